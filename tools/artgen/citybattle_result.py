@@ -172,7 +172,17 @@ def durable():
     })
 
 
+# A strip row's parts: the field's HUD names them apart from the scene
+# after the gate.
+HUD_STRIP = {"head": "#ndHead", "status": "#imgStatus", "tired": "#lyTired", "bar": "#pgTired"}
+GATE_STRIP = {"head": "#nodeIcon", "status": "#imgTimeStatus", "tired": "#bgTired", "bar": "#tiredBar"}
+
+
 def battle_ui():
+    write("campaign_main_ui", (1136, 640), hud_bars(HUD_STRIP))
+
+
+def hud_bars(strip):
     # The HUD lies at the screen centre: the top bar's origin is the top
     # edge, the bottom bar's the bottom edge.
     # Icon and flag on the outside, the name (up to "{1}等{2}个国家", eight
@@ -209,12 +219,12 @@ def battle_ui():
     for i in range(1, 6):
         rows.append(node("Node", "#team_%d" % i, (-520 + 96 * (i - 1), 60), children=[
             panel("slot", (-44, -48), (88, 96), (30, 34, 48), 220),
-            node("Node", "#ndHead", (0, 10)),
-            node("Node", "#imgStatus", (0, -30), children=[panel("plate", (-40, -11), (80, 22), (60, 40, 20), 255)]),
+            node("Node", strip["head"], (0, 10)),
+            node("Node", strip["status"], (0, -30), children=[panel("plate", (-40, -11), (80, 22), (60, 40, 20), 255)]),
             text("#lbStatus", (0, -30), "", 16, (255, 214, 60)),
             node("Node", "#lyTime", (0, -64), children=[text("#lbTime", (0, 0), "{1}", 16)]),
-            node("Node", "#lyTired", (0, 36), children=[
-                node("LoadingBar", "#pgTired", (0, 0), size=[76, 10]),
+            node("Node", strip["tired"], (0, 36), children=[
+                node("LoadingBar", strip["bar"], (0, 0), size=[76, 10]),
                 text("#lbTired", (0, 0), "疲劳{1}", 14),
             ]),
         ]))
@@ -230,7 +240,7 @@ def battle_ui():
         ]),
         button("#btDevoteReward", (260, 40), "贡献奖励", (110, 36)),
     ])
-    write("campaign_main_ui", (1136, 640), [top, bottom])
+    return [top, bottom]
 
 
 def team_node(name, side):
@@ -272,7 +282,7 @@ def team_node(name, side):
     write(name, (160, 160), children, timeline)
 
 
-def field():
+def field_root():
     # The field is wide around the wall at x 0; markers 1 to 7 a side,
     # place 1 at the front, 160 apart. An attacker at the wall stands one
     # gap ahead of marker 1, at x -100: its figure (about -96 to +62 of its
@@ -292,8 +302,21 @@ def field():
         node("Node", "#teamRoot", (0, 0)),
         node("Node", "#ndCombatRoot", (0, 0)),
     ])
-    write("campaign_main_field", (1136, 640),
-          [panel("ground", (0, 0), (1136, 640), (36, 44, 30), 255), node("Node", "centre", (568, 320), children=[root])])
+    return root
+
+
+def field():
+    write("campaign_main_field", (1136, 640), [panel("ground", (0, 0), (1136, 640), (36, 44, 30), 255),
+                                               node("Node", "centre", (568, 320), children=[field_root()])])
+    # The scene after the gate: the field and the HUD's bars in one layout,
+    # with the watch button and the sprites' z-order maps.
+    write("campaign_main", (1136, 640), [
+        panel("ground", (0, 0), (1136, 640), (36, 44, 30), 255),
+        node("Node", "centre", (568, 320), children=[field_root(), node("Node", "#ndPosZAtk"),
+                                                     node("Node", "#ndPosZDef")]),
+        node("Node", "hud", (568, 320), children=hud_bars(GATE_STRIP) + [
+            button("#watchBtn", (-460, 180), "观战", (90, 40), (60, 110, 70))]),
+    ])
     write("campaign_main_field_warning", (400, 80), [
         node("Node", "#ndWarn", visible=False, children=[
             panel("band", (-200, -30), (400, 60), (120, 20, 20), 220),

@@ -16,6 +16,9 @@
 #include "app/models/soldier/soldiermanager.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
+#include "engine/action_composite.hpp"
+#include "engine/action_instant.hpp"
+#include "engine/action_interval.hpp"
 #include "engine/ui/widget.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -209,6 +212,22 @@ bool showKeepWin(app::ViewBase& view, const core::Value& team, double streak, do
   }
   if (timeline) timeline->play("keepWin", false);
   return true;
+}
+
+void floatTeamDrops(app::MyApp& app, engine::Node& layer, engine::Vec2 at, const std::vector<drop::Drop>& drops) {
+  constexpr float kRise = 76;
+  auto* dropMgr = app.managerIfAny<drop::DropManager>().get();
+  if (!dropMgr) return;
+  float rise = 0;
+  for (const drop::Drop& d : drops) {
+    auto row = engine::Node::create();
+    dropMgr->SetNodeDrop(d, *row);
+    row->setPosition({at.x, at.y + kRise + rise});
+    rise += 30;
+    layer.addChild(row);
+    row->runAction(engine::Sequence::create(
+        {engine::MoveBy::create(1.5f, {0, 60}), engine::FadeOut::create(0.5f), engine::RemoveSelf::create()}));
+  }
 }
 
 }  // namespace war

@@ -9,7 +9,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "app/models/drop/droplist.hpp"
 #include "core/value.hpp"
 #include "engine/layout/timeline.hpp"
 #include "packages/mvc/viewbase.hpp"
@@ -45,6 +47,9 @@ void showCrossbow(app::ViewBase& view, const core::Value& team, double side);
 void wireTeamHint(app::ViewBase& view, FigureHint hint, std::function<bool()> dragged);
 // a new win streak (the record still there, above 0, not the last shown) on
 // lbWinAmt with the layout's "keepWin"; answers whether it was shown.
+// The drops falling to a team float in layer from 76 above (x, y), one row
+// over another.
+void floatTeamDrops(app::MyApp& app, engine::Node& layer, engine::Vec2 at, const std::vector<drop::Drop>& drops);
 bool showKeepWin(app::ViewBase& view, const core::Value& team, double streak, double lastShown,
                  engine::layout::Timeline* timeline);
 

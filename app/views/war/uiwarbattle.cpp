@@ -136,17 +136,7 @@ void UIWarBattle::onUpdate() {
 }
 
 void UIWarBattle::openResult() {
-  engine::Node* scene = engine::Director::instance().getRunningScene();
-  if (scene)
-    for (const auto& child : scene->getChildren())
-      if (auto* old = dynamic_cast<UIWarResult*>(child.get())) app::SecondaryView::CloseSecondaryView(scene, old);
-  const core::Value args[] = {scene ? core::Value(core::Ref<core::HostObject>(scene)) : core::Value(), held_,
-                              core::Value(core::function([](core::Args) {
-                                app::ViewStack::openBottom();
-                                return core::Value();
-                              })),
-                              hud_ && hud_->defCountryId ? core::Value(*hud_->defCountryId) : core::Value()};
-  getApp().createView(UIWarResult::kViewName, core::Args(args, 4));
+  openBattleResult(getApp(), held_, hud_ ? hud_->defCountryId : std::nullopt);
   held_ = core::Value();
 }
 
@@ -390,19 +380,8 @@ void UIWarBattle::showDrops(double teamId) {
     return;
   }
   it->second->updateKeepWin(entry->keepWin);
-  engine::Node* layer = bound(*this, "teamRoot");
-  auto* dropMgr = getApp().managerIfAny<drop::DropManager>().get();
-  if (!layer || !dropMgr) return;
-  float rise = 0;
-  for (const drop::Drop& d : entry->drops) {
-    auto row = engine::Node::create();
-    dropMgr->SetNodeDrop(d, *row);
-    row->setPosition({it->second->getPosition().x, it->second->getPosition().y + kDropRise + rise});
-    rise += 30;
-    layer->addChild(row);
-    row->runAction(engine::Sequence::create(
-        {engine::MoveBy::create(1.5f, {0, 60}), engine::FadeOut::create(0.5f), engine::RemoveSelf::create()}));
-  }
+  if (engine::Node* layer = bound(*this, "teamRoot"))
+    floatTeamDrops(getApp(), *layer, it->second->getPosition(), entry->drops);
 }
 
 void registerUIWarBattle() { app::registerView<UIWarBattle>(UIWarBattle::kViewName); }

@@ -7,6 +7,7 @@
 #include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/drop/dropmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/controls/common/viewstack.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/war/ranktiers.hpp"
 #include "app/views/war/uiwarbattlerank.hpp"
@@ -119,6 +120,20 @@ void UIWarResult::fillPage(const citybattle::ResultFacts& facts) {
       drops->SetDrop(page_.rewards[i], bound(*slot, "ndIcon"), boundText(*slot, "lbAmt"), nullptr,
                      bound(*slot, "imgQuality"));
   }
+}
+
+void openBattleResult(app::MyApp& app, const core::Value& battle, std::optional<double> defCountryId) {
+  engine::Node* scene = engine::Director::instance().getRunningScene();
+  if (scene)
+    for (const auto& child : scene->getChildren())
+      if (auto* old = dynamic_cast<UIWarResult*>(child.get())) app::SecondaryView::CloseSecondaryView(scene, old);
+  const core::Value args[] = {scene ? core::Value(core::Ref<core::HostObject>(scene)) : core::Value(), battle,
+                              core::Value(core::function([](core::Args) {
+                                app::ViewStack::openBottom();
+                                return core::Value();
+                              })),
+                              defCountryId ? core::Value(*defCountryId) : core::Value()};
+  app.createView(UIWarResult::kViewName, core::Args(args, 4));
 }
 
 void registerUIWarResult() { app::registerView<UIWarResult>(UIWarResult::kViewName); }
