@@ -19,11 +19,8 @@
 #include "app/views/war/battleboard.hpp"
 #include "app/views/war/fieldground.hpp"
 #include "app/views/war/gatebattleteam.hpp"
+#include "app/views/war/uiwarbattledurable.hpp"
 #include "packages/mvc/viewbase.hpp"
-
-namespace war {
-class UIWarbattleDurable;
-}
 
 namespace war::aftergate {
 

@@ -1,5 +1,6 @@
 #include "app/views/war/registration.hpp"
 
+#include "app/views/war/gatebattle.hpp"
 #include "app/views/war/gatebattleteam.hpp"
 #include "app/views/war/uiwarbattle.hpp"
 #include "app/views/war/uiwarbattledurable.hpp"
@@ -20,4 +21,5 @@ void war::registerWarViews() {
   registerUIWarBattle();
   registerSideRankViews();
   aftergate::registerUIWarBattleTeam();
+  aftergate::registerUIWarBattle();
 }
