@@ -7,14 +7,26 @@
 // the contribution panel with the way to the rankings. It notes the
 // defending country once and the contribution per wall hit.
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/models/drop/droplist.hpp"
 #include "core/value.hpp"
 #include "engine/node.hpp"
 #include "packages/mvc/viewbase.hpp"
 
 namespace war {
+
+// The records an inner battle screen redraws on.
+std::vector<std::string> battleTags();
+
+// The war-map manager's drop callback for the screen that lives while
+// alive does: a team's drops and its win streak.
+using TeamDrops = std::function<void(double teamId, std::vector<drop::Drop> drops, double keepWin)>;
+void takeTeamDrops(app::MyApp& app, std::weak_ptr<bool> alive, TeamDrops fn);
 
 // The names of a strip row's parts, which the two layouts name apart.
 struct StripNames {

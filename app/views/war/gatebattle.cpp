@@ -38,9 +38,6 @@ using citybattle::Side;
 namespace {
 
 const core::LogDomain kLog("warbattle");
-const char* const kTags[] = {"wararmy",           "warguidearmy",  "team",
-                             "warbattleteam",     "warcitybattle", "warcitybattlejoiner",
-                             "warcitybattlerank", "warcity",       "battledevote"};
 constexpr StripNames kStrip{"nodeIcon", "imgTimeStatus", "bgTired", "tiredBar"};
 
 core::Ref<core::Table> byCity(double cityId) {
@@ -96,19 +93,12 @@ void UIWarBattle::onCreate(core::Args args) {
   ground_.build(*this, wall);
   if (wall) showDurable(std::nullopt);
 
-  std::vector<std::string> tags(std::begin(kTags), std::end(kTags));
+  const std::vector<std::string> tags = battleTags();
   app::ViewUtil::ListenPlayerDataChange(this, tags, [this](const core::Value&, const core::Value&) { onUpdate(); });
   onUpdate();
-  if (war) {
-    std::weak_ptr<bool> alive = alive_;
-    war->battleTeamDropCallBack = [this, alive](double id, const std::vector<campaignmap::CampaignMapMgr::Drop>& drops,
-                                                double streak) {
-      if (alive.expired()) return;
-      std::vector<drop::Drop> shown;
-      for (const auto& d : drops) shown.push_back({d.type, d.param, d.amount});
-      battleTeamDrop(id, std::move(shown), streak);
-    };
-  }
+  takeTeamDrops(getApp(), alive_, [this](double id, std::vector<drop::Drop> drops, double streak) {
+    battleTeamDrop(id, std::move(drops), streak);
+  });
 }
 
 engine::Vec2 UIWarBattle::marker(Side side, int place) {

@@ -101,15 +101,7 @@ void UIWarBattleTeam::playFigures(const std::string& anima, const std::string& h
 void UIWarBattleTeam::turnToDefault() { playFigures(defaultAnima_, defaultAnima_); }
 
 void UIWarBattleTeam::updateCost() {
-  auto* data = getApp().managerIfAny<playerdata::PlayerDataMgr>().get();
-  if (!data) return;
-  auto f = core::Table::map({{core::Value("teamId"), app::recordField(team_, "dataId")}});
-  double total = 0, alive = 0;
-  if (core::Ref<core::Table> rows = data->GetPlayerDataAll("warbattleteamsoldier", f.get()))
-    rows->forEach([&](const core::Value&, const core::Value& r) {
-      total += app::numberField(r, "amount");
-      alive += app::numberField(r, "amount") - app::numberField(r, "deadAmt");
-    });
+  const auto [total, alive] = teamStrength(getApp(), team_);
   if (!firstTotal_) firstTotal_ = total;
   show(bound(*this, "bgHpBar"), alive < total);
   // Rows gone after a first total leave 0 of 0: an empty bar, never NaN.

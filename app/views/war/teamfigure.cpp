@@ -214,6 +214,19 @@ bool showKeepWin(app::ViewBase& view, const core::Value& team, double streak, do
   return true;
 }
 
+std::pair<double, double> teamStrength(app::MyApp& app, const core::Value& team) {
+  double total = 0, alive = 0;
+  auto* data = app.managerIfAny<playerdata::PlayerDataMgr>().get();
+  if (!data) return {total, alive};
+  auto f = core::Table::map({{core::Value("teamId"), app::recordField(team, "dataId")}});
+  if (core::Ref<core::Table> rows = data->GetPlayerDataAll("warbattleteamsoldier", f.get()))
+    rows->forEach([&](const core::Value&, const core::Value& r) {
+      total += app::numberField(r, "amount");
+      alive += app::numberField(r, "amount") - app::numberField(r, "deadAmt");
+    });
+  return {total, alive};
+}
+
 void floatTeamDrops(app::MyApp& app, engine::Node& layer, engine::Vec2 at, const std::vector<drop::Drop>& drops) {
   constexpr float kRise = 76;
   auto* dropMgr = app.managerIfAny<drop::DropManager>().get();

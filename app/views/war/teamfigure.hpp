@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/models/drop/droplist.hpp"
@@ -47,6 +48,8 @@ void showCrossbow(app::ViewBase& view, const core::Value& team, double side);
 void wireTeamHint(app::ViewBase& view, FigureHint hint, std::function<bool()> dragged);
 // a new win streak (the record still there, above 0, not the last shown) on
 // lbWinAmt with the layout's "keepWin"; answers whether it was shown.
+// The soldiers of a "warbattleteam" record's rows: total and alive.
+std::pair<double, double> teamStrength(app::MyApp& app, const core::Value& team);
 // The drops falling to a team float in layer from 76 above (x, y), one row
 // over another.
 void floatTeamDrops(app::MyApp& app, engine::Node& layer, engine::Vec2 at, const std::vector<drop::Drop>& drops);

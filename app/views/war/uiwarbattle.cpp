@@ -17,6 +17,7 @@
 #include "app/models/drop/dropmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/secondaryview.hpp"
+#include "app/views/war/battleboard.hpp"
 #include "app/views/war/uiwarbattledurable.hpp"
 #include "app/views/war/uiwarbattleui.hpp"
 #include "app/views/war/uiwarresult.hpp"
@@ -44,9 +45,6 @@ using citybattle::Spot;
 namespace {
 
 const core::LogDomain kLog("warbattle");
-const char* const kTags[] = {"wararmy",           "warguidearmy",  "team",
-                             "warbattleteam",     "warcitybattle", "warcitybattlejoiner",
-                             "warcitybattlerank", "warcity",       "battledevote"};
 constexpr const char* kTinyScene = "combat.combattinyscene";
 constexpr const char* kAppear = "skeleton/effect/warteamappear";
 constexpr const char* kWall = "skeleton/ui/warwall";
@@ -69,14 +67,9 @@ void UIWarBattle::onCreate(core::Args args) {
     // One count of the city's watch from creation to cleanup; the newest
     // field takes the drops.
     war->WatchCityBattle(cityId_, true);
-    std::weak_ptr<bool> alive = alive_;
-    war->battleTeamDropCallBack = [this, alive](double id, const std::vector<campaignmap::CampaignMapMgr::Drop>& drops,
-                                                double streak) {
-      if (alive.expired()) return;
-      std::vector<drop::Drop> shown;
-      for (const auto& d : drops) shown.push_back({d.type, d.param, d.amount});
-      battleTeamDrop(id, std::move(shown), streak);
-    };
+    takeTeamDrops(getApp(), alive_, [this](double id, std::vector<drop::Drop> drops, double streak) {
+      battleTeamDrop(id, std::move(drops), streak);
+    });
     const double city = cityId_;
     core::Ref<campaignmap::CampaignMapMgr> mgr = war;
     addHandler(engine::Node::Event::Cleanup, [mgr, city] { mgr->WatchCityBattle(city, false); });
@@ -99,7 +92,7 @@ void UIWarBattle::onCreate(core::Args args) {
   show(bound(*this, "ndWallAnima"), wall);
   if (wall) showWall(std::nullopt, false);
   ground_.build(*this, wall);
-  std::vector<std::string> tags(std::begin(kTags), std::end(kTags));
+  const std::vector<std::string> tags = battleTags();
   app::ViewUtil::ListenPlayerDataChange(this, tags, [this](const core::Value&, const core::Value&) { onUpdate(); });
   onUpdate();
   scheduleUpdate([this](float dt) {

@@ -130,15 +130,7 @@ void UIWarBattleTeam::setAnima(const std::string& name) {
 }
 
 void UIWarBattleTeam::updateCost() {
-  auto* data = getApp().managerIfAny<playerdata::PlayerDataMgr>().get();
-  if (!data) return;
-  auto f = core::Table::map({{core::Value("teamId"), app::recordField(team_, "dataId")}});
-  double total = 0, alive = 0;
-  if (core::Ref<core::Table> rows = data->GetPlayerDataAll("warbattleteamsoldier", f.get()))
-    rows->forEach([&](const core::Value&, const core::Value& r) {
-      total += app::numberField(r, "amount");
-      alive += app::numberField(r, "amount") - app::numberField(r, "deadAmt");
-    });
+  const auto [total, alive] = teamStrength(getApp(), team_);
   const bool on = alive < total && total > 0;
   show(bound(*this, "bgHpBar"), on);
   if (auto* bar = dynamic_cast<engine::ui::LoadingBar*>(bound(*this, "hpBar")); bar && on)

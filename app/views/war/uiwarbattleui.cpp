@@ -13,20 +13,14 @@ namespace war {
 
 using namespace app::nodebits;
 
-namespace {
-
-const char* const kTags[] = {"wararmy",           "warguidearmy",  "team",
-                             "warbattleteam",     "warcitybattle", "warcitybattlejoiner",
-                             "warcitybattlerank", "warcity",       "battledevote"};
-
-}  // namespace
+namespace {}  // namespace
 
 void UIWarBattleUI::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
   cityId_ = core::arg(args, 0).numberOr(0);
   board_.emplace(*this, cityId_, kStrip);
   board_->wire(true);
-  std::vector<std::string> tags(std::begin(kTags), std::end(kTags));
+  const std::vector<std::string> tags = battleTags();
   app::ViewUtil::ListenPlayerDataChange(this, tags, [this](const core::Value&, const core::Value&) { onUpdate(); });
   onUpdate();
   const float half = engine::Director::instance().getVisibleSize().height / 2;
