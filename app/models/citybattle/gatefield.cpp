@@ -1,5 +1,6 @@
 #include "app/models/citybattle/gatefield.hpp"
 
+#include <cmath>
 #include <utility>
 
 namespace citybattle {
@@ -98,6 +99,17 @@ void GateField::sidePass(Side side, std::map<double, GateRow>& rows, double oppo
     }
     views[P] = id;
   }
+}
+
+double watchPlayedSeconds(double finishedMs, double currentSeconds) {
+  return std::floor((std::floor(finishedMs) + std::ceil(currentSeconds * 1000)) / 1000);
+}
+
+double watchTimeScale(double scale, double realTime, double played, bool replayWaiting) {
+  const double now = scale > 0 ? scale : 1;
+  if (now < 4 && (realTime > played + 8 || replayWaiting)) return 4;
+  if (now == 4 && realTime < played + 5 && !replayWaiting) return 1;
+  return now;
 }
 
 }  // namespace citybattle

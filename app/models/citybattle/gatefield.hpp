@@ -6,6 +6,7 @@
 // place deadlines on the local process clock keep a place free until its
 // last holder has gone; the wall's durabilities wait in a queue that the
 // strikes play out one change at a time. The scene draws; this decides.
+// The watch of single fights paces its playback here too.
 
 #include <cstddef>
 #include <deque>
@@ -86,5 +87,13 @@ class GateField {
   std::map<int, double> atk_, def_;
   std::map<int, double> atkDelay_, defDelay_;
 };
+
+// The watch of single fights: the battle seconds played, from the whole
+// milliseconds of the finished fights and the seconds of the current one.
+double watchPlayedSeconds(double finishedMs, double currentSeconds);
+// The playback speed after a frame: 4 when below 4 and more than 8 s behind
+// the server or another replay waits; back to 1 from 4 once less than 5 s
+// behind with none waiting; otherwise unchanged. scale 0 reads as never set (1).
+double watchTimeScale(double scale, double realTime, double played, bool replayWaiting);
 
 }  // namespace citybattle

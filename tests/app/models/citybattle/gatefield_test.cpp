@@ -127,3 +127,30 @@ TEST(GateField, ANewBattleStartsThePlacementAgainAndKeepsTheDeadlines) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WatchSpeed, FarBehindOrAWaitingReplayPlaysFourTimesUntilCaughtUp) {
+  struct Case {
+    const char* name;
+    double scale, real, played;
+    bool waiting;
+    double expected;
+  };
+  const Case cases[] = {
+      {"more than 8 s behind", 1, 20, 11.5, false, 4},
+      {"8 s behind exactly keeps the speed", 1, 20, 12, false, 1},
+      {"never set reads as 1", 0, 20, 11, false, 4},
+      {"a replay waits", 1, 10, 10, true, 4},
+      {"5 to 8 s behind keeps 4", 4, 20, 14, false, 4},
+      {"5 to 8 s behind keeps 1", 1, 20, 14, false, 1},
+      {"less than 5 s behind with none waiting", 4, 20, 15.5, false, 1},
+      {"caught up but a replay waits", 4, 20, 19, true, 4},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(citybattle::watchTimeScale(c.scale, c.real, c.played, c.waiting), c.expected) << c.name;
+  EXPECT_EQ(citybattle::watchPlayedSeconds(12400, 3.2001), 15) << "whole milliseconds, then whole seconds";
+  EXPECT_EQ(citybattle::watchPlayedSeconds(999.9, 0), 0);
+}
+
+}  // namespace
