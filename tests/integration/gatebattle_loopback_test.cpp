@@ -8,75 +8,22 @@
 
 #include <algorithm>
 
-#include "app/controls/common/services/sceneentry.hpp"
 #include "app/controls/component/nodebits.hpp"
-#include "app/models/campaignmap/registration.hpp"
-#include "app/models/city/registration.hpp"
 #include "app/models/combat/control/combatmanager.hpp"
-#include "app/models/combatteam/registration.hpp"
-#include "app/models/guide/registration.hpp"
 #include "app/models/login/afterlogin.hpp"
-#include "app/views/alliance/registration.hpp"
-#include "app/views/base/uiemptyview.hpp"
 #include "app/views/war/gatebattle.hpp"
-#include "app/views/war/registration.hpp"
 #include "app/views/war/uiwarresult.hpp"
 #include "native/playerdata_wire.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
-#include "tests/integration/battlescene_app.hpp"
-#include "tests/integration/model_loopback.hpp"
-#include "tests/support/economy_models.hpp"
+#include "tests/integration/citybattle_loopback.hpp"
 #include "tests/support/pictures.hpp"
 
 namespace {
 
 namespace tag = native::MSG_TAG;
-constexpr double kPlayer = 10001;
+using namespace citybattletest;
 
-struct Entries final : app::SceneEntry {
-  core::Value enterScene(std::string_view name, core::Args) override {
-    entered.emplace_back(name);
-    return {};
-  }
-  std::vector<std::string> entered;
-};
-
-class GateBattleLoopback : public loopback::ModelLoopback {
- protected:
-  bool holdsDeviceClock() const override { return true; }
-  void registerModules(testsupport::StandIns& standIns) override {
-    testsupport::registerEconomyModels();
-    city::registerCityModels();
-    guide::registerGuideModels();
-    combatteam::registerCombatTeamModels();
-    battlescenetest::registerBattleFieldModels();
-    campaignmap::registerCampaignMapModels();
-    app::registerUIEmptyView();
-    alliance::registerAllianceViews();
-    war::registerWarViews();
-    standIns.service<app::Toasts>(toasts);
-    standIns.service<app::SceneEntry>(entries);
-  }
-  int sent(localserver::LocalServer& server, int type) {
-    int n = 0;
-    for (const auto& m : server.received()) n += m->type() == type;
-    return n;
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      native::NetWork::instance().poll();
-      engine::Director::instance().step(1.0f / 60);
-    }
-  }
-  int results() {
-    int n = 0;
-    for (const auto& c : scene_->getChildren()) n += dynamic_cast<war::UIWarResult*>(c.get()) != nullptr;
-    return n;
-  }
-  testsupport::RecordingToasts toasts;
-  Entries entries;
-  core::Ref<engine::Node> scene_;
-};
+class GateBattleLoopback : public CityBattleLoopback {};
 
 TEST_F(GateBattleLoopback, TheFieldStandsTheWatchAsksAndTheEndOpensTheResult) {
   auto made = engine::render::testing::makePictureScreen(1136, 640);
