@@ -8,65 +8,23 @@
 
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/component/nodebits.hpp"
-#include "app/models/campaignmap/registration.hpp"
-#include "app/models/city/registration.hpp"
 #include "app/models/combat/control/combatmanager.hpp"
-#include "app/models/combatteam/registration.hpp"
-#include "app/models/guide/registration.hpp"
 #include "app/models/login/afterlogin.hpp"
-#include "app/views/base/uiemptyview.hpp"
-#include "app/views/combat/hud/uicombat.hpp"
-#include "app/views/combat/watch/warscenes.hpp"
-#include "app/views/war/registration.hpp"
+#include "app/views/alliance/uiflag.hpp"
 #include "app/views/war/uiwarbattle.hpp"
+#include "app/views/war/uiwarbattleui.hpp"
 #include "app/views/war/uiwarresult.hpp"
 #include "native/playerdata_wire.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
-#include "tests/integration/battlescene_app.hpp"
-#include "tests/integration/model_loopback.hpp"
-#include "tests/support/economy_models.hpp"
+#include "tests/integration/citybattle_loopback.hpp"
 #include "tests/support/pictures.hpp"
 
 namespace {
 
 namespace tag = native::MSG_TAG;
-constexpr double kPlayer = 10001;
+using namespace citybattletest;
 
-class InnerFieldLoopback : public loopback::ModelLoopback {
- protected:
-  bool holdsDeviceClock() const override { return true; }
-  void registerModules(testsupport::StandIns& standIns) override {
-    testsupport::registerEconomyModels();
-    city::registerCityModels();
-    guide::registerGuideModels();
-    combatteam::registerCombatTeamModels();
-    battlescenetest::registerBattleFieldModels();
-    campaignmap::registerCampaignMapModels();
-    app::registerUIEmptyView();
-    war::registerWarViews();
-    combatview::registerCombatHudViews();
-    combatview::registerWarScenes();
-    standIns.service<app::Toasts>(toasts);
-  }
-  int sent(localserver::LocalServer& server, int type) {
-    int n = 0;
-    for (const auto& m : server.received()) n += m->type() == type;
-    return n;
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      native::NetWork::instance().poll();
-      engine::Director::instance().step(1.0f / 60);
-    }
-  }
-  int results() {
-    int n = 0;
-    for (const auto& c : scene_->getChildren()) n += dynamic_cast<war::UIWarResult*>(c.get()) != nullptr;
-    return n;
-  }
-  testsupport::RecordingToasts toasts;
-  core::Ref<engine::Node> scene_;
-};
+class InnerFieldLoopback : public CityBattleLoopback {};
 
 TEST_F(InnerFieldLoopback, TheFieldShowsTheBattleAndItsEndOpensTheResult) {
   auto made = engine::render::testing::makePictureScreen(1136, 640);
@@ -86,6 +44,18 @@ TEST_F(InnerFieldLoopback, TheFieldShowsTheBattleAndItsEndOpensTheResult) {
   EXPECT_EQ(sent(server, tag::War_CityBattleEnter), 1);
   auto& field = *dynamic_cast<war::UIWarBattle*>(v.get());
   EXPECT_EQ(field.battleTeamViews().size(), 6u) << "both queues walk in";
+  ASSERT_TRUE(field.hud());
+  for (const char* holder : {"ndFlagDef", "ndFlagAtk"}) {
+    engine::Node* flags = app::nodebits::bound(*field.hud(), holder);
+    ASSERT_TRUE(flags) << holder;
+    ASSERT_EQ(flags->getChildren().size(), 1u) << holder;
+    EXPECT_TRUE(dynamic_cast<alliance::UIFlag*>(flags->getChildren().front().get())) << "the flag view: " << holder;
+  }
+  for (const char* tag : {"Def", "Atk"})
+    EXPECT_TRUE(testsupport::apart(
+        testsupport::drawnBox(*app::nodebits::bound(*field.hud(), std::string("ndFlag") + tag)),
+        testsupport::worldBox(*app::nodebits::bound(*field.hud(), std::string("lbCountryName") + tag))))
+        << "the flag beside the name: " << tag;
   engine::Node* combatRoot = app::nodebits::bound(field, "ndCombatRoot");
   ASSERT_TRUE(combatRoot);
   for (int s = 0; s < 4 && combatRoot->getChildren().empty(); ++s) {

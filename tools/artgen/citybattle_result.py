@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the city battle's layouts and stand-in skeletons (ui/warwall,
-ui/warwallflag, ui/warblast, ui/warcritblast, war/stonethrow,
-effect/warteamappear with the animations the screens play), the field's
-ground tiles combat/map/background/1006.jpg and 1007.jpg. The layouts:
+ui/warwallflag, ui/warblast, ui/warcritblast, ui/warbadblast, ui/warcrit,
+war/stonethrow, effect/warteamappear with the animations the screens play),
+the field's ground tiles combat/map/background/1006.jpg and 1007.jpg. The layouts:
 the result dialog
 res/ui/campaign_battle/campaign_result.json with its pages
 campaign_result_join and campaign_result_notjoin, and the contribution
@@ -172,14 +172,26 @@ def durable():
     })
 
 
+# A strip row's parts: the field's HUD names them apart from the scene
+# after the gate.
+HUD_STRIP = {"head": "#ndHead", "status": "#imgStatus", "tired": "#lyTired", "bar": "#pgTired"}
+GATE_STRIP = {"head": "#nodeIcon", "status": "#imgTimeStatus", "tired": "#bgTired", "bar": "#tiredBar"}
+
+
 def battle_ui():
+    write("campaign_main_ui", (1136, 640), hud_bars(HUD_STRIP))
+
+
+def hud_bars(strip):
     # The HUD lies at the screen centre: the top bar's origin is the top
     # edge, the bottom bar's the bottom edge.
+    # Icon and flag on the outside, the name (up to "{1}等{2}个国家", eight
+    # characters) clear of them towards the middle.
     side = lambda tag, x, sign: [
-        node("Node", "#ndIcon" + tag, (x, -40), scale=0.6),
-        node("Node", "#ndFlag" + tag, (x + sign * 50, -40)),
-        text("#lbCountryName" + tag, (x + sign * 100, -30), "", 22, (255, 255, 255), (0.5, 0.5)),
-        text("#lbArmyAmt" + tag, (x + sign * 100, -56), "部队：{1}", 18, (220, 220, 220)),
+        node("Node", "#ndIcon" + tag, (x - sign * 60, -40), scale=0.6),
+        node("Node", "#ndFlag" + tag, (x - sign * 5, -40), scale=0.6),
+        text("#lbCountryName" + tag, (x + sign * 130, -30), "", 22, (255, 255, 255), (0.5, 0.5)),
+        text("#lbArmyAmt" + tag, (x + sign * 130, -56), "部队：{1}", 18, (220, 220, 220)),
     ]
     top = node("Node", "#ndTop", (0, 320), children=[
         panel("bar", (-568, -80), (1136, 80), (20, 24, 34), 200),
@@ -207,12 +219,12 @@ def battle_ui():
     for i in range(1, 6):
         rows.append(node("Node", "#team_%d" % i, (-520 + 96 * (i - 1), 60), children=[
             panel("slot", (-44, -48), (88, 96), (30, 34, 48), 220),
-            node("Node", "#ndHead", (0, 10)),
-            node("Node", "#imgStatus", (0, -30), children=[panel("plate", (-40, -11), (80, 22), (60, 40, 20), 255)]),
+            node("Node", strip["head"], (0, 10)),
+            node("Node", strip["status"], (0, -30), children=[panel("plate", (-40, -11), (80, 22), (60, 40, 20), 255)]),
             text("#lbStatus", (0, -30), "", 16, (255, 214, 60)),
             node("Node", "#lyTime", (0, -64), children=[text("#lbTime", (0, 0), "{1}", 16)]),
-            node("Node", "#lyTired", (0, 36), children=[
-                node("LoadingBar", "#pgTired", (0, 0), size=[76, 10]),
+            node("Node", strip["tired"], (0, 36), children=[
+                node("LoadingBar", strip["bar"], (0, 0), size=[76, 10]),
                 text("#lbTired", (0, 0), "疲劳{1}", 14),
             ]),
         ]))
@@ -228,7 +240,7 @@ def battle_ui():
         ]),
         button("#btDevoteReward", (260, 40), "贡献奖励", (110, 36)),
     ])
-    write("campaign_main_ui", (1136, 640), [top, bottom])
+    return [top, bottom]
 
 
 def team_node(name, side):
@@ -270,12 +282,15 @@ def team_node(name, side):
     write(name, (160, 160), children, timeline)
 
 
-def field():
+def field_root():
     # The field is wide around the wall at x 0; markers 1 to 7 a side,
-    # place 1 at the front, 180 apart.
-    atk = [node("Node", "#ndPosAtk_%d" % i, (-160 - 180 * (i - 1), -60)) for i in range(1, 8)]
-    dfn = [node("Node", "#ndPosDef_%d" % i, (160 + 180 * (i - 1), -60)) for i in range(1, 8)]
-    root = node("Node", "#ndRoot", (568, 320), children=[
+    # place 1 at the front, 160 apart. An attacker at the wall stands one
+    # gap ahead of marker 1, at x -100: its figure (about -96 to +62 of its
+    # place) ends short of the wall's stones at -30.
+    atk = [node("Node", "#ndPosAtk_%d" % i, (-260 - 160 * (i - 1), -60)) for i in range(1, 8)]
+    dfn = [node("Node", "#ndPosDef_%d" % i, (260 + 160 * (i - 1), -60)) for i in range(1, 8)]
+    # The camera slides the root within a holder at the screen centre.
+    root = node("Node", "#ndRoot", (0, 0), children=[
         node("Node", "#ndOutBg", (-512, 0)),
         node("Node", "#ndInBg", (512, 0)),
         node("Node", "#ndWall", (0, 0), children=[panel("stones", (-30, -170), (60, 300), (110, 100, 90), 255)]),
@@ -287,7 +302,21 @@ def field():
         node("Node", "#teamRoot", (0, 0)),
         node("Node", "#ndCombatRoot", (0, 0)),
     ])
-    write("campaign_main_field", (1136, 640), [panel("ground", (0, 0), (1136, 640), (36, 44, 30), 255), root])
+    return root
+
+
+def field():
+    write("campaign_main_field", (1136, 640), [panel("ground", (0, 0), (1136, 640), (36, 44, 30), 255),
+                                               node("Node", "centre", (568, 320), children=[field_root()])])
+    # The scene after the gate: the field and the HUD's bars in one layout,
+    # with the watch button and the sprites' z-order maps.
+    write("campaign_main", (1136, 640), [
+        panel("ground", (0, 0), (1136, 640), (36, 44, 30), 255),
+        node("Node", "centre", (568, 320), children=[field_root(), node("Node", "#ndPosZAtk"),
+                                                     node("Node", "#ndPosZDef")]),
+        node("Node", "hud", (568, 320), children=hud_bars(GATE_STRIP) + [
+            button("#watchBtn", (-460, 180), "观战", (90, 40), (60, 110, 70))]),
+    ])
     write("campaign_main_field_warning", (400, 80), [
         node("Node", "#ndWarn", visible=False, children=[
             panel("band", (-200, -30), (400, 60), (120, 20, 20), 220),
@@ -327,14 +356,19 @@ def skeletons():
     hit = (grow(0.4, 1.1, 1), [{"time": 0, "color": "ff8080ff"}, {"time": 0.4, "color": "ffffffff"}])
     skeleton("ui/warwall", (138, 122, 106, 255), {"wall_idle": still, "wallpo_idle": (still[0], [{"time": 0, "color": "a09080ff"}]),
                                         "wall_damage01": hit, "wall_damage02": hit, "wallpo_damage01": hit,
-                                        "wallpo_damage02": hit}, size=48, flat=3)
+                                        "wallpo_damage02": hit, "effect3": still}, size=48, flat=3)
+    # The wall after the gate: broken below half, and the strike's crit.
+    skeleton("ui/warbadblast", (120, 96, 80, 255), {"effect3": (still[0], [{"time": 0, "color": "a09080ff"}])},
+             size=48, flat=3)
+    skeleton("ui/warcrit", (255, 160, 64, 255), {"effect": (grow(0.4, 0.6, 1.3), fade(0.4))}, size=40)
     skeleton("ui/warwallflag", (208, 64, 64, 255), {"effect": (pulse(1), None)}, size=20)
     skeleton("ui/warblast", (240, 192, 64, 255), {"effect": (grow(0.5, 0.4, 1.4), fade(0.5))}, size=40)
     skeleton("ui/warcritblast", (255, 96, 32, 255), {"effect": (grow(0.6, 0.4, 2), fade(0.6))}, size=48)
     throw = (({"rotate": [{"time": 0, "angle": 0}, {"time": 0.3, "angle": -40}, {"time": 0.6, "angle": 0}]}), None)
     skeleton("war/stonethrow", (128, 96, 64, 255), {"idle_fire": (pulse(1), [{"time": 0, "color": "ffa060ff"}]),
                                             "idle_stone": still, "attack_fire": throw, "attack_stone": throw,
-                                            "walk_fire": (pulse(0.5), None), "walk_stone": (pulse(0.5), None)},
+                                            "walk_fire": (pulse(0.5), None), "walk_stone": (pulse(0.5), None),
+                                            "idle": still, "attack": throw},
                  size=36)
     skeleton("effect/warteamappear", (160, 224, 255, 255), {"Effect": (grow(0.5, 0.5, 1.5), fade(0.5))}, size=48)
 

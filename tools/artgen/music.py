@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the stand-in loading music: a stream of silent MPEG-1 Layer III
-frames (128 kbit/s, 44.1 kHz), which every MP3 decoder plays as silence.
-The game's own music is not shipped. The file is committed; this runs again
-only when the list changes. `frames(n)` is also what the update demo uses
-for the longer music of its newer version."""
+"""Writes the stand-in music (loading, the city battle field): a stream of
+silent MPEG-1 Layer III frames (128 kbit/s, 44.1 kHz), which every MP3
+decoder plays as silence. The game's own music is not shipped. The files are
+committed; this runs again only when the list changes. `frames(n)` is also
+what the update demo uses for the longer music of its newer version."""
 
 import os
 import sys
@@ -12,7 +12,7 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "res
 # MPEG-1 Layer III, no CRC, 128 kbit/s, 44.1 kHz, no padding, mono.
 HEADER = bytes([0xFF, 0xFB, 0x90, 0xC4])
 FRAME_BYTES = 144 * 128000 // 44100  # 417
-MUSIC = {"audio/music/loading.mp3": 120}  # frames; 1152 samples each
+MUSIC = {"audio/music/loading.mp3": 120, "audio/music/worldcity.mp3": 120}  # frames; 1152 samples each
 
 
 def frames(n):

@@ -1,5 +1,7 @@
 #include "app/views/war/registration.hpp"
 
+#include "app/views/war/gatebattle.hpp"
+#include "app/views/war/gatebattleteam.hpp"
 #include "app/views/war/uiwarbattle.hpp"
 #include "app/views/war/uiwarbattledurable.hpp"
 #include "app/views/war/uiwarbattlerank.hpp"
@@ -18,4 +20,6 @@ void war::registerWarViews() {
   registerUIWarBattleTeam();
   registerUIWarBattle();
   registerSideRankViews();
+  aftergate::registerUIWarBattleTeam();
+  aftergate::registerUIWarBattle();
 }

@@ -6,13 +6,21 @@
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
+#include "app/controls/component/viewutil_binding.hpp"
+#include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/citybattle/battlehud.hpp"
+#include "app/models/drop/dropmanager.hpp"
 #include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
+#include "engine/action_composite.hpp"
+#include "engine/action_instant.hpp"
+#include "engine/action_interval.hpp"
+#include "engine/ui/widget.hpp"
+#include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
 namespace war {
@@ -143,6 +151,96 @@ FigureHint buildTeamFigure(app::ViewBase& view, const core::Value& team, double 
   }
   hint.owner = core::Value(owner);
   return hint;
+}
+
+void showTeamReward(app::ViewBase& view, const core::Value& team) {
+  bool reward = false;
+  const double dropKey = app::numberField(team, "dropkeyId");
+  if (dropKey > 0) {
+    core::Ref<campaignmap::CampaignMapMgr> war = view.getApp().managerIfAny<campaignmap::CampaignMapMgr>();
+    const core::Value entry = war ? war->GetWarCityNpcDropCofig(core::Value(dropKey)) : core::Value();
+    if (entry.isTable()) {
+      reward = true;
+      if (auto* drops = view.getApp().managerIfAny<drop::DropManager>().get())
+        drops->SetDrop(
+            {app::numberField(entry, "type"), app::numberField(entry, "param"), app::numberField(entry, "value")},
+            bound(view, "ndRwdIcon"), boundText(view, "lbRwdVal"), nullptr, nullptr);
+    }
+  }
+  show(bound(view, "lyRwd"), reward);
+}
+
+void showCrossbow(app::ViewBase& view, const core::Value& team, double side) {
+  engine::Node* cart = bound(view, "ndNuCar");
+  if (!cart) return;
+  const bool on = app::numberField(team, "crossBow") > 0;
+  show(cart, on);
+  if (!on) return;
+  const std::string own = "skeleton/weapon/32";
+  app::PortraitUtil::SetSkeletonAnima(cart, app::PortraitUtil::IsSkeletonExist(own) ? own : "skeleton/weapon/0",
+                                      "idle");
+  face(*cart, side);
+}
+
+void wireTeamHint(app::ViewBase& view, FigureHint hint, std::function<bool()> dragged) {
+  engine::Node* bg = bound(view, "lyBg");
+  if (!bg) return;
+  constexpr const char* kHintView = "campaignmap.hintbattleteam";
+  onTap(bg, [&view, bg, hint = std::move(hint), dragged = std::move(dragged)] {
+    if (dragged && dragged()) return;
+    if (!app::ModuleCatalog::instance().hasView(std::string("app.views.") + kHintView)) return;
+    const core::Value args[] = {hint.owner, hint.teams, core::Value(hint.prefix)};
+    core::Ref<app::ViewBase> v = view.getApp().createView(kHintView, core::Args(args, 3));
+    if (!v) return;
+    const engine::Vec2 at = bg->convertToWorldSpace({0, bg->getContentSize().height / 2});
+    v->invoke(
+        "ShowHint",
+        core::Value(core::Table::map({{core::Value("x"), core::Value(at.x)}, {core::Value("y"), core::Value(at.y)}})));
+  });
+  // A drag that starts on a team moves the camera beneath it.
+  if (auto* w = dynamic_cast<engine::ui::Widget*>(bg)) w->setSwallowTouches(false);
+}
+
+bool showKeepWin(app::ViewBase& view, const core::Value& team, double streak, double lastShown,
+                 engine::layout::Timeline* timeline) {
+  auto* data = view.getApp().managerIfAny<playerdata::PlayerDataMgr>().get();
+  if (!data || !data->GetPlayerData("warbattleteam", app::numberField(team, "dataId"))) return false;
+  if (!(streak > 0) || streak == lastShown) return false;
+  if (engine::Node* label = bound(view, "lbWinAmt")) {
+    const core::Value v(streak);
+    app::ViewUtil::SetLocalString(label, core::Args(&v, 1));
+  }
+  if (timeline) timeline->play("keepWin", false);
+  return true;
+}
+
+std::pair<double, double> teamStrength(app::MyApp& app, const core::Value& team) {
+  double total = 0, alive = 0;
+  auto* data = app.managerIfAny<playerdata::PlayerDataMgr>().get();
+  if (!data) return {total, alive};
+  auto f = core::Table::map({{core::Value("teamId"), app::recordField(team, "dataId")}});
+  if (core::Ref<core::Table> rows = data->GetPlayerDataAll("warbattleteamsoldier", f.get()))
+    rows->forEach([&](const core::Value&, const core::Value& r) {
+      total += app::numberField(r, "amount");
+      alive += app::numberField(r, "amount") - app::numberField(r, "deadAmt");
+    });
+  return {total, alive};
+}
+
+void floatTeamDrops(app::MyApp& app, engine::Node& layer, engine::Vec2 at, const std::vector<drop::Drop>& drops) {
+  constexpr float kRise = 76;
+  auto* dropMgr = app.managerIfAny<drop::DropManager>().get();
+  if (!dropMgr) return;
+  float rise = 0;
+  for (const drop::Drop& d : drops) {
+    auto row = engine::Node::create();
+    dropMgr->SetNodeDrop(d, *row);
+    row->setPosition({at.x, at.y + kRise + rise});
+    rise += 30;
+    layer.addChild(row);
+    row->runAction(engine::Sequence::create(
+        {engine::MoveBy::create(1.5f, {0, 60}), engine::FadeOut::create(0.5f), engine::RemoveSelf::create()}));
+  }
 }
 
 }  // namespace war

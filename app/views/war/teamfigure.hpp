@@ -7,9 +7,14 @@
 // arguments. A team is a "warbattleteam" record (told by its heroTmplId)
 // or a team built from a team template.
 
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "app/models/drop/droplist.hpp"
 #include "core/value.hpp"
+#include "engine/layout/timeline.hpp"
 #include "packages/mvc/viewbase.hpp"
 
 namespace war {
@@ -31,5 +36,24 @@ FigureHint buildTeamFigure(app::ViewBase& view, const core::Value& team, double 
 
 // Whether the team is a "warbattleteam" record rather than a template team.
 bool isBattleTeam(const core::Value& team);
+
+// The parts both battle-team sprites share on their bound layout:
+// the NPC reward badge (lyRwd) with the drop entry of dropkeyId, else hidden;
+void showTeamReward(app::ViewBase& view, const core::Value& team);
+// the crossbow cart (ndNuCar, when the layout has one) looping weapon 32
+// (else 0) while crossBow is above 0, else hidden;
+void showCrossbow(app::ViewBase& view, const core::Value& team, double side);
+// a tap area (lyBg) that lets touches through to the camera beneath and
+// opens the team hint unless the touch dragged;
+void wireTeamHint(app::ViewBase& view, FigureHint hint, std::function<bool()> dragged);
+// a new win streak (the record still there, above 0, not the last shown) on
+// lbWinAmt with the layout's "keepWin"; answers whether it was shown.
+// The soldiers of a "warbattleteam" record's rows: total and alive.
+std::pair<double, double> teamStrength(app::MyApp& app, const core::Value& team);
+// The drops falling to a team float in layer from 76 above (x, y), one row
+// over another.
+void floatTeamDrops(app::MyApp& app, engine::Node& layer, engine::Vec2 at, const std::vector<drop::Drop>& drops);
+bool showKeepWin(app::ViewBase& view, const core::Value& team, double streak, double lastShown,
+                 engine::layout::Timeline* timeline);
 
 }  // namespace war

@@ -17,6 +17,7 @@
 #include "app/models/drop/dropmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/secondaryview.hpp"
+#include "app/views/war/battleboard.hpp"
 #include "app/views/war/uiwarbattledurable.hpp"
 #include "app/views/war/uiwarbattleui.hpp"
 #include "app/views/war/uiwarresult.hpp"
@@ -44,9 +45,6 @@ using citybattle::Spot;
 namespace {
 
 const core::LogDomain kLog("warbattle");
-const char* const kTags[] = {"wararmy",           "warguidearmy",  "team",
-                             "warbattleteam",     "warcitybattle", "warcitybattlejoiner",
-                             "warcitybattlerank", "warcity",       "battledevote"};
 constexpr const char* kTinyScene = "combat.combattinyscene";
 constexpr const char* kAppear = "skeleton/effect/warteamappear";
 constexpr const char* kWall = "skeleton/ui/warwall";
@@ -69,14 +67,9 @@ void UIWarBattle::onCreate(core::Args args) {
     // One count of the city's watch from creation to cleanup; the newest
     // field takes the drops.
     war->WatchCityBattle(cityId_, true);
-    std::weak_ptr<bool> alive = alive_;
-    war->battleTeamDropCallBack = [this, alive](double id, const std::vector<campaignmap::CampaignMapMgr::Drop>& drops,
-                                                double streak) {
-      if (alive.expired()) return;
-      std::vector<drop::Drop> shown;
-      for (const auto& d : drops) shown.push_back({d.type, d.param, d.amount});
-      battleTeamDrop(id, std::move(shown), streak);
-    };
+    takeTeamDrops(getApp(), alive_, [this](double id, std::vector<drop::Drop> drops, double streak) {
+      battleTeamDrop(id, std::move(drops), streak);
+    });
     const double city = cityId_;
     core::Ref<campaignmap::CampaignMapMgr> mgr = war;
     addHandler(engine::Node::Event::Cleanup, [mgr, city] { mgr->WatchCityBattle(city, false); });
@@ -98,8 +91,8 @@ void UIWarBattle::onCreate(core::Args args) {
   show(bound(*this, "ndInBg"), wall);
   show(bound(*this, "ndWallAnima"), wall);
   if (wall) showWall(std::nullopt, false);
-  updateGround();
-  std::vector<std::string> tags(std::begin(kTags), std::end(kTags));
+  ground_.build(*this, wall);
+  const std::vector<std::string> tags = battleTags();
   app::ViewUtil::ListenPlayerDataChange(this, tags, [this](const core::Value&, const core::Value&) { onUpdate(); });
   onUpdate();
   scheduleUpdate([this](float dt) {
@@ -110,41 +103,7 @@ void UIWarBattle::onCreate(core::Args args) {
   });
 }
 
-void UIWarBattle::updateGround() {
-  engine::Node* root = bound(*this, "ndRoot");
-  engine::Node* out = bound(*this, "ndOutBg");
-  engine::Node* in = bound(*this, "ndInBg");
-  if (!root || !out) return;
-  const float width = engine::Director::instance().getVisibleSize().width;
-  const double left = root->convertToNodeSpace({0, 0}).x, right = root->convertToNodeSpace({width, 0}).x;
-  const citybattle::Ground g =
-      citybattle::groundTiles(left, right, out->getPosition().x, in ? in->getPosition().x : 0, tmplDurable_ != 0);
-  const auto fill = [this](engine::Node* holder, const std::string& name, citybattle::TileRange r, const char* image) {
-    if (!holder) return;
-    std::vector<core::Ref<engine::Node>>& pool = tiles_[name];
-    std::size_t used = 0;
-    for (long k = r.first; k <= r.last; ++k, ++used) {
-      if (used == pool.size()) {
-        core::Ref<engine::Node> tile(engine::ui::ImageView::create(image));
-        holder->addChild(tile);
-        pool.push_back(tile);
-      }
-      pool[used]->setVisible(true);
-      pool[used]->setPosition({static_cast<float>(k * citybattle::kTileWidth), 0});
-    }
-    for (; used < pool.size(); ++used) pool[used]->setVisible(false);
-  };
-  fill(out, "ndOutBg", g.outside, citybattle::kOutsideTile);
-  fill(in, "ndInBg", g.inside, citybattle::kInsideTile);
-}
-
-int UIWarBattle::shownTiles(const std::string& holder) const {
-  const auto it = tiles_.find(holder);
-  int n = 0;
-  if (it != tiles_.end())
-    for (const auto& t : it->second) n += t->isVisible();
-  return n;
-}
+int UIWarBattle::shownTiles(const std::string& holder) const { return ground_.shownTiles(holder); }
 
 void UIWarBattle::onUpdateHoly() {
   if (hud_) hud_->onUpdateHoly();
@@ -170,17 +129,7 @@ void UIWarBattle::onUpdate() {
 }
 
 void UIWarBattle::openResult() {
-  engine::Node* scene = engine::Director::instance().getRunningScene();
-  if (scene)
-    for (const auto& child : scene->getChildren())
-      if (auto* old = dynamic_cast<UIWarResult*>(child.get())) app::SecondaryView::CloseSecondaryView(scene, old);
-  const core::Value args[] = {scene ? core::Value(core::Ref<core::HostObject>(scene)) : core::Value(), held_,
-                              core::Value(core::function([](core::Args) {
-                                app::ViewStack::openBottom();
-                                return core::Value();
-                              })),
-                              hud_ && hud_->defCountryId ? core::Value(*hud_->defCountryId) : core::Value()};
-  getApp().createView(UIWarResult::kViewName, core::Args(args, 4));
+  openBattleResult(getApp(), held_, hud_ ? hud_->defCountryId : std::nullopt);
   held_ = core::Value();
 }
 
@@ -260,6 +209,10 @@ double UIWarBattle::move(const FieldStep& step) {
       core::Ref<UIWarBattleTeam> v(
           dynamic_cast<UIWarBattleTeam*>(getApp().createView(UIWarBattleTeam::kViewName, core::Args(args, 3)).get()));
       if (!v) continue;
+      if (const app::WorldMapViewUtil* cam = ground_.camera()) {
+        std::weak_ptr<bool> alive = alive_;
+        v->dragged = [cam, alive] { return !alive.expired() && cam->m_bTouchMoved; };
+      }
       layer->addChild(v);
       const Spot from = citybattle::entrySpot(side, target);
       v->setPosition({static_cast<float>(from.x), static_cast<float>(from.y)});
@@ -420,19 +373,8 @@ void UIWarBattle::showDrops(double teamId) {
     return;
   }
   it->second->updateKeepWin(entry->keepWin);
-  engine::Node* layer = bound(*this, "teamRoot");
-  auto* dropMgr = getApp().managerIfAny<drop::DropManager>().get();
-  if (!layer || !dropMgr) return;
-  float rise = 0;
-  for (const drop::Drop& d : entry->drops) {
-    auto row = engine::Node::create();
-    dropMgr->SetNodeDrop(d, *row);
-    row->setPosition({it->second->getPosition().x, it->second->getPosition().y + kDropRise + rise});
-    rise += 30;
-    layer->addChild(row);
-    row->runAction(engine::Sequence::create(
-        {engine::MoveBy::create(1.5f, {0, 60}), engine::FadeOut::create(0.5f), engine::RemoveSelf::create()}));
-  }
+  if (engine::Node* layer = bound(*this, "teamRoot"))
+    floatTeamDrops(getApp(), *layer, it->second->getPosition(), entry->drops);
 }
 
 void registerUIWarBattle() { app::registerView<UIWarBattle>(UIWarBattle::kViewName); }

@@ -4,7 +4,8 @@
 // the defenders' across the wall, the front pair's fight replayed in the
 // embedded battle view, catapults battering the wall, drops floating over
 // the teams, the HUD over it all; when the battle record goes the queued
-// steps play out and the result dialog opens. Steps are paced by
+// steps play out and the result dialog opens. The field slides sideways
+// under the player's finger across both queues. Steps are paced by
 // citybattle::FieldSteps against server time in whole seconds, re-run
 // every 2 s of summed frame time.
 //
@@ -14,7 +15,9 @@
 #include <memory>
 #include <optional>
 
+#include "app/models/campaignmap/holyactivitymgr.hpp"
 #include "app/models/citybattle/fieldsteps.hpp"
+#include "app/views/war/fieldground.hpp"
 #include "app/views/war/uiwarbattleteam.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -23,7 +26,7 @@ namespace war {
 class UIWarBattleUI;
 class UIWarbattleDurable;
 
-class UIWarBattle final : public app::ViewBase {
+class UIWarBattle final : public app::ViewBase, public campaignmap::HolyStandingView {
  public:
   static constexpr const char* kViewName = "war.warbattle.uiwarbattle";
   static constexpr const char* kWarningLayout = "ui/campaign_battle/campaign_main_field_warning";
@@ -38,7 +41,8 @@ class UIWarBattle final : public app::ViewBase {
   std::string_view typeName() const override { return "UIWarBattle"; }
 
   void onUpdate();
-  void onUpdateHoly();
+  // The holy-city manager's push, passed on to the HUD.
+  void onUpdateHoly() override;
   // The drop push of a battle team (the war-map manager's drop callback).
   void battleTeamDrop(double teamId, std::vector<drop::Drop> drops, double keepWin);
 
@@ -47,6 +51,9 @@ class UIWarBattle final : public app::ViewBase {
   UIWarBattleUI* hud() const { return hud_.get(); }
   std::optional<double> lastDurable() const { return lastDurable_; }
   double templateDurable() const { return tmplDurable_; }
+  // The sideways camera over the field root; none without the root or the
+  // place markers.
+  app::WorldMapViewUtil* camera() const { return ground_.camera(); }
   // The ground tiles shown in a holder ("ndOutBg", "ndInBg").
   int shownTiles(const std::string& holder) const;
 
@@ -54,6 +61,10 @@ class UIWarBattle final : public app::ViewBase {
   double _playBattleAnima(const std::string& tag, const citybattle::FieldStep& step,
                           const citybattle::FieldStep* previous);
   void _playBattleAnimaComplete(const std::string& tag);
+
+  // BGM (the music scanner) and onUpdateHoly by name: uiwarbattle_binding.cpp.
+  core::Value member(std::string_view name) override;
+  core::Value call(std::string_view method, core::Args args) override;
 
  protected:
   void onCreate(core::Args args) override;
@@ -64,7 +75,6 @@ class UIWarBattle final : public app::ViewBase {
   double throwStone(const citybattle::FieldStep& step, const citybattle::FieldStep* previous);
   void showWall(std::optional<double> reduction, bool crit);
   void showDrops(double teamId);
-  void updateGround();
   void openResult();
   std::vector<citybattle::Spot> markers(const char* side) const;
 
@@ -78,8 +88,8 @@ class UIWarBattle final : public app::ViewBase {
   core::Ref<UIWarBattleUI> hud_;
   core::Ref<UIWarbattleDurable> float_;
   std::optional<double> lastDurable_;
-  std::map<std::string, std::vector<core::Ref<engine::Node>>> tiles_;  // by holder
   float tick_ = 0;
+  FieldGround ground_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

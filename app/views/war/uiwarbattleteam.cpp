@@ -19,6 +19,7 @@
 #include "engine/action_interval.hpp"
 #include "engine/layout/layout.hpp"
 #include "engine/ui/loading_bar.hpp"
+#include "engine/ui/widget.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -50,21 +51,7 @@ void UIWarBattleTeam::onCreate(core::Args args) {
   timeline_ = engine::layout::Layout::createTimeline(layout);
   if (timeline_) runAction(timeline_);
 
-  // The NPC reward the team carries.
-  bool reward = false;
-  const double dropKey = app::numberField(team_, "dropkeyId");
-  if (dropKey > 0) {
-    core::Ref<campaignmap::CampaignMapMgr> war = getApp().managerIfAny<campaignmap::CampaignMapMgr>();
-    const core::Value entry = war ? war->GetWarCityNpcDropCofig(core::Value(dropKey)) : core::Value();
-    if (entry.isTable()) {
-      reward = true;
-      if (auto* drops = getApp().managerIfAny<drop::DropManager>().get())
-        drops->SetDrop(
-            {app::numberField(entry, "type"), app::numberField(entry, "param"), app::numberField(entry, "value")},
-            bound(*this, "ndRwdIcon"), boundText(*this, "lbRwdVal"), nullptr, nullptr);
-    }
-  }
-  show(bound(*this, "lyRwd"), reward);
+  showTeamReward(*this, team_);
 
   hint_ = buildTeamFigure(*this, team_, facing_, {.livingOnly = true, .shadowName = true});
   icon_ = bound(*this, "ndIcon");
@@ -78,30 +65,9 @@ void UIWarBattleTeam::onCreate(core::Args args) {
   } else {
     show(bound(*this, "ndCar"), false);
   }
-  if (engine::Node* cart = bound(*this, "ndNuCar")) {
-    const bool on = app::numberField(team_, "crossBow") > 0;
-    show(cart, on);
-    if (on) {
-      const std::string own = "skeleton/weapon/32";
-      portrait::SetSkeletonAnima(cart, portrait::IsSkeletonExist(own) ? own : "skeleton/weapon/0", "idle");
-      cart->setScale(static_cast<float>(facing_), 1);
-    }
-  }
+  showCrossbow(*this, team_, facing_);
   show(bound(*this, "bgHpBar"), false);
-  if (engine::Node* bg = bound(*this, "lyBg")) onTap(bg, [this] { openHint(); });
-}
-
-void UIWarBattleTeam::openHint() {
-  if (dragged && dragged()) return;
-  if (!app::ModuleCatalog::instance().hasView(std::string("app.views.") + kHintView)) return;
-  engine::Node* bg = bound(*this, "lyBg");
-  const core::Value args[] = {hint_.owner, hint_.teams, core::Value(hint_.prefix)};
-  core::Ref<app::ViewBase> v = getApp().createView(kHintView, core::Args(args, 3));
-  if (!v || !bg) return;
-  const engine::Vec2 at = bg->convertToWorldSpace({0, bg->getContentSize().height / 2});
-  v->invoke(
-      "ShowHint",
-      core::Value(core::Table::map({{core::Value("x"), core::Value(at.x)}, {core::Value("y"), core::Value(at.y)}})));
+  wireTeamHint(*this, hint_, [this] { return dragged && dragged(); });
 }
 
 std::vector<engine::Node*> UIWarBattleTeam::popCombatRes() {
@@ -149,15 +115,7 @@ void UIWarBattleTeam::throwStone(Landing landing, bool turnBack, Done end) {
 }
 
 void UIWarBattleTeam::updateKeepWin(double streak) {
-  auto* data = getApp().managerIfAny<playerdata::PlayerDataMgr>().get();
-  if (!data || !data->GetPlayerData("warbattleteam", app::numberField(team_, "dataId"))) return;
-  if (!(streak > 0) || streak == keepWin_) return;
-  if (engine::Node* label = bound(*this, "lbWinAmt")) {
-    const core::Value v(streak);
-    app::ViewUtil::SetLocalString(label, core::Args(&v, 1));
-  }
-  if (timeline_) timeline_->play("keepWin", false);
-  keepWin_ = streak;
+  if (showKeepWin(*this, team_, streak, keepWin_, timeline_.get())) keepWin_ = streak;
 }
 
 void UIWarBattleTeam::setAnima(const std::string& name) {
@@ -172,15 +130,7 @@ void UIWarBattleTeam::setAnima(const std::string& name) {
 }
 
 void UIWarBattleTeam::updateCost() {
-  auto* data = getApp().managerIfAny<playerdata::PlayerDataMgr>().get();
-  if (!data) return;
-  auto f = core::Table::map({{core::Value("teamId"), app::recordField(team_, "dataId")}});
-  double total = 0, alive = 0;
-  if (core::Ref<core::Table> rows = data->GetPlayerDataAll("warbattleteamsoldier", f.get()))
-    rows->forEach([&](const core::Value&, const core::Value& r) {
-      total += app::numberField(r, "amount");
-      alive += app::numberField(r, "amount") - app::numberField(r, "deadAmt");
-    });
+  const auto [total, alive] = teamStrength(getApp(), team_);
   const bool on = alive < total && total > 0;
   show(bound(*this, "bgHpBar"), on);
   if (auto* bar = dynamic_cast<engine::ui::LoadingBar*>(bound(*this, "hpBar")); bar && on)

@@ -52,8 +52,6 @@ class UIWarBattleTeam final : public app::ViewBase {
   void onCreate(core::Args args) override;
 
  private:
-  void openHint();
-
   core::Value team_;
   double facing_ = 1;
   FigureHint hint_;

@@ -11,6 +11,7 @@
 
 #include <optional>
 
+#include "app/views/war/battleboard.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -19,9 +20,8 @@ namespace war {
 class UIWarBattleUI final : public app::ViewBase {
  public:
   static constexpr const char* kViewName = "war.warbattle.uiwarbattleui";
-  static constexpr const char* kFlagView = "alliance.uiflag";
-  static constexpr const char* kHolyView = "war.warholyactivity.uiwarholyactivity";
-  static constexpr const char* kHolyHint = "在圣佑之城中参与战斗，可以获得圣佑积分";
+  static constexpr const char* kFlagView = BattleBoard::kFlagView;
+  static constexpr StripNames kStrip{"ndHead", "imgStatus", "lyTired", "pgTired"};
   static inline const app::ViewClass<UIWarBattleUI> kViewClass{
       {.RESOURCE_FILENAME = "ui/campaign_battle/campaign_main_ui", .AUTO_LAYOUT = true}};
 
@@ -39,13 +39,9 @@ class UIWarBattleUI final : public app::ViewBase {
   void onCreate(core::Args args) override;
 
  private:
-  void showSide(const char* side, const std::string& flag, const std::string& name);
-  void updateStrip(double ownCountry);
-  void openRank();
-
   double cityId_ = 0;
   core::Ref<core::HostObject> battle_;
-  core::Ref<app::ViewBase> flagAtk_, flagDef_;
+  std::optional<BattleBoard> board_;
 };
 
 void registerUIWarBattleUI();

@@ -1,6 +1,7 @@
 #include "app/views/war/uiwarresult.hpp"
 
 #include "app/controls/common/recordfields.hpp"
+#include "app/controls/common/viewstack.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
@@ -15,7 +16,6 @@
 #include "core/table.hpp"
 #include "engine/director.hpp"
 #include "engine/ui/text.hpp"
-#include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
 namespace war {
@@ -79,7 +79,7 @@ void UIWarResult::onCreate(core::Args args) {
 
 void UIWarResult::showWinner(double winner) {
   engine::Node* holder = bound(*this, "ndFlag");
-  if (holder && app::ModuleCatalog::instance().hasView(std::string("app.views.") + kFlagView)) {
+  if (holder) {
     flag_ = getApp().createView(kFlagView);
     if (flag_) {
       holder->addChild(flag_);
@@ -120,6 +120,20 @@ void UIWarResult::fillPage(const citybattle::ResultFacts& facts) {
       drops->SetDrop(page_.rewards[i], bound(*slot, "ndIcon"), boundText(*slot, "lbAmt"), nullptr,
                      bound(*slot, "imgQuality"));
   }
+}
+
+void openBattleResult(app::MyApp& app, const core::Value& battle, std::optional<double> defCountryId) {
+  engine::Node* scene = engine::Director::instance().getRunningScene();
+  if (scene)
+    for (const auto& child : scene->getChildren())
+      if (auto* old = dynamic_cast<UIWarResult*>(child.get())) app::SecondaryView::CloseSecondaryView(scene, old);
+  const core::Value args[] = {scene ? core::Value(core::Ref<core::HostObject>(scene)) : core::Value(), battle,
+                              core::Value(core::function([](core::Args) {
+                                app::ViewStack::openBottom();
+                                return core::Value();
+                              })),
+                              defCountryId ? core::Value(*defCountryId) : core::Value()};
+  app.createView(UIWarResult::kViewName, core::Args(args, 4));
 }
 
 void registerUIWarResult() { app::registerView<UIWarResult>(UIWarResult::kViewName); }

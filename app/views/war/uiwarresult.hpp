@@ -48,6 +48,10 @@ class UIWarResult final : public app::ViewBase {
   double cityLevel_ = 0;
 };
 
+// Closes a result dialog open over the running scene and opens one there
+// for the battle, closing back to the war map.
+void openBattleResult(app::MyApp& app, const core::Value& battle, std::optional<double> defCountryId);
+
 void registerUIWarResult();
 
 }  // namespace war

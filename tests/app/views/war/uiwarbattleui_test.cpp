@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/controls/component/portraitutil.hpp"
+#include "app/controls/component/timeutil.hpp"
 #include "app/views/war/uiwarbattleui.hpp"
 #include "tests/app/views/war/war_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
@@ -65,6 +66,10 @@ TEST_F(WarHud, TheSidesHeadsButtonsAndPanel) {
     EXPECT_EQ(label(bound(hud, "lbCountryNameAtk")), c.atkName) << c.name;
     EXPECT_EQ(label(bound(hud, "lbCountryNameDef")), c.defName) << c.name;
     EXPECT_EQ(label(bound(hud, "lbArmyAmtAtk")), "部队：12") << c.name;
+    EXPECT_EQ(app::PortraitUtil::PortraitName(bound(hud, "ndIconAtk")),
+              std::optional<std::string>("icon/other/attack1.png"));
+    EXPECT_EQ(app::PortraitUtil::PortraitName(bound(hud, "ndIconDef")),
+              std::optional<std::string>("icon/other/defence1.png"));
     EXPECT_EQ(label(bound(hud, "lbArmyAmtDef")), "部队：7") << c.name;
     EXPECT_EQ(shown(bound(hud, "btDef")), c.defend) << c.name;
     EXPECT_EQ(shown(bound(hud, "btAtk")), !c.defend) << c.name;
@@ -142,6 +147,31 @@ TEST_F(WarHud, TheTeamStripShowsWhereTheTeamsStand) {
   }
   EXPECT_NE(error.find("can't find team hero 599"), std::string::npos) << "a missing hero is a programming error";
   testsupport::takeErrors();
+}
+
+TEST_F(WarHud, TheFatigueCountsDownEverySecond) {
+  battle(1, 0b10);
+  // Fatigue 2 for one more second (61 s at 60 s a point), then 1, then none.
+  push("hero", {{501, {{"tmplId", Value(101)}}}});
+  push("team", {{1, {{"pos", Value(1)}, {"heroId", Value(501)}, {"tiredTime", Value(double(now + 61))}}}});
+  push("wararmy",
+       {{71,
+         {{"teamId", Value(1)}, {"armyPlayerId", Value(kPlayer)}, {"status", Value(-1)}, {"cityId", Value(kCity)}}}});
+  frame();
+  war::UIWarBattleUI& hud = open();
+  engine::Node& row = *bound(hud, "team", 1);
+  EXPECT_TRUE(shown(bound(row, "lyTired")));
+  EXPECT_EQ(label(bound(row, "lbTired")), "疲劳2");
+  const auto second = [&] {
+    now += 1;
+    frames(60);
+  };
+  second();
+  EXPECT_EQ(label(bound(row, "lbTired")), "疲劳1") << "no record changed: the frame's own count-down";
+  for (int s = 0; s < 60; ++s) second();
+  EXPECT_FALSE(shown(bound(row, "lyTired"))) << "rested";
+  hud.onUpdate();
+  EXPECT_FALSE(app::TimeUtil::IsCountingDown(*bound(row, "lyTired"))) << "the next redraw clears the count-down";
 }
 
 TEST_F(WarHud, APicture) {

@@ -1,0 +1,235 @@
+// The battle after the gate on a stepped director and local clock: the
+// first placement without walking, a killed front defender's follower
+// teleporting once the death is a second old, the wall struck one change
+// at a time, a new battle restarting the field, the
+// watch button refused, without a replay and entered, and a picture.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/controls/common/services/sceneentry.hpp"
+#include "app/models/combat/control/registration.hpp"
+#include "app/views/war/gatebattle.hpp"
+#include "app/views/war/uiwarresult.hpp"
+#include "engine/clock.hpp"
+#include "engine/ui/loading_bar.hpp"
+#include "native/msgtag.hpp"
+#include "tests/app/views/war/war_fixture.hpp"
+#include "tests/engine/render/gl_fixture.hpp"
+#include "tests/support/pictures.hpp"
+#include "tests/support/touches.hpp"
+
+namespace {
+
+using namespace wartest;
+using Scene = war::aftergate::UIWarBattle;
+using citybattle::Side;
+
+struct Entries final : app::SceneEntry {
+  core::Value enterScene(std::string_view name, core::Args) override {
+    entered.emplace_back(name);
+    return {};
+  }
+  std::vector<std::string> entered;
+};
+
+class GateBattle : public WarViews {
+ protected:
+  void registerMore(testsupport::StandIns& s) override {
+    WarViews::registerMore(s);
+    s.service<app::SceneEntry>(entries);
+    combat::registerCombatControlModels();
+  }
+  void SetUp() override {
+    WarViews::SetUp();
+    engine::setProcessClock([this] { return clock; });
+    push("warjoiner", {{1, {{"warPlayerId", Value(kPlayer)}, {"countryId", Value(2)}}}});
+    cities({{kCity, 1, 0b10}});
+    app_->manager<campaignmap::CampaignMapMgr>()->WatchCityBattle(kCity, true);  // the gate siege's watch
+  }
+  void TearDown() override {
+    engine::setProcessClock({});
+    WarViews::TearDown();
+  }
+  void team(double id, double defence, double place) {
+    push("warbattleteam", {{id,
+                            {{"heroTmplId", Value(101)},
+                             {"isDefence", Value(defence)},
+                             {"cityId", Value(kCity)},
+                             {"battlePos", Value(place)},
+                             {"countryId", Value(defence ? 1 : 2)},
+                             {"name", Value(defence ? "守" : "攻")}}}});
+  }
+  void record(double attackAmt, double defenceAmt) {
+    push("warcitybattle", {{kBattle,
+                            {{"cityId", Value(kCity)},
+                             {"attackCountry", Value(2)},
+                             {"attackAmt", Value(attackAmt)},
+                             {"defenceAmt", Value(defenceAmt)},
+                             {"maxDurable", Value(3000)}}}});
+  }
+  void wall(double durable) {
+    push("warcity", {{kCity,
+                      {{"cityId", Value(kCity)},
+                       {"countryId", Value(1)},
+                       {"attackCountry", Value(0b10)},
+                       {"durable", Value(durable)}}}});
+  }
+  Scene& open() {
+    const Value city(kCity);
+    core::Ref<app::ViewBase> v = app_->createView(Scene::kViewName, core::Args(&city, 1));
+    scene_->addChild(v);
+    frames(2);
+    return *dynamic_cast<Scene*>(v.get());
+  }
+  // Local and server time pass with the frames that fill them.
+  void seconds(double s) {
+    const int n = static_cast<int>(s * 60 + 0.5);
+    for (int i = 0; i < n; ++i) {
+      clock += 1.0 / 60;
+      if (i % 60 == 59) now += 1;
+      frames(1);
+    }
+  }
+  engine::Vec2 markerAt(Scene& f, Side side, int place) {
+    return bound(f, side == Side::Attack ? "ndPosAtk" : "ndPosDef", place)->getPosition();
+  }
+  double clock = 1000;
+  Entries entries;
+};
+
+TEST_F(GateBattle, AllStandAtOnceThenTheFollowerTeleportsOnceTheFrontDefenderHasFaded) {
+  wall(3000);
+  team(11, 0, 1);
+  team(21, 1, 1);
+  team(22, 1, 2);
+  record(1, 2);
+  frame();
+  Scene& f = open();
+  ASSERT_EQ(f.sprites().size(), 3u);
+  EXPECT_EQ(f.sprites().at(22)->getPosition(), markerAt(f, Side::Defence, 2)) << "placed, no walk";
+  EXPECT_TRUE(bound(f, "watchBtn")->isVisible()) << "both fronts stand";
+  EXPECT_EQ(f.sprites().at(11)->defaultAnima(), "attack") << "the front pair's pose";
+
+  core::Ref<war::aftergate::UIWarBattleTeam> front = f.sprites().at(21);
+  core::Ref<war::aftergate::UIWarBattleTeam> follower = f.sprites().at(22);
+  data().DeletePlayerData("warbattleteam", 21);
+  team(22, 1, 1);
+  record(1, 1);
+  frame();
+  EXPECT_FALSE(f.sprites().count(21));
+  EXPECT_TRUE(follower->busy()) << "it waits for the fade";
+  seconds(1.5);
+  EXPECT_FALSE(front->getParent()) << "the killed team faded and went";
+  EXPECT_LT(follower->getOpacity(), 255) << "teleporting";
+  seconds(2);
+  EXPECT_EQ(follower->getPosition(), markerAt(f, Side::Defence, 1));
+  EXPECT_EQ(follower->getOpacity(), 255);
+  EXPECT_EQ(follower->defaultAnima(), "attack");
+  testsupport::clearLog();
+}
+
+TEST_F(GateBattle, StrikesPlayTheWallsChangesOneAtATime) {
+  wall(3000);
+  team(11, 0, 1);
+  team(12, 0, 2);
+  team(13, 0, 3);
+  record(3, 0);
+  frame();
+  Scene& f = open();
+  auto* bar = dynamic_cast<engine::ui::LoadingBar*>(bound(f, "pgDurable"));
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(bar->getPercent(), 100);
+  wall(2700);
+  wall(2400);
+  for (double id : {11, 12, 13}) team(id, 0, 0);
+  frame();
+  EXPECT_TRUE(f.sprites().empty()) << "two strike, a third retreats";
+  EXPECT_EQ(f.field().shownDurable(), 2400);
+  for (int i = 0; i < 180 && bar->getPercent() != 80; ++i) frames(1);
+  EXPECT_EQ(bar->getPercent(), 80) << "the bar shows both once the crit has played";
+  testsupport::clearLog();
+}
+
+TEST_F(GateBattle, ANewBattleAfterTheResultRestartsTheField) {
+  wall(3000);
+  team(11, 0, 1);
+  record(1, 0);
+  frame();
+  Scene& f = open();
+  core::Ref<war::aftergate::UIWarBattleTeam> old = f.sprites().at(11);
+  data().DeletePlayerData("warcitybattle", kBattle);
+  frame();
+  int results = 0;
+  for (const auto& c : scene_->getChildren()) results += dynamic_cast<war::UIWarResult*>(c.get()) != nullptr;
+  EXPECT_EQ(results, 1);
+  team(12, 0, 1);
+  record(1, 0);
+  frame();
+  EXPECT_FALSE(old->getParent()) << "the old battle's sprites go";
+  ASSERT_TRUE(f.sprites().count(12));
+  EXPECT_EQ(f.sprites().at(12)->getPosition(), markerAt(f, Side::Attack, 1)) << "placed at once";
+  EXPECT_EQ(f.defCountryId(), std::optional<double>(1));
+  testsupport::clearLog();
+}
+
+TEST_F(GateBattle, TheWatchButtonAsksForTheFightInProgress) {
+  wall(3000);
+  team(11, 0, 1);
+  team(21, 1, 1);
+  record(1, 1);
+  frame();
+  Scene& f = open();
+  struct Case {
+    const char* name;
+    std::string error;
+    bool replay;
+    std::string toast;
+    bool entered;
+  };
+  for (const Case& c : std::vector<Case>{{"refused", "城战已结束", false, "城战已结束", false},
+                                         {"no replay waiting", "", false, "camera disappear", false},
+                                         {"entered", "", true, "", true}}) {
+    toasts.shown.clear();
+    entries.entered.clear();
+    wire.trace.clear();
+    f.watch();
+    EXPECT_NE(std::find(wire.trace.begin(), wire.trace.end(), "sent 409[1]"), wire.trace.end()) << c.name;
+    if (c.replay) {
+      auto replay = native::QelNetMsg::create();
+      replay->WriteType(native::MSG_TAG::War_PushWatchCombat);
+      replay->fields() = {1.0, kCity, 11.0, 21.0, 0.0, 1.0, std::string("{}")};
+      wire.serverSends(replay);
+    }
+    wire.serverSends(native::MSG_TAG::War_CityBattleWatchCombat, c.error);
+    frames(1);
+    EXPECT_EQ(toasts.shown.empty() ? "" : toasts.shown[0].first, c.toast) << c.name;
+    EXPECT_EQ(entries.entered == std::vector<std::string>{Scene::kWatchView}, c.entered) << c.name;
+  }
+  testsupport::clearLog();
+}
+
+TEST_F(GateBattle, APictureMidMove) {
+  auto made = engine::render::testing::makePictureScreen(1136, 640);
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  wall(3000);
+  team(11, 0, 1);
+  team(12, 0, 2);
+  team(21, 1, 1);
+  team(22, 1, 2);
+  record(2, 2);
+  frame();
+  Scene& f = open();
+  data().DeletePlayerData("warbattleteam", 11);
+  team(12, 0, 1);
+  team(13, 0, 2);
+  record(2, 2);
+  frame();
+  seconds(1.5);
+  const engine::render::Image shot = testsupport::shootPicture(made, "citybattle_gate_field.png");
+  EXPECT_TRUE(testsupport::drawnOver(shot, *f.sprites().at(12)));
+  testsupport::clearLog();
+}
+
+}  // namespace
