@@ -84,6 +84,7 @@
 #include "app/views/tavern/registration.hpp"
 #include "app/views/team/registration.hpp"
 #include "app/views/war/registration.hpp"
+#include "app/views/worldmap/explore/registration.hpp"
 #include "app/views/worldmap/hint/registration.hpp"
 #include "app/views/worldmap/respoint/registration.hpp"
 #include "app/views/worldmap/scene/registration.hpp"
@@ -174,6 +175,7 @@ void registerModules() {
   academy::registerAcademyViews();
   worldmap::registerWorldMapHintViews();
   worldmap::registerWorldMapResPointViews();
+  worldmap::registerWorldMapExploreViews();
   alliance::registerAllianceViews();
   combatview::registerCombatViews();
   combatprepare::registerPrepareViews();

@@ -303,11 +303,14 @@ def tables(placed):
     out["mapmonsterlimit/300"] = {"countLimit": 3}
     out["occupyresnum"] = [2, 3, 3, 4, 4, 5, 5, 6, 6, 8]
     out["transfer"] = [{"mapId": 1, "buildId": 1060001, "name": "晨曦平原", "pos": 1}]
-    out["explorepoint"] = [{"buildId": 1051001, "posx": 120, "posy": 300}, {"buildId": 1030001, "posx": 400, "posy": 320}]
-    out["explorebox"] = [{"buildId": 1051001, "posx": 130, "posy": 260,
-                          "monster": [{"buildId": 1010001, "headid": 1, "posx": 420, "posy": 200}]}]
-    out["explore/1"] = [{"buildId": 1051001, "icon": "explore_1_1", "dropList": [{"type": 1, "param": 2, "amount": 500}]},
-                        {"buildId": 1030001, "icon": "explore_1_2", "dropList": [{"type": 1, "param": 3, "amount": 500}]}]
+    # The exploration of map 1 (its pictures: tools/artgen/worldmap_explore.py): explore points in the
+    # picture node's coordinates (its centre), chests and monsters in the exploration map's.
+    out["explorepoint"] = [{"buildId": 1051001, "posx": -120, "posy": 20}, {"buildId": 1030001, "posx": 140, "posy": -30}]
+    out["explorebox"] = [{"buildId": 1051001, "posx": -230, "posy": -50,
+                          "monster": [{"buildId": 1010001, "headid": 101, "posx": -330, "posy": 120}]},
+                         {"buildId": 1030001, "posx": 40, "posy": -100}]
+    out["explore/1"] = [{"buildId": 1051001, "icon": 1, "dropList": [{"type": 1, "param": 2, "amount": 500}]},
+                        {"buildId": 1030001, "icon": 2, "dropList": [{"type": 1, "param": 3, "amount": 500}]}]
     out["treasuredesc"] = {1: "木质宝箱", 2: "铁质宝箱", 3: "黄金宝箱"}
     return out
 

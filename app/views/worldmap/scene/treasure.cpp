@@ -94,6 +94,7 @@ engine::Vec2 Treasure::walkTarget() const {
 
 namespace {
 
+// The rewards as drop entries {type, param, amount} (the reward choice).
 core::Ref<core::Table> choiceList(const std::vector<MapTreasureItem>& items) {
   auto list = core::Table::make();
   for (std::size_t i = 0; i < items.size(); ++i)
@@ -101,6 +102,17 @@ core::Ref<core::Table> choiceList(const std::vector<MapTreasureItem>& items) {
               core::Value(core::Table::map({{core::Value("type"), core::Value(items[i].droptype)},
                                             {core::Value("param"), core::Value(items[i].dropparam)},
                                             {core::Value("amount"), core::Value(items[i].dropamount)}})));
+  return list;
+}
+
+// The rewards as reward items {droptype, dropparam, dropamount} (the box confirmation).
+core::Ref<core::Table> rewardItems(const std::vector<MapTreasureItem>& items) {
+  auto list = core::Table::make();
+  for (std::size_t i = 0; i < items.size(); ++i)
+    list->set(static_cast<double>(i + 1),
+              core::Value(core::Table::map({{core::Value("droptype"), core::Value(items[i].droptype)},
+                                            {core::Value("dropparam"), core::Value(items[i].dropparam)},
+                                            {core::Value("dropamount"), core::Value(items[i].dropamount)}})));
   return list;
 }
 
@@ -149,7 +161,7 @@ void Treasure::arrive(app::MyApp& app, GroundLayer& layer, std::int64_t id, engi
   }
   if (style == 2) {
     if (!hasView(kConfirmView)) return;
-    const core::Value args[] = {record, core::Value(choiceList(items)), core::Value(open)};
+    const core::Value args[] = {record, core::Value(rewardItems(items)), core::Value(open)};
     app::sceneViews().open(kConfirmView, core::Args(args, 3));
     return;
   }

@@ -9,6 +9,7 @@
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/common/services/sceneviews.hpp"
 #include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/richtext.hpp"
@@ -204,15 +205,7 @@ void UIMain::onAssembleTap() {
                          mine.record->member("assembleCityId").numberOr(0));
 }
 
-void UIMain::openExplore() {
-  engine::Node* scene = engine::Director::instance().getRunningScene();
-  if (!scene) return;
-  core::guarded([&] {
-    const core::Value id(m_nMapId);
-    core::Ref<app::ViewBase> v = getApp().createView("worldmap.uiexplore", core::Args(&id, 1));
-    if (v && !v->getParent()) scene->addChild(v);
-  });
-}
+void UIMain::openExplore() { app::sceneViews().open(kExploreView); }
 
 void UIMain::startTicking() {
   elapsed_ = 1;
@@ -490,13 +483,7 @@ void UIMain::refreshDiscovery() {
       const core::Value tmpl =
           buildings && !buildId.isNil() ? buildings->GetBuildingTmpl(buildingIdOf(buildId)) : core::Value();
       const bool plot = tmpl.isTable() && core::toDisplayText(tmpl.asTable().get("buildingtype")) == "plot";
-      if (bonus.numberOr(0) != -1 && plot) {
-        if (engine::Node* scene = engine::Director::instance().getRunningScene())
-          core::guarded([&] {
-            core::Ref<app::ViewBase> v = getApp().createView("worldmap.uiexplore", core::Args(&buildId, 1));
-            if (v && !v->getParent()) scene->addChild(v);
-          });
-      }
+      if (bonus.numberOr(0) != -1 && plot) app::sceneViews().open(kExploreView, core::Args(&buildId, 1));
       break;
     }
   }
