@@ -148,7 +148,7 @@ def minimap_node():
               colour=(190, 40, 40)),
         text("#lbcankill", (0, -46), "可挑战", 18, GREEN, anchor=(0.5, 0.5), outline=[0, 0, 0]),
         text("#lbdeaddesc", (0, -46), "复活中", 16, GREY, anchor=(0.5, 0.5), outline=[0, 0, 0]),
-        text("#lbdeadtime", (0, -66), "00:00:00", 16, RED, anchor=(0.5, 0.5), outline=[0, 0, 0]),
+        text("#lbdeadtime", (0, -66), "{1}", 16, RED, anchor=(0.5, 0.5), outline=[0, 0, 0]),
         panel("#pannel", (-40, -40), (80, 80), touchEnabled=True),
     ])
 
