@@ -189,12 +189,12 @@ def treasure_node():
 
 
 def choose():
-    w, h = 680, 520
+    w, h = 680, 480
     return layout("map_choose", (w, h), [
         panel("#bgccontent", (0, h // 2), (w, h), colour=(24, 28, 40), opacity=245, touchEnabled=True,
               anchor=[0.5, 1]),
-        text("#labelDesc", (0, 228), "选择奖励", 24, GOLD, anchor=(0.5, 0.5)),
-        panel("#tableView", (-300, -230), (600, 430)),
+        text("#labelDesc", (0, h // 2 - 30), "选择奖励", 24, GOLD, anchor=(0.5, 0.5)),
+        panel("#tableView", (-300, -h // 2 + 15), (600, 390)),
         button("#btnClose", (w // 2 - 28, h // 2 - 28), (40, 40), "X", "ui/city/btn_red.png", 20),
     ])
 

@@ -83,6 +83,10 @@ void UITreasureChoose::onCreate(core::Args args) {
       s.height -= kOneRowCut;
       bg->setContentSize(s);
     }
+    // Laid out again: the shorter popup stays centred on the screen.
+    for (const char* name : {"bgccontent", "labelDesc", "tableView", "btnClose"})
+      if (engine::Node* part = bound(*this, name))
+        part->setPosition(part->getPosition().x, part->getPosition().y - kOneRowCut / 2);
   }
   auto makeRow = [this]() -> core::Ref<engine::Node> {
     auto row = engine::Node::create();

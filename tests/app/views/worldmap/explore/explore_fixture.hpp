@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/common/serialize.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/models/cost/registration.hpp"
 #include "app/models/drop/registration.hpp"
