@@ -45,8 +45,7 @@ MarkerState markerState(const core::Value& tmpl, const core::Value& killRecord, 
   MarkerState s;
   if (!tmpl.isTable()) return s;
   s.firstBlood = killRecord.isNil() && !app::recordField(tmpl, "firstDropList").isNil();
-  const bool canAttack =
-      app::numberField(tmpl, "param") > 0 ? killsLeftToday(limitTmpl, limitRecord, now) > 0 : true;
+  const bool canAttack = app::numberField(tmpl, "param") > 0 ? killsLeftToday(limitTmpl, limitRecord, now) > 0 : true;
   if (!canAttack) return s;
   s.label = reviveEnd > now ? MarkerLabel::Reviving : MarkerLabel::CanKill;
   return s;

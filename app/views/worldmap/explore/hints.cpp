@@ -39,8 +39,7 @@ void HintTreasure::onHintCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
   const core::Value list = core::arg(args, 0);
   const core::Value go = core::arg(args, 1);
-  const core::Value only =
-      list.isTable() && list.asTable().length() == 1 ? list.asTable().get(1.0) : core::Value();
+  const core::Value only = list.isTable() && list.asTable().length() == 1 ? list.asTable().get(1.0) : core::Value();
   const bool currencyLook = app::numberField(only, "droptype") == drop::DROP_TYPE::Currency;
   show(*this, "nodeRes", currencyLook);
   show(*this, "nodeBox", !currencyLook);

@@ -105,9 +105,9 @@ void UIExplore::Shake(engine::Node& node) {
   using namespace engine;
   node.stopActionByTag(kShakeTag);
   constexpr float kStep = 2.0f / 24;
-  auto cycle = Sequence::create({RotateTo::create(9.0f / 24, 10), RotateTo::create(kStep, -8),
-                                 RotateTo::create(kStep, 8), RotateTo::create(kStep, -8), RotateTo::create(kStep, 8),
-                                 RotateTo::create(kStep, 0)});
+  auto cycle =
+      Sequence::create({RotateTo::create(9.0f / 24, 10), RotateTo::create(kStep, -8), RotateTo::create(kStep, 8),
+                        RotateTo::create(kStep, -8), RotateTo::create(kStep, 8), RotateTo::create(kStep, 0)});
   auto forever = Repeat::create(cycle, 99999999);
   forever->setTag(kShakeTag);
   node.runAction(forever);

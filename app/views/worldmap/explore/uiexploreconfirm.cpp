@@ -83,15 +83,14 @@ void UIExploreConfirm::Open() {
   }
   auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) {
                                             const core::Value& m = core::arg(a, 0);
-                                            auto* msg = m.isHost() ? dynamic_cast<native::QelNetMsg*>(&m.asHost())
-                                                                   : nullptr;
+                                            auto* msg =
+                                                m.isHost() ? dynamic_cast<native::QelNetMsg*>(&m.asHost()) : nullptr;
                                             // A refusal leaves the popup as it was.
                                             if (msg && msg->ReadString().empty()) onTaken();
                                             return core::Value();
                                           }));
   const core::Value fields[] = {core::Value(mapId_), core::Value(chest_)};
-  app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Map_TakeDiscoveryBonus, fields, true,
-                                             core::Value(reply));
+  app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Map_TakeDiscoveryBonus, fields, true, core::Value(reply));
 }
 
 void UIExploreConfirm::onTaken() {

@@ -132,9 +132,8 @@ void UITreasureChoose::wireCell(UITreasureChooseNode& node) {
   UITreasureChooseNode* cell = &node;
   if (auto* choose = dynamic_cast<engine::ui::Widget*>(bound(node, "btnChoose"))) {
     choose->setSwallowTouches(true);
-    choose->addClickEventListener([this, cell](engine::ui::Widget*) {
-      Choose(static_cast<int>(app::numberField(cell->entry(), "index")));
-    });
+    choose->addClickEventListener(
+        [this, cell](engine::ui::Widget*) { Choose(static_cast<int>(app::numberField(cell->entry(), "index"))); });
   }
   auto* panel = dynamic_cast<engine::ui::Widget*>(bound(node, "hintPanel"));
   if (!panel) return;
@@ -171,18 +170,17 @@ void UITreasureChoose::showTooltip(UITreasureChooseNode& node) {
 void UITreasureChoose::Choose(int position) {
   if (position < 1) return;
   core::Ref<UITreasureChoose> keep(this);
-  app::alerts().confirm(
-      app::Localization::GetDescText(kConfirmText),
-      app::ViewUtil::SafeAckFunc(this,
-                                 [this, position] {
-                                   core::Ref<UITreasureChoose> hold(this);
-                                   if (callBack_.isCallable()) {
-                                     const core::Value index(static_cast<double>(position));
-                                     callBack_.asCallable().call(core::Args(&index, 1));
-                                   }
-                                   app::SecondaryView::CloseSecondaryView(parent_, this);
-                                 }),
-      {}, std::string(kConfirmTitle), std::string(kCancelTitle));
+  app::alerts().confirm(app::Localization::GetDescText(kConfirmText),
+                        app::ViewUtil::SafeAckFunc(this,
+                                                   [this, position] {
+                                                     core::Ref<UITreasureChoose> hold(this);
+                                                     if (callBack_.isCallable()) {
+                                                       const core::Value index(static_cast<double>(position));
+                                                       callBack_.asCallable().call(core::Args(&index, 1));
+                                                     }
+                                                     app::SecondaryView::CloseSecondaryView(parent_, this);
+                                                   }),
+                        {}, std::string(kConfirmTitle), std::string(kCancelTitle));
 }
 
 }  // namespace worldmap

@@ -75,7 +75,8 @@ void UITreasureConfirm::onCreate(core::Args args) {
   callBack_ = core::arg(args, 3);
   std::vector<core::Value> items;
   if (const core::Value list = core::arg(args, 2); list.isTable())
-    for (std::size_t i = 1; i <= list.asTable().length(); ++i) items.push_back(list.asTable().get(static_cast<double>(i)));
+    for (std::size_t i = 1; i <= list.asTable().length(); ++i)
+      items.push_back(list.asTable().get(static_cast<double>(i)));
   entries_ = addRewardRow(getApp(), bound(*this, "ndItem"), bound(*this, "ndItemSpace"), items);
 
   const bool priced = costType_ > 0;

@@ -147,13 +147,15 @@ void Treasure::arrive(app::MyApp& app, GroundLayer& layer, std::int64_t id, engi
   const double style = record.asTable().get("style").numberOr(0);
   if (style == 1 && items.size() > 1) {
     if (!hasView(kChooseView)) return;
-    const core::Value args[] = {core::Value(rewardList(items, "type", "param", "amount")), core::Value(open), boxTitle(app, style)};
+    const core::Value args[] = {core::Value(rewardList(items, "type", "param", "amount")), core::Value(open),
+                                boxTitle(app, style)};
     app::sceneViews().open(kChooseView, core::Args(args, 3));
     return;
   }
   if (style == 2) {
     if (!hasView(kConfirmView)) return;
-    const core::Value args[] = {record, core::Value(rewardList(items, "droptype", "dropparam", "dropamount")), core::Value(open)};
+    const core::Value args[] = {record, core::Value(rewardList(items, "droptype", "dropparam", "dropamount")),
+                                core::Value(open)};
     app::sceneViews().open(kConfirmView, core::Args(args, 3));
     return;
   }

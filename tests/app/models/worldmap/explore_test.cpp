@@ -28,7 +28,7 @@ TEST(ExploreChests, BitsOfASigned32BitSet) {
     int row;
     bool taken;
   } cases[] = {
-      {0, 1, false}, {1, 1, true},   {2, 1, false}, {2, 2, true},  {5, 3, true},
+      {0, 1, false}, {1, 1, true},   {2, 1, false},       {2, 2, true},    {5, 3, true},
       {-1, 1, true}, {-1, 40, true}, {1 << 30, 31, true}, {-2, 32, false},
   };
   for (const Case& c : cases)
@@ -44,10 +44,11 @@ TEST(ExploreChests, AllTakenAndTheBigChestsOffer) {
     std::vector<bool> held;
     bool all;
   } cases[] = {
-      {3, {true, true}, true},   {1, {true, true}, false}, {3, {true, false}, false},
-      {-1, {true, true}, true},  {-1, {false}, false},     {0, {}, true},
+      {3, {true, true}, true},  {1, {true, true}, false}, {3, {true, false}, false},
+      {-1, {true, true}, true}, {-1, {false}, false},     {0, {}, true},
   };
-  for (const Case& c : cases) EXPECT_EQ(worldmap::allSmallChestsTaken(static_cast<std::int32_t>(c.bonus), c.held), c.all);
+  for (const Case& c : cases)
+    EXPECT_EQ(worldmap::allSmallChestsTaken(static_cast<std::int32_t>(c.bonus), c.held), c.all);
   EXPECT_TRUE(worldmap::bigChestOnOffer(false, 2, 2, 0)) << "every row explored, small chests or not";
   EXPECT_FALSE(worldmap::bigChestOnOffer(true, 2, 2, 3)) << "opened for an explored row";
   EXPECT_FALSE(worldmap::bigChestOnOffer(false, 1, 2, 1));
@@ -76,8 +77,8 @@ TEST(ExploreMarkers, WhatTheLabelSays) {
        now + 60, false, MarkerLabel::Reviving},
       {"none left", limited, t("{tmplId = 5}"), limit, t("{deadCount = 2, refreshTime = 1773140000}"), 0, false,
        MarkerLabel::None},
-      {"an old count is no count", limited, t("{tmplId = 5}"), limit,
-       t("{deadCount = 2, refreshTime = 1773000000}"), 0, false, MarkerLabel::CanKill},
+      {"an old count is no count", limited, t("{tmplId = 5}"), limit, t("{deadCount = 2, refreshTime = 1773000000}"), 0,
+       false, MarkerLabel::CanKill},
       {"a limit template that is missing", limited, t("{tmplId = 5}"), {}, {}, 0, false, MarkerLabel::None},
       {"revived just now", free, t("{tmplId = 5}"), {}, {}, now, false, MarkerLabel::CanKill},
   };
@@ -92,7 +93,8 @@ class ExploreMapsTest : public WorldMapFixture {
  protected:
   void SetUp() override {
     WorldMapFixture::SetUp();
-    for (const char* t : {"treasuredesc", "explorepoint", "explorebox"}) file(std::string("config/worldmap/") + t, "{}");
+    for (const char* t : {"treasuredesc", "explorepoint", "explorebox"})
+      file(std::string("config/worldmap/") + t, "{}");
     building(1051001, "outpost");
   }
 };
@@ -104,7 +106,8 @@ TEST_F(ExploreMapsTest, ReachedMapsWithATableInTransferOrder) {
   for (int m : {1, 2, 3}) file("config/worldmap/explore/" + std::to_string(m), "{{buildId = 1051001, icon = 1}}");
   occupation(1, 1051001, 1);
   // Map 2 is not reached; map 4 has no exploration.
-  push("mapOpen", {{1, {{"mapId", core::Value(1)}}}, {3, {{"mapId", core::Value(3)}}}, {4, {{"mapId", core::Value(4)}}}});
+  push("mapOpen",
+       {{1, {{"mapId", core::Value(1)}}}, {3, {{"mapId", core::Value(3)}}}, {4, {{"mapId", core::Value(4)}}}});
   const std::vector<worldmap::ExploreMap> maps = worldmap::exploreMaps(*app_);
   ASSERT_EQ(maps.size(), 2u);
   EXPECT_EQ(maps[0].mapId, 3);

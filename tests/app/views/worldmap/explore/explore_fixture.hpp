@@ -28,10 +28,10 @@ class ExploreFixture : public hinttest::HintFixture {
   void SetUp() override {
     HintFixture::SetUp();
     using hinttest::shippedText;
-    for (const char* l : {"worldmap/map_exploremap", "campaign_battle/nation/holycity_minimap_node",
-                          "campaign_battle/nation/hint_holycity_minimap", "worldmap/map_treasure",
-                          "worldmap/map_treasurenode", "worldmap/map_choose", "worldmap/map_choose_node",
-                          "worldmap/hint_treasure"}) {
+    for (const char* l :
+         {"worldmap/map_exploremap", "campaign_battle/nation/holycity_minimap_node",
+          "campaign_battle/nation/hint_holycity_minimap", "worldmap/map_treasure", "worldmap/map_treasurenode",
+          "worldmap/map_choose", "worldmap/map_choose_node", "worldmap/hint_treasure"}) {
       const std::string f = std::string("ui/") + l + ".json";
       file("res/" + f, shippedText(f));
     }

@@ -57,8 +57,8 @@ class TreasureViewsTest : public exploretest::ExploreFixture {
     while (!walk.empty()) {
       engine::Node* n = walk.back();
       walk.pop_back();
-      if (auto* c = dynamic_cast<UITreasureChooseNode*>(n); c && c->isVisible() &&
-                                                            app::numberField(c->entry(), "index") == position)
+      if (auto* c = dynamic_cast<UITreasureChooseNode*>(n);
+          c && c->isVisible() && app::numberField(c->entry(), "index") == position)
         return c;
       for (const auto& ch : n->getChildren()) walk.push_back(ch.get());
     }
@@ -230,8 +230,9 @@ TEST_F(TreasureViewsTest, AFreeBoxAndAnUnpayableOne) {
 }
 
 TEST_F(TreasureViewsTest, TheOlderHints) {
-  building(1051009, "simple", "dropList = {{type = 1, param = 2, amount = 5}, {type = 1, param = 3, amount = 6}, "
-                              "{type = 4, param = 101, amount = 1}}");
+  building(1051009, "simple",
+           "dropList = {{type = 1, param = 2, amount = 5}, {type = 1, param = 3, amount = 6}, "
+           "{type = 4, param = 101, amount = 1}}");
   building(1051010, "simple");
   app::HintBase& h = open(worldmap::UIExploreHint::kViewName, 1051009);
   auto& explore = dynamic_cast<worldmap::UIExploreHint&>(h);

@@ -83,7 +83,8 @@ TEST_F(ExploreMapTest, OneShowingAsATable) {
       }
     }
     EXPECT_EQ(v.dots().size(), c.dots);
-    for (const auto& d : v.dots()) EXPECT_EQ(app::PortraitUtil::SkeletonName(d.get()), std::optional<std::string>("effect1"));
+    for (const auto& d : v.dots())
+      EXPECT_EQ(app::PortraitUtil::SkeletonName(d.get()), std::optional<std::string>("effect1"));
     ASSERT_EQ(v.monsters().size(), 1u) << "the first chest row's monster";
     EXPECT_EQ(v.monsters()[0]->isVisible(), c.monster);
     std::size_t regions = 0;
@@ -265,6 +266,25 @@ TEST_F(ExploreMapTest, AMonsterMarkerShowsItsHintAtItsTop) {
   EXPECT_FLOAT_EQ(h.y, top.y);
 }
 
+TEST_F(ExploreMapTest, ARowPast31HasNoChest) {
+  // 31 rows of their own, then the gold mine as row 32: no bit is left for its chest.
+  std::string rows = "{";
+  for (int i = 1; i <= 31; ++i) {
+    building(2000000 + i, "simple");
+    rows += "{buildId = " + std::to_string(2000000 + i) + ", icon = 1}, ";
+  }
+  file("config/worldmap/explore/1", rows + "{buildId = 1030001, icon = 2}}");
+  mapOpen(1, 0);
+  held(false, true);
+  UIExplore& v = open();
+  ASSERT_TRUE(v.opened());
+  EXPECT_EQ(v.chest(32), nullptr);
+  bool logged = false;
+  for (const std::string& e : testsupport::takeErrors())
+    logged = logged || e.find("row 32 has no chest bit") != std::string::npos;
+  EXPECT_TRUE(logged);
+}
+
 TEST_F(ExploreMapTest, NothingToListOpensNothing) {
   // No map reached: nothing opens, and the line says why.
   UIExplore& v = open();
@@ -272,7 +292,8 @@ TEST_F(ExploreMapTest, NothingToListOpensNothing) {
   steps(3);
   EXPECT_EQ(v.getParent(), nullptr);
   bool said = false;
-  for (const std::string& l : testsupport::infoLines()) said = said || l.find("no reached map has an exploration") != std::string::npos;
+  for (const std::string& l : testsupport::infoLines())
+    said = said || l.find("no reached map has an exploration") != std::string::npos;
   EXPECT_TRUE(said);
 }
 
@@ -280,9 +301,9 @@ TEST_F(ExploreMapTest, MarkerLabelsAndTheRevival) {
   const double now = static_cast<double>(worldmaptest::kNoon);
   struct Case {
     const char* what;
-    double kills;     // today's kills, -1 for no record
-    double refresh;   // of the count
-    double revive;    // the marker's revive end
+    double kills;    // today's kills, -1 for no record
+    double refresh;  // of the count
+    double revive;   // the marker's revive end
     bool badge, canKill, reviving;
   } cases[] = {
       {"never fought", -1, 0, 0, true, true, false},
@@ -296,9 +317,10 @@ TEST_F(ExploreMapTest, MarkerLabelsAndTheRevival) {
     drop("mapMonsterLimit", {300});
     if (c.kills >= 0) {
       push("mapMonster", {{7, {{"tmplId", core::Value(1010001)}, {"deadTime", core::Value(c.revive)}}}});
-      push("mapMonsterLimit",
-           {{300,
-             {{"tmplId", core::Value(300)}, {"deadCount", core::Value(c.kills)}, {"refreshTime", core::Value(c.refresh)}}}});
+      push("mapMonsterLimit", {{300,
+                                {{"tmplId", core::Value(300)},
+                                 {"deadCount", core::Value(c.kills)},
+                                 {"refreshTime", core::Value(c.refresh)}}}});
     }
     const core::Value a[] = {core::Value(1010001), core::Value(101), core::Value(c.revive)};
     core::Ref<app::ViewBase> m = app_->createView(worldmap::UIExploreMonster::kViewName, core::Args(a, 3));
@@ -323,7 +345,8 @@ TEST_F(ExploreMapTest, MarkerLabelsAndTheRevival) {
   // A marker of a building without a template shows nothing.
   const core::Value a[] = {core::Value(1019999), core::Value(101), core::Value(0)};
   core::Ref<app::ViewBase> m = app_->createView(worldmap::UIExploreMonster::kViewName, core::Args(a, 3));
-  for (const char* n : {"lyFirstBlood", "lbcankill", "lbdeaddesc", "lbdeadtime"}) EXPECT_FALSE(node(*m, n)->isVisible()) << n;
+  for (const char* n : {"lyFirstBlood", "lbcankill", "lbdeaddesc", "lbdeadtime"})
+    EXPECT_FALSE(node(*m, n)->isVisible()) << n;
   testsupport::takeErrors();
 }
 

@@ -26,10 +26,13 @@ constexpr int kTake = native::MSG_TAG::Map_TakeDiscoveryBonus;
 class ExploreConfirmTest : public exploretest::ExploreFixture {
  protected:
   UIExploreConfirm& open(const core::Value& record, int chest) {
-    return dynamic_cast<UIExploreConfirm&>(make(UIExploreConfirm::kViewName, {record, core::Value(1), core::Value(chest)}));
+    return dynamic_cast<UIExploreConfirm&>(
+        make(UIExploreConfirm::kViewName, {record, core::Value(1), core::Value(chest)}));
   }
   core::Value row(int i) { return maps().GetMapExploreCfg(1).asTable().get(static_cast<double>(i)); }
-  core::Value bigChest() { return app::Serialize::unserialize(worldmaptest::sourceFile("config/worldmap/explorereward/1")); }
+  core::Value bigChest() {
+    return app::Serialize::unserialize(worldmaptest::sourceFile("config/worldmap/explorereward/1"));
+  }
   std::size_t reopened() const {
     std::size_t n = 0;
     for (const auto& o : views.opened) n += o.name == "worldmap.uiexplore" && o.args.empty() ? 1 : 0;

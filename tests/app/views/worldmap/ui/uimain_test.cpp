@@ -664,7 +664,8 @@ TEST_F(BottomBar, TheExplorationPanelOpensTheMapOverTheScene) {
     std::filesystem::create_directories((std::filesystem::path(dir) / name).parent_path());
     std::ofstream(std::filesystem::path(dir) / name) << text;
   };
-  for (const char* t : {"transfer", "treasuredesc", "explorepoint", "explorebox"}) write(std::string("config/worldmap/") + t, "{}");
+  for (const char* t : {"transfer", "treasuredesc", "explorepoint", "explorebox"})
+    write(std::string("config/worldmap/") + t, "{}");
   write("config/worldmap/explore/1", "{{buildId = 1090001, icon = 1}, {buildId = 1090002, icon = 2}}");
   write("config/worldmap/building/1090001", "{id = 1090001, buildingtype = \"plot\", name = \"古碑\"}");
   write("config/worldmap/building/1090002", "{id = 1090002, buildingtype = \"plot\", name = \"石像\"}");
