@@ -88,6 +88,7 @@
 #include "app/views/worldmap/hint/registration.hpp"
 #include "app/views/worldmap/respoint/registration.hpp"
 #include "app/views/worldmap/scene/registration.hpp"
+#include "app/views/worldmap/travel/registration.hpp"
 #include "app/views/worldmap/ui/registration.hpp"
 #include "core/log.hpp"
 #include "packages/resource/analyzer.hpp"
@@ -176,6 +177,7 @@ void registerModules() {
   worldmap::registerWorldMapHintViews();
   worldmap::registerWorldMapResPointViews();
   worldmap::registerWorldMapExploreViews();
+  worldmap::registerWorldMapTravelViews();
   alliance::registerAllianceViews();
   combatview::registerCombatViews();
   combatprepare::registerPrepareViews();
