@@ -18,10 +18,10 @@ class MyApp;
 namespace worldmap {
 
 struct TransferCell {
-  core::Value transfer;               // the transfer record
-  std::vector<core::Value> occAry;    // the held exploration rows of its map
-  int total = 0;                      // the rows of its map
-  bool isFind = false;                // false for the one undiscovered map
+  core::Value transfer;             // the transfer record
+  std::vector<core::Value> occAry;  // the held exploration rows of its map
+  int total = 0;                    // the rows of its map
+  bool isFind = false;              // false for the one undiscovered map
 };
 std::vector<TransferCell> transferCells(app::MyApp& app);
 
@@ -43,8 +43,8 @@ struct Joiner {
 int joinKind(double type);
 double joinLevel(double type);
 struct Joiners {
-  std::optional<Joiner> hero;     // the last hero entry
-  std::vector<Joiner> soldiers;   // soldier and team soldier entries, in order
+  std::optional<Joiner> hero;    // the last hero entry
+  std::vector<Joiner> soldiers;  // soldier and team soldier entries, in order
 };
 Joiners joinersOf(const core::Value& dropList);
 

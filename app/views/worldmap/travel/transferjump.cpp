@@ -27,13 +27,14 @@ void stopWalk(const LayerSlot& layer) {
   if (PlayerNode* player = live->sprPlayer()) player->MoveTo({}, {});
 }
 
-void sendTransfer(double destination, const LayerSlot& layer, std::function<void()> beforeReset) {
+void sendTransfer(double destination, const LayerSlot& layer, std::function<void()> beforeReset,
+                  bool doorWithoutLayer) {
   const bool withLayer = layer != nullptr;
   LayerSlot weak = layer;
-  auto reply = core::function([weak, withLayer, beforeReset](core::Args) {
+  auto reply = core::function([weak, withLayer, beforeReset, doorWithoutLayer](core::Args) {
     if (beforeReset) beforeReset();
     if (!withLayer) {
-      app::TransitionUtil::TransitionScene("base.trans.transdoor", "worldmap.mapscene");
+      if (doorWithoutLayer) app::TransitionUtil::TransitionScene("base.trans.transdoor", "worldmap.mapscene");
       return core::Value();
     }
     if (GroundLayer* live = *weak) live->ResetPlayerPos();

@@ -20,7 +20,9 @@ LayerSlot holdWeakly(GroundLayer* layer);
 void stopWalk(const LayerSlot& layer);
 // Sends the jump. beforeReset runs first on the reply (the portal hides its
 // hint there). With a layer the reply resets the party on it while it lives;
-// without one it enters "worldmap.mapscene" through the door.
-void sendTransfer(double destination, const LayerSlot& layer, std::function<void()> beforeReset = {});
+// without one it enters "worldmap.mapscene" through the door when
+// doorWithoutLayer says so (the transfer list), else it does nothing more.
+void sendTransfer(double destination, const LayerSlot& layer, std::function<void()> beforeReset = {},
+                  bool doorWithoutLayer = true);
 
 }  // namespace worldmap

@@ -61,18 +61,8 @@ void HintTransfer::onHintCreate(core::Args args) {
   layerValue_ = core::arg(args, 1);
   layer_ = holdWeakly(layerOf(layerValue_));
   goMode_ = goMode(*this, core::arg(args, 2), false);
-  app::nodebits::onClick(bound(*this, "btnTransfer"), [this] {
-    core::Ref<HintTransfer> keep(this);
-    openList(false);
-    HideHint();
-  });
-  app::nodebits::onClick(bound(*this, "btnActive"), [this] {
-    core::Ref<HintTransfer> keep(this);
-    if (getApp().manager<BuildingManager>()->OccupyBuilding(buildId).value_or(false))
-      isWaitActive = true;
-    else
-      HideHint();
-  });
+  app::nodebits::onClick(bound(*this, "btnTransfer"), [this] { Transfer(); });
+  app::nodebits::onClick(bound(*this, "btnActive"), [this] { Activate(); });
   refresh();
   app::ViewUtil::ListenPlayerDataChange(this, {"building"}, [this](const core::Value&, const core::Value&) {
     // A hint on its way out no longer follows the records.
@@ -80,6 +70,20 @@ void HintTransfer::onHintCreate(core::Args args) {
     refresh();
     UpdateContentSize();
   });
+}
+
+void HintTransfer::Transfer() {
+  core::Ref<HintTransfer> keep(this);
+  openList(false);
+  HideHint();
+}
+
+void HintTransfer::Activate() {
+  core::Ref<HintTransfer> keep(this);
+  if (getApp().manager<BuildingManager>()->OccupyBuilding(buildId).value_or(false))
+    isWaitActive = true;
+  else
+    HideHint();
 }
 
 void HintTransfer::openList(bool justActivated) {
@@ -138,9 +142,12 @@ void HintPortal::Enter() {
 void HintPortal::goThrough() {
   stopWalk(layer_);
   core::Ref<HintPortal> self(this);
-  sendTransfer(buildId, layer_, [self] {
-    if (self->state() == State::Shown) self->HideHint();
-  });
+  sendTransfer(
+      buildId, layer_,
+      [self] {
+        if (self->state() == State::Shown) self->HideHint();
+      },
+      false);
 }
 
 // ---- story building and switch ----

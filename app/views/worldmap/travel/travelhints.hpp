@@ -40,6 +40,9 @@ class HintTransfer final : public app::HintBase {
 
   double buildId = 0;
   bool isWaitActive = false;
+  // The activate and the transfer buttons.
+  void Activate();
+  void Transfer();
 
  protected:
   void onHintCreate(core::Args args) override;

@@ -93,11 +93,14 @@ void UIMapJoin::onCreate(core::Args args) {
       core::Ref<app::ViewBase> cell = getApp().createView(UIMapJoinNode::kViewName);
       cell->setPosition(-(static_cast<float>(n) - 1) * s / 2 + static_cast<float>(i) * s, 0);
       if (holder) holder->addChild(cell);
-      const core::Value info(core::Table::map(
-          {{core::Value("tmplId"), core::Value(j.tmplId)}, {core::Value("star"), core::Value(0)},
-           {core::Value("level"), core::Value(j.level)}, {core::Value("new"), core::Value(0)},
-           {core::Value("dataId"), core::Value(j.tmplId)}, {core::Value("keyId"), core::Value(j.tmplId)},
-           {core::Value("istmpl"), core::Value(0)}, {core::Value("amount"), core::Value(j.amount)}}));
+      const core::Value info(core::Table::map({{core::Value("tmplId"), core::Value(j.tmplId)},
+                                               {core::Value("star"), core::Value(0)},
+                                               {core::Value("level"), core::Value(j.level)},
+                                               {core::Value("new"), core::Value(0)},
+                                               {core::Value("dataId"), core::Value(j.tmplId)},
+                                               {core::Value("keyId"), core::Value(j.tmplId)},
+                                               {core::Value("istmpl"), core::Value(0)},
+                                               {core::Value("amount"), core::Value(j.amount)}}));
       if (auto* node = dynamic_cast<UIMapJoinNode*>(cell.get())) node->onUpdate(info, false);
       entries_.push_back(cell);
     }

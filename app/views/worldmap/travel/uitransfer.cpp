@@ -27,9 +27,10 @@ void NodeTransfer::onUpdate(const TransferCell& cell, bool current) {
   if (auto* bar = dynamic_cast<engine::ui::LoadingBar*>(bound(*this, "barDiscovery"))) bar->setPercent(100);
   const core::Value name(cell.isFind ? core::toDisplayText(app::recordField(cell.transfer, "name"))
                                      : app::Localization::GetDescText(kUnknownName));
-  const core::Value degree(cell.isFind ? app::Localization::GetDescText(kDegree, static_cast<double>(cell.occAry.size()),
-                                                                        static_cast<double>(cell.total))
-                                       : app::Localization::GetDescText(kUnknown));
+  const core::Value degree(cell.isFind
+                               ? app::Localization::GetDescText(kDegree, static_cast<double>(cell.occAry.size()),
+                                                                static_cast<double>(cell.total))
+                               : app::Localization::GetDescText(kUnknown));
   app::ViewUtil::SetLocalString(bound(*this, "labelName"), core::Args(&name, 1));
   app::ViewUtil::SetLocalString(bound(*this, "labelDiscovery"), core::Args(&degree, 1));
   show(*this, "sprSelf", current);

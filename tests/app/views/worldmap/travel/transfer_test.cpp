@@ -97,7 +97,8 @@ TEST_F(TransferTest, CellsShowNameDegreeAFullBarAndGreyWhileInactive) {
     const char* name;
     const char* degree;
     bool self, grey;
-  } want[] = {{"晨曦平原", "探索度:1/2", false, false}, {"? ? ?", "尚未发现", false, true}, {"荒漠", "探索度:0/2", true, true}};
+  } want[] = {
+      {"晨曦平原", "探索度:1/2", false, false}, {"? ? ?", "尚未发现", false, true}, {"荒漠", "探索度:0/2", true, true}};
   for (std::size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(hinttest::HintFixture::textOf(*cells[i], "labelName"), want[i].name);
@@ -206,9 +207,9 @@ TEST_F(TransferTest, TheTransferDotHint) {
   for (bool withAction : {false, true}) {
     int ran = 0;
     const core::Value a[] = {record, withAction ? core::Value(core::function([&](core::Args) {
-                                                   ++ran;
-                                                   return core::Value();
-                                                 }))
+                               ++ran;
+                               return core::Value();
+                             }))
                                                 : core::Value()};
     core::Ref<app::ViewBase> v = app_->createView(worldmap::HintTransferDot::kViewName, core::Args(a, 2));
     auto& h = dynamic_cast<app::HintBase&>(*v);

@@ -32,7 +32,8 @@ class TravelFixture : public hinttest::HintFixture {
          "{{mapId = 1, buildId = 1060001, name = \"晨曦平原\", desc = \"平原上的传送阵\"}, "
          "{mapId = 2, buildId = 2060001, name = \"幽暗森林\"}, {mapId = 3, buildId = 3060001, name = \"荒漠\"}, "
          "{mapId = 4, buildId = 4060001, name = \"雪原\"}}");
-    for (const char* t : {"treasuredesc", "explorepoint", "explorebox"}) file(std::string("config/worldmap/") + t, "{}");
+    for (const char* t : {"treasuredesc", "explorepoint", "explorebox"})
+      file(std::string("config/worldmap/") + t, "{}");
     for (int m = 1; m <= 3; ++m) {
       const std::string id = std::to_string(m) + "051001";
       building(std::stod(id), "outpost");
@@ -44,14 +45,17 @@ class TravelFixture : public hinttest::HintFixture {
     building(1040000, "portal", "param = 1, enemyDesc = \"通往远方的传送门\"");
     building(1040002, "portal", "param = 1, enemyDesc = \"另一道门\"");
     building(1040003, "portal", "param = 0, enemyDesc = \"传送门的出口\"");
-    building(1020001, "plot", "name = \"古老的石碑\", enemyDesc = \"碑文\", param = 7, "
-                              "dropList = {{type = 327682, param = 101, amount = 1}, {type = 196611, param = 7, amount = 20}}");
+    building(1020001, "plot",
+             "name = \"古老的石碑\", enemyDesc = \"碑文\", param = 7, "
+             "dropList = {{type = 327682, param = 101, amount = 1}, {type = 196611, param = 7, amount = 20}}");
     building(1020002, "switch", "name = \"机关\", enemyDesc = \"一个机关\", param = 8, desc = \"石门打开了\"");
     testsupport::PlotStandIn::opened.clear();
-    plots_.manager<testsupport::PlotStandIn>("plot.plotmgr");
+    if (withPlots()) plots_.manager<testsupport::PlotStandIn>("plot.plotmgr");
     worldmap::registerWorldMapTravelViews();
     mapRecord(1, 700, 1000);
   }
+  // A test of the game without the plot feature says false.
+  virtual bool withPlots() const { return true; }
   void TearDown() override {
     app::SecondaryView::CloseAll();
     steps(30);
