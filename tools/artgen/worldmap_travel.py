@@ -7,18 +7,10 @@ runs again only when they change."""
 
 import os
 
+from worldmap_explore import hint_panel as hint
 from worldmap_guard import RES, button, layout, panel, text, write_json
 
 WHITE, GOLD, GREEN, GREY = (240, 240, 240), (240, 196, 90), (120, 220, 120), (200, 200, 200)
-
-
-def hint(name, size, parts):
-    w, h = size
-    bg = dict(type="Layout", name="image_bg", sizePercent=[1, 1], backgroundColourType="solid",
-              backgroundColour=[24, 28, 40], backgroundOpacity=235)
-    panel_hint = dict(type="Layout", name="panel_hint", anchor=[0, 0.5], size=[w, h], children=[bg] + parts)
-    arrow = dict(type="Sprite", name="sprite_arrow", image="res/ui/base/hint_arrow.png", anchor=[1, 0.5])
-    return layout(name, size, [panel_hint, arrow])
 
 
 def hint_transfer():
