@@ -167,7 +167,8 @@ TEST_F(StoryTest, SwitchVisitsAndTheSimpleHint) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     building(c.id, "switch",
-             std::string("name = \"机关\", enemyDesc = \"一个机关\", param = 8") + (c.more ? std::string(", ") + c.more : ""));
+             std::string("name = \"机关\", enemyDesc = \"一个机关\", param = 8") +
+                 (c.more ? std::string(", ") + c.more : ""));
     if (c.status >= 0) occupation(1, c.id, c.status);
     toasts.shown.clear();
     PlotStandIn::opened.clear();
@@ -232,8 +233,8 @@ TEST_F(JoinTest, WhoJoins) {
   } cases[] = {
       {"a hero with soldiers", "{{type = 327682, param = 101, amount = 1}, {type = 196611, param = 7, amount = 20}}",
        "一位英雄决定追随你", 1, true},
-      {"two heroes", "{{type = 2, param = 102, amount = 1}, {type = 2, param = 101, amount = 1}}", "一位英雄决定追随你", 1,
-       true},
+      {"two heroes", "{{type = 2, param = 102, amount = 1}, {type = 2, param = 101, amount = 1}}", "一位英雄决定追随你",
+       1, true},
       {"seven soldiers",
        "{{type = 3, param = 7, amount = 1}, {type = 3, param = 7, amount = 2}, {type = 11, param = 7, amount = 3}, "
        "{type = 3, param = 7, amount = 4}, {type = 3, param = 7, amount = 5}, {type = 3, param = 7, amount = 6}, "

@@ -8,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/controls/component/colorutil.hpp"
+#include "app/views/worldmap/scene/groundlayer.hpp"
+#include "app/views/worldmap/travel/transferjump.hpp"
 #include "app/views/worldmap/travel/travelhints.hpp"
 #include "app/views/worldmap/travel/uitransfer.hpp"
 #include "core/callable.hpp"
@@ -20,6 +23,7 @@
 #include "native/msgtag.hpp"
 #include "tests/app/views/worldmap/travel/travel_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
+#include "tests/support/log_capture.hpp"
 #include "tests/support/pictures.hpp"
 #include "tests/support/touches.hpp"
 
@@ -128,6 +132,23 @@ TEST_F(TransferTest, TapsOnTheList) {
   EXPECT_EQ(sent(kTransfer), std::vector<std::string>{"315[2060001]"});
   steps(20);
   EXPECT_EQ(v.getParent(), nullptr) << "closed without waiting";
+}
+
+TEST_F(TransferTest, AReplyAfterTheLayerWentLeavesItAlone) {
+  auto desc = std::make_shared<worldmap::MapDescription>();
+  desc->mapId = 1;
+  core::Ref<worldmap::GroundLayer> layer(new worldmap::GroundLayer(desc));
+  root_->addChild(layer);
+  const worldmap::LayerSlot slot = worldmap::holdWeakly(layer.get());
+  ASSERT_EQ(*slot, layer.get());
+  worldmap::sendTransfer(1060001, slot);
+  EXPECT_EQ(sent(kTransfer), std::vector<std::string>{"315[1060001]"});
+  // The scene changed while the jump was awaited: the layer is cleaned up and goes.
+  layer->removeFromParent();
+  EXPECT_EQ(*slot, nullptr);
+  layer = nullptr;
+  wire.serverSends(kTransfer, "");
+  EXPECT_TRUE(testsupport::takeErrors().empty());
 }
 
 TEST_F(TransferTest, ActivationOpensTheListWhicheverComesFirst) {
