@@ -87,10 +87,12 @@
 #include "app/views/team/registration.hpp"
 #include "app/views/war/country/registration.hpp"
 #include "app/views/war/registration.hpp"
+#include "app/views/worldmap/explore/registration.hpp"
 #include "app/views/worldmap/hint/registration.hpp"
 #include "app/views/worldmap/panel/registration.hpp"
 #include "app/views/worldmap/respoint/registration.hpp"
 #include "app/views/worldmap/scene/registration.hpp"
+#include "app/views/worldmap/travel/registration.hpp"
 #include "app/views/worldmap/ui/registration.hpp"
 #include "core/log.hpp"
 #include "packages/resource/analyzer.hpp"
@@ -180,6 +182,8 @@ void registerModules() {
   worldmap::registerWorldMapHintViews();
   worldmap::registerWorldMapResPointViews();
   worldmap::registerWorldMapPanelViews();
+  worldmap::registerWorldMapExploreViews();
+  worldmap::registerWorldMapTravelViews();
   alliance::registerAllianceViews();
   combatview::registerCombatViews();
   combatprepare::registerPrepareViews();

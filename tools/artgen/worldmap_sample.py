@@ -264,6 +264,12 @@ def building_tmpl(bid, kind):
         t["monsterId"] = 11001 if bid == 1051001 else 19001
     if kind == "respoint":
         t["name"] = "金矿" if bid == 1030001 else "林场"
+    if kind == "plot":
+        # Who joins at the first visit; a joiner's level stands above the root type (type = kind + level << 16).
+        t["dropList"] = [{"type": 2 + (5 << 16), "param": 101, "amount": 1},
+                         {"type": 3 + (3 << 16), "param": 1101, "amount": 20}]
+    if kind == "switch":
+        t["desc"] = "机关启动了，远处的石门缓缓打开"
     if kind == "monster":
         t["monsterId"] = 11003
         t["firstDropList"] = [{"type": 1, "param": 2, "amount": 1000, "randamount": 0},
@@ -302,12 +308,20 @@ def tables(placed):
                       3: {"id": 2, "monsterId": 11012, "enemyDesc": "第二关", "level": 3, "dropId": 0}}
     out["mapmonsterlimit/300"] = {"countLimit": 3}
     out["occupyresnum"] = [2, 3, 3, 4, 4, 5, 5, 6, 6, 8]
-    out["transfer"] = [{"mapId": 1, "buildId": 1060001, "name": "晨曦平原", "pos": 1}]
-    out["explorepoint"] = [{"buildId": 1051001, "posx": 120, "posy": 300}, {"buildId": 1030001, "posx": 400, "posy": 320}]
-    out["explorebox"] = [{"buildId": 1051001, "posx": 130, "posy": 260,
-                          "monster": [{"buildId": 1010001, "headid": 1, "posx": 420, "posy": 200}]}]
-    out["explore/1"] = [{"buildId": 1051001, "icon": "explore_1_1", "dropList": [{"type": 1, "param": 2, "amount": 500}]},
-                        {"buildId": 1030001, "icon": "explore_1_2", "dropList": [{"type": 1, "param": 3, "amount": 500}]}]
+    out["transfer"] = [{"mapId": 1, "buildId": 1060001, "name": "晨曦平原", "pos": 1},
+                       {"mapId": 2, "buildId": 2060001, "name": "幽暗森林", "pos": 1}]
+    # Map 2, not reached in the sample: its transfer point and one exploration row (a generated outpost),
+    # so the transfer list shows it as the one undiscovered map.
+    out["building/2060001"] = dict(building_tmpl(1060001, "transfer"), id=2060001)
+    out["explore/2"] = [{"buildId": 2051001, "icon": 1, "dropList": [{"type": 1, "param": 2, "amount": 800}]}]
+    # The exploration of map 1 (its pictures: tools/artgen/worldmap_explore.py): explore points in the
+    # picture node's coordinates (its centre), chests and monsters in the exploration map's.
+    out["explorepoint"] = [{"buildId": 1051001, "posx": -120, "posy": 20}, {"buildId": 1030001, "posx": 140, "posy": -30}]
+    out["explorebox"] = [{"buildId": 1051001, "posx": -230, "posy": -50,
+                          "monster": [{"buildId": 1010001, "headid": 101, "posx": -330, "posy": 120}]},
+                         {"buildId": 1030001, "posx": 40, "posy": -100}]
+    out["explore/1"] = [{"buildId": 1051001, "icon": 1, "dropList": [{"type": 1, "param": 2, "amount": 500}]},
+                        {"buildId": 1030001, "icon": 2, "dropList": [{"type": 1, "param": 3, "amount": 500}]}]
     out["treasuredesc"] = {1: "木质宝箱", 2: "铁质宝箱", 3: "黄金宝箱"}
     return out
 

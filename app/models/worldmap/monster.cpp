@@ -29,12 +29,17 @@ MonsterRules monsterRules(const core::Value& tmpl, const core::Value& killRecord
     return r;
   }
   if (limitTmpl.isNil()) return r;
+  r.left = killsLeftToday(limitTmpl, limitRecord, now);
+  r.fightAllowed = r.left > 0;
+  return r;
+}
+
+double killsLeftToday(const core::Value& limitTmpl, const core::Value& limitRecord, double now) {
+  if (limitTmpl.isNil()) return 0;
   double count = 0;
   if (!limitRecord.isNil() && app::sameServerDay(app::numberField(limitRecord, "refreshTime"), now))
     count = app::numberField(limitRecord, "deadCount");
-  r.left = std::max(0.0, app::numberField(limitTmpl, "countLimit") - count);
-  r.fightAllowed = r.left > 0;
-  return r;
+  return std::max(0.0, app::numberField(limitTmpl, "countLimit") - count);
 }
 
 MonsterRules monsterRulesOf(app::MyApp& app, const core::Value& tmpl, double now) {

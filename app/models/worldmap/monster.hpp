@@ -36,6 +36,11 @@ MonsterRules monsterRules(const core::Value& tmpl, const core::Value& killRecord
 // The same over the player's records and the building manager's templates.
 MonsterRules monsterRulesOf(app::MyApp& app, const core::Value& tmpl, double now);
 
+// Kills left today under a kill-limit template (nil: none), never below 0;
+// the count of the template's record (nil: none) counts only on the server
+// day of its refreshTime.
+double killsLeftToday(const core::Value& limitTmpl, const core::Value& limitRecord, double now);
+
 // firstDropList on a first kill, else dropList; nil when that list is absent.
 core::Value shownDrops(const core::Value& tmpl, const MonsterRules& rules);
 

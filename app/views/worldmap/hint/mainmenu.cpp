@@ -48,8 +48,8 @@ void MainMenu::onCreate(core::Args) {
   for (engine::Node* b : {home, hero, skill}) pressFeedback(b);
   onClick(home, [this] {
     auto rewards = core::Table::make();
-    rewards->push(
-        core::Value(core::Table::map({{core::Value("type"), core::Value(1)}, {core::Value("param"), core::Value(1)}})));
+    rewards->push(core::Value(
+        core::Table::map({{core::Value("droptype"), core::Value(1)}, {core::Value("dropparam"), core::Value(1)}})));
     const core::Value a[] = {core::Value(rewards), core::Value(core::function([](core::Args) {}))};
     core::Ref<app::ViewBase> v = getApp().createView(kTreasureHint, core::Args(a, 2));
     const engine::Size seen = engine::Director::instance().getVisibleSize();

@@ -78,6 +78,8 @@ class GroundLayer final : public engine::Node {
   // After the server moved the avatar: place it there without a report
   // until it walks again; another map enters the world map anew.
   void ResetPlayerPos(int sceneMapId);
+  // The same for the map this layer shows.
+  void ResetPlayerPos() { ResetPlayerPos(desc_->mapId); }
   std::function<void(const ViewPortJump&)> jumpCamera;
   // Tells the obstacles around the avatar where it is, for their sounds.
   static constexpr double ENV_MIN_DISTANCE = 256;

@@ -94,13 +94,17 @@ engine::Vec2 Treasure::walkTarget() const {
 
 namespace {
 
-core::Ref<core::Table> choiceList(const std::vector<MapTreasureItem>& items) {
+// The rewards as a list under the field names a popup reads: drop entries
+// {type, param, amount} for the reward choice, reward items {droptype,
+// dropparam, dropamount} for the box confirmation.
+core::Ref<core::Table> rewardList(const std::vector<MapTreasureItem>& items, const char* type, const char* param,
+                                  const char* amount) {
   auto list = core::Table::make();
   for (std::size_t i = 0; i < items.size(); ++i)
     list->set(static_cast<double>(i + 1),
-              core::Value(core::Table::map({{core::Value("type"), core::Value(items[i].droptype)},
-                                            {core::Value("param"), core::Value(items[i].dropparam)},
-                                            {core::Value("amount"), core::Value(items[i].dropamount)}})));
+              core::Value(core::Table::map({{core::Value(type), core::Value(items[i].droptype)},
+                                            {core::Value(param), core::Value(items[i].dropparam)},
+                                            {core::Value(amount), core::Value(items[i].dropamount)}})));
   return list;
 }
 
@@ -143,13 +147,15 @@ void Treasure::arrive(app::MyApp& app, GroundLayer& layer, std::int64_t id, engi
   const double style = record.asTable().get("style").numberOr(0);
   if (style == 1 && items.size() > 1) {
     if (!hasView(kChooseView)) return;
-    const core::Value args[] = {core::Value(choiceList(items)), core::Value(open), boxTitle(app, style)};
+    const core::Value args[] = {core::Value(rewardList(items, "type", "param", "amount")), core::Value(open),
+                                boxTitle(app, style)};
     app::sceneViews().open(kChooseView, core::Args(args, 3));
     return;
   }
   if (style == 2) {
     if (!hasView(kConfirmView)) return;
-    const core::Value args[] = {record, core::Value(choiceList(items)), core::Value(open)};
+    const core::Value args[] = {record, core::Value(rewardList(items, "droptype", "dropparam", "dropamount")),
+                                core::Value(open)};
     app::sceneViews().open(kConfirmView, core::Args(args, 3));
     return;
   }

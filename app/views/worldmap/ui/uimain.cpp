@@ -9,6 +9,7 @@
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/common/services/sceneviews.hpp"
 #include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/richtext.hpp"
@@ -32,6 +33,7 @@
 #include "app/models/tavern/tavernmgr.hpp"
 #include "app/models/team/teammgr.hpp"
 #include "app/models/worldmap/buildingmanager.hpp"
+#include "app/models/worldmap/explore.hpp"
 #include "app/models/worldmap/mapmanager.hpp"
 #include "app/views/base/hint/hintbase.hpp"
 #include "app/views/worldmap/ui/noticeticker.hpp"
@@ -204,15 +206,7 @@ void UIMain::onAssembleTap() {
                          mine.record->member("assembleCityId").numberOr(0));
 }
 
-void UIMain::openExplore() {
-  engine::Node* scene = engine::Director::instance().getRunningScene();
-  if (!scene) return;
-  core::guarded([&] {
-    const core::Value id(m_nMapId);
-    core::Ref<app::ViewBase> v = getApp().createView("worldmap.uiexplore", core::Args(&id, 1));
-    if (v && !v->getParent()) scene->addChild(v);
-  });
-}
+void UIMain::openExplore() { app::sceneViews().open(kExploreView); }
 
 void UIMain::startTicking() {
   elapsed_ = 1;
@@ -460,7 +454,8 @@ void UIMain::refreshDiscovery() {
   core::Table f;
   f.set("mapId", core::Value(m_nMapId));
   core::Ref<MapManager> maps = getApp().managerIfAny<MapManager>();
-  if (!data.GetPlayerDataOne("mapOpen", &f) || !maps) return hide();
+  core::Ref<core::HostObject> mapOpen = data.GetPlayerDataOne("mapOpen", &f);
+  if (!mapOpen || !maps) return hide();
   const std::optional<MapManager::DiscoveryInfo> info = discovery(*maps, m_nMapId);
   if (!info || !info->list.isTable()) return hide();
   const std::vector<core::Value>& occupied = info->occupied;
@@ -480,9 +475,6 @@ void UIMain::refreshDiscovery() {
       bool seen = false;
       for (const core::Value& p : *previous) seen = seen || identical(e, p);
       if (seen) continue;
-      const core::Value bonus = e.isTable()  ? e.asTable().get("bonus")
-                                : e.isHost() ? e.asHost().member("bonus")
-                                             : core::Value();
       const core::Value buildId = e.isTable()  ? e.asTable().get("buildId")
                                   : e.isHost() ? e.asHost().member("buildId")
                                                : core::Value();
@@ -490,13 +482,9 @@ void UIMain::refreshDiscovery() {
       const core::Value tmpl =
           buildings && !buildId.isNil() ? buildings->GetBuildingTmpl(buildingIdOf(buildId)) : core::Value();
       const bool plot = tmpl.isTable() && core::toDisplayText(tmpl.asTable().get("buildingtype")) == "plot";
-      if (bonus.numberOr(0) != -1 && plot) {
-        if (engine::Node* scene = engine::Director::instance().getRunningScene())
-          core::guarded([&] {
-            core::Ref<app::ViewBase> v = getApp().createView("worldmap.uiexplore", core::Args(&buildId, 1));
-            if (v && !v->getParent()) scene->addChild(v);
-          });
-      }
+      // The map's big chest, not the row, says whether the exploration is done.
+      if (bonusOf(mapOpen->member("bonus")) != kBigChestTaken && plot)
+        app::sceneViews().open(kExploreView, core::Args(&buildId, 1));
       break;
     }
   }
@@ -507,11 +495,9 @@ void UIMain::refreshDiscovery() {
 }
 
 bool UIMain::BoxShakes(double bonus, const std::vector<bool>& occupied) {
-  if (bonus == -1 || occupied.empty()) return false;
-  const auto bits = static_cast<long long>(bonus);
-  for (std::size_t i = 0; i < occupied.size(); ++i)
-    if (!occupied[i] || !((bits >> i) & 1)) return false;
-  return true;
+  // The bonus read as the signed 32-bit set it is; no row past 31 has a chest bit.
+  const std::int32_t bits = bonusOf(core::Value(bonus));
+  return bits != kBigChestTaken && !occupied.empty() && allSmallChestsTaken(bits, occupied);
 }
 
 void UIMain::onUpdateBoxShake() {

@@ -30,6 +30,7 @@ double ExpRingPercent(double exp, double limit);
 class UIMain final : public app::ViewBase {
  public:
   static constexpr const char* kViewName = "worldmap.ui.uimain";
+  static constexpr const char* kExploreView = "worldmap.uiexplore";
   // The sheet loads directly and stays (the bar is never torn down): the
   // currency bar draws its glyphs from it too, on maps whose preload has
   // been given back.

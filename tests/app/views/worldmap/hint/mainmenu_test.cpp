@@ -15,8 +15,8 @@ namespace {
 
 using worldmap::MainMenu;
 
-// The treasure hint: its reward list and go action as given, on the
-// plain tooltip's panel.
+// The treasure hint: its reward list (reward items, droptype and
+// dropparam) and go action as given, on the plain tooltip's panel.
 class TreasureHintStandIn final : public app::HintBase {
  public:
   static inline const app::ViewClass<TreasureHintStandIn> kViewClass{{.RESOURCE_FILENAME = "ui/base/hint_string"}};
@@ -24,8 +24,8 @@ class TreasureHintStandIn final : public app::HintBase {
   TreasureHintStandIn(app::MyApp& app, std::string name, core::Args args) : HintBase(app, std::move(name), args) {
     const core::Value& list = core::arg(args, 0);
     const core::Value first = list.isTable() ? list.asTable().get(1) : core::Value();
-    made.push_back(core::formatNumber(first.isTable() ? first.asTable().get("type").numberOr(0) : -1) + "," +
-                   core::formatNumber(first.isTable() ? first.asTable().get("param").numberOr(0) : -1) + "," +
+    made.push_back(core::formatNumber(first.isTable() ? first.asTable().get("droptype").numberOr(0) : -1) + "," +
+                   core::formatNumber(first.isTable() ? first.asTable().get("dropparam").numberOr(0) : -1) + "," +
                    (core::arg(args, 1).isCallable() ? "go" : "none"));
   }
 };

@@ -1,6 +1,7 @@
 // Treasure boxes: which bit marks a box, the entries of a record, taking a
 // box, streaming boxes in by at most ten a tick, dropping opened ones, and
-// what arriving at a box opens.
+// what arriving at a box opens, with its rewards in the shape each popup
+// reads.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "app/controls/common/serialize.hpp"
+#include "packages/mvc/modulecatalog.hpp"
 #include "tests/app/views/worldmap/scene/mapscene_fixture.hpp"
 
 namespace {
@@ -141,6 +143,50 @@ TEST_F(TreasureTest, ArrivingOpensWithin64) {
     wire.trace.clear();
     Treasure::arrive(*app_, *s.m_groundLayer(), 1003, {1666, 1000});
     EXPECT_EQ(takes(), c.sent) << c.what;
+    scene_->removeFromParent();
+    scene_ = nullptr;
+  }
+}
+
+// A popup the box opens, present for the catalog's look-up.
+class BoxPopupStandIn final : public app::ViewBase {
+ public:
+  using ViewBase::ViewBase;
+};
+
+TEST_F(TreasureTest, ThePopupsGetTheRewardsInTheirOwnShape) {
+  app::registerView<BoxPopupStandIn>(Treasure::kChooseView);
+  app::registerView<BoxPopupStandIn>(Treasure::kConfirmView);
+  struct Case {
+    const char* record;
+    const char* view;
+    const char* type;  // the field names of the entries handed over
+    const char* param;
+    const char* amount;
+  } cases[] = {
+      {"{style = 1, droptype1 = 1, dropparam1 = 2, dropamount1 = 10, droptype2 = 4, dropparam2 = 101, "
+       "dropamount2 = 1}",
+       Treasure::kChooseView, "type", "param", "amount"},
+      {"{style = 2, costType = 1, costValue = 20, droptype1 = 1, dropparam1 = 2, dropamount1 = 10}",
+       Treasure::kConfirmView, "droptype", "dropparam", "dropamount"},
+  };
+  for (const Case& c : cases) {
+    mapOpen(0);
+    file("config/worldmap/maptreasureconst/1003", c.record);
+    mapRecord(1, 1666, 1000);
+    MapScene& s = enter();
+    views.opened.clear();
+    Treasure::arrive(*app_, *s.m_groundLayer(), 1003, {1666, 1000});
+    ASSERT_EQ(views.opened.size(), 1u) << c.view;
+    const auto& o = views.opened[0];
+    EXPECT_EQ(o.name, c.view);
+    const std::size_t at = std::string(c.view) == Treasure::kChooseView ? 0 : 1;
+    ASSERT_GT(o.args.size(), at);
+    const core::Value first = o.args[at].isTable() ? o.args[at].asTable().get(1) : core::Value();
+    ASSERT_TRUE(first.isTable()) << c.view;
+    EXPECT_EQ(first.asTable().get(c.type).numberOr(-1), 1) << c.view;
+    EXPECT_EQ(first.asTable().get(c.param).numberOr(-1), 2) << c.view;
+    EXPECT_EQ(first.asTable().get(c.amount).numberOr(-1), 10) << c.view;
     scene_->removeFromParent();
     scene_ = nullptr;
   }

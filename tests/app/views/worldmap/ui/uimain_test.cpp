@@ -9,6 +9,8 @@
 #include <cmath>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 
@@ -26,6 +28,7 @@
 #include "app/models/tavern/tavernmgr.hpp"
 #include "app/models/team/teammgr.hpp"
 #include "app/models/worldmap/mapmanager.hpp"
+#include "app/models/worldmap/registration.hpp"
 #include "app/views/base/uiemptyview.hpp"
 #include "core/table.hpp"
 #include "engine/assets/texture_cache.hpp"
@@ -42,6 +45,7 @@
 #include "tests/support/log_capture.hpp"
 #include "tests/support/pictures.hpp"
 #include "tests/support/stand_ins.hpp"
+#include "tests/support/touches.hpp"
 
 namespace {
 
@@ -70,6 +74,8 @@ constexpr const char* kSchema = R"({
                         {"name": "intervalTime", "type": "number"}, {"name": "content", "type": "string"}]},
   "map": {"fields": [{"name": "mapId", "type": "number"}, {"name": "posX", "type": "number"},
                      {"name": "posY", "type": "number"}]},
+  "mapOpen": {"fields": [{"name": "mapId", "type": "number"}, {"name": "bonus", "type": "number"}]},
+  "building": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "status", "type": "number"}]},
   "tavern": {"fields": [{"name": "goldFreeTime", "type": "number"}, {"name": "refreshTime", "type": "number"},
                         {"name": "amount", "type": "number"}]},
   "hero": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "level", "type": "number"},
@@ -617,6 +623,9 @@ TEST(BottomBarBox, ShakesWhenEveryEntryIsHeldAndEverySmallBoxClaimed) {
       {0, {}, false},
       {0b1111, {true, true, true}, true},
       {0b101, {true, true, true}, false},
+      // A bonus beyond 32 bits is no set of chests; row 32 has no chest bit to claim.
+      {4294967295.0, {true}, false},
+      {2147483647.0, std::vector<bool>(32, true), false},
   };
   for (const Case& c : cases) EXPECT_EQ(UIMain::BoxShakes(c.bonus, c.held), c.shakes) << c.bonus;
 }
@@ -644,6 +653,46 @@ TEST_F(BottomBar, LeavingTheCityNeedsAMapTheWorldMapCanShow) {
       EXPECT_NE(errors[0].find("can't find map description"), std::string::npos);
     }
   }
+}
+
+// The exploration panel opens the exploration map over the running scene:
+// a tap with no argument of its own, a newly explored story building with
+// that building's id, unless the map's big chest is taken.
+TEST_F(BottomBar, TheExplorationPanelOpensTheMapOverTheScene) {
+  const std::string dir = testsupport::tempDir();
+  auto write = [&](const std::string& name, const std::string& text) {
+    std::filesystem::create_directories((std::filesystem::path(dir) / name).parent_path());
+    std::ofstream(std::filesystem::path(dir) / name) << text;
+  };
+  for (const char* t : {"transfer", "treasuredesc", "explorepoint", "explorebox"})
+    write(std::string("config/worldmap/") + t, "{}");
+  write("config/worldmap/explore/1", "{{buildId = 1090001, icon = 1}, {buildId = 1090002, icon = 2}}");
+  write("config/worldmap/building/1090001", "{id = 1090001, buildingtype = \"plot\", name = \"古碑\"}");
+  write("config/worldmap/building/1090002", "{id = 1090002, buildingtype = \"plot\", name = \"石像\"}");
+  engine::FileUtils::instance().setSearchPaths({dir, GAME_SOURCE_DIR, std::string(GAME_SOURCE_DIR) + "/res"});
+  testsupport::RecordingSceneViews views;
+  testsupport::StandIns more;
+  more.service<app::SceneViews>(views);
+  worldmap::registerWorldMapModels();
+  sync("map", {{1, {core::Value(1), core::Value(0), core::Value(0)}}});
+  sync("mapOpen", {{1, {core::Value(1), core::Value(0)}}});
+  UIMain& bar = open(UIMain::MAP);
+  ASSERT_TRUE(bound("lyDiscovery")->isVisible());
+  testsupport::tapMiddle(*bound("lyDiscovery"));
+  ASSERT_EQ(views.opened.size(), 1u);
+  EXPECT_EQ(views.opened[0].name, "worldmap.uiexplore");
+  EXPECT_TRUE(views.opened[0].args.empty()) << "the scene goes first, put there by the service";
+
+  sync("building", {{5, {core::Value(1090001), core::Value(1)}}});
+  ASSERT_EQ(views.opened.size(), 2u) << "a story building newly explored";
+  ASSERT_EQ(views.opened[1].args.size(), 1u);
+  EXPECT_EQ(views.opened[1].args[0].numberOr(0), 1090001) << "its id second, as openBuildId";
+
+  // With the big chest taken nothing opens.
+  sync("mapOpen", {{1, {core::Value(1), core::Value(-1)}}});
+  sync("building", {{6, {core::Value(1090002), core::Value(1)}}});
+  EXPECT_EQ(views.opened.size(), 2u);
+  (void)bar;
 }
 
 }  // namespace

@@ -1,0 +1,8 @@
+#pragma once
+// The travel and story views of the world map.
+
+namespace worldmap {
+
+void registerWorldMapTravelViews();
+
+}  // namespace worldmap
