@@ -3,8 +3,7 @@
 // the map-1 portal's jump (through its question) moves the party on the
 // same map without a scene change; a jump to map 2's point asks for the
 // world map anew; a refused jump puts the party back where the record
-// holds it. The hints' buttons are pressed through their handlers: the map
-// scene's own touch layer lies under them here.
+// holds it.
 
 #include <gtest/gtest.h>
 
@@ -99,7 +98,17 @@ class TravelLoopback : public loopback::ScreenLoopback {
     auto& h = dynamic_cast<app::HintBase&>(*hint_);
     h.ShowHint({568, 320}, app::HintBase::RIGHT);
     frames(20);
+    // Touches stay locked while the map's entry zoom runs.
+    EXPECT_TRUE(loopback::pumpUntil([this] {
+      frames(1);
+      return engine::Director::instance().eventDispatcher().isEnabled();
+    }));
     return h;
+  }
+  void press(app::HintBase& h, const char* button) {
+    engine::Node* b = app::ViewUtil::BoundNode(h, button);
+    ASSERT_NE(b, nullptr) << button;
+    testsupport::tapMiddle(*b);
   }
   template <class T>
   T* shown() {
@@ -123,7 +132,7 @@ TEST_F(TravelLoopback, ActivationOpensTheListAndJumpsMoveTheParty) {
   ASSERT_NE(ground()->sprPlayer(), nullptr);
 
   app::HintBase& h = hint(worldmap::HintTransfer::kViewName, 1060001);
-  dynamic_cast<worldmap::HintTransfer&>(h).Activate();
+  press(h, "btnActive");
   ASSERT_TRUE(replied(tag::Building_Occupy));
   frames(20);
   UITransfer* list = shown<UITransfer>();
@@ -137,7 +146,7 @@ TEST_F(TravelLoopback, ActivationOpensTheListAndJumpsMoveTheParty) {
 
   // The map-1 portal asks first (the outpost's region is unexplored); going on jumps on map 1.
   app::HintBase& portal = hint(worldmap::HintPortal::kViewName, 1040000);
-  dynamic_cast<worldmap::HintPortal&>(portal).Enter();
+  press(portal, "btnTransfer");
   ASSERT_EQ(alerts.shown.size(), 1u);
   alerts.shown[0].press(true);
   ASSERT_TRUE(replied(tag::Building_Transfer));
@@ -153,7 +162,7 @@ TEST_F(TravelLoopback, ActivationOpensTheListAndJumpsMoveTheParty) {
   server.setVar("transferError", std::string("无法传送"));
   ground()->sprPlayer()->SetNodePosition({2000, 900});
   app::HintBase& again = hint(worldmap::HintPortal::kViewName, 1040000);
-  dynamic_cast<worldmap::HintPortal&>(again).Enter();
+  press(again, "btnTransfer");
   ASSERT_EQ(alerts.shown.size(), 2u);
   alerts.shown[1].press(true);
   ASSERT_TRUE(replied(tag::Building_Transfer));
@@ -166,7 +175,7 @@ TEST_F(TravelLoopback, ActivationOpensTheListAndJumpsMoveTheParty) {
   app::MessageDelegate::SendSimpleWaitingMsg(tag::Building_Occupy, core::Args(&other, 1), true, core::Value());
   ASSERT_TRUE(replied(tag::Building_Occupy));
   app::HintBase& held = hint(worldmap::HintTransfer::kViewName, 1060001);
-  dynamic_cast<worldmap::HintTransfer&>(held).Transfer();
+  press(held, "btnTransfer");
   frames(20);
   list = shown<UITransfer>();
   ASSERT_NE(list, nullptr);
