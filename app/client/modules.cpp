@@ -84,6 +84,7 @@
 #include "app/views/tavern/registration.hpp"
 #include "app/views/team/registration.hpp"
 #include "app/views/war/registration.hpp"
+#include "app/views/war/season/registration.hpp"
 #include "app/views/worldmap/hint/registration.hpp"
 #include "app/views/worldmap/respoint/registration.hpp"
 #include "app/views/worldmap/scene/registration.hpp"
@@ -181,6 +182,7 @@ void registerModules() {
   combatresult::registerCombatResultViews();
   combatview::registerWarScenes();
   war::registerWarViews();
+  warseason::registerSeasonViews();
   activity::registerActivityViews();
   mail::registerMailViews();
 

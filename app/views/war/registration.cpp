@@ -8,6 +8,8 @@
 #include "app/views/war/uiwarcityrank.hpp"
 #include "app/views/war/uiwaroutwardnode.hpp"
 #include "app/views/war/uiwarresult.hpp"
+#include "app/views/war/uiwarseasonnotice.hpp"
+#include "app/views/war/uiwarselectcountry.hpp"
 
 void war::registerWarViews() {
   registerUIWarResult();
@@ -18,4 +20,6 @@ void war::registerWarViews() {
   registerUIWarBattleTeam();
   registerUIWarBattle();
   registerSideRankViews();
+  registerSelectCountryViews();
+  registerSeasonNoticeViews();
 }
