@@ -51,21 +51,21 @@ def close_x(w, h):
 
 
 def select_country():
-    w, h = 940, 500
+    w, h = 940, 540
     cards = []
     for k in range(1, COUNTRIES + 1):
         x = -330 + 220 * (k - 1)
-        cards.append(node("Node", "#ndFlag_%d" % k, (x, 70)))
-        cards.append(panel("#lyCountry_%d" % k, (x - 95, -110), (190, 56), (46, 56, 80), 255, children=[
+        cards.append(node("Node", "#ndFlag_%d" % k, (x, 50)))
+        cards.append(panel("#lyCountry_%d" % k, (x - 95, -135), (190, 56), (46, 56, 80), 255, children=[
             dict(panel("#imgBg", (0, 0), (190, 56), (255, 230, 120), 255), opacity=0),
-            node("Node", "#ndFlag", (30, 28)),
-            text("#lbName", (110, 28), "国家%d" % k, 22),
+            node("Node", "#ndFlag", (30, 28), scale=0.7),
+            text("#lbName", (115, 28), "国家%d" % k, 22),
         ]))
     write("nation/nation_select_normal", (w, h), popup(w, h, "选择国家") + [
-        text("lbHint", (0, h // 2 - 86), "选择一个国家加入第一个赛季，人数较少的国家更容易发展", 18, GREY),
+        text("lbHint", (0, h // 2 - 84), "选择一个国家加入第一个赛季，人数较少的国家更容易发展", 18, GREY),
     ] + cards + [
-        button("#btRand", (-150, -195), "随机加入", (180, 52), (60, 90, 130)),
-        button("#btSelect", (150, -195), "确定加入", (180, 52), (60, 110, 70)),
+        button("#btRand", (-150, -215), "随机加入", (180, 52), (60, 90, 130)),
+        button("#btSelect", (150, -215), "确定加入", (180, 52), (60, 110, 70)),
         close_x(w, h),
     ])
     write("nation/nation_select_node", (190, 220), [
