@@ -132,7 +132,7 @@ def season_over():
 
 def season_window():
     w, h = 940, 580
-    inner = 8 * TAB_SPACE - 40
+    inner = 8 * TAB_SPACE
     first = inner - 40
     tabs = []
     for i, title in enumerate(TABS, start=1):
@@ -214,7 +214,7 @@ def country_ranking():
             node("Node", "#ndFlag", (130, 38)),
             text("#lbNationName", (200, 38), "", 22, WHITE, anchor=(0, 0.5)),
             text("#lbForce", (350, 38), "国力：{1}", 20, WHITE, anchor=(0, 0.5)),
-            text("#lbRwdRatio", (510, 38), "奖励加成：{1}%", 20, GREEN, anchor=(0, 0.5)),
+            text("#lbRwdRatio", (495, 38), "奖励加成：{1}%", 20, GREEN, anchor=(0, 0.5)),
         ]))
     write("nation_nation_ranking", (w, h), popup(w, h, "国家排行") + rows + [close_x(w, h)])
 
@@ -247,26 +247,26 @@ def contribution_page():
     cars = []
     for k in range(1, 4):
         x = 20 + 250 * (k - 1)
-        heroes = [node("Node", "#lyHero_%d" % j, (40 + 56 * (j - 1), 110), scale=0.8, children=[
+        heroes = [node("Node", "#lyHero_%d" % j, (40 + 56 * (j - 1), 118), scale=0.8, children=[
             node("ImageView", "#imgQuality", anchor=[0.5, 0.5], image="ui/soldier/frame.png", size=[60, 60],
                  scale9=True, capInsets=[4, 4, 16, 16], ignoreContentSize=False),
             node("Node", "#ndIcon", scale=0.8),
             node("Node", "#ndStar", (18, -22), children=[text("#lbStar", (0, 0), "", 16, GOLD)]),
         ]) for j in range(1, 5)]
-        rewards = [slot("#lyRwd_%d" % j, (45 + 70 * (j - 1), 44), amount_y=-28) for j in range(1, 4)]
+        rewards = [slot("#lyRwd_%d" % j, (45 + 70 * (j - 1), 52), amount_y=-30) for j in range(1, 4)]
         for s in rewards:
             s["scale"] = 0.8
-        cars.append(panel("#lyCar_%d" % k, (x, 150), (240, 290), (40, 46, 62), 255, children=[
-            text("place", (120, 266), "第%d名" % k, 24, GOLD),
-            text("#lbLevel", (120, 232), "{1}  Lv.{2}", 18, WHITE),
-            text("#lbDevote", (120, 200), "今日贡献：{1}", 18, GREEN),
+        cars.append(panel("#lyCar_%d" % k, (x, 148), (240, 280), (40, 46, 62), 255, children=[
+            text("place", (120, 256), "第%d名" % k, 24, GOLD),
+            text("#lbLevel", (120, 224), "{1}  Lv.{2}", 18, WHITE),
+            text("#lbDevote", (120, 194), "今日贡献：{1}", 18, GREEN),
             text("heroLabel", (120, 160), "出战英雄", 16, GREY),
         ] + heroes + rewards))
     own = [slot("#lyRwd_%d" % j, (450 + 80 * (j - 1), 70)) for j in range(1, 4)]
     write("nation_season_contribution", PAGE, [
-        text("title", (pw // 2, ph - 24), "每日贡献排行", 24, GOLD),
-        text("timeLabel", (pw // 2 - 10, ph - 56), "结算倒计时：", 18, GREY, anchor=(1, 0.5)),
-        text("#lbTime", (pw // 2 - 10, ph - 56), "{1}", 18, GOLD, anchor=(0, 0.5)),
+        text("title", (pw // 2, ph - 22), "每日贡献排行", 24, GOLD),
+        text("timeLabel", (pw // 2 - 10, ph - 52), "结算倒计时：", 18, GREY, anchor=(1, 0.5)),
+        text("#lbTime", (pw // 2 - 10, ph - 52), "{1}", 18, GOLD, anchor=(0, 0.5)),
     ] + cars + [
         panel("ownBox", (20, 10), (pw - 40, 128), (34, 40, 58), 255),
         text("rankLabel", (40, 112), "我的排名", 18, GREY, anchor=(0, 0.5)),

@@ -370,13 +370,13 @@ void UISeasonCountryRank::onCreate(core::Args args) {
     fillLabel(bound(*slot, "lbForce"), {core::Value(c.force)});
     setText(bound(*slot, "lbNationRank"), core::formatNumber(rank));
     const core::Value tmpl = war ? war->GetWarCountryRankTmpl(rank) : core::Value();
-    if (tmpl.isTable()) fillLabel(bound(*slot, "lbRwdRatio"), {app::recordField(tmpl, "rewardAddition")});
+    // A rank the table has no row for earns no bonus.
+    fillLabel(bound(*slot, "lbRwdRatio"), {core::Value(app::numberField(tmpl, "rewardAddition"))});
     setText(bound(*slot, "lbNationName"), war::countryName(getApp(), c.countryId));
     app::PortraitUtil::SetIcon(bound(*slot, "ndRankBg"),
                                core::Value(rank <= 3 ? "nation/rank" + core::formatNumber(rank) : "nation/rankother"));
-    if (c.countryId == mine)
-      setColour(bound(*slot, "imgBg"), kOwnRowColour.r, kOwnRowColour.g, kOwnRowColour.b);
     grey(slot, c.dead);
+    if (engine::Node* bg = bound(*slot, "imgBg"); bg && c.countryId == mine) bg->setColor(kOwnRowColour);
   }
   onClick(bound(*this, "btClose"), [this] { war::closePopup(*this); });
   if (parent) app::SecondaryView::OpenSecondaryView(parent, core::Ref<engine::Node>(this));
