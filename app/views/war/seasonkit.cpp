@@ -1,8 +1,8 @@
 #include "app/views/war/seasonkit.hpp"
 
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/timeutil.hpp"
 #include "app/controls/message/synctimer.hpp"
-#include "app/controls/component/nodebits.hpp"
 #include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/drop/dropmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"

@@ -62,7 +62,8 @@ void UIWarWaitSeason::onCreate(core::Args args) {
     // caller puts the view; it leaves on the next frame.
     setVisible(false);
     core::Ref<engine::Node> self(this);
-    app::ViewUtil::CallLater(app::ViewUtil::SafeAckFunc(this, std::function<void()>([self] { self->removeFromParent(); })));
+    app::ViewUtil::CallLater(
+        app::ViewUtil::SafeAckFunc(this, std::function<void()>([self] { self->removeFromParent(); })));
     return;
   }
   app::ViewUtil::ListenPlayerDataChange(this, app::ViewUtil::PlayerDataTags({"dsplayerinfo"}),

@@ -139,8 +139,8 @@ void UIWarSelectCountry::onCounts() {
     Slot& slot = slots_[static_cast<std::size_t>(*k) - 1];
     slot.countryId = app::numberField(r, "countryId");
     slot.shown = true;
-    slot.selectable =
-        warseason::countrySelectable(dead_.count(slot.countryId) > 0, warseason::choicesOf(counts, slot.countryId), total);
+    slot.selectable = warseason::countrySelectable(dead_.count(slot.countryId) > 0,
+                                                   warseason::choicesOf(counts, slot.countryId), total);
   });
   redraw(warseason::leastChosen(counts));
 }

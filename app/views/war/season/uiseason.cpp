@@ -51,14 +51,14 @@ void UISeason::onCreate(core::Args args) {
   for (int i = 1; i <= kTabs; ++i) refreshDot(i);
   app::Tab::TagMap tags = ListenTag();
   if (!tags.tags.empty())
-    app::ViewUtil::ListenPlayerDataChange(this, app::ViewUtil::PlayerDataTags(tags.tags),
-                                          [this, pages = std::move(tags.pages)](const core::Value& tag,
-                                                                                const core::Value&) {
-                                            if (!tag.isText()) return;
-                                            auto it = pages.find(std::string(tag.asText()));
-                                            if (it == pages.end()) return;
-                                            for (int pos : it->second) refreshDot(pos);
-                                          });
+    app::ViewUtil::ListenPlayerDataChange(
+        this, app::ViewUtil::PlayerDataTags(tags.tags),
+        [this, pages = std::move(tags.pages)](const core::Value& tag, const core::Value&) {
+          if (!tag.isText()) return;
+          auto it = pages.find(std::string(tag.asText()));
+          if (it == pages.end()) return;
+          for (int pos : it->second) refreshDot(pos);
+        });
   const app::Tab::PageClass* hero = pageOf(kLimitedHeroTab);
   show(bound(*this, "btTab", kLimitedHeroTab), hero && hero->IsShowing && hero->IsShowing());
 

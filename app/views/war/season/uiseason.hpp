@@ -22,10 +22,14 @@ class UISeason final : public app::ViewBase {
   static constexpr int kLimitedHeroTab = 8;
   static constexpr float BUTTON_SPACE = 75;
   static constexpr std::array<int, 7> ButtonArrange{1, 2, 8, 3, 4, 6, 7};
-  static inline const std::array<const char*, kTabs> TabViewName{
-      "war.season.uiseasontarget", "war.season.uiseasontask",  "liveness.uilivenessbonus",
-      "war.season.uiseasondailyrank", "",                     "war.season.uiwartreasure",
-      "liveness.uimapactiveinfo",  "liveness.uiactivityorange"};
+  static inline const std::array<const char*, kTabs> TabViewName{"war.season.uiseasontarget",
+                                                                 "war.season.uiseasontask",
+                                                                 "liveness.uilivenessbonus",
+                                                                 "war.season.uiseasondailyrank",
+                                                                 "",
+                                                                 "war.season.uiwartreasure",
+                                                                 "liveness.uimapactiveinfo",
+                                                                 "liveness.uiactivityorange"};
   static inline const app::ViewClass<UISeason> kViewClass{{.RESOURCE_FILENAME = "ui/campaign_battle/nation_season"}};
 
   // The window's class entries over its pages' (no window needed).

@@ -129,7 +129,8 @@ std::vector<DevoteRow> rowsOf(const core::Value& value) {
     const core::Value r = value.asTable().get(core::Value(i));
     if (!r.isTable()) break;
     DevoteRow row{app::numberField(r, "playerId"), core::toDisplayText(app::recordField(r, "name")),
-                  app::numberField(r, "level"), app::numberField(r, "rank"), app::numberField(r, "devote"), {}};
+                  app::numberField(r, "level"),    app::numberField(r, "rank"),
+                  app::numberField(r, "devote"),   {}};
     const core::Value heroes = app::recordField(r, "heroAry");
     if (heroes.isTable())
       for (int h = 1;; ++h) {
@@ -178,8 +179,10 @@ DevoteRow ownRow(app::MyApp& app) {
   auto& data = *app.manager<playerdata::PlayerDataMgr>();
   core::Ref<core::HostObject> player = data.GetPlayerDataOne("player");
   core::Ref<core::HostObject> joiner = war::ownRecord(app, "warjoiner", "warPlayerId");
-  return DevoteRow{data.m_nPlayerID.numberOr(0), player ? core::toDisplayText(player->member("name")) : std::string(),
-                   app::numberField(player, "level"), kOwnRank, app::numberField(joiner, "devote"), {}};
+  return DevoteRow{
+      data.m_nPlayerID.numberOr(0),       player ? core::toDisplayText(player->member("name")) : std::string(),
+      app::numberField(player, "level"),  kOwnRank,
+      app::numberField(joiner, "devote"), {}};
 }
 
 // ---- targets page
@@ -193,7 +196,8 @@ void UISeasonTarget::onCreate(core::Args args) {
   if (core::Ref<core::HostObject> season = wartime(getApp()))
     if (engine::Node* time = bound(*this, "lbSeasonTime"))
       app::TimeUtil::SetTimeCountDown(
-          *time, [](std::int64_t left) { return app::TimeUtil::DescTime("ddhhmmss", static_cast<double>(left), true, 3); },
+          *time,
+          [](std::int64_t left) { return app::TimeUtil::DescTime("ddhhmmss", static_cast<double>(left), true, 3); },
           app::numberField(season, "endTime"));
   countryRankUpdate();
   app::ViewUtil::ListenPlayerDataChange(this, app::ViewUtil::PlayerDataTags({"warcountry", "warCountryDead"}),

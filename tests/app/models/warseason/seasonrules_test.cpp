@@ -15,14 +15,14 @@ TEST(SeasonChoice, ASixteenthChoiceClosesTheCountriesHoldingAQuarter) {
     double amount, total;
     bool selectable;
   } cases[] = {
-      {false, 15, 15, true},   // up to 15 choices every living country is open, however uneven
-      {false, 0, 15, true},    //
-      {true, 0, 15, false},    // destroyed: never
-      {false, 4, 16, false},   // 4 is not below 4.0
-      {false, 3, 16, true},    //
-      {false, 0, 16, true},    // a country nobody chose yet
-      {true, 0, 16, false},    //
-      {false, 25, 100, false}, //
+      {false, 15, 15, true},    // up to 15 choices every living country is open, however uneven
+      {false, 0, 15, true},     //
+      {true, 0, 15, false},     // destroyed: never
+      {false, 4, 16, false},    // 4 is not below 4.0
+      {false, 3, 16, true},     //
+      {false, 0, 16, true},     // a country nobody chose yet
+      {true, 0, 16, false},     //
+      {false, 25, 100, false},  //
       {false, 24, 100, true},
   };
   for (const Case& c : cases)
@@ -56,9 +56,7 @@ TEST(SeasonWait, TheNextAllocationIsTheEarliestHourStillToCome) {
   EXPECT_EQ(nextAllocationTime(kMidnight, kMidnight, {}), std::nullopt);
 }
 
-std::vector<WarLevelTmpl> levels() {
-  return {{1, 1, 1000, "新兵"}, {2, 20, 2000, "精兵"}, {3, 35, 0, "勇士"}};
-}
+std::vector<WarLevelTmpl> levels() { return {{1, 1, 1000, "新兵"}, {2, 20, 2000, "精兵"}, {3, 35, 0, "勇士"}}; }
 
 TEST(SeasonWait, TheWarLevelShownRisesByLevelOrByWaiting) {
   struct Case {
@@ -66,7 +64,7 @@ TEST(SeasonWait, TheWarLevelShownRisesByLevelOrByWaiting) {
     std::optional<double> next;
     const char* shown;
   } cases[] = {
-      {{1, 500, 25}, 600, "精兵"},   // the level reached a higher war level, whatever the time
+      {{1, 500, 25}, 600, "精兵"},    // the level reached a higher war level, whatever the time
       {{1, 500, 25}, 99999, "精兵"},  //
       {{1, 500, 10}, 1501, "精兵"},   // rises by waiting: the next allocation lies beyond 500 + 1000
       {{1, 500, 10}, 1500, "新兵"},   // not beyond
@@ -98,8 +96,8 @@ TEST(SeasonWait, TheLevelTableReadsInFileOrder) {
 TEST(SeasonTarget, TheHeldTimeStaysWithinHalfAnHour) {
   EXPECT_EQ(heldSeconds(1000, 1600), 1200);  // 600 s left: 00:20:00 held
   EXPECT_EQ(heldSeconds(1000, 1000), 1800);
-  EXPECT_EQ(heldSeconds(1000, 900), 1800);   // past the end
-  EXPECT_EQ(heldSeconds(1000, 5000), 0);     // more than 1800 left: never negative
+  EXPECT_EQ(heldSeconds(1000, 900), 1800);  // past the end
+  EXPECT_EQ(heldSeconds(1000, 5000), 0);    // more than 1800 left: never negative
   EXPECT_STREQ(trucePattern(30 * 3600), "ddhhmmss");
   EXPECT_STREQ(trucePattern(86400), "ddhhmmss");
   EXPECT_STREQ(trucePattern(86399), "hhmmss");
@@ -132,10 +130,10 @@ TEST(SeasonRanking, TheOwnRowIsAppendedAtRank101WhenNotReceived) {
     std::optional<double> ownRank;
     double position;
   } cases[] = {
-      {0, false, 1, std::nullopt, 1},      // nothing received: the own row alone, at position 1
-      {2, false, 3, std::nullopt, 3},      // fewer than three, the own row behind them
+      {0, false, 1, std::nullopt, 1},  // nothing received: the own row alone, at position 1
+      {2, false, 3, std::nullopt, 3},  // fewer than three, the own row behind them
       {100, false, 101, std::nullopt, 101},
-      {5, true, 5, 3, 3},                  // ranked third
+      {5, true, 5, 3, 3},  // ranked third
       {100, true, 100, 3, 3},
   };
   for (const Case& c : cases) {

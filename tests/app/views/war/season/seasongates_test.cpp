@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "app/controls/component/colorutil.hpp"
+#include "app/controls/component/timeutil.hpp"
 #include "app/views/war/uiwarseasonnotice.hpp"
 #include "app/views/war/uiwarselectcountry.hpp"
-#include "app/controls/component/timeutil.hpp"
-#include "tests/engine/render/gl_fixture.hpp"
 #include "tests/app/views/war/season/season_fixture.hpp"
+#include "tests/engine/render/gl_fixture.hpp"
 #include "tests/support/pictures.hpp"
 #include "tests/support/touches.hpp"
 

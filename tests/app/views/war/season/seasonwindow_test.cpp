@@ -9,10 +9,10 @@
 #include "app/views/war/season/uiseason.hpp"
 #include "app/views/war/season/uiseasondailyrank.hpp"
 #include "app/views/war/season/uiseasontarget.hpp"
+#include "app/views/war/seasonkit.hpp"
 #include "app/views/war/uiwarbattlerank.hpp"
 #include "engine/ui/scroll_view.hpp"
 #include "engine/ui/table_view.hpp"
-#include "app/views/war/seasonkit.hpp"
 #include "tests/app/views/war/season/season_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/support/pictures.hpp"
@@ -50,15 +50,16 @@ class SeasonWindow : public SeasonViews {
     Dots::task = Dots::treasure = Dots::activity = Dots::hero = Dots::heroShown = false;
     for (const char* name : {"war.season.uiwartreasure", "liveness.uiactivityorange", "war.season.uiseasontask"})
       s.view<PageStandIn>(name);
-    app::Tab::setPageClass("war.season.uiseasontask",
-                           {[] { return Dots::task; },
-                            [] {
-                              return std::vector<std::string>{"warjoiner", "warCountryTask", "warTaskGetReward",
-                                                              "warPlyTask"};
-                            }});
-    app::Tab::setPageClass("war.season.uiwartreasure",
-                           {[] { return Dots::treasure; },
-                            [] { return std::vector<std::string>{"wartreasure", "wararmy"}; }});
+    app::Tab::setPageClass(
+        "war.season.uiseasontask",
+        {[] { return Dots::task; },
+         [] {
+           return std::vector<std::string>{"warjoiner", "warCountryTask", "warTaskGetReward", "warPlyTask"};
+         }});
+    app::Tab::setPageClass("war.season.uiwartreasure", {[] { return Dots::treasure; },
+                                                        [] {
+                                                          return std::vector<std::string>{"wartreasure", "wararmy"};
+                                                        }});
     app::Tab::setPageClass("liveness.uimapactiveinfo", {[] { return Dots::activity; }, nullptr});
     app::Tab::setPageClass("liveness.uiactivityorange",
                            {[] { return Dots::hero; }, nullptr, [] { return Dots::heroShown; }});
@@ -72,8 +73,9 @@ class SeasonWindow : public SeasonViews {
   }
   // The season of map 1 in stage status, the player in country 1 with devote.
   void season(double status, double devote = 40) {
-    push("player", {{kPlayer, {{"playerId", Value(kPlayer)}, {"name", Value("我")}, {"level", Value(30)},
-                               {"warGuide", Value(3)}}}});
+    push("player",
+         {{kPlayer,
+           {{"playerId", Value(kPlayer)}, {"name", Value("我")}, {"level", Value(30)}, {"warGuide", Value(3)}}}});
     info(1, 2);
     push("wartime", {{1,
                       {{"warCamId", Value(1)},
@@ -167,7 +169,8 @@ TEST_F(SeasonWindow, TheHiddenHeroTabTakesNoPlaceAndShortensTheColumn) {
     EXPECT_EQ(column->getInnerContainerSize().height, inner - 75 * missing);
     for (std::size_t k = 0; k < order.size(); ++k)
       EXPECT_EQ(bound(w, "btTab", order[k])->getPosition().y, first - 75 * (k + missing)) << order[k];
-    EXPECT_EQ(visibleTabs(w), heroShown ? (std::vector<int>{1, 2, 3, 4, 6, 7, 8}) : (std::vector<int>{1, 2, 3, 4, 6, 7}));
+    EXPECT_EQ(visibleTabs(w),
+              heroShown ? (std::vector<int>{1, 2, 3, 4, 6, 7, 8}) : (std::vector<int>{1, 2, 3, 4, 6, 7}));
     if (!heroShown) {
       w.selectTab(8);
       EXPECT_TRUE(dynamic_cast<PageStandIn*>(w.tabView())) << "by index the hidden tab still shows its page";
@@ -297,10 +300,8 @@ TEST_F(SeasonWindow, StageOneTruceCountsDownWithThreeUnitsAtMost) {
     season(1);
     UISeason& w = window();
     // No time passes between the truce's push and the look.
-    push("warcity", {{500,
-                      {{"cityId", Value(500)},
-                       {"countryId", Value(0)},
-                       {"safeEndTime", Value(war::serverNow() + c.left)}}}});
+    push("warcity",
+         {{500, {{"cityId", Value(500)}, {"countryId", Value(0)}, {"safeEndTime", Value(war::serverNow() + c.left)}}}});
     frames(2, 0);
     auto* page = dynamic_cast<UISeasonTarget*>(w.tabView());
     ASSERT_TRUE(page && page->stage());
