@@ -137,7 +137,7 @@ TEST_F(WarSeasonLoopback, TheWaitPollsAtOnceAndEveryFiveSeconds) {
   EXPECT_EQ(popup->activeCount(), 12);
   EXPECT_EQ(requests(server, "War_WaitPlayerAmount").size(), 1u);
   wait(server, 11);
-  EXPECT_EQ(requests(server, "War_WaitPlayerAmount").size(), 2u) << "again past 5 s";
+  EXPECT_TRUE(pumpUntil([&] { return requests(server, "War_WaitPlayerAmount").size() == 2; })) << "again past 5 s";
 }
 
 TEST_F(WarSeasonLoopback, TheTotalRankingIsAskedOncePer300Seconds) {

@@ -13,6 +13,7 @@
 #include "core/format.hpp"
 #include "core/table.hpp"
 #include "engine/director.hpp"
+#include "engine/ui/table_view.hpp"
 #include "native/qelnetmsg.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -92,6 +93,24 @@ std::vector<drop::Drop> rewardsOf(const core::Value& list) {
     out.push_back({at(1, "type"), at(2, "param"), at(3, "amount")});
   }
   return out;
+}
+
+core::Ref<app::UtilTableView> listIn(app::MyApp& app, engine::Node* area, const std::string& layout, float height,
+                                     std::size_t count, app::ListUpdateFn fill) {
+  if (!area) return nullptr;
+  const engine::Size size = area->getContentSize();
+  std::vector<core::Value> positions;
+  for (std::size_t i = 0; i < count; ++i) positions.emplace_back(static_cast<double>(i));
+  auto list = app::TableViewUtil::CreateTableView(
+      size.width, size.height, app::CellViewSource([&app, layout]() -> core::Ref<engine::Node> {
+        const core::Value name(layout);
+        return app.createView("base.view.uiemptyview", core::Args(&name, 1));
+      }),
+      size.width, height, std::move(positions), std::move(fill));
+  list->setDirection(engine::ui::ScrollView::Direction::Vertical);
+  list->setVerticalFillOrder(engine::ui::TableView::VerticalFillOrder::TopDown);
+  area->addChild(list);
+  return list;
 }
 
 void fillRewardSlots(app::MyApp& app, engine::Node& container, const std::vector<drop::Drop>& drops,

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/component/tableviewutil.hpp"
 #include "app/models/drop/droplist.hpp"
 #include "core/host.hpp"
 #include "core/value.hpp"
@@ -51,6 +52,10 @@ namespace war {
 
 // The drops of a reward list ({type, param, amount} by place or by name).
 std::vector<drop::Drop> rewardsOf(const core::Value& list);
+// A vertical top-down list filling the area, rows as wide as the area, one
+// row layout (a "base.view.uiemptyview" cell) per position.
+core::Ref<app::UtilTableView> listIn(app::MyApp& app, engine::Node* area, const std::string& layout, float height,
+                                     std::size_t count, app::ListUpdateFn fill);
 // Reward slot i of the container's slot array shows drop i, through its
 // icon ndIcon, amount lbAmt and quality node; a slot without one is hidden.
 void fillRewardSlots(app::MyApp& app, engine::Node& container, const std::vector<drop::Drop>& drops,

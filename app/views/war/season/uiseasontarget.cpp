@@ -79,25 +79,6 @@ std::vector<CountryEntry> sortedCountries(app::MyApp& app) {
   return out;
 }
 
-// A vertical top-down list filling the area.
-core::Ref<app::UtilTableView> listIn(app::MyApp& app, engine::Node* area, const char* layout, float height,
-                                     std::size_t count, app::ListUpdateFn fill) {
-  if (!area) return nullptr;
-  const engine::Size size = area->getContentSize();
-  std::vector<core::Value> positions;
-  for (std::size_t i = 0; i < count; ++i) positions.emplace_back(static_cast<double>(i));
-  auto list = app::TableViewUtil::CreateTableView(
-      size.width, size.height, app::CellViewSource([&app, layout]() -> core::Ref<engine::Node> {
-        const core::Value name(layout);
-        return app.createView("base.view.uiemptyview", core::Args(&name, 1));
-      }),
-      size.width, height, std::move(positions), std::move(fill));
-  list->setDirection(engine::ui::ScrollView::Direction::Vertical);
-  list->setVerticalFillOrder(engine::ui::TableView::VerticalFillOrder::TopDown);
-  area->addChild(list);
-  return list;
-}
-
 }  // namespace
 
 // ---- rows
@@ -397,8 +378,8 @@ void UISeasonRewardRank::onCreate(core::Args args) {
   for (std::size_t i = 0; i < titles.size(); ++i) show(titles[i], static_cast<double>(i + 1) == type_);
   onClick(bound(*this, "btClose"), [this] { war::closePopup(*this); });
   engine::Node* area = bound(*this, "lyList");
-  list_ = listIn(getApp(), area, kRowLayout, kRowHeight, rows_.size(),
-                 [this](engine::Node& cell, const core::Value&, int idx) { fillRow(cell, idx); });
+  list_ = war::listIn(getApp(), area, kRowLayout, kRowHeight, rows_.size(),
+                      [this](engine::Node& cell, const core::Value&, int idx) { fillRow(cell, idx); });
   if (list_) {
     list_->reloadData();
     const core::Value& position = core::arg(args, 3);
