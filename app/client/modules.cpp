@@ -30,6 +30,7 @@
 #include "app/models/alliance/registration.hpp"
 #include "app/models/buff/registration.hpp"
 #include "app/models/campaignmap/registration.hpp"
+#include "app/models/liveness/registration.hpp"
 #include "app/models/channel/registration.hpp"
 #include "app/models/city/registration.hpp"
 #include "app/models/combat/control/registration.hpp"
@@ -156,6 +157,7 @@ void registerModules() {
   spell::registerSpellManager();
   guide::registerGuideModels();
   campaignmap::registerCampaignMapModels();
+  liveness::registerLivenessModels();
   activity::registerActivityModels();
   alliance::registerAllianceModels();
   task::registerTaskModels();
