@@ -86,6 +86,7 @@
 #include "app/views/team/registration.hpp"
 #include "app/views/war/registration.hpp"
 #include "app/views/war/season/registration.hpp"
+#include "app/views/liveness/registration.hpp"
 #include "app/views/worldmap/hint/registration.hpp"
 #include "app/views/worldmap/respoint/registration.hpp"
 #include "app/views/worldmap/scene/registration.hpp"
@@ -185,6 +186,7 @@ void registerModules() {
   combatview::registerWarScenes();
   war::registerWarViews();
   warseason::registerSeasonViews();
+  liveness::registerLivenessViews();
   activity::registerActivityViews();
   mail::registerMailViews();
 

@@ -1,0 +1,5 @@
+#include "app/views/liveness/registration.hpp"
+
+#include "app/views/liveness/uimapactiveinfo.hpp"
+
+void liveness::registerLivenessViews() { registerActivityViews(); }
