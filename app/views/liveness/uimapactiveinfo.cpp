@@ -117,14 +117,6 @@ void UILivenessActivity::tapInfo() {
   }
 }
 
-core::Value UILivenessActivity::call(std::string_view method, core::Args args) {
-  if (method == "onUpdate") {
-    onUpdate(core::arg(args, 0));
-    return {};
-  }
-  return ViewBase::call(method, args);
-}
-
 // ---- page
 
 bool UIMapActiveInfo::IsHaveDot() { return app::AppStatic && warActivityBits(*app::AppStatic) > 0; }
@@ -157,14 +149,6 @@ void UIMapActiveInfo::onUpdate() {
   if (!list_) return;
   app::TableViewUtil::UpdateData(*list_, activities(getApp()));
   list_->setContentOffset(list_->minContainerOffset());
-}
-
-core::Value UIMapActiveInfo::call(std::string_view method, core::Args args) {
-  if (method == "onUpdate") {
-    onUpdate();
-    return {};
-  }
-  return ViewBase::call(method, args);
 }
 
 void registerActivityViews() {
