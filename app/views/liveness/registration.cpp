@@ -1,5 +1,9 @@
 #include "app/views/liveness/registration.hpp"
 
+#include "app/views/liveness/uilivenessbonus.hpp"
 #include "app/views/liveness/uimapactiveinfo.hpp"
 
-void liveness::registerLivenessViews() { registerActivityViews(); }
+void liveness::registerLivenessViews() {
+  registerActivityViews();
+  registerBonusViews();
+}
