@@ -138,7 +138,57 @@ def effect_skeleton():
         f.write("\n")
 
 
+def hub():
+    w, h = 940, 580
+    tabs = []
+    for i, title in enumerate(["活跃宝箱", "战争活动", "国力奖励"], start=1):
+        bt = button("#btTab_%d" % i, (-w // 2 + 80, h // 2 - 110 - 75 * (i - 1)), "", (130, 62), (70, 84, 120))
+        bt["children"] += [text("#imgTitle", (65, 31), title, 20, WHITE),
+                           node("ImageView", "#imgDot", (122, 54), anchor=[0.5, 0.5], image="ui/city/dot.png",
+                                visible=False)]
+        tabs.append(bt)
+    write("map_active", (w, h), [
+        panel("#lyTouch", (-w // 2, -h // 2), (w, h), (30, 34, 48), 250, touchEnabled=True),
+        panel("titleBar", (-w // 2, h // 2 - 56), (w, 56), (70, 54, 30), 255),
+        text("lbTitle", (0, h // 2 - 28), "活跃度", 26, GOLD),
+        panel("pageArea", (-w // 2 + 160, -h // 2 + 10), (w - 170, h - 76), (22, 26, 38), 255),
+        node("Node", "#ndTabView", (-w // 2 + 160, -h // 2 + 10), visible=False),
+        button("#btClose", (w // 2 - 30, h // 2 - 28), "X", (48, 44), (120, 50, 50)),
+    ] + tabs)
+
+
+def power_page():
+    pw, ph = PAGE
+    rewards = [slot("#lyRwd_%d" % k, (70 * (k - 1), 0), amount_y=-30) for k in range(1, 5)]
+    write("map_active_power", PAGE, [
+        text("title", (pw // 2, ph - 22), "国力奖励", 24, GOLD),
+        text("nextLabel", (pw // 2 - 10, ph - 52), "下次刷新：", 18, GREY, anchor=(1, 0.5)),
+        text("#lbNextTime", (pw // 2 - 10, ph - 52), "{1}", 18, GOLD, anchor=(0, 0.5)),
+        node("Node", "#ndBonus", (0, 0), children=[
+            text("#lbBonusTime", (60, ph - 90), "{1}点国力奖励", 20, WHITE, anchor=(0, 0.5)),
+            text("#lbBonusForce", (60, ph - 120), "结算国力：{1}", 18, GREEN, anchor=(0, 0.5)),
+            node("Node", "#ndRwd", (pw // 2, ph - 150), children=rewards),
+        ]),
+        text("#lbNoBonus", (pw // 2, ph - 120), "本次国力奖励已领取，请等待下次刷新", 20, GREY),
+        button("#btTake", (pw - 110, ph - 105), "领取", (140, 48), (60, 110, 70)),
+        panel("#lyList", (30, 10), (710, ph - 220), (14, 16, 24), 255),
+    ])
+    row_slots = [slot("#lyRwd_%d" % k, (60 * (k - 1), 0), amount_y=-22) for k in range(1, 5)]
+    for r in row_slots:
+        r["scale"] = 0.7
+    write("map_active_power_node", (710, 63), [
+        panel("#lyBg_1", (2, 2), (706, 59), (46, 56, 80), 255, children=[
+            text("#lbForce", (20, 30), "国力{1}", 18, WHITE, anchor=(0, 0.5))]),
+        panel("#lyBg_2", (2, 2), (706, 59), (90, 80, 40), 255, children=[
+            text("#lbForce", (20, 30), "国力{1}", 18, GOLD, anchor=(0, 0.5)),
+            text("#lbCurForce", (200, 30), "当前国力：{1}", 16, GREEN, anchor=(0, 0.5))]),
+        node("Node", "#ndBonus", (520, 32), children=row_slots),
+    ])
+
+
 def main():
+    hub()
+    power_page()
     chests_page()
     chest_preview()
     effect_skeleton()

@@ -57,4 +57,11 @@ OpenCheck openCheck(double keys, const ChestCount& chest) {
   return OpenCheck::Open;
 }
 
+ForceBonus forceBonusOf(bool records, double takenTime, double refreshTime, double current, double forceNow,
+                        double bonusForce) {
+  if (!records) return {};
+  const bool hourPassed = current > refreshTime;
+  return {takenTime < refreshTime || hourPassed, hourPassed ? forceNow : bonusForce};
+}
+
 }  // namespace liveness

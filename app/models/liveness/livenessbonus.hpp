@@ -46,4 +46,15 @@ bool chestShakes(double keys, const ChestCount& chest);
 enum class OpenCheck { Open, CannotOpen, NoKeys, LimitReached };
 OpenCheck openCheck(double keys, const ChestCount& chest);
 
+// The force bonus of the player's country: available while the bonus of
+// the last refresh is not taken or a bonus hour (current) has passed since
+// it; its force is the country's force now after such an hour, else the
+// force recorded at the refresh.
+struct ForceBonus {
+  bool available = false;
+  double force = 0;
+};
+ForceBonus forceBonusOf(bool records, double takenTime, double refreshTime, double current, double forceNow,
+                        double bonusForce);
+
 }  // namespace liveness

@@ -1,6 +1,7 @@
-// What data may call on the chests page: onUpdate.
+// What data may call on the chests and force-bonus pages: onUpdate.
 
 #include "app/controls/component/tableviewutil.hpp"
+#include "app/views/liveness/uiliveness.hpp"
 #include "app/views/liveness/uilivenessbonus.hpp"
 #include "core/host.hpp"
 
@@ -19,7 +20,23 @@ const core::MemberTable<UILivenessBonus>& members() {
   return table;
 }
 
+const core::MemberTable<UILivenessForceBonus>& forceMembers() {
+  static const auto table = [] {
+    core::MemberTable<UILivenessForceBonus> t;
+    t.method("onUpdate", [](UILivenessForceBonus& page, core::Args) {
+      page.onUpdate();
+      return core::Value();
+    });
+    return t;
+  }();
+  return table;
+}
+
 }  // namespace
+
+core::Value UILivenessForceBonus::call(std::string_view method, core::Args args) {
+  return forceMembers().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
+}
 
 core::Value UILivenessBonus::call(std::string_view method, core::Args args) {
   return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
