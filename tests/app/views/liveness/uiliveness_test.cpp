@@ -20,7 +20,7 @@
 #include "app/views/liveness/registration.hpp"
 #include "engine/ui/table_view.hpp"
 #include "native/msgtag.hpp"
-#include "tests/app/models/campaignmap/campaignmap_fixture.hpp"
+#include "tests/app/views/liveness/liveness_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/support/pictures.hpp"
 #include "tests/support/settle_loads.hpp"
@@ -34,41 +34,8 @@ using core::Value;
 using liveness::UILiveness;
 using liveness::UILivenessForceBonus;
 
-class ForceBonus : public campaignmaptest::CampaignMapFixture {
+class ForceBonus : public livenesstest::LivenessViews {
  protected:
-  void registerMore(testsupport::StandIns& s) override {
-    app::registerMessageServices();
-    drop::registerDropModels();
-    item::registerItemModels();
-    liveness::registerLivenessViews();
-    app::registerUIEmptyView();
-    s.manager(liveness::LivenessMgr::kKey, [this](app::MyApp& app, const std::string& key) {
-      liveness::LivenessMgr::Options o;
-      o.reader = [this](std::string_view name) -> std::optional<std::string> {
-        if (name == liveness::LivenessMgr::kForceHours) return hours;
-        return app::gameFileReader()(name);
-      };
-      return core::Ref<app::ManagerBase>(core::make<liveness::LivenessMgr>(app, key, std::move(o)));
-    });
-  }
-  void SetUp() override {
-    CampaignMapFixture::SetUp();
-    scene_ = engine::Node::create();
-    engine::Director::instance().runWithScene(scene_);
-    frames(1);
-  }
-  void TearDown() override {
-    app::SecondaryView::CloseAll();
-    if (scene_) scene_->removeAllChildren();
-    scene_ = nullptr;
-    CampaignMapFixture::TearDown();
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      testsupport::settleLoads();
-      engine::Director::instance().step(1.0f / 60);
-    }
-  }
   // The player's country 2 at force, its bonus refreshed at refresh with
   // bonusForce; the player took a bonus at taken.
   void records(double force, double bonusForce, double refresh, double taken) {
@@ -89,9 +56,6 @@ class ForceBonus : public campaignmaptest::CampaignMapFixture {
   }
   static double forceOf(const Value& tier) { return app::numberField(tier, "force"); }
   static bool shown(engine::Node* n) { return n && n->isVisible(); }
-
-  std::string hours = "{ {hour = 12}, {hour = 20} }";
-  core::Ref<engine::Node> scene_;
 };
 
 TEST_F(ForceBonus, TakenThisRefreshAndNoHourSinceShowsNoBonus) {
@@ -157,7 +121,7 @@ TEST_F(ForceBonus, TheCountDownRunsToTheNextHourAndDrawsAgainThere) {
 }
 
 TEST_F(ForceBonus, WithoutHoursThereIsNoCountDownAndNoEndlessDraws) {
-  hours = "{}";
+  files[liveness::LivenessMgr::kForceHours] = "{}";
   records(25000, 1000, kNoon, kNoon);
   UILivenessForceBonus& p = page();
   EXPECT_FALSE(app::TimeUtil::IsCountingDown(*bound(p, "lbNextTime")));

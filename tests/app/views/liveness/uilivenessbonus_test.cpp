@@ -20,7 +20,7 @@
 #include "engine/file_utils.hpp"
 #include "engine/ui/text.hpp"
 #include "native/msgtag.hpp"
-#include "tests/app/models/campaignmap/campaignmap_fixture.hpp"
+#include "tests/app/views/liveness/liveness_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/support/pictures.hpp"
 #include "tests/support/settle_loads.hpp"
@@ -42,45 +42,15 @@ struct FloatStandIn : app::ViewBase {
   }
 };
 
-class Chests : public campaignmaptest::CampaignMapFixture {
+class Chests : public livenesstest::LivenessViews {
  protected:
-  void registerMore(testsupport::StandIns& s) override {
-    app::registerMessageServices();
-    drop::registerDropModels();
-    item::registerItemModels();
-    liveness::registerLivenessViews();
-    app::registerUIEmptyView();
+  void registerViews(testsupport::StandIns& s) override {
     FloatStandIn::made.clear();
     s.view<FloatStandIn>("bag.uibaggetfloat");
-    // Thresholds 60, 120, 180, 300 of 1, 1, 2, 2 keys, or a test's own; the
-    // other tables are the game's.
-    s.manager(liveness::LivenessMgr::kKey, [this](app::MyApp& app, const std::string& key) {
-      liveness::LivenessMgr::Options o;
-      o.reader = [this](std::string_view name) -> std::optional<std::string> {
-        if (name == liveness::LivenessMgr::kThresholds) return thresholds;
-        return app::gameFileReader()(name);
-      };
-      return core::Ref<app::ManagerBase>(core::make<liveness::LivenessMgr>(app, key, std::move(o)));
-    });
+    // Thresholds 60, 120, 180, 300 of 1, 1, 2, 2 keys unless a test gives others.
+    files[liveness::LivenessMgr::kThresholds] = thresholds;
   }
-  void SetUp() override {
-    CampaignMapFixture::SetUp();
-    scene_ = engine::Node::create();
-    engine::Director::instance().runWithScene(scene_);
-    frames(1);
-  }
-  void TearDown() override {
-    app::SecondaryView::CloseAll();
-    if (scene_) scene_->removeAllChildren();
-    scene_ = nullptr;
-    CampaignMapFixture::TearDown();
-  }
-  void frames(int n, float dt = 1.0f / 60) {
-    for (int i = 0; i < n; ++i) {
-      testsupport::settleLoads();
-      engine::Director::instance().step(dt);
-    }
-  }
+  void useThresholds(std::string text) { files[liveness::LivenessMgr::kThresholds] = std::move(text); }
   void liveness(double value, double countryLv = 9, double worldLv = 30) {
     push("liveness", {{7,
                        {{"livPlayerId", Value(campaignmaptest::kPlayer)},
@@ -127,10 +97,9 @@ class Chests : public campaignmaptest::CampaignMapFixture {
   }
 
   std::size_t sent(int number) const { return wire.sent(number).size(); }
-  std::string thresholds =
+  static constexpr const char* thresholds =
       "{ {liveValue = 60, keyAmt = 1}, {liveValue = 120, keyAmt = 1}, "
       "{liveValue = 180, keyAmt = 2}, {liveValue = 300, keyAmt = 2} }";
-  core::Ref<engine::Node> scene_;
   core::Ref<app::ViewBase> page_;
 };
 
@@ -198,7 +167,7 @@ TEST_F(Chests, AChestClosedAtThisCountryLevelOnlyToastsItsText) {
 }
 
 TEST_F(Chests, AChestShakesWhileItsPriceIsAtHandAndOneOpeningIsLeft) {
-  thresholds = "{ {liveValue = 10, keyAmt = 9} }";
+  useThresholds("{ {liveValue = 10, keyAmt = 9} }");
   liveness(10, 3);  // chest 2: 2 keys, 10 a day
   taken(2, 3);      // 9 - 3 x 2 = 3 keys
   UILivenessBonus& p = page();
@@ -214,7 +183,7 @@ TEST_F(Chests, AChestShakesWhileItsPriceIsAtHandAndOneOpeningIsLeft) {
 }
 
 TEST_F(Chests, TheLimitTurnsRedAndRefusesTheTap) {
-  thresholds = "{ {liveValue = 10, keyAmt = 99} }";
+  useThresholds("{ {liveValue = 10, keyAmt = 99} }");
   liveness(10, 6);  // chest 3: 5 a day
   taken(3, 5);
   UILivenessBonus& p = page();
@@ -225,7 +194,7 @@ TEST_F(Chests, TheLimitTurnsRedAndRefusesTheTap) {
 }
 
 TEST_F(Chests, ATakeShowsTheFloatAndACriticalItsTitleLockAndEffect) {
-  thresholds = "{ {liveValue = 10, keyAmt = 20} }";
+  useThresholds("{ {liveValue = 10, keyAmt = 20} }");
   liveness(10, 9);
   UILivenessBonus& p = page();
   p.open(1);

@@ -20,7 +20,7 @@
 #include "engine/ui/table_view.hpp"
 #include "engine/ui/text.hpp"
 #include "native/msgtag.hpp"
-#include "tests/app/models/campaignmap/campaignmap_fixture.hpp"
+#include "tests/app/views/liveness/liveness_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/support/pictures.hpp"
 #include "tests/support/settle_loads.hpp"
@@ -42,35 +42,11 @@ struct Opened : app::ViewBase {
   void onCreate(core::Args) override { ++count; }
 };
 
-class Activities : public campaignmaptest::CampaignMapFixture {
+class Activities : public livenesstest::LivenessViews {
  protected:
-  void registerMore(testsupport::StandIns& s) override {
-    // The message registry the frontier's info function reaches.
-    app::registerMessageServices();
-    drop::registerDropModels();
-    liveness::registerLivenessModels();
-    liveness::registerLivenessViews();
-    app::registerUIEmptyView();
-    app::registerHintViews();
+  void registerViews(testsupport::StandIns& s) override {
     Opened::count = 0;
     s.view<Opened>("war.warholyactivity.uiwarholyactivity").view<Opened>("war.warcampainfight.uiwarcampaignfight");
-  }
-  void SetUp() override {
-    CampaignMapFixture::SetUp();
-    scene_ = engine::Node::create();
-    engine::Director::instance().runWithScene(scene_);
-    frames(1);
-  }
-  void TearDown() override {
-    if (scene_) scene_->removeAllChildren();
-    scene_ = nullptr;
-    CampaignMapFixture::TearDown();
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      testsupport::settleLoads();
-      engine::Director::instance().step(1.0f / 60);
-    }
   }
   void season(bool running, std::optional<double> bits) {
     push("wartime", {{1,
@@ -101,7 +77,6 @@ class Activities : public campaignmaptest::CampaignMapFixture {
     }
     return out;
   }
-  core::Ref<engine::Node> scene_;
 };
 
 TEST_F(Activities, TheRowsRunByTheWarActivityBitsInSeasonOnly) {

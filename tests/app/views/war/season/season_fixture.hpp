@@ -22,9 +22,8 @@
 #include "core/callable.hpp"
 #include "engine/ui/text.hpp"
 #include "native/msgtag.hpp"
-#include "tests/app/models/campaignmap/campaignmap_fixture.hpp"
+#include "tests/app/models/campaignmap/campaignmap_scene_fixture.hpp"
 #include "tests/support/funcopen_guide.hpp"
-#include "tests/support/settle_loads.hpp"
 
 namespace seasontest {
 
@@ -36,7 +35,7 @@ using core::Value;
 // The server's midnight of the test day (zone 0).
 inline constexpr double kMidnight = static_cast<double>(kNoon) - 12 * 3600;
 
-class SeasonViews : public campaignmaptest::CampaignMapFixture {
+class SeasonViews : public campaignmaptest::CampaignMapSceneFixture {
  protected:
   void registerMore(testsupport::StandIns& s) override {
     drop::registerDropModels();
@@ -47,24 +46,6 @@ class SeasonViews : public campaignmaptest::CampaignMapFixture {
     app::registerView<alliance::UIFlag>(alliance::UIFlag::kViewName);
     testsupport::FuncOpenGuideStandIn::open = {2};
     s.manager<testsupport::FuncOpenGuideStandIn>("guide.guidemgr");
-  }
-  void SetUp() override {
-    CampaignMapFixture::SetUp();
-    scene_ = engine::Node::create();
-    engine::Director::instance().runWithScene(scene_);
-    frames(1);
-  }
-  void TearDown() override {
-    app::SecondaryView::CloseAll();
-    if (scene_) scene_->removeAllChildren();
-    scene_ = nullptr;
-    CampaignMapFixture::TearDown();
-  }
-  void frames(int n, float dt = 1.0f / 60) {
-    for (int i = 0; i < n; ++i) {
-      testsupport::settleLoads();
-      engine::Director::instance().step(dt);
-    }
   }
   // Moves the clocks on by seconds, a frame at a time of at most 0.5 s.
   void advance(double seconds) {
@@ -127,7 +108,6 @@ class SeasonViews : public campaignmaptest::CampaignMapFixture {
   Value sceneValue() { return Value(core::Ref<core::HostObject>(scene_)); }
 
   int closed = 0;
-  core::Ref<engine::Node> scene_;
 };
 
 }  // namespace seasontest
