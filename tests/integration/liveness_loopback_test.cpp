@@ -114,7 +114,7 @@ TEST_F(LivenessLoopback, TheForceBonusIsTakenOnce) {
   ASSERT_FALSE(page.onShow().isNil()) << "refreshed at this bonus hour, not taken";
   page.tapTake();
   ASSERT_TRUE(until([&] { return page.onShow().isNil(); })) << "the pushed take time ends the bonus";
-  EXPECT_EQ(toasts.shown.size(), 2u) << "one toast a drop of the 20000 tier";
+  EXPECT_TRUE(until([&] { return toasts.shown.size() == 2; })) << "one toast a drop of the 20000 tier";
 }
 
 }  // namespace

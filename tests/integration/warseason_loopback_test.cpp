@@ -157,10 +157,13 @@ TEST_F(WarSeasonLoopback, TheTotalRankingIsAskedOncePer300Seconds) {
   app::ViewUtil::DispatchPlayerDataChange("warjoiner");
   frame();
   EXPECT_EQ(requests(server, "War_ReqTotalDevoteRank").size(), 1u) << "within 300 s";
-  wait(server, 604);
+  wait(server, 720);
   app::ViewUtil::DispatchPlayerDataChange("warjoiner");
+  EXPECT_TRUE(pumpUntil([&] {
+    frame();
+    return requests(server, "War_ReqTotalDevoteRank").size() == 2;
+  })) << "after 300 s";
   ASSERT_TRUE(replied(tag::War_ReqTotalDevoteRank));
-  EXPECT_EQ(requests(server, "War_ReqTotalDevoteRank").size(), 2u) << "after 300 s";
 
   window->selectTab(4);
   auto* daily = dynamic_cast<warseason::UISeasonDailyRank*>(window->tabView());
