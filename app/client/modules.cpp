@@ -31,6 +31,7 @@
 #include "app/models/alliance/registration.hpp"
 #include "app/models/buff/registration.hpp"
 #include "app/models/campaignmap/registration.hpp"
+#include "app/models/liveness/registration.hpp"
 #include "app/models/channel/registration.hpp"
 #include "app/models/city/registration.hpp"
 #include "app/models/combat/control/registration.hpp"
@@ -88,6 +89,8 @@
 #include "app/views/war/country/registration.hpp"
 #include "app/views/war/registration.hpp"
 #include "app/views/worldmap/explore/registration.hpp"
+#include "app/views/war/season/registration.hpp"
+#include "app/views/liveness/registration.hpp"
 #include "app/views/worldmap/hint/registration.hpp"
 #include "app/views/worldmap/panel/registration.hpp"
 #include "app/views/worldmap/respoint/registration.hpp"
@@ -162,6 +165,7 @@ void registerModules() {
   spell::registerSpellManager();
   guide::registerGuideModels();
   campaignmap::registerCampaignMapModels();
+  liveness::registerLivenessModels();
   activity::registerActivityModels();
   alliance::registerAllianceModels();
   task::registerTaskModels();
@@ -193,6 +197,8 @@ void registerModules() {
   war::registerWarViews();
   campaignmap::registerCampaignMapViews();
   war::country::registerCountryViews();
+  warseason::registerSeasonViews();
+  liveness::registerLivenessViews();
   activity::registerActivityViews();
   mail::registerMailViews();
 

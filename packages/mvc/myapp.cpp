@@ -15,6 +15,7 @@
 #include "engine/clock.hpp"
 #include "engine/director.hpp"
 #include "engine/layout/layout.hpp"
+#include "native/qelnetmsg.hpp"
 
 namespace app {
 namespace {
@@ -108,12 +109,39 @@ core::Ref<MyApp> MyApp::create(const core::Ref<core::Table>& configs) {
   return self;
 }
 
+namespace {
+
+// Data builds messages (QelNetMsg.new()) and finds the running scene
+// (display.getRunningScene()), as the war activities' table does.
+void defineMessageAndDisplayHosts() {
+  static const core::Value messages = [] {
+    auto m = ServiceModule::create("QelNetMsg");
+    m->method("new", core::function([](core::Args) {
+                return core::Value(core::Ref<core::HostObject>(native::QelNetMsg::create()));
+              }));
+    return core::Value(m);
+  }();
+  static const core::Value display = [] {
+    auto m = ServiceModule::create("display");
+    m->method("getRunningScene", core::function([](core::Args) {
+                engine::Node* scene = engine::Director::instance().getRunningScene();
+                return scene ? core::Value(core::Ref<core::HostObject>(scene)) : core::Value();
+              }));
+    return core::Value(m);
+  }();
+  script::defineHostName("QelNetMsg", messages);
+  script::defineHostName("display", display);
+}
+
+}  // namespace
+
 void MyApp::onCreate() {
   // First: modules loaded below already call getManager while they load.
   AppStatic = this;
   setAppHost(this);
   registerScriptHosts();
   script::defineHostName("AppStatic", core::Value(core::Ref<core::HostObject>(this)));
+  defineMessageAndDisplayHosts();
   // The newest app enters the scenes; a stand-in a test installed stays.
   sceneService_ = std::make_unique<AppSceneEntry>(*this);
   app::SceneEntry*& entry = services().slot<app::SceneEntry>();

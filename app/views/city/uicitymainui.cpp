@@ -13,6 +13,7 @@
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/campaignmap/campaignmapmgr.hpp"
+#include "app/models/liveness/livenessmgr.hpp"
 #include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/task/taskmgr.hpp"
@@ -254,14 +255,9 @@ void UICityMainUi::onWarActivity() {
 void UICityMainUi::updateLiveness() {
   show(bound("dotActive"), false);
   if (!showActive_) return;
-  auto liveness = getApp().optionalManager(app::unbuilt::kLiveness);
+  auto liveness = getApp().managerIfAny<liveness::LivenessMgr>();
   if (!liveness) return;
-  const core::Value v = liveness->invoke("GetLivenessValue");
-  double value = 0, max = 0;
-  if (v.isTable()) {
-    value = v.asTable().get(1).numberOr(0);
-    max = v.asTable().get(2).numberOr(0);
-  }
+  const auto [value, max] = liveness->GetLivenessValue();
   if (engine::Node* nd = bound("ndActive"))
     app::ViewUtil::SetSpriteFrameStr(*nd, core::formatNumber(value) + "/" + core::formatNumber(max), -1);
   // No maximum to divide by: an empty bar.

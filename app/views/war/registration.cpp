@@ -10,6 +10,8 @@
 #include "app/views/war/uiwarcityrank.hpp"
 #include "app/views/war/uiwaroutwardnode.hpp"
 #include "app/views/war/uiwarresult.hpp"
+#include "app/views/war/uiwarseasonnotice.hpp"
+#include "app/views/war/uiwarselectcountry.hpp"
 
 void war::registerWarViews() {
   registerUIWarResult();
@@ -22,4 +24,6 @@ void war::registerWarViews() {
   registerSideRankViews();
   aftergate::registerUIWarBattleTeam();
   aftergate::registerUIWarBattle();
+  registerSelectCountryViews();
+  registerSeasonNoticeViews();
 }

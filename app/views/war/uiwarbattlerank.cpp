@@ -7,6 +7,7 @@
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/war/ranktiers.hpp"
+#include "app/views/war/seasonkit.hpp"
 #include "core/format.hpp"
 #include "engine/director.hpp"
 #include "engine/ui/table_view.hpp"
@@ -17,32 +18,6 @@ namespace war {
 using namespace app::nodebits;
 
 namespace {
-
-engine::Node* parentArg(core::Args args) {
-  engine::Node* parent = nullptr;
-  if (const core::Value& p = core::arg(args, 0); p.isHost()) parent = dynamic_cast<engine::Node*>(&p.asHost());
-  return parent ? parent : engine::Director::instance().getRunningScene();
-}
-
-// A vertical top-down list filling the area, rows as wide as the area.
-core::Ref<app::UtilTableView> listIn(app::ViewBase& view, engine::Node* area, const std::string& layout, float height,
-                                     std::size_t count, app::ListUpdateFn fill) {
-  if (!area) return nullptr;
-  const engine::Size size = area->getContentSize();
-  std::vector<core::Value> positions;
-  for (std::size_t i = 0; i < count; ++i) positions.emplace_back(static_cast<double>(i));
-  app::MyApp& app = view.getApp();
-  auto list = app::TableViewUtil::CreateTableView(
-      size.width, size.height, app::CellViewSource([&app, layout]() -> core::Ref<engine::Node> {
-        const core::Value name(layout);
-        return app.createView("base.view.uiemptyview", core::Args(&name, 1));
-      }),
-      size.width, height, std::move(positions), std::move(fill));
-  list->setDirection(engine::ui::ScrollView::Direction::Vertical);
-  list->setVerticalFillOrder(engine::ui::TableView::VerticalFillOrder::TopDown);
-  area->addChild(list);
-  return list;
-}
 
 void closeOnButton(app::ViewBase& view) {
   onClick(bound(view, "btClose"), [&view] {
@@ -76,7 +51,7 @@ void UIWarBattleRank::onCreate(core::Args args) {
     rows_ = citybattle::readRankingRows(*data, battleId);
   tiers_ = tiers(args);
   closeOnButton(*this);
-  list_ = listIn(*this, bound(*this, "lyList"), rowLayout(), kRankRowHeight, rows_.size(),
+  list_ = listIn(getApp(), bound(*this, "lyList"), rowLayout(), kRankRowHeight, rows_.size(),
                  [this](engine::Node& cell, const core::Value&, int idx) { fillRow(cell, idx); });
   if (parent) app::SecondaryView::OpenSecondaryView(parent, core::Ref<engine::Node>(this));
 }
@@ -105,7 +80,7 @@ void UIRankingCity::onCreate(core::Args args) {
   engine::Node* parent = parentArg(args);
   tiers_ = totalDevoteTiers(getApp());
   closeOnButton(*this);
-  list_ = listIn(*this, bound(*this, "lyList"), kRowLayout, kRowHeight, tiers_.size(),
+  list_ = listIn(getApp(), bound(*this, "lyList"), kRowLayout, kRowHeight, tiers_.size(),
                  [this](engine::Node& cell, const core::Value&, int idx) {
                    if (idx < 0 || static_cast<std::size_t>(idx) >= tiers_.size()) return;
                    const core::Value label(citybattle::rewardTableLabel(idx + 1, static_cast<int>(tiers_.size())));

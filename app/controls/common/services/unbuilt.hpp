@@ -25,8 +25,6 @@ inline constexpr const char* kChat = "chat.chatmgr";
 inline constexpr const char* kRank = "rank.rankmanager";
 // GetLevelMaxExp(level); levelTmpls (field: one entry per lord level)
 inline constexpr const char* kPlayer = "player.playermgr";
-// GetLivenessValue()
-inline constexpr const char* kLiveness = "liveness.livenessmgr";
 // IsCanDecompose(item), HaveFreeTimes()
 inline constexpr const char* kBarrack = "barrack.barrackmgr";
 // CheckInput(text)

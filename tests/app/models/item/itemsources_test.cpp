@@ -82,12 +82,13 @@ TEST_F(ItemFixture, ASourceGoesThereUnlessItsCheckRefuses) {
     scenes.lines.clear();
     GuideMgrStandIn::open = c.academyOpen ? std::set<double>{7} : std::set<double>{};
     // Another player's record with a country never counts for the player.
-    // Fields: infoPlayerId, name, countryId, worldLevel, underAttack, warCount, warResult, warCampaignId.
+    // Fields: infoPlayerId, name, countryId, worldLevel, underAttack, warCount, warResult, warCampaignId,
+    // warWait, warLevel, warLevelTime, level.
+    const Value z(0);
     std::vector<native::playerdata::SyncRow> infos = {
-        {20, {Value(8), Value("他人"), Value(5), Value(1), Value(0), Value(0), Value(0), Value(0)}}};
+        {20, {Value(8), Value("他人"), Value(5), Value(1), z, z, z, z, z, z, z, z}}};
     if (c.countryId >= 0)
-      infos.push_back(
-          {21, {Value(7), Value("我"), Value(c.countryId), Value(1), Value(0), Value(0), Value(0), Value(0)}});
+      infos.push_back({21, {Value(7), Value("我"), Value(c.countryId), Value(1), z, z, z, z, z, z, z, z}});
     sync("dsplayerinfo", infos);
 
     const bool went = mgr().gotoSource(c.source);

@@ -85,7 +85,8 @@ TEST_F(UIPlayerNameTest, APlayerWithACountrySeesItsFlagAndName) {
   for (double id : {900.0, 501.0})
     t.rows.push_back({id,
                       {core::Value(id), core::Value("x"), core::Value(id == 501 ? 2 : 5), core::Value(0),
-                       core::Value(0), core::Value(0), core::Value(0), core::Value(0)}});
+                       core::Value(0), core::Value(0), core::Value(0), core::Value(0), core::Value(0), core::Value(0),
+                       core::Value(0), core::Value(0)}});
   data->OnSyncData(*native::playerdata::encodeSyncData({t}, {}));
 
   UIPlayerName& d = open();

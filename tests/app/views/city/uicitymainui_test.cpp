@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/models/liveness/livenessmgr.hpp"
+
 #include <cstdlib>
 #include <map>
 #include "app/models/task/taskmgr.hpp"
@@ -36,7 +38,8 @@ constexpr const char* kBarSchema = R"({
                             {"name": "lastMailId", "type": "number"}]},
   "rankLevel": {"fields": [{"name": "rank", "type": "number"}]},
   "task": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "value", "type": "number"},
-                      {"name": "completeTmplId", "type": "number"}]}
+                      {"name": "completeTmplId", "type": "number"}]},
+  "liveness": {"fields": [{"name": "liveValue", "type": "number"}, {"name": "guideLiveValue", "type": "number"}]}
 })";
 
 // The quest manager as the strip uses it: templates by id, the highlight
@@ -230,36 +233,45 @@ TEST_F(UpperBar, TheCycleRunsOnceASecondAndDropsTheExcess) {
   EXPECT_EQ(hooked, 3);
 }
 
-class LivenessStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  static inline double value = 0, max = 0;
-  std::string_view typeName() const override { return "LivenessMgr"; }
-  core::Value call(std::string_view method, core::Args args) override {
-    if (method == "GetLivenessValue") return core::Value(core::Table::list({core::Value(value), core::Value(max)}));
-    return ManagerBase::call(method, args);
-  }
-};
+// The real liveness manager over a threshold table given as text.
+void livenessOver(testsupport::StandIns& standIns, std::string thresholds) {
+  standIns.manager(liveness::LivenessMgr::kKey, [thresholds](app::MyApp& app, const std::string& key) {
+    liveness::LivenessMgr::Options o;
+    o.reader = [thresholds](std::string_view name) -> std::optional<std::string> {
+      if (name == liveness::LivenessMgr::kThresholds) return thresholds;
+      return std::nullopt;
+    };
+    return core::Ref<app::ManagerBase>(core::make<liveness::LivenessMgr>(app, key, std::move(o)));
+  });
+}
 
 TEST_F(UpperBar, TheLivenessPanelOnTheWarMapOnly) {
-  views_.manager<LivenessStandIn>("liveness.livenessmgr");
+  livenessOver(views_, "{ {liveValue = 60, keyAmt = 1}, {liveValue = 120, keyAmt = 2} }");
   struct Case {
     std::optional<bool> showActive;
-    double value, max;
+    double value, guide;
     float percent;
-  } cases[] = {{true, 30, 120, 25}, {true, 5, 0, 0}, {std::nullopt, 60, 120, 0}};
+  } cases[] = {{true, 30, 0, 25}, {true, 20, 90, 75}, {true, 500, 0, 100}, {std::nullopt, 60, 0, 0}};
   for (const Case& c : cases) {
-    LivenessStandIn::value = c.value;
-    LivenessStandIn::max = c.max;
+    sync("liveness", {{1, {core::Value(c.value), core::Value(c.guide)}}});
     UICityMainUi& bar = open(c.showActive);
     auto* fill = dynamic_cast<engine::ui::LoadingBar*>(bar.bound("barActive"));
     ASSERT_NE(fill, nullptr);
     if (c.showActive) {
-      EXPECT_FLOAT_EQ(fill->getPercent(), c.percent) << c.value << "/" << c.max;
+      EXPECT_FLOAT_EQ(fill->getPercent(), c.percent) << c.value << "/" << c.guide;
     }
     EXPECT_EQ(bar.controlShown("lyActive"), c.showActive.value_or(false));
     EXPECT_FALSE(bar.controlShown("dotActive"));
   }
+}
+
+TEST_F(UpperBar, AnEmptyThresholdTableGivesAnEmptyBar) {
+  livenessOver(views_, "{}");
+  sync("liveness", {{1, {core::Value(5), core::Value(0)}}});
+  UICityMainUi& bar = open(true);
+  auto* fill = dynamic_cast<engine::ui::LoadingBar*>(bar.bound("barActive"));
+  ASSERT_NE(fill, nullptr);
+  EXPECT_FLOAT_EQ(fill->getPercent(), 0);
 }
 
 TEST_F(UpperBar, TheExperienceHooksOnlyLog) {

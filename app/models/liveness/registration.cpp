@@ -1,0 +1,5 @@
+#include "app/models/liveness/registration.hpp"
+
+#include "app/models/liveness/livenessmgr.hpp"
+
+void liveness::registerLivenessModels() { registerLivenessMgr(); }

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace liveness {
+
+// The liveness manager.
+void registerLivenessModels();
+
+}  // namespace liveness

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace liveness {
+
+// The liveness pages.
+void registerLivenessViews();
+
+}  // namespace liveness

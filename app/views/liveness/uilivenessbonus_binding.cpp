@@ -1,0 +1,45 @@
+// What data may call on the chests and force-bonus pages: onUpdate.
+
+#include "app/controls/component/tableviewutil.hpp"
+#include "app/views/liveness/uiliveness.hpp"
+#include "app/views/liveness/uilivenessbonus.hpp"
+#include "core/host.hpp"
+
+namespace liveness {
+namespace {
+
+const core::MemberTable<UILivenessBonus>& members() {
+  static const auto table = [] {
+    core::MemberTable<UILivenessBonus> t;
+    t.method("onUpdate", [](UILivenessBonus& page, core::Args) {
+      page.onUpdate();
+      return core::Value();
+    });
+    return t;
+  }();
+  return table;
+}
+
+const core::MemberTable<UILivenessForceBonus>& forceMembers() {
+  static const auto table = [] {
+    core::MemberTable<UILivenessForceBonus> t;
+    t.method("onUpdate", [](UILivenessForceBonus& page, core::Args) {
+      page.onUpdate();
+      return core::Value();
+    });
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+core::Value UILivenessForceBonus::call(std::string_view method, core::Args args) {
+  return forceMembers().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
+}
+
+core::Value UILivenessBonus::call(std::string_view method, core::Args args) {
+  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
+}
+
+}  // namespace liveness

@@ -1,0 +1,44 @@
+// What data may call on the war activities page and its row: onUpdate.
+
+#include "app/controls/component/tableviewutil.hpp"
+#include "app/views/liveness/uimapactiveinfo.hpp"
+#include "core/host.hpp"
+
+namespace liveness {
+namespace {
+
+const core::MemberTable<UILivenessActivity>& rowMembers() {
+  static const auto table = [] {
+    core::MemberTable<UILivenessActivity> t;
+    t.method("onUpdate", [](UILivenessActivity& row, core::Args a) {
+      row.onUpdate(core::arg(a, 0));
+      return core::Value();
+    });
+    return t;
+  }();
+  return table;
+}
+
+const core::MemberTable<UIMapActiveInfo>& pageMembers() {
+  static const auto table = [] {
+    core::MemberTable<UIMapActiveInfo> t;
+    t.method("onUpdate", [](UIMapActiveInfo& page, core::Args) {
+      page.onUpdate();
+      return core::Value();
+    });
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+core::Value UILivenessActivity::call(std::string_view method, core::Args args) {
+  return rowMembers().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
+}
+
+core::Value UIMapActiveInfo::call(std::string_view method, core::Args args) {
+  return pageMembers().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
+}
+
+}  // namespace liveness

@@ -1,0 +1,11 @@
+#include "app/views/war/season/registration.hpp"
+
+#include "app/views/war/season/uiseason.hpp"
+#include "app/views/war/season/uiseasondailyrank.hpp"
+#include "app/views/war/season/uiseasontarget.hpp"
+
+void warseason::registerSeasonViews() {
+  registerUISeason();
+  registerSeasonTargetViews();
+  registerSeasonDailyRank();
+}

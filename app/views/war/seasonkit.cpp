@@ -1,0 +1,130 @@
+#include "app/views/war/seasonkit.hpp"
+
+#include "app/controls/component/nodebits.hpp"
+#include "app/controls/component/timeutil.hpp"
+#include "app/controls/message/synctimer.hpp"
+#include "app/models/campaignmap/campaignmapmgr.hpp"
+#include "app/models/drop/dropmanager.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/views/alliance/uiflag.hpp"
+#include "app/views/base/secondaryview.hpp"
+#include "core/callable.hpp"
+#include "core/error.hpp"
+#include "core/format.hpp"
+#include "core/table.hpp"
+#include "engine/director.hpp"
+#include "engine/ui/table_view.hpp"
+#include "native/qelnetmsg.hpp"
+#include "packages/mvc/modulecatalog.hpp"
+#include "packages/mvc/myapp.hpp"
+
+namespace war {
+
+engine::Node* parentArg(core::Args args, std::size_t index) {
+  engine::Node* parent = nullptr;
+  if (const core::Value& p = core::arg(args, index); p.isHost()) parent = dynamic_cast<engine::Node*>(&p.asHost());
+  return parent ? parent : engine::Director::instance().getRunningScene();
+}
+
+std::function<void()> functionArg(core::Args args, std::size_t index) {
+  const core::Value& v = core::arg(args, index);
+  if (!v.isCallable()) return {};
+  return [fn = core::Ref<core::Callable>(&v.asCallable())] { fn->call(core::Args{}); };
+}
+
+void closePopup(app::ViewBase& view) {
+  if (engine::Node* parent = view.getParent()) app::SecondaryView::CloseSecondaryView(parent, &view);
+}
+
+void showFlag(app::MyApp& app, engine::Node* holder, const std::string& icon) {
+  if (!holder) return;
+  auto* flag = dynamic_cast<alliance::UIFlag*>(holder->getChildByName(alliance::UIFlag::kViewName));
+  if (!flag) {
+    if (!app::ModuleCatalog::instance().hasView(std::string("app.views.") + alliance::UIFlag::kViewName)) return;
+    core::Ref<app::ViewBase> made = app.createView(alliance::UIFlag::kViewName);
+    flag = dynamic_cast<alliance::UIFlag*>(made.get());
+    if (!flag) return;
+    holder->addChild(made);
+  }
+  flag->onUpdate(engine::Size{0, 0}, core::Value(icon), core::Value(), core::Value());
+}
+
+std::string flagIcon(double countryId) { return "nation/flag" + core::formatNumber(countryId); }
+std::string miniFlagIcon(double countryId) { return "nation/miniflag" + core::formatNumber(countryId); }
+
+std::string countryName(app::MyApp& app, double countryId) {
+  auto war = app.managerIfAny<campaignmap::CampaignMapMgr>();
+  return war ? core::toDisplayText(war->GetHomePlaceName(core::Value(countryId))) : std::string();
+}
+
+native::QelNetMsg* replyOf(core::Args args) {
+  const core::Value& m = core::arg(args, 0);
+  return m.isHost() ? dynamic_cast<native::QelNetMsg*>(&m.asHost()) : nullptr;
+}
+
+std::string replyError(native::QelNetMsg* msg) {
+  std::string err;
+  if (msg && msg->remaining() > 0) core::guarded([&] { err = msg->ReadString(); });
+  return err;
+}
+
+double serverNow() { return static_cast<double>(app::SyncTimer::GetServerTime().first); }
+
+double midnightOf(double t) { return t - app::TimeUtil::GetYMDT(t).secondsSinceMidnight; }
+
+core::Ref<core::HostObject> ownRecord(app::MyApp& app, const char* tag, const char* idField) {
+  auto data = app.managerIfAny<playerdata::PlayerDataMgr>();
+  if (!data) return nullptr;
+  auto filter = core::Table::map({{core::Value(idField), data->m_nPlayerID}});
+  return data->GetPlayerDataOne(tag, filter.get());
+}
+
+std::vector<drop::Drop> rewardsOf(const core::Value& list) {
+  std::vector<drop::Drop> out;
+  if (!list.isTable()) return out;
+  for (int k = 1;; ++k) {
+    const core::Value d = list.asTable().get(core::Value(k));
+    if (!d.isTable()) break;
+    const core::Table& t = d.asTable();
+    auto at = [&t](int i, const char* name) {
+      const core::Value v = t.get(core::Value(i));
+      return v.isNumber() ? v.asNumber() : t.get(core::Value(name)).numberOr(0);
+    };
+    out.push_back({at(1, "type"), at(2, "param"), at(3, "amount")});
+  }
+  return out;
+}
+
+core::Ref<app::UtilTableView> listIn(app::MyApp& app, engine::Node* area, const std::string& layout, float height,
+                                     std::size_t count, app::ListUpdateFn fill) {
+  if (!area) return nullptr;
+  const engine::Size size = area->getContentSize();
+  std::vector<core::Value> positions;
+  for (std::size_t i = 0; i < count; ++i) positions.emplace_back(static_cast<double>(i));
+  auto list = app::TableViewUtil::CreateTableView(
+      size.width, size.height, app::CellViewSource([&app, layout]() -> core::Ref<engine::Node> {
+        const core::Value name(layout);
+        return app.createView("base.view.uiemptyview", core::Args(&name, 1));
+      }),
+      size.width, height, std::move(positions), std::move(fill));
+  list->setDirection(engine::ui::ScrollView::Direction::Vertical);
+  list->setVerticalFillOrder(engine::ui::TableView::VerticalFillOrder::TopDown);
+  area->addChild(list);
+  return list;
+}
+
+void fillRewardSlots(app::MyApp& app, engine::Node& container, const std::vector<drop::Drop>& drops,
+                     const char* qualityName, const char* slotsName) {
+  using namespace app::nodebits;
+  auto drops_ = app.managerIfAny<drop::DropManager>();
+  const std::vector<engine::Node*> slots = boundList(container, slotsName);
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    const bool has = i < drops.size();
+    show(slots[i], has);
+    if (has && drops_ && slots[i])
+      drops_->SetDrop(drops[i], bound(*slots[i], "ndIcon"), boundText(*slots[i], "lbAmt"), nullptr,
+                      bound(*slots[i], qualityName));
+  }
+}
+
+}  // namespace war

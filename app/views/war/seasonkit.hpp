@@ -1,0 +1,64 @@
+#pragma once
+// What the season gates and the season window's pages share: their parent
+// and close-function arguments, closing themselves as popups, the country
+// flags, the reply of a request, and the server's clock and day.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/controls/component/tableviewutil.hpp"
+#include "app/models/drop/droplist.hpp"
+#include "core/host.hpp"
+#include "core/value.hpp"
+#include "engine/node.hpp"
+
+namespace app {
+class MyApp;
+class ViewBase;
+}  // namespace app
+namespace native {
+class QelNetMsg;
+}
+
+namespace war {
+
+// The node given at index, or the running scene.
+engine::Node* parentArg(core::Args args, std::size_t index = 0);
+// The function given at index, or an empty one.
+std::function<void()> functionArg(core::Args args, std::size_t index);
+// Closes a view opened as a secondary popup.
+void closePopup(app::ViewBase& view);
+// Shows the flag icon ("nation/flag" + id) in the holder, through one flag
+// view made there on first use; nothing while the build has no flag view.
+void showFlag(app::MyApp& app, engine::Node* holder, const std::string& icon);
+std::string flagIcon(double countryId);
+std::string miniFlagIcon(double countryId);
+// The country's name of the capitals table.
+std::string countryName(app::MyApp& app, double countryId);
+// The reply handed to a reply function, positioned at its first field.
+native::QelNetMsg* replyOf(core::Args args);
+// The reply's first field as an error text; "" when it has none.
+std::string replyError(native::QelNetMsg* msg);
+double serverNow();
+// The start of the server day of t.
+double midnightOf(double t);
+// The player's record of a table found by its player-id field, or null.
+core::Ref<core::HostObject> ownRecord(app::MyApp& app, const char* tag, const char* idField);
+
+}  // namespace war
+
+namespace war {
+
+// The drops of a reward list ({type, param, amount} by place or by name).
+std::vector<drop::Drop> rewardsOf(const core::Value& list);
+// A vertical top-down list filling the area, rows as wide as the area, one
+// row layout (a "base.view.uiemptyview" cell) per position.
+core::Ref<app::UtilTableView> listIn(app::MyApp& app, engine::Node* area, const std::string& layout, float height,
+                                     std::size_t count, app::ListUpdateFn fill);
+// Reward slot i of the container's slot array shows drop i, through its
+// icon ndIcon, amount lbAmt and quality node; a slot without one is hidden.
+void fillRewardSlots(app::MyApp& app, engine::Node& container, const std::vector<drop::Drop>& drops,
+                     const char* qualityName, const char* slotsName = "lyRwd");
+
+}  // namespace war

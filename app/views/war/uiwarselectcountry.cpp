@@ -1,0 +1,203 @@
+#include "app/views/war/uiwarselectcountry.hpp"
+
+#include "app/controls/common/recordfields.hpp"
+#include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/colorutil.hpp"
+#include "app/controls/component/nodebits.hpp"
+#include "app/controls/component/timeutil.hpp"
+#include "app/controls/component/viewutil_binding.hpp"
+#include "app/controls/component/viewutil_calls.hpp"
+#include "app/controls/component/viewutil_nodes.hpp"
+#include "app/controls/message/messagedelegate.hpp"
+#include "app/models/playerdata/mycountry.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/warseason/seasonrules.hpp"
+#include "app/views/base/secondaryview.hpp"
+#include "app/views/war/seasonkit.hpp"
+#include "core/callable.hpp"
+#include "core/format.hpp"
+#include "core/table.hpp"
+#include "engine/action_composite.hpp"
+#include "engine/action_interval.hpp"
+#include "native/msgtag.hpp"
+#include "packages/mvc/myapp.hpp"
+
+namespace war {
+
+using namespace app::nodebits;
+
+namespace {
+
+void toast(const std::string& text) {
+  if (app::hasService<app::Toasts>()) app::toasts().show(text, false);
+}
+
+}  // namespace
+
+void UIWarSelectCountry::onCreate(core::Args args) {
+  app::ViewUtil::BindComponent(*this);
+  engine::Node* parent = parentArg(args);
+  close_ = functionArg(args, 1);
+  onClick(bound(*this, "btClose"), [this] { closePopup(*this); });
+
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
+  app::ViewUtil::ListenPlayerDataChange(this, app::ViewUtil::PlayerDataTags({"dsplayerinfo"}),
+                                        [this](const core::Value&, const core::Value&) {
+                                          auto& d = *getApp().manager<playerdata::PlayerDataMgr>();
+                                          if (playerdata::myCountry(d).id > 0) placed();
+                                        });
+  data.GetPlayerDataAll("warCountryDead")->forEach([this](const core::Value&, const core::Value& r) {
+    dead_.insert(app::numberField(r, "countryId"));
+  });
+
+  const std::vector<engine::Node*> slots = boundList(*this, "lyCountry");
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    const double k = static_cast<double>(i + 1);
+    slots_.push_back(Slot{k, dead_.count(k) == 0, true});
+    core::Ref<engine::Node> node;
+    if (engine::Node* holder = bound(*this, "ndFlag", k)) {
+      const core::Value layout(kNodeLayout);
+      node = getApp().createView("base.view.uiemptyview", core::Args(&layout, 1));
+      if (node) holder->addChild(node);
+    }
+    nodes_.push_back(node);
+    const int slot = static_cast<int>(i + 1);
+    onTap(slots[i], [this, slot] { touchSlot(slot); });
+    if (node) onTap(bound(*node, "lySel"), [this, slot] { touchSlot(slot); });
+  }
+  redraw(std::nullopt);
+
+  auto counted = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args) { onCounts(); }));
+  app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::War_SelectCountryInfo, {}, true, core::Value(counted));
+
+  onClick(bound(*this, "btSelect"), [this] {
+    if (chosen_) choose(*chosen_);
+  });
+  onClick(bound(*this, "btRand"), [this] { choose(0); });
+  if (parent) app::SecondaryView::OpenSecondaryView(parent, core::Ref<engine::Node>(this));
+}
+
+void UIWarSelectCountry::touchSlot(int k) {
+  if (k < 1 || static_cast<std::size_t>(k) > slots_.size()) return;
+  const Slot& slot = slots_[static_cast<std::size_t>(k) - 1];
+  if (!slot.shown) return;
+  if (slot.selectable) {
+    chosen_ = slot.countryId;
+    redraw(std::nullopt);
+  } else if (dead_.count(slot.countryId)) {
+    toast(kDestroyedToast);
+  } else {
+    toast(kFullToast);
+  }
+}
+
+void UIWarSelectCountry::redraw(std::optional<double> defaultCountry) {
+  const std::vector<engine::Node*> slots = boundList(*this, "lyCountry");
+  for (std::size_t i = 0; i < slots_.size() && i < slots.size(); ++i) {
+    const Slot& slot = slots_[i];
+    engine::Node* node = nodes_[i].get();
+    show(slots[i], slot.shown);
+    show(bound(*this, "ndFlag", static_cast<double>(i + 1)), slot.shown);
+    if (!slot.shown) continue;
+    showFlag(getApp(), bound(*slots[i], "ndFlag"), miniFlagIcon(slot.countryId));
+    if (node) showFlag(getApp(), bound(*node, "ndFlag"), flagIcon(slot.countryId));
+    setText(bound(*slots[i], "lbName"), countryName(getApp(), slot.countryId));
+    grey(slots[i], !slot.selectable);
+    if (node) grey(node, !slot.selectable);
+    const bool isChosen = chosen_ && *chosen_ == slot.countryId;
+    if (node) show(bound(*node, "imgSel"), isChosen);
+    if (engine::Node* bg = bound(*slots[i], "imgBg")) {
+      bg->stopActionByTag(kBlinkTag);
+      bg->setOpacity(0);
+      if (isChosen) {
+        auto blink = engine::Repeat::create(engine::Sequence::create({engine::FadeTo::create(kBlinkSeconds, 255),
+                                                                      engine::FadeTo::create(kBlinkSeconds, 0)}),
+                                            kBlinkTimes);
+        blink->setTag(kBlinkTag);
+        bg->runAction(blink);
+      }
+    }
+  }
+  if (!chosen_ && defaultCountry) {
+    chosen_ = defaultCountry;
+    redraw(std::nullopt);
+  }
+}
+
+void UIWarSelectCountry::onCounts() {
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
+  std::vector<warseason::CountryChoices> counts;
+  data.GetPlayerDataAll("camCountryInfo")->forEach([&](const core::Value&, const core::Value& r) {
+    counts.push_back({app::numberField(r, "countryId"), app::numberField(r, "amount")});
+  });
+  const double total = warseason::totalChoices(counts);
+  for (Slot& s : slots_) s.shown = false;
+  data.GetPlayerDataAll("warcountry")->forEach([&](const core::Value&, const core::Value& r) {
+    const std::optional<int> k = core::wholeIn<int>(app::numberField(r, "homeCity"));
+    // A capital the layout has no slot for is left out.
+    if (!k || *k < 1 || static_cast<std::size_t>(*k) > slots_.size()) return;
+    Slot& slot = slots_[static_cast<std::size_t>(*k) - 1];
+    slot.countryId = app::numberField(r, "countryId");
+    slot.shown = true;
+    slot.selectable = warseason::countrySelectable(dead_.count(slot.countryId) > 0,
+                                                   warseason::choicesOf(counts, slot.countryId), total);
+  });
+  redraw(warseason::leastChosen(counts));
+}
+
+void UIWarSelectCountry::choose(double country) {
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
+  auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) {
+                                            const std::string err = replyError(replyOf(a));
+                                            if (err.empty()) {
+                                              placed();
+                                              return;
+                                            }
+                                            toast(err);
+                                          }));
+  const core::Value fields[] = {data.m_nPlayerID, core::Value(country)};
+  app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::War_SelectCountry, core::Args(fields, 2), true,
+                                             core::Value(reply));
+}
+
+void UIWarSelectCountry::placed() {
+  if (done_) return;
+  done_ = true;
+  closePopup(*this);
+  ++closeCalls_;
+  if (close_) close_();
+}
+
+void UIWarSelectCountryGuild::onCreate(core::Args args) {
+  app::ViewUtil::BindComponent(*this);
+  engine::Node* parent = parentArg(args);
+  const core::Value& wartime = core::arg(args, 1);
+  const core::Value& guild = core::arg(args, 2);
+  std::function<void()> follow = functionArg(args, 3), leave = functionArg(args, 4);
+  const double country = app::numberField(guild, "countryId");
+  showFlag(getApp(), bound(*this, "ndFlag"), flagIcon(country));
+  if (engine::Node* desc = bound(*this, "lbDesc")) {
+    const core::Value name(countryName(getApp(), country));
+    app::ViewUtil::SetLocalString(desc, core::Args(&name, 1));
+    if (engine::Node* p = desc->getParent()) desc->setPosition({p->getContentSize().width / 2, desc->getPosition().y});
+  }
+  if (engine::Node* time = bound(*this, "lbStartTime"))
+    app::TimeUtil::SetTimeCountDown(*time, {}, app::numberField(wartime, "startTime"));
+  onClick(bound(*this, "btSelect"), [this, follow] {
+    closePopup(*this);
+    if (follow) follow();
+  });
+  onClick(bound(*this, "btExitGuild"), [this, leave] {
+    closePopup(*this);
+    if (leave) leave();
+  });
+  onClick(bound(*this, "btClose"), [this] { closePopup(*this); });
+  if (parent) app::SecondaryView::OpenSecondaryView(parent, core::Ref<engine::Node>(this));
+}
+
+void registerSelectCountryViews() {
+  app::registerView<UIWarSelectCountry>(UIWarSelectCountry::kViewName);
+  app::registerView<UIWarSelectCountryGuild>(UIWarSelectCountryGuild::kViewName);
+}
+
+}  // namespace war

@@ -1,0 +1,282 @@
+// The season gates: the country choice, the allocation wait and the two
+// notices, alone and through the war gate.
+
+#include <gtest/gtest.h>
+
+#include "app/controls/component/colorutil.hpp"
+#include "app/controls/component/timeutil.hpp"
+#include "app/views/war/uiwarseasonnotice.hpp"
+#include "app/views/war/uiwarselectcountry.hpp"
+#include "tests/app/views/war/season/season_fixture.hpp"
+#include "tests/engine/render/gl_fixture.hpp"
+#include "tests/support/pictures.hpp"
+#include "tests/support/touches.hpp"
+
+namespace {
+
+using namespace seasontest;
+using war::UIWarSelectCountry;
+using war::UIWarWaitSeason;
+
+class SeasonGates : public SeasonViews {
+ protected:
+  UIWarSelectCountry& choice() {
+    const Value args[] = {sceneValue(), closer()};
+    core::Ref<app::ViewBase> v = app_->createView(UIWarSelectCountry::kViewName, core::Args(args, 2));
+    frames(30);
+    return *dynamic_cast<UIWarSelectCountry*>(v.get());
+  }
+  // The counts arrive as records, then the info reply.
+  void counts(const std::vector<std::pair<double, double>>& amounts) {
+    std::vector<std::pair<double, campaignmaptest::Fields>> rows;
+    double id = 1;
+    for (const auto& [country, amount] : amounts)
+      rows.push_back({id++, {{"countryId", Value(country)}, {"amount", Value(amount)}}});
+    push("camCountryInfo", rows);
+    reply(native::MSG_TAG::War_SelectCountryInfo, {});
+  }
+  std::vector<bool> selectable(const UIWarSelectCountry& v) {
+    std::vector<bool> out;
+    for (const auto& s : v.slots()) out.push_back(s.selectable);
+    return out;
+  }
+  std::vector<double> ids(const UIWarSelectCountry& v) {
+    std::vector<double> out;
+    for (const auto& s : v.slots()) out.push_back(s.countryId);
+    return out;
+  }
+  UIWarWaitSeason* wait() {
+    const Value args[] = {sceneValue(), closer()};
+    core::Ref<app::ViewBase> v = app_->createView(UIWarWaitSeason::kViewName, core::Args(args, 2));
+    frames(30);
+    return dynamic_cast<UIWarWaitSeason*>(v.get());
+  }
+};
+
+TEST_F(SeasonGates, SlotsShowCapitalsThenTheCountriesWhoseCapitalTheyAre) {
+  info(0, 0);
+  fourCountries();
+  UIWarSelectCountry& v = choice();
+  EXPECT_EQ(ids(v), (std::vector<double>{1, 2, 3, 4})) << "slot k is country k before the reply";
+  EXPECT_FALSE(v.chosen());
+  EXPECT_EQ(sent(native::MSG_TAG::War_SelectCountryInfo), 1u);
+  counts({{2, 5}, {3, 2}, {4, 4}, {1, 3}});
+  EXPECT_EQ(ids(v), (std::vector<double>{2, 3, 4, 1}));
+  EXPECT_EQ(v.chosen(), 3) << "the least chosen is preselected";
+  EXPECT_EQ(selectable(v), (std::vector<bool>{true, true, true, true})) << "14 choices: all open";
+  EXPECT_TRUE(shown(bound(*bound(v, "ndFlag", 2)->getChildren()[0], "imgSel")));
+  EXPECT_FALSE(shown(bound(*bound(v, "ndFlag", 1)->getChildren()[0], "imgSel")));
+}
+
+TEST_F(SeasonGates, PastFifteenChoicesACountryNeedsLessThanAQuarter) {
+  info(0, 0);
+  fourCountries();
+  push("warCountryDead", {{1, {{"countryId", Value(4)}}}});
+  UIWarSelectCountry& v = choice();
+  // 16 choices: 4 is a quarter, 3 is not; the destroyed country is closed.
+  counts({{2, 9}, {3, 4}, {4, 0}, {1, 3}});
+  EXPECT_EQ(selectable(v), (std::vector<bool>{false, false, false, true}));
+  EXPECT_EQ(v.chosen(), 4) << "the default comes from the counts alone";
+  EXPECT_TRUE(app::ColorUtil::isGray(*bound(v, "lyCountry", 3)));
+  v.touchSlot(3);
+  v.touchSlot(2);
+  ASSERT_EQ(toasts.shown.size(), 2u);
+  EXPECT_EQ(toasts.shown[0].first, UIWarSelectCountry::kDestroyedToast);
+  EXPECT_EQ(toasts.shown[1].first, UIWarSelectCountry::kFullToast);
+  v.touchSlot(4);
+  EXPECT_EQ(v.chosen(), 1);
+}
+
+TEST_F(SeasonGates, ADestroyedCountryIsRefusedUnderFifteenAndTheRestOpen) {
+  info(0, 0);
+  push("warCountryDead", {{1, {{"countryId", Value(2)}}}});
+  UIWarSelectCountry& v = choice();
+  EXPECT_EQ(selectable(v), (std::vector<bool>{true, false, true, true}));
+  v.touchSlot(2);
+  ASSERT_EQ(toasts.shown.size(), 1u);
+  EXPECT_EQ(toasts.shown[0].first, UIWarSelectCountry::kDestroyedToast);
+  v.touchSlot(4);
+  EXPECT_EQ(v.chosen(), 4);
+}
+
+TEST_F(SeasonGates, SelectSendsTheChoiceRandomSendsZeroAndNothingWithoutAChoice) {
+  info(0, 0);
+  UIWarSelectCountry& v = choice();
+  testsupport::tapMiddle(*bound(v, "btSelect"));
+  frames(2);
+  EXPECT_EQ(sent(native::MSG_TAG::War_SelectCountry), 0u) << "nothing chosen: nothing sent";
+  v.touchSlot(3);
+  testsupport::tapMiddle(*bound(v, "btSelect"));
+  frames(2);
+  ASSERT_EQ(wire.sent(native::MSG_TAG::War_SelectCountry).size(), 1u);
+  EXPECT_EQ(wire.sent(native::MSG_TAG::War_SelectCountry)[0], "2301[501,3]");
+  reply(native::MSG_TAG::War_SelectCountry, {Value("国家已满")});
+  ASSERT_EQ(toasts.shown.size(), 1u);
+  EXPECT_EQ(toasts.shown[0].first, "国家已满");
+  EXPECT_EQ(closed, 0);
+  EXPECT_EQ(v.chosen(), 3) << "a refusal keeps the choice";
+  testsupport::tapMiddle(*bound(v, "btRand"));
+  frames(2);
+  EXPECT_EQ(wire.sent(native::MSG_TAG::War_SelectCountry).back(), "2301[501,0]");
+}
+
+TEST_F(SeasonGates, APushWhileTheReplyTravelsClosesOnce) {
+  info(0, 0);
+  UIWarSelectCountry& v = choice();
+  testsupport::tapMiddle(*bound(v, "btRand"));
+  frames(2);
+  info(12, 0);
+  frames(2);
+  EXPECT_EQ(closed, 1);
+  reply(native::MSG_TAG::War_SelectCountry, {Value("")});
+  frames(30);
+  EXPECT_EQ(closed, 1) << "the reply after the push closes nothing more";
+}
+
+TEST_F(SeasonGates, TheCloseButtonNeverRunsTheCloseFunction) {
+  info(0, 0);
+  UIWarSelectCountry& v = choice();
+  testsupport::tapMiddle(*bound(v, "btClose"));
+  frames(30);
+  EXPECT_EQ(closed, 0);
+  EXPECT_FALSE(find<UIWarSelectCountry>());
+}
+
+TEST_F(SeasonGates, TheWaitCountsToTheNextHourAndPollsOnlyOnceAllocating) {
+  // Noon is an allocation hour: 12:00:00 exactly is the target itself.
+  info(0, 1, {{"warWait", Value(1)}});
+  UIWarWaitSeason* v = wait();
+  ASSERT_TRUE(v);
+  EXPECT_EQ(v->nextAllocation(), kMidnight + 12 * 3600);
+  EXPECT_TRUE(v->polling()) << "zero left: the count-down starts the polling";
+  EXPECT_TRUE(shown(bound(*v, "ndWait")));
+  const std::size_t first = sent(native::MSG_TAG::War_WaitPlayerAmount);
+  EXPECT_EQ(first, 1u) << "one request for the count; the poll waits for it";
+  reply(native::MSG_TAG::War_WaitPlayerAmount, {Value(0), Value(7)});
+  EXPECT_EQ(text(bound(*v, "lbWaitPlayerAmt")), "等待人数：7");
+}
+
+TEST_F(SeasonGates, PollingStartsAtOnceAndAgainAfterFiveSecondsNotWhileAwaited) {
+  info(0, 1, {{"warWait", Value(0)}});
+  UIWarWaitSeason* v = wait();
+  ASSERT_TRUE(v);
+  EXPECT_TRUE(shown(bound(*v, "ndAlloc")));
+  EXPECT_FALSE(shown(bound(*v, "ndWait")));
+  EXPECT_EQ(sent(native::MSG_TAG::War_WaitPlayerAmount), 1u);
+  advance(6);
+  EXPECT_EQ(sent(native::MSG_TAG::War_WaitPlayerAmount), 1u) << "still awaited: not sent again";
+  reply(native::MSG_TAG::War_WaitPlayerAmount, {Value(3), Value(2)});
+  EXPECT_TRUE(v->allocating());
+  advance(5.5);
+  EXPECT_EQ(sent(native::MSG_TAG::War_WaitPlayerAmount), 2u) << "past 5 s the poll goes again, once";
+}
+
+TEST_F(SeasonGates, ARealCountOfZeroWhileWaitingGoesBackToTheCountDown) {
+  info(0, 1, {{"warWait", Value(1)}});
+  UIWarWaitSeason* v = wait();
+  ASSERT_TRUE(v);
+  reply(native::MSG_TAG::War_WaitPlayerAmount, {Value(5), Value(4)});
+  EXPECT_TRUE(shown(bound(*v, "ndAlloc")));
+  advance(5.5);
+  reply(native::MSG_TAG::War_WaitPlayerAmount, {Value(0), Value(4)});
+  EXPECT_FALSE(v->allocating());
+  EXPECT_TRUE(shown(bound(*v, "ndWait")));
+  EXPECT_FALSE(shown(bound(*v, "ndAlloc")));
+}
+
+TEST_F(SeasonGates, TheWaitCountsToTonightOrTomorrowAndNotWithoutHours) {
+  struct Case {
+    std::vector<double> hours;
+    std::optional<double> target;
+  } cases[] = {
+      {{11, 20}, kMidnight + 20 * 3600},
+      {{9, 10}, kMidnight + 86400 + 9 * 3600},
+      {{}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    UIWarWaitSeason::allocationHours() = c.hours;
+    info(0, 1, {{"warWait", Value(1)}});
+    UIWarWaitSeason* v = wait();
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->nextAllocation(), c.target);
+    EXPECT_EQ(app::TimeUtil::IsCountingDown(*bound(*v, "lbTime")), c.target.has_value());
+    EXPECT_FALSE(v->polling());
+    if (!c.target) {
+      EXPECT_EQ(text(bound(*v, "lbTime")), "距离分配：{1}") << "no hours: the layout's text";
+    }
+    app::SecondaryView::CloseAll();
+    frames(30);
+  }
+}
+
+TEST_F(SeasonGates, TheWarLevelNameFollowsTheLevelTable) {
+  info(0, 1, {{"warWait", Value(1)}, {"warLevel", Value(1)}, {"level", Value(25)}});
+  UIWarWaitSeason* v = wait();
+  ASSERT_TRUE(v);
+  EXPECT_EQ(text(bound(*v, "lbLevelName")), "精兵");
+}
+
+TEST_F(SeasonGates, AWaitForAPlacedPlayerShowsNothingAndTakesNoTouch) {
+  info(12, 1);
+  // As the gate does with a view that did not place itself.
+  const Value args[] = {sceneValue(), closer()};
+  core::Ref<app::ViewBase> v = app_->createView(UIWarWaitSeason::kViewName, core::Args(args, 2));
+  if (v && !v->getParent()) scene_->addChild(v, 2);
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(v->isVisible());
+  frames(2);
+  EXPECT_FALSE(v->getParent()) << "gone from the scene";
+  EXPECT_TRUE(app::SecondaryView::openingView().empty()) << "no shield, no dim layer";
+}
+
+TEST_F(SeasonGates, APlacementWhileWaitingClosesTheWait) {
+  info(0, 1, {{"warWait", Value(1)}});
+  ASSERT_TRUE(wait());
+  info(12, 1);
+  frames(30);
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(find<UIWarWaitSeason>());
+}
+
+TEST_F(SeasonGates, TheSeasonOverShowsTheResultOfItsCode) {
+  for (double code : {1.0, 2.0, 3.0}) {
+    const Value args[] = {sceneValue(), Value(code)};
+    core::Ref<app::ViewBase> v = app_->createView(war::UIWarSeasonOver::kViewName, core::Args(args, 2));
+    frames(20);
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(shown(bound(*v, "lbRes", k)), k == code) << code;
+    EXPECT_EQ(shown(bound(*v, "lyWin")), code != 3);
+    EXPECT_EQ(shown(bound(*v, "lyLose")), code == 3);
+    testsupport::tapMiddle(*bound(*v, "btClose"));
+    frames(30);
+    EXPECT_FALSE(v->getParent()) << "no close function: it only closes";
+  }
+}
+
+TEST_F(SeasonGates, PicturesOfTheChoiceAndTheWait) {
+  auto made = engine::render::testing::makePictureScreen(1136, 640);
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  info(0, 0);
+  fourCountries();
+  UIWarSelectCountry& v = choice();
+  counts({{2, 5}, {3, 2}, {4, 4}, {1, 3}});
+  frames(20);
+  const engine::render::Image shot = testsupport::shootPicture(made, "season_choice.png");
+  EXPECT_TRUE(testsupport::drawnOver(shot, v));
+  app::SecondaryView::CloseAll();
+  frames(30);
+  info(0, 1, {{"warWait", Value(1)}, {"warLevel", Value(1)}, {"level", Value(10)}});
+  UIWarWaitSeason::allocationHours() = {20};
+  UIWarWaitSeason* w = wait();
+  ASSERT_TRUE(w);
+  const engine::render::Image waiting = testsupport::shootPicture(made, "season_wait.png");
+  EXPECT_TRUE(testsupport::drawnOver(waiting, *w));
+  app::SecondaryView::CloseAll();
+  frames(30);
+  const Value args[] = {sceneValue(), Value(3)};
+  core::Ref<app::ViewBase> over = app_->createView(war::UIWarSeasonOver::kViewName, core::Args(args, 2));
+  frames(30);
+  const engine::render::Image lost = testsupport::shootPicture(made, "season_over.png");
+  EXPECT_TRUE(testsupport::drawnOver(lost, *over));
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+// The season gates and the season window against the local server: a
+// player without a country chooses one through the war gate and sees the
+// new season's notice; a waiting player's popup polls the waiting count;
+// the season targets ask for the devote ranking once per 300 s.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/controls/common/recordfields.hpp"
+#include "app/controls/component/nodebits.hpp"
+#include "app/controls/component/viewutil_calls.hpp"
+#include "app/controls/message/messagedelegate.hpp"
+#include "app/controls/message/synctimer.hpp"
+#include "app/models/campaignmap/registration.hpp"
+#include "app/models/city/registration.hpp"
+#include "app/models/combat/control/registration.hpp"
+#include "app/models/guide/registration.hpp"
+#include "app/models/hero/registration.hpp"
+#include "app/views/alliance/uiflag.hpp"
+#include "app/views/base/secondaryview.hpp"
+#include "app/views/base/uiemptyview.hpp"
+#include "app/views/war/registration.hpp"
+#include "app/views/war/season/registration.hpp"
+#include "app/views/war/season/uiseason.hpp"
+#include "app/views/war/season/uiseasondailyrank.hpp"
+#include "app/views/war/season/uiseasontarget.hpp"
+#include "app/views/war/uiwarseasonnotice.hpp"
+#include "app/views/war/uiwarselectcountry.hpp"
+#include "app/views/worldmap/ui/wargate.hpp"
+#include "engine/director.hpp"
+#include "native/msgtag.hpp"
+#include "packages/mvc/myapp.hpp"
+#include "tests/integration/loopback_fixture.hpp"
+#include "tests/integration/screen_loopback.hpp"
+#include "tests/support/economy_models.hpp"
+#include "tests/support/funcopen_guide.hpp"
+#include "tests/support/stand_ins.hpp"
+#include "tests/support/touches.hpp"
+#include "tools/localserver/localserver.hpp"
+
+namespace {
+
+using app::nodebits::bound;
+using loopback::pumpUntil;
+namespace tag = native::MSG_TAG;
+
+constexpr double kPlayer = 10001;
+
+class WarSeasonLoopback : public loopback::ScreenLoopback {
+ protected:
+  bool holdsDeviceClock() const override { return true; }
+  void registerModules(testsupport::StandIns& standIns) override {
+    testsupport::registerEconomyModels();
+    city::registerCityModels();
+    combat::registerCombatControlModels();
+    guide::registerGuideModels();
+    campaignmap::registerCampaignMapModels();
+    hero::registerHeroModels();
+    app::registerUIEmptyView();
+    war::registerWarViews();
+    warseason::registerSeasonViews();
+    app::registerView<alliance::UIFlag>(alliance::UIFlag::kViewName);
+    testsupport::FuncOpenGuideStandIn::open = {2};
+    standIns.manager<testsupport::FuncOpenGuideStandIn>("guide.guidemgr").service<app::Toasts>(toasts);
+  }
+  void dropViews() override { app::SecondaryView::CloseAll(); }
+  void loggedIn(localserver::LocalServer& server) {
+    ASSERT_TRUE(logIn(server, [&] { return data().GetPlayerDataOne("dsplayerinfo") != nullptr; }));
+    data().m_nPlayerID = core::Value(kPlayer);
+    app::MessageDelegate::SendSimpleMsg(tag::Base_TimeSync, {});
+    ASSERT_TRUE(pumpUntil([] { return app::SyncTimer::state().m_nServerBaseTime.has_value(); }));
+  }
+  template <class T>
+  T* onScene() const {
+    for (const auto& child : scene_->getChildren())
+      if (auto* v = dynamic_cast<T*>(child.get())) return v;
+    return nullptr;
+  }
+  template <class T>
+  T* await() {
+    T* found = nullptr;
+    pumpUntil([&] {
+      frame();
+      found = onScene<T>();
+      return found != nullptr;
+    });
+    return found;
+  }
+  // Frames of half a second with the clocks moved on, the network pumped.
+  void wait(localserver::LocalServer& server, int halves) {
+    for (int i = 0; i < halves; ++i) {
+      if (i % 2) advance(server, 1);
+      pumpUntil([] { return true; });
+      engine::Director::instance().step(0.5f);
+    }
+  }
+
+  testsupport::RecordingToasts toasts;
+};
+
+TEST_F(WarSeasonLoopback, AChoiceThroughTheGateEndsInTheNewSeasonNotice) {
+  localserver::LocalServer server(loopback::fixtureScenarioOptions("warseason/scenario.json"));
+  loggedIn(server);
+  int entered = 0;
+  worldmap::wargate::CheckHaveCountry(
+      *app_, [&] { ++entered; }, scene_.get());
+  auto* choice = await<war::UIWarSelectCountry>();
+  ASSERT_TRUE(choice);
+  ASSERT_TRUE(replied(tag::War_SelectCountryInfo));
+  EXPECT_EQ(choice->chosen(), 2) << "the least chosen country";
+  testsupport::tapMiddle(*bound(*choice, "btSelect"));
+  auto* notice = await<war::UIWarNextSeason>();
+  ASSERT_TRUE(notice);
+  EXPECT_EQ(requests(server, "War_SelectCountry"), std::vector<std::string>{"War_SelectCountry(10001, 2)"});
+  EXPECT_EQ(choice->closeCalls(), 1) << "the push and the reply close it once";
+  testsupport::tapMiddle(*bound(*notice, "btClose"));
+  ASSERT_TRUE(pumpUntil([&] {
+    frame();
+    return entered == 1;
+  })) << "the gate runs again and lets through";
+  EXPECT_EQ(app::numberField(data().GetPlayerDataOne("dsplayerinfo"), "countryId"), 2);
+}
+
+TEST_F(WarSeasonLoopback, TheWaitPollsAtOnceAndEveryFiveSeconds) {
+  localserver::LocalServer server(loopback::fixtureScenarioOptions("warseason/scenario.json"));
+  server.setVar("startWarCount", 1);
+  server.setVar("warWait", 0);
+  loggedIn(server);
+  const core::Value args[] = {core::Value(core::Ref<core::HostObject>(scene_)), core::Value()};
+  core::Ref<app::ViewBase> view = app_->createView(war::UIWarWaitSeason::kViewName, core::Args(args, 2));
+  auto* popup = dynamic_cast<war::UIWarWaitSeason*>(view.get());
+  ASSERT_TRUE(popup);
+  ASSERT_TRUE(replied(tag::War_WaitPlayerAmount));
+  EXPECT_TRUE(popup->allocating());
+  EXPECT_EQ(popup->activeCount(), 12);
+  EXPECT_EQ(requests(server, "War_WaitPlayerAmount").size(), 1u);
+  wait(server, 11);
+  EXPECT_TRUE(pumpUntil([&] { return requests(server, "War_WaitPlayerAmount").size() == 2; })) << "again past 5 s";
+}
+
+TEST_F(WarSeasonLoopback, TheTotalRankingIsAskedOncePer300Seconds) {
+  localserver::LocalServer server(loopback::fixtureScenarioOptions("warseason/scenario.json"));
+  server.setVar("startCountry", 2);
+  server.setVar("startWarCount", 1);
+  loggedIn(server);
+  const core::Value args[] = {core::Value(core::Ref<core::HostObject>(scene_))};
+  core::Ref<app::ViewBase> view = app_->createView(warseason::UISeason::kViewName, core::Args(args, 1));
+  auto* window = dynamic_cast<warseason::UISeason*>(view.get());
+  ASSERT_TRUE(window);
+  auto* page = dynamic_cast<warseason::UISeasonTarget*>(window->tabView());
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(replied(tag::War_ReqTotalDevoteRank));
+  ASSERT_TRUE(page->devote());
+  EXPECT_EQ(page->devote()->rows.size(), 4u) << "three ranked, then the own row";
+  app::ViewUtil::DispatchPlayerDataChange("warjoiner");
+  frame();
+  EXPECT_EQ(requests(server, "War_ReqTotalDevoteRank").size(), 1u) << "within 300 s";
+  wait(server, 720);
+  app::ViewUtil::DispatchPlayerDataChange("warjoiner");
+  EXPECT_TRUE(pumpUntil([&] {
+    frame();
+    return requests(server, "War_ReqTotalDevoteRank").size() == 2;
+  })) << "after 300 s";
+  ASSERT_TRUE(replied(tag::War_ReqTotalDevoteRank));
+
+  window->selectTab(4);
+  auto* daily = dynamic_cast<warseason::UISeasonDailyRank*>(window->tabView());
+  ASSERT_TRUE(daily);
+  ASSERT_TRUE(replied(tag::War_ReqDevoteRank));
+  frame();
+  ASSERT_TRUE(daily->ranking());
+  EXPECT_EQ(daily->ranking()->rows.size(), 3u);
+  EXPECT_EQ(daily->ranking()->rows[0].heroes.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WarSeasonLoopback, TheWarMapScenarioAnswersTheSeasonRequests) {
+  localserver::LocalServer server(loopback::scenarioOptions("warseason.json"));
+  loggedIn(server);
+  app::MessageDelegate::SendSimpleWaitingMsg(tag::War_ReqTotalDevoteRank, {}, true);
+  ASSERT_TRUE(replied(tag::War_ReqTotalDevoteRank));
+  app::MessageDelegate::SendSimpleWaitingMsg(tag::War_SelectCountryInfo, {}, true);
+  ASSERT_TRUE(replied(tag::War_SelectCountryInfo));
+  EXPECT_EQ(data().GetPlayerDataAll("camCountryInfo")->size(), 3u);
+}
+
+}  // namespace
