@@ -434,7 +434,7 @@ bool CampaignMap::_updateCity() {
     const core::Value yes(true);
     marker->call("beforeSetVisible", core::Args(&yes, 1));
     const engine::Vec2 p = posOf(rec);
-    nodeUi->addChild(marker, static_cast<int>(-p.y));
+    nodeUi->addChild(marker, core::clampWhole(-p.y, 0));
     marker->call("onUpdate", core::Args(recArg, 1));
     marker->setPosition(p);
     const core::Value scale(curViewRect.scale);
@@ -659,7 +659,7 @@ void CampaignMap::_showPathBreakOpen() {
       afterMarker();
       return;
     }
-    nodeUi->addChild(marker, static_cast<int>(-at.y));
+    nodeUi->addChild(marker, core::clampWhole(-at.y, 0));
     const core::Value arg[] = {tmpl};
     marker->call("onUpdate", core::Args(arg, 1));
     marker->setPosition(at);

@@ -282,7 +282,7 @@ void CampaignMap::_updateCloud(const core::Value& cloud) {
       spr = frameSprite(icon);
     }
     m_tUsedCloud[key] = spr;
-    nodeCloud->addChild(spr, static_cast<int>(-num(cloud, "y")));
+    nodeCloud->addChild(spr, core::clampWhole(-num(cloud, "y"), 0));
     if (auto* s = dynamic_cast<engine::render::SpriteNode*>(spr.get())) engine::assets::setSpriteImage(*s, "#" + icon);
     spr->setAnchorPoint({0, 0});
     spr->setPosition(static_cast<float>(num(cloud, "x")), static_cast<float>(num(cloud, "y")));
@@ -356,7 +356,7 @@ core::Ref<engine::Node> CampaignMap::copyOpenedClouds(const std::map<std::int64_
       if (size.width > 0 && size.height > 0)
         spr->setScale(static_cast<float>(num(cloud, "width") / size.width),
                       static_cast<float>(num(cloud, "height") / size.height));
-      node->addChild(spr, static_cast<int>(-num(cloud, "y")));
+      node->addChild(spr, core::clampWhole(-num(cloud, "y"), 0));
     });
   });
   return node;

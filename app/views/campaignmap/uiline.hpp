@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/value.hpp"
+#include "core/whole.hpp"
 #include "engine/node.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -49,7 +50,7 @@ class LineDraw final : public engine::Node {
   void Update(engine::Color3B colour);
   // x of dot k (1-based) of n dots of width w.
   static double dotX(int k, int n, double w) { return -(n * w - w) / 2 + (k - 1) * w; }
-  static int dotCount(double length, double w) { return w > 0 ? static_cast<int>(std::ceil(length / w)) : 0; }
+  static int dotCount(double length, double w) { return w > 0 ? core::clampWhole(std::ceil(length / w), 0) : 0; }
 };
 
 class UIMarchNode final : public app::ViewBase {
