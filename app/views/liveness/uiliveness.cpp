@@ -121,7 +121,7 @@ void UILivenessForceBonus::onCreate(core::Args) {
   }
   onClick(bound(*this, "btTake"), [this] { tapTake(); });
   onUpdate();
-  app::ViewUtil::ListenPlayerDataChange(this, app::ViewUtil::PlayerDataTags({"warjoiner", "warcountry"}),
+  app::ViewUtil::ListenPlayerDataChange(this, app::ViewUtil::PlayerDataTags{"warjoiner", "warcountry"},
                                         [this](const core::Value&, const core::Value&) { onUpdate(); });
   // The current tier as the lowest visible row.
   if (list_ && !current_.isNil()) {
@@ -242,7 +242,7 @@ void UILiveness::onCreate(core::Args args) {
   });
   for (int i = 1; i <= 3; ++i) refreshDot(i);
   app::ViewUtil::ListenPlayerDataChange(
-      this, app::ViewUtil::PlayerDataTags({"liveness", "livenessBonus", "warjoiner", "warcountry"}),
+      this, app::ViewUtil::PlayerDataTags{"liveness", "livenessBonus", "warjoiner", "warcountry"},
       [this](const core::Value& tag, const core::Value&) {
         const std::string t = tag.isText() ? std::string(tag.asText()) : std::string();
         if (t == "liveness" || t == "livenessBonus") refreshDot(1);

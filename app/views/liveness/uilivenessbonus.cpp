@@ -116,7 +116,7 @@ void UILivenessBonus::onCreate(core::Args) {
   app::ViewUtil::BindComponent(*this);
   app::MessageDelegate::SendSimpleMsg(native::MSG_TAG::Liveness_Open, {});
   onUpdate();
-  app::ViewUtil::ListenPlayerDataChange(this, app::ViewUtil::PlayerDataTags({"liveness", "livenessBonus"}),
+  app::ViewUtil::ListenPlayerDataChange(this, app::ViewUtil::PlayerDataTags{"liveness", "livenessBonus"},
                                         [this](const core::Value&, const core::Value&) { onUpdate(); });
 }
 

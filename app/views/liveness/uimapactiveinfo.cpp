@@ -140,7 +140,7 @@ void UIMapActiveInfo::onCreate(core::Args) {
     list_->reloadData();
   }
   onUpdate();
-  app::ViewUtil::ListenPlayerDataChange(this, app::ViewUtil::PlayerDataTags({"wartime", "holycity", "monstercity"}),
+  app::ViewUtil::ListenPlayerDataChange(this, app::ViewUtil::PlayerDataTags{"wartime", "holycity", "monstercity"},
                                         [this](const core::Value&, const core::Value&) { onUpdate(); });
 }
 

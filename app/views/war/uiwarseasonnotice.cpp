@@ -66,7 +66,7 @@ void UIWarWaitSeason::onCreate(core::Args args) {
         app::ViewUtil::SafeAckFunc(this, std::function<void()>([self] { self->removeFromParent(); })));
     return;
   }
-  app::ViewUtil::ListenPlayerDataChange(this, app::ViewUtil::PlayerDataTags({"dsplayerinfo"}),
+  app::ViewUtil::ListenPlayerDataChange(this, app::ViewUtil::PlayerDataTags{"dsplayerinfo"},
                                         [this](const core::Value&, const core::Value&) { update(); });
   opened_ = true;
   if (parent) app::SecondaryView::OpenSecondaryView(parent, core::Ref<engine::Node>(this));

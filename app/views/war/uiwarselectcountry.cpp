@@ -41,7 +41,7 @@ void UIWarSelectCountry::onCreate(core::Args args) {
   onClick(bound(*this, "btClose"), [this] { closePopup(*this); });
 
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
-  app::ViewUtil::ListenPlayerDataChange(this, app::ViewUtil::PlayerDataTags({"dsplayerinfo"}),
+  app::ViewUtil::ListenPlayerDataChange(this, app::ViewUtil::PlayerDataTags{"dsplayerinfo"},
                                         [this](const core::Value&, const core::Value&) {
                                           auto& d = *getApp().manager<playerdata::PlayerDataMgr>();
                                           if (playerdata::myCountry(d).id > 0) placed();

@@ -94,7 +94,7 @@ void UICountry::onCreate(core::Args args) {
   }
   selectTab(core::Value(nation::chosenTab(core::arg(args, 0))));
 
-  auto topUp = [this] {
+  auto topUp = [] {
     const core::Value pageType(1);
     app::sceneViews().open(kPurchaseView, core::Args(&pageType, 1));
   };

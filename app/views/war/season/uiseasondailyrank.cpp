@@ -26,7 +26,7 @@ using namespace app::nodebits;
 
 void UISeasonDailyRank::onCreate(core::Args) {
   app::ViewUtil::BindComponent(*this);
-  app::ViewUtil::ListenPlayerDataChange(this, app::ViewUtil::PlayerDataTags({"warjoiner", "wartime"}),
+  app::ViewUtil::ListenPlayerDataChange(this, app::ViewUtil::PlayerDataTags{"warjoiner", "wartime"},
                                         [this](const core::Value&, const core::Value&) { redraw(); });
   onClick(bound(*this, "btDevote"), [this] {
     if (list_) openRewardRank(getApp(), 2, *list_);

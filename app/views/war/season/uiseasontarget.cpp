@@ -172,7 +172,7 @@ void UISeasonTarget::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
   close_ = war::functionArg(args, 0);
   statusUpdate();
-  app::ViewUtil::ListenPlayerDataChange(this, app::ViewUtil::PlayerDataTags({"wartime", "warcountry", "warcity"}),
+  app::ViewUtil::ListenPlayerDataChange(this, app::ViewUtil::PlayerDataTags{"wartime", "warcountry", "warcity"},
                                         [this](const core::Value&, const core::Value&) { statusUpdate(); });
   if (core::Ref<core::HostObject> season = wartime(getApp()))
     if (engine::Node* time = bound(*this, "lbSeasonTime"))
@@ -181,14 +181,14 @@ void UISeasonTarget::onCreate(core::Args args) {
           [](std::int64_t left) { return app::TimeUtil::DescTime("ddhhmmss", static_cast<double>(left), true, 3); },
           app::numberField(season, "endTime"));
   countryRankUpdate();
-  app::ViewUtil::ListenPlayerDataChange(this, app::ViewUtil::PlayerDataTags({"warcountry", "warCountryDead"}),
+  app::ViewUtil::ListenPlayerDataChange(this, app::ViewUtil::PlayerDataTags{"warcountry", "warCountryDead"},
                                         [this](const core::Value&, const core::Value&) { countryRankUpdate(); });
   onClick(bound(*this, "btCountryRank"), [this] {
     const core::Value scene = sceneValue();
     getApp().createView(UISeasonCountryRank::kViewName, core::Args(&scene, 1));
   });
   devoteUpdate();
-  app::ViewUtil::ListenPlayerDataChange(this, app::ViewUtil::PlayerDataTags({"warjoiner"}),
+  app::ViewUtil::ListenPlayerDataChange(this, app::ViewUtil::PlayerDataTags{"warjoiner"},
                                         [this](const core::Value&, const core::Value&) { devoteUpdate(); });
   onClick(bound(*this, "btDevoteRank"), [this] {
     if (devote_) openRewardRank(getApp(), 1, *devote_);
