@@ -125,19 +125,9 @@ core::Ref<const skill::SkillTmpl> HeroManager::skillTmpl(double id) {
   return skills ? skills->skillTmplOf(id) : nullptr;
 }
 
-core::Value HeroManager::equipTemplate(double id) {
+core::Value HeroManager::itemTemplate(core::Value (item::ItemManager::*get)(double), double id) {
   core::Ref<item::ItemManager> items = getApp().managerIfAny<item::ItemManager>();
-  return items ? items->GetEquipTemplate(id) : core::Value();
-}
-
-core::Value HeroManager::equipSuitTemplate(double id) {
-  core::Ref<item::ItemManager> items = getApp().managerIfAny<item::ItemManager>();
-  return items ? items->GetEquipSympTemplate(id) : core::Value();
-}
-
-core::Value HeroManager::equipExAttrTemplate(double id) {
-  core::Ref<item::ItemManager> items = getApp().managerIfAny<item::ItemManager>();
-  return items ? items->GetEquipExAttrTemplate(id) : core::Value();
+  return items ? (*items.*get)(id) : core::Value();
 }
 
 bool HeroManager::checkCost(double type, double param, double value, bool hint) {

@@ -30,6 +30,10 @@
 #include "core/table.hpp"
 #include "packages/mvc/managerbase.hpp"
 
+namespace item {
+class ItemManager;
+}
+
 namespace hero {
 
 // One hero's place in every hero list, made once per sort: a team leader
@@ -141,10 +145,9 @@ class HeroManager : public app::ManagerBase {
   bool funcOpen(int id);
   // The skill template of an id (0 is an empty slot: none), or null.
   core::Ref<const skill::SkillTmpl> skillTmpl(double id);
-  // The neighbours' templates, nothing without the neighbour.
-  core::Value equipTemplate(double id);
-  core::Value equipSuitTemplate(double id);
-  core::Value equipExAttrTemplate(double id);
+  // An equipment, suit or extra-attribute template of the item model,
+  // nothing without one.
+  core::Value itemTemplate(core::Value (item::ItemManager::*get)(double), double id);
   bool checkCost(double type, double param, double value, bool hint);
   void applyTalent(double skillId, int level, Sums& sums);
   // The worn pieces' equipment templates and records, with suit counts.

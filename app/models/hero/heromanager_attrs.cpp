@@ -7,6 +7,7 @@
 #include "app/models/city/citymgr.hpp"
 #include "app/models/hero/herolog.hpp"
 #include "app/models/hero/heromanager.hpp"
+#include "app/models/item/itemmanager.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
 #include "core/whole.hpp"
@@ -94,7 +95,7 @@ HeroManager::Worn HeroManager::wornPieces(double dataId) {
     const double equipId = numberOf(he, "equipId");
     const core::Value equip = record("equip", equipId);
     if (equip.isNil()) continue;
-    const core::Value tmpl = equipTemplate(numberOf(equip, "tmplId"));
+    const core::Value tmpl = itemTemplate(&item::ItemManager::GetEquipTemplate, numberOf(equip, "tmplId"));
     if (!tmpl.isTable() && !tmpl.isHost()) continue;
     worn.pieces.emplace_back(tmpl, equipId);
     if (const double symp = numberOf(tmpl, "symp"); symp > 0) ++worn.suits[symp];
@@ -106,7 +107,8 @@ void HeroManager::forEachSuitEntry(const Worn& worn, const std::function<void(co
   // Every threshold reached counts: 3 pieces apply the 2- and the 3-piece entries.
   for (const auto& entry : worn.suits) {
     const double count = entry.second;
-    const core::Value attr = app::recordField(equipSuitTemplate(entry.first), "attr");
+    const core::Value attr =
+        app::recordField(itemTemplate(&item::ItemManager::GetEquipSympTemplate, entry.first), "attr");
     if (!attr.isTable()) continue;
     attr.asTable().forEach([&](const core::Value& pieces, const core::Value& list) {
       if (pieces.numberOr(INFINITY) <= count) forEachRow(list, f);
@@ -165,7 +167,7 @@ core::Ref<core::Table> HeroManager::GetHeroAttrs(std::optional<double> dataId, d
         sums.equipAttr(numberOf(a, "type"), numberOf(a, "param"), numberOf(a, "value"));
       });
       for (const auto& [xid, extra] : records("equipExAttr", "equipId", equipId)) {
-        const core::Value xt = equipExAttrTemplate(numberOf(extra, "tmplId"));
+        const core::Value xt = itemTemplate(&item::ItemManager::GetEquipExAttrTemplate, numberOf(extra, "tmplId"));
         if (xt.isNil()) continue;
         sums.equipAttr(numberOf(xt, "attrType"), numberOf(xt, "attrParam"), numberOf(extra, "value"));
       }
@@ -226,7 +228,7 @@ double HeroManager::GetHeroSkillExLevel(double skillId, double heroTmplId, doubl
   const Worn worn = wornPieces(*dataId);
   for (const auto& [tmpl, equipId] : worn.pieces)
     for (const auto& [xid, extra] : records("equipExAttr", "equipId", equipId)) {
-      const core::Value xt = equipExAttrTemplate(numberOf(extra, "tmplId"));
+      const core::Value xt = itemTemplate(&item::ItemManager::GetEquipExAttrTemplate, numberOf(extra, "tmplId"));
       if (numberOf(xt, "attrType") == kGrantSkill)
         sum += grantedLevels(numberOf(xt, "attrParam"), numberOf(extra, "value"), *k);
     }
