@@ -31,6 +31,7 @@
 #include "core/callable.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/file_utils.hpp"
 #include "native/playerdata_wire.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -120,7 +121,7 @@ class CityStandIn final : public city::CityMgr {
     if (field != "func" || value != hero::HeroManager::kBuildingFuncTeam) return {};
     return herotest::record({{"id", Value(107)}, {"func", Value(7)}});
   }
-  int GetBuildingLevel(double id) override { return id == 107 ? static_cast<int>(n_.drillLevel) : 0; }
+  int GetBuildingLevel(double id) override { return id == 107 ? core::wholeOr(n_.drillLevel, 0) : 0; }
   Value GetHeadQuarterAttrs(std::optional<int>) override { return herotest::record(n_.headquarter); }
   double GetTeamSoldierTmplLimit(std::optional<int>) override { return n_.soldierKinds; }
   double GetSkillLevelLimit(std::optional<int>) override { return n_.skillCap; }
