@@ -25,7 +25,7 @@
 
 namespace city {
 
-class CityMgr final : public app::ManagerBase {
+class CityMgr : public app::ManagerBase {
  public:
   static constexpr const char* kKey = "city.citymgr";
   static constexpr const char* kBuildingFile = "config/home/building";
@@ -85,10 +85,12 @@ class CityMgr final : public app::ManagerBase {
   // The first building, by ascending id, whose fields equal every entry of
   // the filter (null or empty: any).
   core::Value GetBuildingTmplOne(const core::Table* filter);
-  core::Value GetBuildingTmplOne(std::string_view field, double value);
+  // Virtual, as GetBuildingLevel and the level tables the hero model asks:
+  // a test of the hero model gives its own city.
+  virtual core::Value GetBuildingTmplOne(std::string_view field, double value);
   // The record's level; without one 1 for a building open by default (no
   // upgrade[0]), else 0. Raises for an id that names no building.
-  int GetBuildingLevel(double id);
+  virtual int GetBuildingLevel(double id);
   // The toast pass over every building.
   void onBuildingChange();
 
@@ -102,7 +104,7 @@ class CityMgr final : public app::ManagerBase {
   core::Value lastBgInfo, noticeContent, noticeTime;
 
   // ---- level tables ----
-  core::Value GetHeadQuarterAttrs(std::optional<int> buildLv = {});
+  virtual core::Value GetHeadQuarterAttrs(std::optional<int> buildLv = {});
   double GetChurchProtect(std::optional<int> buildLv = {});
   core::Value GetWallDesc(std::optional<int> buildLv = {});
   core::Value GetWallTmpl(std::optional<int> wallLv = {});
@@ -113,7 +115,7 @@ class CityMgr final : public app::ManagerBase {
   core::Value GetEmbassyTmpl(std::optional<int> buildLv = {});
   double GetMaxTeam(std::optional<int> buildLv = {});
   double GetSpRaceLimit(std::optional<int> buildLv = {});
-  double GetTeamSoldierTmplLimit(std::optional<int> buildLv = {});
+  virtual double GetTeamSoldierTmplLimit(std::optional<int> buildLv = {});
   double GetHeroExp(std::optional<int> buildLv = {});
   int GetTeamSoldierTmplLimitLv(double limitAmt);
   core::Value GetSoldierSchoolTmpl(int func, int buildLv);
@@ -124,7 +126,7 @@ class CityMgr final : public app::ManagerBase {
   core::Value GetVaultTmpl(std::optional<int> vaultLv = {});
   core::Value GetRecruitTmpl(std::optional<int> recruitLv = {});
   core::Value GetTurretTmpl(std::optional<int> turretLv = {});
-  double GetSkillLevelLimit(std::optional<int> magicTowerLv = {});
+  virtual double GetSkillLevelLimit(std::optional<int> magicTowerLv = {});
   double GetMagicTowerMagic(std::optional<int> magicTowerLv = {});
   core::Value GetHeroTowerTmpl(std::optional<int> heroTowerLv = {});
   // Per mille of the fallen soldiers saved; the attacking side is the one

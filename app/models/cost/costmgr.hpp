@@ -58,7 +58,7 @@ struct CostWidgets {
   engine::ui::Text* costVal = nullptr;
 };
 
-class CostMgr final : public app::ManagerBase {
+class CostMgr : public app::ManagerBase {
  public:
   static constexpr const char* kKey = "cost.costmgr";
   static constexpr const char* kLackOfMoneyView = "base.view.uialertlackofmoney";
@@ -72,8 +72,9 @@ class CostMgr final : public app::ManagerBase {
   using ManagerBase::ManagerBase;
 
   // Whether the player can pay, and the amount held (pool value, balance or
-  // stack; 0 for other types).
-  std::pair<bool, double> CheckCost(int type, double param, double value, bool floatHint = false);
+  // stack; 0 for other types). Virtual: a test of the hero model gives its
+  // own holdings.
+  virtual std::pair<bool, double> CheckCost(int type, double param, double value, bool floatHint = false);
   // How many times the cost can be paid: 0 or more.
   double GetCanCostAmount(int type, double param, double value);
 

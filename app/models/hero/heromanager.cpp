@@ -6,9 +6,13 @@
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/models/cost/costmgr.hpp"
 #include "app/models/hero/herolog.hpp"
+#include "app/models/item/itemmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/skill/skillmanager.hpp"
 #include "core/format.hpp"
+#include "core/whole.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -109,19 +113,29 @@ core::Value HeroManager::record(std::string_view tag, double id) const {
   return r ? core::Value(r) : core::Value();
 }
 
-core::Value HeroManager::neighbour(const char* key, const char* method, core::Args args) {
-  core::Ref<core::HostObject> m = getApp().optionalManager(key);
-  return m ? m->call(method, args) : core::Value();
+bool HeroManager::funcOpen(int id) {
+  core::Ref<core::HostObject> guide = getApp().optionalManager(app::unbuilt::kGuide);
+  return guide && guide->invoke("IsFuncOpen", id).truthy();
 }
 
-core::Value HeroManager::skillTmpl(double id) {
+core::Ref<const skill::SkillTmpl> HeroManager::skillTmpl(double id) {
   // 0 is an empty slot or field, not a skill to look up (and log as missing).
-  return id > 0 ? ask(kSkillKey, "GetSkillTmpl", id) : core::Value();
+  if (!(id > 0)) return nullptr;
+  core::Ref<skill::SkillManager> skills = getApp().managerIfAny<skill::SkillManager>();
+  return skills ? skills->skillTmplOf(id) : nullptr;
+}
+
+core::Value HeroManager::itemTemplate(core::Value (item::ItemManager::*get)(double), double id) {
+  core::Ref<item::ItemManager> items = getApp().managerIfAny<item::ItemManager>();
+  return items ? (*items.*get)(id) : core::Value();
 }
 
 bool HeroManager::checkCost(double type, double param, double value, bool hint) {
-  const core::Value r = ask(kCostKey, "CheckCost", type, param, value, hint);
-  return r.isTable() ? r.asTable().get(1.0).truthy() : r.truthy();
+  core::Ref<cost::CostMgr> costs = getApp().managerIfAny<cost::CostMgr>();
+  if (!costs) return false;
+  // A cost type is a whole number; any other names no cost to pay.
+  const std::optional<int> kind = core::wholeIn<int>(type);
+  return kind && costs->CheckCost(*kind, param, value, hint).first;
 }
 
 core::Value HeroManager::GetHeroTemplate(double id) {

@@ -5,14 +5,13 @@
 // improve, the training lookups and the watch that announces level rises.
 //
 // Owned heroes are records of the player-data mirror; the model keeps no
-// hero state of its own beyond the watch's memory. Neighbours are reached
-// by key: the city ("city.citymgr": headquarter row, soldier-kind limit,
-// skill level cap, drill-ground level), items ("item.itemmanager":
-// equipment, extra-attribute and suit templates), skills
-// ("skill.skillmanager"), costs ("cost.costmgr") and the tutorial
-// ("guide.guidemgr": whether training is unlocked); an absent neighbour
-// adds nothing. Records are walked by ascending record id so every answer
-// repeats from run to run.
+// hero state of its own beyond the watch's memory. Its neighbours are the
+// city (headquarter row, soldier-kind limit, skill level cap, drill-ground
+// level), items (equipment, extra-attribute and suit templates), skills and
+// costs, asked typed, and the tutorial, not built yet and reached by key
+// (whether training is unlocked); an absent neighbour adds nothing. Records
+// are walked by ascending record id so every answer repeats from run to
+// run.
 
 #include <functional>
 #include <map>
@@ -23,11 +22,17 @@
 #include <vector>
 
 #include "app/controls/common/recordfamily.hpp"
+#include "app/controls/common/services/unbuilt.hpp"
 #include "app/models/hero/growthtables.hpp"
 #include "app/models/hero/herofiles.hpp"
 #include "app/models/hero/logicglobaldef.hpp"
+#include "app/models/skill/skilltmpl.hpp"
 #include "core/table.hpp"
 #include "packages/mvc/managerbase.hpp"
+
+namespace item {
+class ItemManager;
+}
 
 namespace hero {
 
@@ -45,11 +50,7 @@ struct HeroOrderKey {
 class HeroManager : public app::ManagerBase {
  public:
   static constexpr const char* kKey = "hero.heromanager";
-  static constexpr const char* kCityKey = "city.citymgr";
-  static constexpr const char* kItemKey = "item.itemmanager";
-  static constexpr const char* kSkillKey = "skill.skillmanager";
-  static constexpr const char* kCostKey = "cost.costmgr";
-  static constexpr const char* kGuideKey = "guide.guidemgr";
+  static constexpr const char* kGuideKey = app::unbuilt::kGuide;
   static constexpr const char* kOwnerUpgradeView = "hero.uiownerlevelupgrade";
   static constexpr const char* kHeroUpgradeView = "hero.uiheroupgradelevel";
   static constexpr const char* kCombatScene = "combat.combatscene";
@@ -140,13 +141,13 @@ class HeroManager : public app::ManagerBase {
   std::vector<std::pair<double, core::Value>> records(std::string_view tag, const char* field = nullptr,
                                                       double value = 0) const;
   core::Value record(std::string_view tag, double id) const;
-  core::Value neighbour(const char* key, const char* method, core::Args args);
-  template <class... A>
-  core::Value ask(const char* key, const char* method, A&&... a) {
-    const core::Value argv[] = {core::Value(std::forward<A>(a))..., core::Value()};
-    return neighbour(key, method, core::Args(argv, sizeof...(A)));
-  }
-  core::Value skillTmpl(double id);
+  // The tutorial's IsFuncOpen(id), false without a tutorial.
+  bool funcOpen(int id);
+  // The skill template of an id (0 is an empty slot: none), or null.
+  core::Ref<const skill::SkillTmpl> skillTmpl(double id);
+  // An equipment, suit or extra-attribute template of the item model,
+  // nothing without one.
+  core::Value itemTemplate(core::Value (item::ItemManager::*get)(double), double id);
   bool checkCost(double type, double param, double value, bool hint);
   void applyTalent(double skillId, int level, Sums& sums);
   // The worn pieces' equipment templates and records, with suit counts.
@@ -154,7 +155,7 @@ class HeroManager : public app::ManagerBase {
   Worn wornPieces(double dataId);
   // The equipment attributes of every suit threshold the worn pieces reach.
   void forEachSuitEntry(const Worn& worn, const std::function<void(const core::Value&)>& f);
-  double grantedLevels(double grantId, double level, const core::Value& skill);
+  double grantedLevels(double grantId, double level, const skill::SkillTmpl& asked);
   std::vector<double> teamLeaders() const;
   bool isTraining(double dataId) const;
   const core::Value& trainTable(core::Value& cache, const char* file);

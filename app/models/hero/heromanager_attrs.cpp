@@ -4,11 +4,14 @@
 #include <cmath>
 
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/models/city/citymgr.hpp"
 #include "app/models/hero/herolog.hpp"
 #include "app/models/hero/heromanager.hpp"
+#include "app/models/item/itemmanager.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
 #include "core/whole.hpp"
+#include "packages/mvc/myapp.hpp"
 
 namespace hero {
 namespace {
@@ -21,8 +24,6 @@ constexpr const char* kSoldiers = "soldiers";
 constexpr const char* kSoldierLimit = "soldierlimit";
 constexpr const char* kSixKeys[] = {kAttack, kDefence, kMagic, kMagicGrow, kSoldiers, kSoldierLimit};
 
-constexpr int kSkillSchoolLevels = 2;
-constexpr int kSkillHeroAttributes = 3;
 constexpr double kGrantSkill = 10;
 
 const char* equipAttrKey(double type) {
@@ -76,9 +77,9 @@ struct HeroManager::Worn {
 };
 
 void HeroManager::applyTalent(double skillId, int level, Sums& sums) {
-  const core::Value s = skillTmpl(skillId);
-  if (numberOf(s, "type", -1) != kSkillHeroAttributes) return;
-  const core::Value bonus = callWith(app::recordField(s, "param"), level);
+  const core::Ref<const skill::SkillTmpl> s = skillTmpl(skillId);
+  if (!s || s->type != skill::SkillTmpl::kHeroAttributes) return;
+  const core::Value bonus = callWith(s->param, level);
   if (!bonus.isTable()) return;
   for (auto& [key, value] : sums.values) {
     const core::Value flat = bonus.asTable().get(std::string_view(key));
@@ -94,7 +95,7 @@ HeroManager::Worn HeroManager::wornPieces(double dataId) {
     const double equipId = numberOf(he, "equipId");
     const core::Value equip = record("equip", equipId);
     if (equip.isNil()) continue;
-    const core::Value tmpl = ask(kItemKey, "GetEquipTemplate", numberOf(equip, "tmplId"));
+    const core::Value tmpl = itemTemplate(&item::ItemManager::GetEquipTemplate, numberOf(equip, "tmplId"));
     if (!tmpl.isTable() && !tmpl.isHost()) continue;
     worn.pieces.emplace_back(tmpl, equipId);
     if (const double symp = numberOf(tmpl, "symp"); symp > 0) ++worn.suits[symp];
@@ -106,7 +107,8 @@ void HeroManager::forEachSuitEntry(const Worn& worn, const std::function<void(co
   // Every threshold reached counts: 3 pieces apply the 2- and the 3-piece entries.
   for (const auto& entry : worn.suits) {
     const double count = entry.second;
-    const core::Value attr = app::recordField(ask(kItemKey, "GetEquipSympTemplate", entry.first), "attr");
+    const core::Value attr =
+        app::recordField(itemTemplate(&item::ItemManager::GetEquipSympTemplate, entry.first), "attr");
     if (!attr.isTable()) continue;
     attr.asTable().forEach([&](const core::Value& pieces, const core::Value& list) {
       if (pieces.numberOr(INFINITY) <= count) forEachRow(list, f);
@@ -133,7 +135,8 @@ core::Ref<core::Table> HeroManager::GetHeroAttrs(std::optional<double> dataId, d
   const double grow = numberOf(r, "talentGrow");
   const bool extras = withExtras.value_or(true);
 
-  sums.at(kSoldierLimit) = dataId && *dataId != 0 ? ask(kCityKey, "GetTeamSoldierTmplLimit").numberOr(0) : 0;
+  core::Ref<city::CityMgr> city = getApp().managerIfAny<city::CityMgr>();
+  sums.at(kSoldierLimit) = dataId && *dataId != 0 && city ? city->GetTeamSoldierTmplLimit() : 0;
   auto base = [&](const char* key, const char* aptitude, double factor) {
     sums.at(key) = std::floor(numberOf(t, key) + level * numberOf(t, aptitude) * grow / 1000 * factor);
   };
@@ -164,7 +167,7 @@ core::Ref<core::Table> HeroManager::GetHeroAttrs(std::optional<double> dataId, d
         sums.equipAttr(numberOf(a, "type"), numberOf(a, "param"), numberOf(a, "value"));
       });
       for (const auto& [xid, extra] : records("equipExAttr", "equipId", equipId)) {
-        const core::Value xt = ask(kItemKey, "GetEquipExAttrTemplate", numberOf(extra, "tmplId"));
+        const core::Value xt = itemTemplate(&item::ItemManager::GetEquipExAttrTemplate, numberOf(extra, "tmplId"));
         if (xt.isNil()) continue;
         sums.equipAttr(numberOf(xt, "attrType"), numberOf(xt, "attrParam"), numberOf(extra, "value"));
       }
@@ -175,7 +178,7 @@ core::Ref<core::Table> HeroManager::GetHeroAttrs(std::optional<double> dataId, d
   }
 
   if (extras) {
-    const core::Value hq = ask(kCityKey, "GetHeadQuarterAttrs");
+    const core::Value hq = city ? city->GetHeadQuarterAttrs() : core::Value();
     if (hq.isTable())
       hq.asTable().forEach([&](const core::Value& k, const core::Value& v) {
         if (k.isText()) sums.at(k.asText()) += v.numberOr(0);
@@ -196,41 +199,41 @@ core::Ref<core::Table> HeroManager::GetHeroAttrs(std::optional<double> dataId, d
   return result();
 }
 
-double HeroManager::grantedLevels(double grantId, double level, const core::Value& skill) {
-  const core::Value g = skillTmpl(grantId);
-  if (numberOf(g, "type", -1) != kSkillSchoolLevels) return 0;
-  // Schools are bit sets; one that is no whole number counts as none.
-  const auto gs = core::wholeOr<std::int64_t>(numberOf(g, "school"), 0);
-  const auto ks = core::wholeOr<std::int64_t>(numberOf(skill, "school"), 0);
+double HeroManager::grantedLevels(double grantId, double level, const skill::SkillTmpl& asked) {
+  const core::Ref<const skill::SkillTmpl> g = skillTmpl(grantId);
+  if (!g || g->type != skill::SkillTmpl::kSchoolLevelBonus) return 0;
+  // Schools are bit sets.
+  const std::int64_t gs = g->school, ks = asked.school;
   if (gs != ks && (gs & ks) == 0) return 0;
-  const core::Value param = app::recordField(g, "param");
+  const core::Value& param = g->param;
   if (param.isNumber()) return param.asNumber();
   return callWith(param, level).numberOr(0);
 }
 
 double HeroManager::GetHeroSkillExLevel(double skillId, double heroTmplId, double star, std::optional<double> dataId) {
-  const core::Value k = skillTmpl(skillId), t = GetHeroTemplate(heroTmplId);
-  if (k.isNil() || !t.isTable()) return 0;
+  const core::Ref<const skill::SkillTmpl> k = skillTmpl(skillId);
+  const core::Value t = GetHeroTemplate(heroTmplId);
+  if (!k || !t.isTable()) return 0;
   const int talentLevel = growth.GetTalentLv(numberOf(t, "quality"), star);
   double sum = 0;
   forEachRow(t.asTable().get("talent"), [&](const core::Value& slot) {
     const core::Value fixed = app::recordField(slot, "skill");
-    if (fixed.isNumber()) sum += grantedLevels(fixed.asNumber(), talentLevel, k);
+    if (fixed.isNumber()) sum += grantedLevels(fixed.asNumber(), talentLevel, *k);
   });
   if (!dataId) return sum;
   for (const auto& [id, talent] : records("herotalent", "heroId", *dataId)) {
-    sum += grantedLevels(numberOf(talent, "tmplId"), talentLevel, k);
-    if (const double second = numberOf(talent, "hTmplId"); second > 0) sum += grantedLevels(second, talentLevel, k);
+    sum += grantedLevels(numberOf(talent, "tmplId"), talentLevel, *k);
+    if (const double second = numberOf(talent, "hTmplId"); second > 0) sum += grantedLevels(second, talentLevel, *k);
   }
   const Worn worn = wornPieces(*dataId);
   for (const auto& [tmpl, equipId] : worn.pieces)
     for (const auto& [xid, extra] : records("equipExAttr", "equipId", equipId)) {
-      const core::Value xt = ask(kItemKey, "GetEquipExAttrTemplate", numberOf(extra, "tmplId"));
+      const core::Value xt = itemTemplate(&item::ItemManager::GetEquipExAttrTemplate, numberOf(extra, "tmplId"));
       if (numberOf(xt, "attrType") == kGrantSkill)
-        sum += grantedLevels(numberOf(xt, "attrParam"), numberOf(extra, "value"), k);
+        sum += grantedLevels(numberOf(xt, "attrParam"), numberOf(extra, "value"), *k);
     }
   forEachSuitEntry(worn, [&](const core::Value& a) {
-    if (numberOf(a, "type") == kGrantSkill) sum += grantedLevels(numberOf(a, "param"), numberOf(a, "value"), k);
+    if (numberOf(a, "type") == kGrantSkill) sum += grantedLevels(numberOf(a, "param"), numberOf(a, "value"), *k);
   });
   return sum;
 }
@@ -238,12 +241,11 @@ double HeroManager::GetHeroSkillExLevel(double skillId, double heroTmplId, doubl
 std::tuple<int, std::string, core::Value> HeroManager::GetHeroSkillHasMatch(double skillId, double heroTmplId,
                                                                             double star, std::optional<double> dataId) {
   (void)star;  // the match does not depend on the star
-  const core::Value k = skillTmpl(skillId);
-  const double talentId = std::max(0.0, numberOf(k, "talentSkillId"));
+  const core::Ref<const skill::SkillTmpl> k = skillTmpl(skillId);
+  const double talentId = k && k->talentSkillId ? std::max(0, *k->talentSkillId) : 0;
   std::string name;
   if (talentId > 0) {
-    const core::Value n = app::recordField(skillTmpl(talentId), "name");
-    if (n.isText()) name = std::string(n.asText());
+    if (const core::Ref<const skill::SkillTmpl> talent = skillTmpl(talentId)) name = talent->name;
   }
   int match = 0;
   const core::Value t = GetHeroTemplate(heroTmplId);
@@ -263,7 +265,7 @@ std::tuple<int, std::string, core::Value> HeroManager::GetHeroSkillHasMatch(doub
       if (held.numberOr(-1) == talentId) match = 1;
     });
   }
-  return {match, name, app::recordField(k, "type")};
+  return {match, name, k ? core::Value(k->type) : core::Value()};
 }
 
 }  // namespace hero

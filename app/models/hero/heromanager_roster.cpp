@@ -6,8 +6,10 @@
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/message/synctimer.hpp"
+#include "app/models/city/citymgr.hpp"
 #include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/skill/skillmanager.hpp"
 #include "packages/mvc/myapp.hpp"
 
 namespace hero {
@@ -122,22 +124,24 @@ bool HeroManager::CanHeroUpgradeStar(const core::Value& hero) {
 }
 
 bool HeroManager::CanHeroUpgradeSkill(const core::Value& hero) {
-  const double cap = ask(kCityKey, "GetSkillLevelLimit").numberOr(1);
+  core::Ref<city::CityMgr> city = getApp().managerIfAny<city::CityMgr>();
+  const double cap = city ? city->GetSkillLevelLimit() : 1;
   const double dataId = numberOf(hero, "dataId");
   for (const auto& [id, learnt] : records("heroskill", "heroId", dataId)) {
     const double level = numberOf(learnt, "level");
     if (!(level < cap)) continue;
-    const core::Value k = skillTmpl(numberOf(learnt, "tmplId"));
-    if (k.isNil()) continue;
+    const core::Ref<const skill::SkillTmpl> tmpl = skillTmpl(numberOf(learnt, "tmplId"));
+    if (!tmpl) continue;
+    const core::Value k = skill::templateValue(tmpl);
     const core::Value row = growth.GetSkillUpgradeTmpl(numberOf(k, "quality"), level);
     if (row.isNil() || numberOf(hero, "level") < numberOf(row, "heroLv")) continue;
     if (CheckSkillUpgradeCost(k, level, false)) return true;
   }
   const double ex = numberOf(hero, "exSkillTmplId"), exLevel = numberOf(hero, "exSkillLv");
   if (ex > 0 && exLevel < cap) {
-    const core::Value k = skillTmpl(ex);
-    const core::Value row = growth.GetExSkillUpgradeTmpl(numberOf(k, "quality"), exLevel);
-    if (!k.isNil() && !row.isNil()) {
+    const core::Ref<const skill::SkillTmpl> k = skillTmpl(ex);
+    const core::Value row = growth.GetExSkillUpgradeTmpl(k ? k->quality : 0, exLevel);
+    if (k && !row.isNil()) {
       bool all = true;
       forEachRow(app::recordField(row, "cost"), [&](const core::Value& c) {
         if (all && !checkCost(numberOf(c, "type"), numberOf(c, "param"), numberOf(c, "value"), false)) all = false;
@@ -161,7 +165,7 @@ bool HeroManager::HaveHeroCanUpSkill() {
 }
 
 bool HeroManager::HaveHeroCanTrain() {
-  if (!ask(kGuideKey, "IsFuncOpen", kFuncHeroTrain).truthy()) return false;
+  if (!funcOpen(kFuncHeroTrain)) return false;
   const auto training = records("herotrain");
   const double now = app::serverTime();
   for (const auto& [id, t] : training)
@@ -182,9 +186,9 @@ const core::Value& HeroManager::trainTable(core::Value& cache, const char* file)
 
 core::Value HeroManager::GetTrainTmpl(std::optional<double> level) {
   if (!level) {
-    const core::Value drill =
-        ask(kCityKey, "GetBuildingTmplOne", core::Table::map({{core::Value("func"), core::Value(kBuildingFuncTeam)}}));
-    level = drill.isNil() ? 0 : ask(kCityKey, "GetBuildingLevel", numberOf(drill, "id")).numberOr(0);
+    core::Ref<city::CityMgr> city = getApp().managerIfAny<city::CityMgr>();
+    const core::Value drill = city ? city->GetBuildingTmplOne("func", kBuildingFuncTeam) : core::Value();
+    level = drill.isNil() ? 0 : city->GetBuildingLevel(numberOf(drill, "id"));
   }
   return greatestAtMost(trainTable(m_heroTrainTmpls, kTrainFile), "buildLv", *level);
 }

@@ -148,10 +148,8 @@ TEST_F(HeroAttrs, SuitThresholdsApplyTogetherAndPercentagesRaiseFlatBonuses) {
 }
 
 TEST_F(HeroAttrs, ASkillGrantingAttributeCountsOnlyInTheExtraLevels) {
-  skills[950] = record({{"type", Value(2)}, {"school", Value(4)}, {"param", Value(core::function([](core::Args a) {
-                                                                     return Value(core::arg(a, 0).numberOr(0) * 2);
-                                                                   }))}});
-  skills[960] = record({{"type", Value(0)}, {"school", Value(5)}});
+  skill(950, "type = 2, school = 4, param = function(level) return level * 2 end");
+  skill(960, "type = 0, school = 5");
   const auto before = heroes().GetHeroAttrs(7, 1, 1, 1);
   equipTmpls[5002] = record({{"baseAttr", attrs({{10, 950, 5}})}});
   put("heroequip", 74, {{"heroId", Value(7)}, {"equipId", Value(74)}});
@@ -167,31 +165,26 @@ TEST_F(HeroAttrs, ASkillGrantingAttributeCountsOnlyInTheExtraLevels) {
 
 TEST_F(HeroAttrs, TalentLevelsGoToSkillsOfASharedSchool) {
   heroTmpl(3, "name = \"丙\", quality = 3, talent = {{skill = 951}}");
-  skills[951] = record({{"type", Value(2)}, {"school", Value(2)}, {"param", Value(1)}});
+  skill(951, "type = 2, school = 2, param = 1");
   for (const auto& [school, levels] : {std::pair{2.0, 1.0}, {3.0, 1.0}, {4.0, 0.0}}) {
-    skills[970] = record({{"type", Value(1)}, {"school", Value(school)}});
+    skill(970, "type = 1, school = " + core::formatNumber(school));
     EXPECT_EQ(heroes().GetHeroSkillExLevel(970, 3, 0), levels) << "school " << school;
   }
 }
 
 TEST_F(HeroAttrs, AnEmptyTalentAsksForNoSkill) {
   put("herotalent", 1, {{"heroId", Value(7)}, {"pos", Value(2)}, {"tmplId", Value(0)}});
-  std::vector<double> asked;
-  ScriptedManager::byKey[kSkills]["GetSkillTmpl"] = [&](core::Args a) {
-    asked.push_back(core::arg(a, 0).numberOr(-1));
-    return Value();
-  };
   heroes().GetHeroAttrs(7, 1, 1, 1);
-  EXPECT_EQ(asked, (std::vector<double>{900}));
+  EXPECT_EQ(skillFilesRead(), (std::vector<std::string>{"config/skills/900"}));
 }
 
 TEST_F(HeroAttrs, ATalentMatchesASkillByItsFixedOrLearntSlot) {
-  skills[960] = record({{"type", Value(1)}, {"talentSkillId", Value(961)}});
-  skills[961] = record({{"type", Value(3)}, {"name", Value("烈焰")}});
+  skill(960, "type = 1, talentSkillId = 961");
+  skill(961, "type = 3, name = \"烈焰\"");
   put("herotalent", 1, {{"heroId", Value(7)}, {"pos", Value(2)}, {"tmplId", Value(961)}});
   EXPECT_EQ(heroes().GetHeroSkillHasMatch(960, 1, 1, 7), std::make_tuple(1, std::string("烈焰"), Value(1)));
   EXPECT_EQ(std::get<0>(heroes().GetHeroSkillHasMatch(960, 1, 1)), 0) << "the random slot needs the hero";
-  skills[960] = record({{"type", Value(1)}, {"talentSkillId", Value(900)}});
+  skill(960, "type = 1, talentSkillId = 900");
   EXPECT_EQ(std::get<0>(heroes().GetHeroSkillHasMatch(960, 1, 1)), 1) << "the fixed slot";
 }
 
@@ -229,7 +222,7 @@ TEST_F(HeroAttrs, NeighboursReachTheQueriesByNameInTheirArgumentOrder) {
   EXPECT_EQ(attrs.asTable().get("soldierlimit"), Value(3));
   EXPECT_EQ(m.invoke("GetHeroAttrs", Value(), 1, 1, 1, false).asTable().get("soldierlimit"), Value(0));
   EXPECT_EQ(m.invoke("GetHeroTemplate", 1).asTable().get("quality"), Value(3));
-  skills[960] = record({{"type", Value(1)}, {"talentSkillId", Value(900)}, {"school", Value(1)}});
+  skill(960, "type = 1, talentSkillId = 900, school = 1");
   const Value match = m.invoke("GetHeroSkillHasMatch", 960, 1, 1, 7);
   EXPECT_EQ(match.asTable().get(1.0), Value(1));
   EXPECT_EQ(match.asTable().get(2.0), Value(""));

@@ -1,11 +1,12 @@
 #pragma once
 // The hero tests' app: the player-data manager over the shipped record
-// schema, the hero model over table files given as texts (a file not given
-// is missing), and stand-ins that answer what the hero model asks of its
-// neighbours: skill templates, the city's levels and rows, equipment
-// templates, the cost test over a table of holdings, the tutorial's unlock
-// test, and recording toasts and scene views. The server clock is fixed by
-// the test.
+// schema, the hero and skill models over table files given as texts (a
+// file not given is missing; skill templates are read afresh at every ask,
+// so a test may change them), the city, item and cost models with the
+// queries the hero model makes faked on their own types (the city's levels
+// and rows, equipment templates, the cost test over a table of holdings), a
+// stand-in for the tutorial's unlock test, and recording toasts and scene
+// views. The server clock is fixed by the test.
 
 #include <gtest/gtest.h>
 
@@ -20,10 +21,17 @@
 
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/recordfamily.hpp"
+#include "app/models/city/citymgr.hpp"
+#include "app/models/cost/costmgr.hpp"
 #include "app/models/hero/heromanager.hpp"
+#include "app/models/item/itemmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/skill/academytables.hpp"
+#include "app/models/skill/skillmanager.hpp"
 #include "core/callable.hpp"
+#include "core/format.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/file_utils.hpp"
 #include "native/playerdata_wire.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -88,12 +96,74 @@ inline std::map<std::string, std::string> baseFiles() {
   };
 }
 
-class HeroFixture : public ::testing::Test {
+// What the faked neighbours answer, set by the test.
+struct Neighbours {
+  double soldierKinds = 3, skillCap = 5, drillLevel = 3;
+  Fields headquarter;
+  std::map<double, Value> equipTmpls, exAttrTmpls, suitTmpls;
+  std::map<std::pair<double, double>, double> held;
+  std::vector<std::tuple<double, double, double, bool>> costChecks;
+
+  static Value lookup(const std::map<double, Value>& m, double id) {
+    auto it = m.find(id);
+    return it == m.end() ? Value() : it->second;
+  }
+};
+
+// The city: the drill ground (building 107, function 7) at drillLevel, the
+// soldier-kind limit, the skill cap and the headquarter row.
+class CityStandIn final : public city::CityMgr {
+ public:
+  CityStandIn(app::MyApp& app, std::string key, Neighbours& n) : CityMgr(app, std::move(key)), n_(n) {}
+  void init() override {}  // no building table to watch
+  using CityMgr::GetBuildingTmplOne;
+  Value GetBuildingTmplOne(std::string_view field, double value) override {
+    if (field != "func" || value != hero::HeroManager::kBuildingFuncTeam) return {};
+    return herotest::record({{"id", Value(107)}, {"func", Value(7)}});
+  }
+  int GetBuildingLevel(double id) override { return id == 107 ? core::wholeOr(n_.drillLevel, 0) : 0; }
+  Value GetHeadQuarterAttrs(std::optional<int>) override { return herotest::record(n_.headquarter); }
+  double GetTeamSoldierTmplLimit(std::optional<int>) override { return n_.soldierKinds; }
+  double GetSkillLevelLimit(std::optional<int>) override { return n_.skillCap; }
+
+ private:
+  Neighbours& n_;
+};
+
+// Equipment, extra-attribute and suit templates from the test's tables.
+class ItemStandIn final : public item::ItemManager {
+ public:
+  ItemStandIn(app::MyApp& app, std::string key, Neighbours& n)
+      : ItemManager(app, std::move(key), {sourceFile, {}}), n_(n) {}
+  static std::optional<std::string> sourceFile(std::string_view name) {
+    if (name == item::ItemManager::kSourceFile) return std::string("{{id = 1}}");
+    return std::nullopt;
+  }
+  Value GetEquipTemplate(double id) override { return Neighbours::lookup(n_.equipTmpls, id); }
+  Value GetEquipSympTemplate(double id) override { return Neighbours::lookup(n_.suitTmpls, id); }
+  Value GetEquipExAttrTemplate(double id) override { return Neighbours::lookup(n_.exAttrTmpls, id); }
+
+ private:
+  Neighbours& n_;
+};
+
+// The cost test over the holdings, each ask kept.
+class CostStandIn final : public cost::CostMgr {
+ public:
+  CostStandIn(app::MyApp& app, std::string key, Neighbours& n) : CostMgr(app, std::move(key)), n_(n) {}
+  std::pair<bool, double> CheckCost(int type, double param, double value, bool hint) override {
+    n_.costChecks.emplace_back(type, param, value, hint);
+    auto it = n_.held.find({type, param});
+    const double have = it == n_.held.end() ? 0 : it->second;
+    return {value <= have, have};
+  }
+
+ private:
+  Neighbours& n_;
+};
+
+class HeroFixture : public ::testing::Test, protected Neighbours {
  protected:
-  static constexpr const char* kCity = hero::HeroManager::kCityKey;
-  static constexpr const char* kItems = hero::HeroManager::kItemKey;
-  static constexpr const char* kSkills = hero::HeroManager::kSkillKey;
-  static constexpr const char* kCosts = hero::HeroManager::kCostKey;
   static constexpr const char* kGuide = hero::HeroManager::kGuideKey;
 
   void SetUp() override {
@@ -103,7 +173,24 @@ class HeroFixture : public ::testing::Test {
     ScriptedManager::byKey.clear();
     files = baseFiles();
     playerdata::registerPlayerDataMgr();
-    for (const char* key : {kCity, kItems, kSkills, kCosts, kGuide}) standIns_.manager<ScriptedManager>(key);
+    standIns_.manager<ScriptedManager>(kGuide);
+    standIns_.manager(city::CityMgr::kKey, [this](app::MyApp& a, const std::string& key) {
+      return core::Ref<app::ManagerBase>(new CityStandIn(a, key, *this));
+    });
+    standIns_.manager(item::ItemManager::kKey, [this](app::MyApp& a, const std::string& key) {
+      return core::Ref<app::ManagerBase>(new ItemStandIn(a, key, *this));
+    });
+    standIns_.manager(cost::CostMgr::kKey, [this](app::MyApp& a, const std::string& key) {
+      return core::Ref<app::ManagerBase>(new CostStandIn(a, key, *this));
+    });
+    standIns_.manager(skill::SkillManager::kKey, [this](app::MyApp& a, const std::string& key) {
+      // The academy tables are of no concern here: empty.
+      app::FileReader read = [this](std::string_view name) -> std::optional<std::string> {
+        if (name == skill::kHeroToSkillExpFile || name == skill::kHeroToSkillResearchFile) return std::string("{}");
+        return skillFiles ? skillFiles(name) : reader()(name);
+      };
+      return core::Ref<app::ManagerBase>(new skill::SkillManager(a, key, {read, true}));
+    });
     standIns_.manager(hero::HeroManager::kKey, [this](app::MyApp& a, const std::string& key) {
       hero::HeroManager::Options o;
       o.reader = reader();
@@ -142,34 +229,11 @@ class HeroFixture : public ::testing::Test {
     return s.str();
   }
 
-  // The neighbours answer from the fixture's tables.
+  // The tutorial opens hero training when trainingOpen says so.
   void scriptNeighbours() {
-    auto& city = ScriptedManager::byKey[kCity];
-    city["GetTeamSoldierTmplLimit"] = [this](core::Args) { return Value(soldierKinds); };
-    city["GetHeadQuarterAttrs"] = [this](core::Args) { return record(headquarter); };
-    city["GetSkillLevelLimit"] = [this](core::Args) { return Value(skillCap); };
-    city["GetBuildingTmplOne"] = [](core::Args) { return record({{"id", Value(107)}, {"func", Value(7)}}); };
-    city["GetBuildingLevel"] = [this](core::Args) { return Value(drillLevel); };
-    auto& items = ScriptedManager::byKey[kItems];
-    items["GetEquipTemplate"] = [this](core::Args a) { return lookup(equipTmpls, core::arg(a, 0)); };
-    items["GetEquipExAttrTemplate"] = [this](core::Args a) { return lookup(exAttrTmpls, core::arg(a, 0)); };
-    items["GetEquipSympTemplate"] = [this](core::Args a) { return lookup(suitTmpls, core::arg(a, 0)); };
-    ScriptedManager::byKey[kSkills]["GetSkillTmpl"] = [this](core::Args a) { return lookup(skills, core::arg(a, 0)); };
-    ScriptedManager::byKey[kCosts]["CheckCost"] = [this](core::Args a) {
-      const double type = core::arg(a, 0).numberOr(0), param = core::arg(a, 1).numberOr(0),
-                   value = core::arg(a, 2).numberOr(0);
-      costChecks.emplace_back(type, param, value, core::arg(a, 3).truthy());
-      auto it = held.find({type, param});
-      const double have = it == held.end() ? 0 : it->second;
-      return Value(core::Table::list({Value(value <= have), Value(have)}));
-    };
     ScriptedManager::byKey[kGuide]["IsFuncOpen"] = [this](core::Args a) {
       return Value(core::arg(a, 0).numberOr(0) == hero::HeroManager::kFuncHeroTrain && trainingOpen);
     };
-  }
-  static Value lookup(const std::map<double, Value>& m, const Value& id) {
-    auto it = m.find(id.numberOr(-1));
-    return it == m.end() ? Value() : it->second;
   }
 
   playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
@@ -208,24 +272,35 @@ class HeroFixture : public ::testing::Test {
     files["config/heros/" + std::to_string(static_cast<long long>(id))] =
         "{tmplid = " + std::to_string(static_cast<long long>(id)) + ", " + body + "}";
   }
-  // A skill template of type 3 whose param gives bonus at every level, or
-  // of type 2 giving levels to a school.
-  void attrSkill(double id, Fields bonus) {
-    const Value b = record(bonus);
-    skills[id] = record({{"type", Value(3)}, {"param", Value(core::function([b](core::Args) { return b; }))}});
+  // A skill template file: its id and the fields given as text.
+  void skill(double id, const std::string& body) {
+    const std::string n = core::formatNumber(id);
+    files["config/skills/" + n] = "{id = " + n + ", " + body + "}";
+  }
+  // A skill template of type 3 whose param gives bonus at every level.
+  void attrSkill(double id, const Fields& bonus) {
+    std::string fields;
+    for (const auto& [k, v] : bonus)
+      fields += (fields.empty() ? "" : ", ") + k + " = " + core::formatNumber(v.numberOr(0));
+    skill(id, "type = 3, param = function(level) return {" + fields + "} end");
+  }
+  // The skill template files read, by name.
+  std::vector<std::string> skillFilesRead() const {
+    std::vector<std::string> out;
+    for (const auto& [name, n] : reads)
+      if (name.rfind("config/skills/", 0) == 0) out.push_back(name);
+    return out;
   }
 
   std::map<std::string, std::string> files;
+  // Where the skill model reads its templates, when not from files; set
+  // before the skill model is first asked.
+  app::FileReader skillFiles;
   std::map<std::string, int> reads;
   bool editor = false;
   double heroSaleSkill = 500;
   double now = 1773144000;  // 2026-03-10 12:00:00 UTC
-  double soldierKinds = 3, skillCap = 5, drillLevel = 3;
   bool trainingOpen = true;
-  Fields headquarter;
-  std::map<double, Value> skills, equipTmpls, exAttrTmpls, suitTmpls;
-  std::map<std::pair<double, double>, double> held;
-  std::vector<std::tuple<double, double, double, bool>> costChecks;
   testsupport::RecordingToasts toasts;
   testsupport::RecordingSceneViews views;
   core::Ref<app::MyApp> app_;

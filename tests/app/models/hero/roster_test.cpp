@@ -109,7 +109,7 @@ TEST_F(HeroRoster, StarUpCountsOnlyIdleSparesOfTheSameKind) {
 }
 
 TEST_F(HeroRoster, SkillDotsRespectTheCityCapAndTheHeroLevel) {
-  skills[800] = record({{"quality", Value(2)}, {"book", Value(3001)}});
+  skill(800, "quality = 2, book = 3001");
   hero(1, 300, 0, 5);
   team(1, 1);
   put("heroskill", 1, {{"heroId", Value(1)}, {"pos", Value(1)}, {"tmplId", Value(800)}, {"level", Value(1)}});

@@ -102,6 +102,7 @@ TEST_F(ShippedTables, HeroTemplate411PassesOnTwelveSkillsAndEachNamesItBack) {
 }
 
 TEST_F(ShippedTables, EveryShippedHeroGrowsByTheShippedTables) {
+  skillFiles = app::gameFileReader();
   hero::HeroManager m(*app_, hero::HeroManager::kKey, {app::gameFileReader()});
   m.growth.load(app::gameFileReader());
   int count = 0;

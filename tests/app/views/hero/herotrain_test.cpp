@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/models/city/citymgr.hpp"
 #include "app/models/hero/heromanager.hpp"
 #include "app/views/hero/uiherotrain.hpp"
 #include "engine/file_utils.hpp"
@@ -36,16 +37,17 @@ hero::HeroManager::Options trainTables() {
 }
 
 // The drill ground at level 1; nothing else of the city.
-class CityStandIn final : public app::ManagerBase {
+class CityStandIn final : public city::CityMgr {
  public:
-  using ManagerBase::ManagerBase;
-  std::string_view typeName() const override { return "CityStandIn"; }
-  Value call(std::string_view method, core::Args a) override {
-    if (method == "GetBuildingTmplOne") return heroviewtest::table({{"id", Value(107)}});
-    if (method == "GetBuildingLevel") return Value(1);
-    (void)a;
-    return Value();  // the rest of the city adds nothing
-  }
+  using CityMgr::CityMgr;
+  void init() override {}  // no building table to watch
+  using CityMgr::GetBuildingTmplOne;
+  Value GetBuildingTmplOne(std::string_view, double) override { return heroviewtest::table({{"id", Value(107)}}); }
+  int GetBuildingLevel(double) override { return 1; }
+  // The rest of the city adds nothing.
+  Value GetHeadQuarterAttrs(std::optional<int>) override { return {}; }
+  double GetTeamSoldierTmplLimit(std::optional<int>) override { return 0; }
+  double GetSkillLevelLimit(std::optional<int>) override { return 1; }
 };
 
 class HeroTrain : public heroviewtest::HeroViewFixture {
@@ -56,7 +58,7 @@ class HeroTrain : public heroviewtest::HeroViewFixture {
     crashRows =
         "{{times = 1, cost = 0, exptime = 1800}, {times = 2, cost = 0, exptime = 1800},"
         " {times = 3, cost = 0, exptime = 1800}, {times = 4, cost = 50, exptime = 1800}}";
-    standIns_.manager<CityStandIn>("city.citymgr")
+    standIns_.manager<CityStandIn>(city::CityMgr::kKey)
         .manager(hero::HeroManager::kKey, [](app::MyApp& a, const std::string& k) {
           return core::Ref<app::ManagerBase>(new hero::HeroManager(a, k, trainTables()));
         });
