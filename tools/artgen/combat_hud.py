@@ -259,8 +259,9 @@ def spin(t):
 
 
 def figure(folder, colour, width, height):
-    """The fallback model of a folder: one block that breathes, strikes and casts."""
+    """The fallback model of a folder: one block that breathes, walks, strikes and casts."""
     bob = {"translate": [{"time": 0, "x": 0, "y": 0}, {"time": 1, "x": 0, "y": 3}, {"time": 2, "x": 0, "y": 0}]}
+    stride = {"translate": [{"time": 0, "x": 0, "y": 0}, {"time": 0.25, "x": 0, "y": 4}, {"time": 0.5, "x": 0, "y": 0}]}
     lunge = {"translate": [{"time": 0, "x": 0, "y": 0}, {"time": 0.15, "x": 14, "y": 0}, {"time": 0.4, "x": 0, "y": 0}]}
     out = os.path.join(RES, "skeleton", folder)
     os.makedirs(out, exist_ok=True)
@@ -271,8 +272,8 @@ def figure(folder, colour, width, height):
         "bones": [{"name": "root"}, {"name": "square", "parent": "root", "y": height / 2}],
         "slots": [{"name": "square", "bone": "square", "attachment": "square"}],
         "skins": {"default": {"square": {"square": {"width": width, "height": height}}}},
-        "animations": {"idle": {"bones": {"square": bob}}, "attack": {"bones": {"square": lunge}},
-                       "skill": {"bones": {"square": grow(0.4, 1.2, 1.0)}}}})
+        "animations": {"idle": {"bones": {"square": bob}}, "walk": {"bones": {"square": stride}},
+                       "attack": {"bones": {"square": lunge}}, "skill": {"bones": {"square": grow(0.4, 1.2, 1.0)}}}})
 
 
 def art():
