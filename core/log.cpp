@@ -27,8 +27,10 @@ struct LogState {
   bool console = true;
 };
 
+// Never destroyed: objects that outlive main (the script's host values hold
+// the last app) still log while they go.
 LogState& state() {
-  static LogState s;
+  static LogState& s = *new LogState;
   return s;
 }
 
@@ -42,7 +44,7 @@ struct Levels {
 };
 
 Levels& levels() {
-  static Levels l;
+  static Levels& l = *new Levels;
   return l;
 }
 

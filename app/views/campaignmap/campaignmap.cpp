@@ -415,7 +415,9 @@ bool CampaignMap::_updateCity() {
   } else {
     data = m_tCityCache[kind].cityData->get(core::Value(tmplid));
   }
+  const bool stamped = !get(rec, "_showCityData").isNil();
   setField(rec, "_showCityData", data);
+  if (!data.isNil() && !stamped) dataStamped_.push_back(rec);
   const bool needed = truthy(get(rec, "_showCity")) && (!data.isNil() || kind == kCityFarm);
   auto used = m_tUsedCity.find(key);
   const core::Value recArg[] = {rec};
@@ -781,6 +783,10 @@ void CampaignMap::cleanup() {
     if (auto guide = getApp().optionalManager(app::unbuilt::kGuide)) guide->invoke("PauseTrigger", false, kOpeningTag);
     _openingPathBreak = core::Value();
   }
+  // A record's data can lead back to the record (a roadblock's row to its
+  // template): dropped here, so the two never hold each other past the view.
+  for (const core::Value& rec : dataStamped_) setField(rec, "_showCityData", core::Value());
+  dataStamped_.clear();
   nodeCityReadyCallbackMap.clear();
   _waitUpdateMap.clear();
   m_tUsedCity.clear();

@@ -135,6 +135,7 @@ class CampaignMap final : public app::ViewBase {
   std::map<std::string, KindCache> m_tCityCache;
   std::map<std::string, core::Ref<app::ViewBase>> m_tUsedCity;
   std::map<std::string, core::Value> _waitUpdateMap;
+  std::vector<core::Value> dataStamped_;  // records given a "_showCityData"
   std::map<std::string, ReadyCallback> nodeCityReadyCallbackMap;
   Rect curViewRect;
   bool curViewRectDirty = false;

@@ -63,7 +63,7 @@ void decorations(const DataNode& top) {
     areaKey(list, k);
     listOf(list, obstacle);
   });
-  const core::Value& areas = top["obsArea"].value();
+  const core::Value areas = top["obsArea"].value();  // a copy: the node is a temporary
   top["obsArea"].forEach([&](const core::Value& k, const DataNode& list) {
     list.forEach([&](const core::Value& i, const DataNode& e) {
       if (e.has("refAreaTag") && resolveObstacle(areas, k.asText(), core::wholeOr<std::int64_t>(i, 0)).isNil())

@@ -247,7 +247,9 @@ void MapScene::startTreasurePass() {
   for (const auto& [id, entry] : m_tMapConfig->treasure) {
     const std::string key = std::to_string(id);
     pass.visit.push_back(key);
-    const TreasureBit bit = treasureBit(id - static_cast<std::int64_t>(m_nMapId) * 1000);
+    const std::int64_t n = id - static_cast<std::int64_t>(m_nMapId) * 1000;
+    if (n < 1) continue;  // a box numbered for another map has no bit here
+    const TreasureBit bit = treasureBit(n);
     const std::optional<std::int64_t> word = treasureWord(mapOpen, bit.word);
     if (word && (*word & bit.mask) == 0) pass.state[key] = TreasureState{bit.word, bit.mask, mapOpen};
   }

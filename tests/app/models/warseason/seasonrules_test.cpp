@@ -72,13 +72,14 @@ TEST(SeasonWait, TheWarLevelShownRisesByLevelOrByWaiting) {
       {{2, 0, 1}, 100, "精兵"},       // a level below its own war level's keeps it
       {{1, 500, 10}, std::nullopt, "新兵"},
   };
+  const std::vector<WarLevelTmpl> table = levels();  // the answer points into it
   for (const Case& c : cases) {
-    const WarLevelTmpl* shown = shownWarLevel(levels(), c.player, c.next);
+    const WarLevelTmpl* shown = shownWarLevel(table, c.player, c.next);
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->name, c.shown) << c.player.warLevel << " " << c.player.level;
   }
   // A war level without a template and no level to fit: nothing to show.
-  EXPECT_EQ(shownWarLevel(levels(), {9, 0, 0}, 5), nullptr);
+  EXPECT_EQ(shownWarLevel(table, {9, 0, 0}, 5), nullptr);
 }
 
 TEST(SeasonWait, TheLevelTableReadsInFileOrder) {
