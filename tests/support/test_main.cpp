@@ -20,14 +20,16 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:swrast_dri.s
 namespace testsupport {
 namespace {
 
+// Never destroyed, like the log state: the last app goes after main and
+// still logs on its way.
 std::vector<CapturedLine>& lines() {
-  static std::vector<CapturedLine> l;
+  static std::vector<CapturedLine>& l = *new std::vector<CapturedLine>;
   return l;
 }
 
 // Battles and loaders log from other threads too.
 std::mutex& linesMutex() {
-  static std::mutex m;
+  static std::mutex& m = *new std::mutex;
   return m;
 }
 
