@@ -71,8 +71,10 @@ void HintSoldier::onHintCreate(core::Args args) {
 void HintSoldier::ShowWithTmpl(const core::Value& soldierTmpl, engine::Vec2 point) {
   if (!soldierTmpl.isTable() && !soldierTmpl.isHost())
     core::raise("HintSoldier.ShowWithTmpl: the soldier template is not a record: " + core::toDisplayText(soldierTmpl));
+  // Shipped soldier templates name their id "tmplid".
   core::Value id = field(soldierTmpl, "id");
   if (id.isNil()) id = field(soldierTmpl, "tmplId");
+  if (id.isNil()) id = field(soldierTmpl, "tmplid");
   const core::Value own = playerRecord("soldier", {{"tmplId", id}});
   const double level = numberField(own, "level").value_or(1);
   auto soldier = core::Table::map({{"tmplId", id}, {"level", core::Value(level)}});

@@ -265,6 +265,24 @@ TEST_F(HintSoldierTest, ShowWithTmplFillsFromTheTemplateAndShowsAtThePoint) {
   EXPECT_THROW(h->call("ShowWithTmpl", notATemplate), core::ScriptError);
 }
 
+// A template as the soldier files hold it, its id under "tmplid".
+TEST_F(HintSoldierTest, ShowWithTmplFindsTheOwnedSoldierOfAShippedTemplate) {
+  ownSoldier(2);
+  auto shipped = core::Table::make();
+  HintWorld::get().soldiers[401].asTable().forEach([&](const Value& k, const Value& v) {
+    if (!(k.isText() && (k.asText() == "id" || k.asText() == "tmplId"))) shipped->set(k, v);
+  });
+  shipped->set("tmplid", Value(401));
+  auto h = soldier({});
+  const Value args[] = {Value(shipped), rec({{"x", 700}, {"y", 300}})};
+  h->call("ShowWithTmpl", args);
+  step(0.3f);
+  EXPECT_EQ(textOf(*h, "labelLv"), "Lv.10");
+  EXPECT_EQ(starsShown(*h), 2);
+  h->HideHint();
+  step(0.5f);
+}
+
 class HintSkillTest : public HintFixture {};
 
 TEST_F(HintSkillTest, SkillNameDescriptionAndLearnLimit) {
