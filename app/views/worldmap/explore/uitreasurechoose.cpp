@@ -13,6 +13,7 @@
 #include "app/models/item/itemmanager.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "core/callable.hpp"
+#include "core/whole.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/ui/widget.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -133,7 +134,7 @@ void UITreasureChoose::wireCell(UITreasureChooseNode& node) {
   if (auto* choose = dynamic_cast<engine::ui::Widget*>(bound(node, "btnChoose"))) {
     choose->setSwallowTouches(true);
     choose->addClickEventListener(
-        [this, cell](engine::ui::Widget*) { Choose(static_cast<int>(app::numberField(cell->entry(), "index"))); });
+        [this, cell](engine::ui::Widget*) { Choose(core::wholeOr(app::numberField(cell->entry(), "index"), 0)); });
   }
   auto* panel = dynamic_cast<engine::ui::Widget*>(bound(node, "hintPanel"));
   if (!panel) return;

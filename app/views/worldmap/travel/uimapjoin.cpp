@@ -15,6 +15,7 @@
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/hero/uiherohead.hpp"
 #include "core/format.hpp"
+#include "core/whole.hpp"
 #include "engine/director.hpp"
 #include "engine/ui/widget.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -42,7 +43,7 @@ void UIMapJoinNode::onUpdate(const core::Value& info, bool showNew) {
                              core::Value("head/" + core::toDisplayText(app::recordField(tmpl, "resid"))), sync);
   soldiers->SetSoldierLevelTag(id, app::numberField(info, "level"), bound(*this, "soldierLevel"),
                                bound(*this, "lbSubLevel"), nullptr);
-  const int star = std::clamp(static_cast<int>(app::numberField(info, "star")), 0, kStars);
+  const int star = core::clampWhole(app::numberField(info, "star"), 0, {0, kStars});
   float all = 0, lit = 0;
   for (int i = 0; i < kStars; ++i) {
     all += starX_[static_cast<std::size_t>(i)];
