@@ -25,7 +25,6 @@
 #include "core/whole.hpp"
 #include "engine/action.hpp"
 #include "engine/director.hpp"
-#include "engine/file_utils.hpp"
 #include "engine/tilemap/tile_map_node.hpp"
 #include "native/msgtag.hpp"
 #include "packages/mvc/modulecatalog.hpp"
@@ -216,12 +215,7 @@ void CampaignMap::buildLayers() {
 
 void CampaignMap::loadTileMap(double mapId) {
   const std::string file = kTileFolder + std::string("map") + core::formatNumber(mapId) + ".tmx";
-  const std::optional<std::string> text = engine::FileUtils::instance().getStringFromFile(file);
-  if (!text) {
-    kLog.printError("can't find tile map %s", file.c_str());
-    return;
-  }
-  engine::tilemap::TileMapNode::Made made = engine::tilemap::TileMapNode::createWithXML(*text, kTileFolder, file);
+  engine::tilemap::TileMapNode::Made made = engine::tilemap::TileMapNode::create(file);
   if (!made.map) {
     kLog.printError("%s", made.error.c_str());
     return;
