@@ -9,6 +9,7 @@
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/viewstack.hpp"
 #include "app/controls/component/nodebits.hpp"
+#include "app/controls/component/tab.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "core/table.hpp"
@@ -123,6 +124,19 @@ void bindBackAndClose(engine::Node& view) {
   const bool back = app::ViewStack::size() > 0;
   app::nodebits::show(bound(view, "btBack"), back);
   app::nodebits::show(bound(view, "iconNoBack"), !back);
+}
+
+void addPageTabs(engine::Node& view, app::Tab& tab, int pages, int& page, std::function<void()> onSwitch) {
+  for (int i = 1; i <= pages; ++i) {
+    engine::ui::Button* bt = app::nodebits::boundButton(view, "btnTab", i);
+    if (!bt) continue;
+    tab.AddTabButton(core::Ref<engine::ui::Button>(bt), [&page, onSwitch](int pos) {
+      if (pos == page) return false;
+      page = pos;
+      onSwitch();
+      return true;
+    });
+  }
 }
 
 }  // namespace alliance::listbits

@@ -3,6 +3,7 @@
 // player's level and country, every mirrored alliance, a template fill and
 // the error text at the head of a reply.
 
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <optional>
@@ -10,6 +11,10 @@
 
 #include "app/models/alliance/alliancemanager.hpp"
 #include "core/value.hpp"
+
+namespace app {
+class Tab;
+}
 
 namespace engine {
 class Node;
@@ -52,5 +57,9 @@ void dropUnopened(engine::Node& view);
 // Close empties the back stack; back, shown only over a non-empty stack
 // (else the no-back icon), reopens its newest place.
 void bindBackAndClose(engine::Node& view);
+// The view's buttons "btnTab1".."btnTabN" on the tab, each switching the
+// page: `page` takes the new position and onSwitch runs; the page shown
+// again does nothing.
+void addPageTabs(engine::Node& view, app::Tab& tab, int pages, int& page, std::function<void()> onSwitch);
 
 }  // namespace alliance::listbits

@@ -52,16 +52,7 @@ void UIAllianceList::onCreate(core::Args args) {
   if (member && initial == 3) initial = 1;
   show(boundButton(*this, "btnTab", 3), !member);
   tab_ = app::Tab::create();
-  for (int i = 1; i <= kPages; ++i) {
-    engine::ui::Button* bt = boundButton(*this, "btnTab", i);
-    if (!bt) continue;
-    tab_->AddTabButton(core::Ref<engine::ui::Button>(bt), [this](int pos) {
-      if (pos == page_) return false;
-      page_ = pos;
-      SwitchTab();
-      return true;
-    });
-  }
+  listbits::addPageTabs(*this, *tab_, kPages, page_, [this] { SwitchTab(); });
   bindBackAndClose(*this);
   selectPage(initial);
 }

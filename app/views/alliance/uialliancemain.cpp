@@ -6,6 +6,7 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/alliance/alliancemanager.hpp"
+#include "app/views/alliance/listbits.hpp"
 #include "core/log.hpp"
 #include "core/whole.hpp"
 #include "packages/mvc/modulecatalog.hpp"
@@ -26,16 +27,7 @@ void UIAllianceMain::onCreate(core::Args args) {
   const int initial = core::wholeOr<int>(core::arg(args, 0), 1, {.lo = 1, .hi = kPages});
   app::nodebits::onTap(bound(*this, "btClose"), [] { app::ViewStack::openBottom(); });
   tab_ = app::Tab::create();
-  for (int i = 1; i <= kPages; ++i) {
-    engine::ui::Button* bt = boundButton(*this, "btnTab", i);
-    if (!bt) continue;
-    tab_->AddTabButton(core::Ref<engine::ui::Button>(bt), [this](int pos) {
-      if (pos == page_) return false;
-      page_ = pos;
-      SwitchTab();
-      return true;
-    });
-  }
+  listbits::addPageTabs(*this, *tab_, kPages, page_, [this] { SwitchTab(); });
   if (engine::ui::Button* first = boundButton(*this, "btnTab", initial))
     tab_->ClickTabButton(first);
   else {
