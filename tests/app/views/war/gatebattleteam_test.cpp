@@ -46,15 +46,7 @@ class GateTeamSprite : public WarViews {
                              {"warChariot", Value(chariot)},
                              {"countryId", Value(1)},
                              {"name", Value("甲")}}}});
-    std::vector<std::pair<double, campaignmaptest::Fields>> rows;
-    for (std::size_t i = 0; i < stacks.size(); ++i)
-      rows.push_back({100.0 + static_cast<double>(i),
-                      {{"teamId", Value(11)},
-                       {"pos", Value(static_cast<double>(i + 1))},
-                       {"tmplId", Value(1003)},
-                       {"amount", Value(stacks[i].first)},
-                       {"deadAmt", Value(stacks[i].second)}}});
-    push("warbattleteamsoldier", rows);
+    pushStacks(11, stacks);
     auto city = core::Table::make();
     city->set("durable", Value(wall));
     const Value args[] = {Value(side), Value(data().GetPlayerData("warbattleteam", 11)), Value(city), Value()};

@@ -48,15 +48,7 @@ class BattleTeamSprite : public WarViews {
                              {"warChariot", Value(chariot)},
                              {"crossBow", Value(crossBow)},
                              {"countryId", Value(1)}}}});
-    std::vector<std::pair<double, campaignmaptest::Fields>> rows;
-    for (std::size_t i = 0; i < stacks.size(); ++i)
-      rows.push_back({100.0 + static_cast<double>(i),
-                      {{"teamId", Value(11)},
-                       {"pos", Value(static_cast<double>(i + 1))},
-                       {"tmplId", Value(1003)},
-                       {"amount", Value(stacks[i].first)},
-                       {"deadAmt", Value(stacks[i].second)}}});
-    push("warbattleteamsoldier", rows);
+    pushStacks(11, stacks);
     const Value args[] = {Value(data().GetPlayerData("warbattleteam", 11)), Value(hasCar), Value()};
     core::Ref<app::ViewBase> v = app_->createView(war::UIWarBattleTeam::kViewName, core::Args(args, 3));
     v->setPosition({400, 300});

@@ -97,6 +97,18 @@ class WarViews : public campaignmaptest::CampaignMapFixture {
     push("battledevoterank", rows);
     if (!rank) data().DeletePlayerData("battledevoterank", 62);
   }
+  // Team `team`'s soldier rows, {amount, deadAmt} at pos 1, 2, ... (row ids from 100).
+  void pushStacks(double team, const std::vector<std::pair<double, double>>& stacks) {
+    std::vector<std::pair<double, campaignmaptest::Fields>> rows;
+    for (std::size_t i = 0; i < stacks.size(); ++i)
+      rows.push_back({100.0 + static_cast<double>(i),
+                      {{"teamId", Value(team)},
+                       {"pos", Value(static_cast<double>(i + 1))},
+                       {"tmplId", Value(1003)},
+                       {"amount", Value(stacks[i].first)},
+                       {"deadAmt", Value(stacks[i].second)}}});
+    push("warbattleteamsoldier", rows);
+  }
   war::UIWarResult& open(std::optional<double> defCountry = std::nullopt) {
     auto battle = core::Table::make();
     battle->set("cityId", Value(kCity));
