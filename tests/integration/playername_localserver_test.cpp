@@ -41,8 +41,7 @@ class PlayerNameOverLoopback : public loopback::LoginLoopbackFixture {
     app::MessageDelegate::AddDefaultHandler();
     guide::registerGuideModels();
     campaignmap::registerCampaignMapModels();
-    neighbours_.manager<testsupport::AllianceStandIn>(UIPlayerName::kAllianceManager)
-        .view<testsupport::FlagStandIn>(UIPlayerName::kFlagView);
+    neighbours_.view<testsupport::FlagStandIn>(UIPlayerName::kFlagView);
     server = std::make_unique<localserver::LocalServer>(loopback::scenarioOptions());
     core::scriptRandom().seed(11);
   }

@@ -24,6 +24,7 @@
 #include "core/format.hpp"
 #include "core/table.hpp"
 #include "packages/mvc/managerbase.hpp"
+#include "tests/support/roster_tables.hpp"
 
 namespace testsupport {
 
@@ -64,16 +65,6 @@ class HintItemStandIn final : public item::ItemManager {
   }
 };
 
-// The growth tables the hero model starts from: one row each.
-inline std::optional<std::string> heroGrowthStart(std::string_view name) {
-  if (name == "config/hero/skillposopen") return std::string("{{quality = 0, pos = 1, star = 0}}");
-  if (name == "config/hero/herostarupgrade") return std::string("{{quality = 0, star = 0, talentGrow = 1000}}");
-  if (name == "config/heroexp/exp") return std::string("{[0] = {1}}");
-  for (const char* table : {"config/hero/skillupgrade", "config/hero/exskillupgrade", "config/hero/heroaddexp"})
-    if (name == table) return std::string("{}");
-  return std::nullopt;
-}
-
 // Templates from HintWorld; its talent levels (by star) and experience
 // (by level) stand in the growth tables for every quality.
 class HeroStandIn final : public hero::HeroManager {
@@ -100,12 +91,7 @@ class HeroStandIn final : public hero::HeroManager {
 // active skills recorded); the level label shows the level itself.
 class SoldierStandIn final : public soldier::SoldierManager {
  public:
-  SoldierStandIn(app::MyApp& app, std::string key) : SoldierManager(app, std::move(key), {tables, false}) {}
-  static std::optional<std::string> tables(std::string_view name) {
-    if (name == "config/soldier/barracklv") return std::string("{{}}");
-    if (name == "config/soldier/soldiercarry") return std::string("{{level = 1, carry = 1}}");
-    return std::nullopt;
-  }
+  SoldierStandIn(app::MyApp& app, std::string key) : SoldierManager(app, std::move(key), {soldierStartTables, false}) {}
   core::Value GetSoldierTemplate(double tmplId) override {
     return lookup(HintWorld::get().soldiers, core::Value(tmplId));
   }

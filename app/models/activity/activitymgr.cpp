@@ -5,6 +5,7 @@
 
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/recordfields.hpp"
+#include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/tableviewutil.hpp"
 #include "app/controls/component/timeutil.hpp"
 #include "app/controls/message/synctimer.hpp"
@@ -134,6 +135,31 @@ double ActivityManager::ReturnHasDinnerTime() const {
                                                                                      : 0;
 }
 
-void registerActivityMgr() { app::registerManager<ActivityManager>(ActivityManager::kKey); }
+namespace {
+
+// The payments the features beside and below this one ask for: the running
+// app's events manager, made on first use as any manager is.
+class AppPayments final : public app::Payments {
+ public:
+  bool haveMonthlyCard() override { return app::AppStatic && manager().HaveMonthlyCard(); }
+  void executePaymentBuy() override {
+    if (app::AppStatic) manager().ExecutePaymentBuy();
+  }
+  core::Value paymentTemplate(double id) override {
+    return app::AppStatic ? manager().GetPaymentTmpl(id, std::nullopt) : core::Value();
+  }
+
+ private:
+  static ActivityManager& manager() { return *app::AppStatic->manager<ActivityManager>(); }
+};
+
+AppPayments appPayments;
+
+}  // namespace
+
+void registerActivityMgr() {
+  app::registerManager<ActivityManager>(ActivityManager::kKey);
+  app::installService<app::Payments>(appPayments);
+}
 
 }  // namespace activity

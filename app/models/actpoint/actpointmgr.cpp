@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "app/controls/common/services/hub.hpp"
-#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/controls/message/synctimer.hpp"
 #include "app/models/cost/costmgr.hpp"
@@ -125,10 +124,7 @@ ActPointMgr::Today ActPointMgr::GetCurrentActPointBuyTmpl(int code) const {
   return {it == tables_.buy.end() ? nullptr : &it->second, count};
 }
 
-bool ActPointMgr::haveMonthlyCard() {
-  core::Ref<core::HostObject> activity = getApp().optionalManager(app::unbuilt::kActivity);
-  return activity && activity->invoke("HaveMonthlyCard").truthy();
-}
+bool ActPointMgr::haveMonthlyCard() { return app::haveMonthlyCard(); }
 
 void ActPointMgr::BuyActPoint(int code) {
   const Today today = GetCurrentActPointBuyTmpl(code);

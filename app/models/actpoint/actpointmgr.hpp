@@ -28,7 +28,6 @@ double poolValue(const RecoverTmpl& recover, double balance, double elapsed);
 class ActPointMgr final : public app::ManagerBase {
  public:
   static constexpr const char* kKey = "actpoint.actpointmgr";
-  static constexpr const char* kActivityKey = "activity.activitymgr";
   static constexpr const char* kBuyView = "base.view.uialertdropbuy";
   static constexpr const char* kActivityView = "activity.uiactivitymain";
   // The channel report event of a purchase with premium currency.

@@ -31,7 +31,6 @@ class CityMgr : public app::ManagerBase {
   static constexpr const char* kBuildingFile = "config/home/building";
   static constexpr const char* kToastText = "建造完成：{1}Lv.{2}";
   static constexpr const char* kNoEffect = "无效果";
-  static constexpr const char* kActivityKey = "activity.activitymgr";
 
   // Building types (field type).
   static constexpr int Normal = 0;

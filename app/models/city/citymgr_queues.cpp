@@ -7,7 +7,6 @@
 #include <limits>
 
 #include "app/controls/common/services/hub.hpp"
-#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/message/synctimer.hpp"
 #include "app/models/city/citymgr.hpp"
 #include "app/models/city/logicglobaldef.hpp"
@@ -118,10 +117,7 @@ int CityMgr::GetWorkingAmount() {
   return n;
 }
 
-bool CityMgr::haveMonthlyCard() {
-  core::Ref<core::HostObject> activity = getApp().optionalManager(app::unbuilt::kActivity);
-  return activity && activity->invoke("HaveMonthlyCard").truthy();
-}
+bool CityMgr::haveMonthlyCard() { return app::haveMonthlyCard(); }
 
 int CityMgr::GetWorkerAmount() {
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();

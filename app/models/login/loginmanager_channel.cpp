@@ -10,7 +10,6 @@
 #include "app/controls/common/notifydispatch.hpp"
 #include "app/controls/common/serialize.hpp"
 #include "app/controls/common/services/hub.hpp"
-#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/channel/facebookmgr.hpp"
@@ -236,7 +235,7 @@ void LoginManager::OnPlatformCommand(const Msg& msg) {
   if (!core::guarded([&] { cmd = msg->ReadString(); })) return;
   auto desc = [](const char* t) { return app::Localization::GetDescText(t); };
   if (cmd == "prepay_succ") {
-    if (auto activity = getApp().optionalManager(app::unbuilt::kActivity)) activity->invoke("ExecutePaymentBuy");
+    if (app::Payments* payments = app::payments()) payments->executePaymentBuy();
   } else if (cmd == "prepay_err_guest") {
     if (app::hasService<app::Alerts>())
       app::alerts().confirm(desc(kTextGuestPurchase), whileAlive([this] { DoPlatformOpt(PlatOpt::OptTp_Binding); }), {},

@@ -6,13 +6,13 @@
 #include <utility>
 #include <vector>
 
-#include "app/controls/common/app_host.hpp"
 #include "app/controls/common/globalsettings.hpp"
-#include "app/controls/common/services/unbuilt.hpp"
+#include "app/controls/common/services/hub.hpp"
+#include "app/models/soldier/soldiermanager.hpp"
 #include "core/error.hpp"
 #include "core/format.hpp"
 #include "core/whole.hpp"
-#include "packages/mvc/modulecatalog.hpp"
+#include "packages/mvc/myapp.hpp"
 
 namespace login {
 namespace {
@@ -22,9 +22,6 @@ using app::FieldRule;
 using core::Table;
 using core::Value;
 
-// The events manager, whose payment templates hold the channel product ids.
-constexpr const char* kActivityManager = app::unbuilt::kActivity;
-constexpr const char* kSoldierManager = "soldier.soldiermanager";
 constexpr const char* kReviewHostSetting = "REVIEW_BACKEND_HOST";
 constexpr const char* kReviewTables[] = {"PLATFORM_LOGINURL", "PLATFORM_PAYURL", "PLATFORM_PAYCANCELURL"};
 
@@ -46,14 +43,6 @@ std::uint32_t low32(double x) {
   double m = std::fmod(std::trunc(x), 4294967296.0);
   if (m < 0) m += 4294967296.0;
   return static_cast<std::uint32_t>(m);
-}
-
-// A manager that this build carries, or null: a missing feature leaves its
-// fields out instead of raising.
-core::Ref<core::HostObject> existingManager(const char* key) {
-  app::AppHost* host = app::appHost();
-  if (!host || !app::ModuleCatalog::instance().findManager(std::string("app.models.") + key)) return {};
-  return host->getManager(key);
 }
 
 class Resolver {
@@ -147,10 +136,10 @@ class Resolver {
       }
       case FieldAction::ServerTime: return Value(std::floor(app::serverTime()));
       case FieldAction::TeamFightPower: {
-        auto soldiers = existingManager(kSoldierManager);
+        core::Ref<soldier::SoldierManager> soldiers =
+            app::AppStatic ? app::AppStatic->managerIfAny<soldier::SoldierManager>() : nullptr;
         if (!soldiers) return {};
-        Value power = soldiers->invoke("GetTotalFightPower");
-        return power.isNumber() ? power : Value();
+        return Value(soldiers->GetTotalFightPower());
       }
       case FieldAction::None: break;
     }
@@ -252,9 +241,9 @@ core::Value OpenKey(const core::Value& platform, const core::Value& payToken, co
 core::Value ChannelProductId(const core::Value& productId, std::string_view channel) {
   auto id = numberOf(productId);
   if (!id) return {};
-  auto activity = existingManager(kActivityManager);
-  if (!activity) return {};
-  Value tmpl = activity->invoke("GetPaymentTmpl", *id);
+  app::Payments* payments = app::payments();
+  if (!payments) return {};
+  Value tmpl = payments->paymentTemplate(*id);
   if (!tmpl.isTable()) return {};
   Value ids = tmpl.asTable().get("productId");
   return ids.isTable() ? ids.asTable().get(channel) : Value();

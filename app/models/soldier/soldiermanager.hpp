@@ -159,7 +159,8 @@ class SoldierManager : public app::ManagerBase {
   double GetSoldierStarPower(double star);
   double GetTeamFightPower(double teamId);
   virtual double GetTeamInfoFightPower(const core::Value& teamInfo);
-  double GetTotalFightPower();
+  // Virtual: a channel report test gives its own total.
+  virtual double GetTotalFightPower();
   // The one computation behind both: stacks and an optional hero.
   double fightPower(const std::vector<PowerStack>& stacks, const PowerHero* hero);
 

@@ -27,7 +27,7 @@
 
 namespace worldmap {
 
-class MapManager final : public app::ManagerBase {
+class MapManager : public app::ManagerBase {
  public:
   static constexpr const char* kKey = "worldmap.mapmanager";
   static constexpr const char* kTreasureDescFile = "config/worldmap/treasuredesc";
@@ -71,7 +71,8 @@ class MapManager final : public app::ManagerBase {
   core::Value GetMapExploreBuilding(int mapId, double buildId);
   std::optional<DiscoveryInfo> GetDiscoveryInfo(int mapId);
 
-  void PushBlinkPosition(std::optional<double> x, std::optional<double> y, core::Value callback = {});
+  // Virtual: a battle test records the moves a result queues.
+  virtual void PushBlinkPosition(std::optional<double> x, std::optional<double> y, core::Value callback = {});
   std::optional<Blink> PopBlinkPosition();
   std::size_t blinkCount() const { return blinkPosAry.size(); }
 

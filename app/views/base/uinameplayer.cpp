@@ -4,10 +4,10 @@
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/serialize.hpp"
-#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/messagedelegate.hpp"
+#include "app/models/alliance/alliancerules.hpp"
 #include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
@@ -54,13 +54,11 @@ bool UIPlayerName::checkName() {
     showError(it->second);
     return false;
   }
-  auto alliance = getApp().optionalManager(app::unbuilt::kAlliance);
-  if (!alliance) {
-    kLog.info("no %s to check the name", kAllianceManager);
-    return false;
-  }
-  const core::Value answer = alliance->invoke("CheckInput", name, false, true, kMaxLen, kMinLen);
-  const std::string why = answer.isNil() ? std::string() : core::toDisplayText(answer);
+  alliance::InputRules rules;
+  rules.allowCJK = true;
+  rules.maxLen = kMaxLen;
+  rules.minLen = kMinLen;
+  const std::string why = alliance::checkInput(name, rules);
   showError(why);
   return why.empty();
 }

@@ -5,7 +5,7 @@
 // until the server accepts a name. It offers a random name from the table
 // file "config/name/name" and shows the player's flag and country.
 //
-// A name passes the alliance manager's CheckInput (no special characters,
+// A name passes the alliance's name check (no special characters,
 // Chinese allowed, 4 to 12 counted characters) before it is sent as the
 // waiting request Base_Name. A name the server refuses shows
 // "名称不合法，请重新起名" and is refused locally from then on; it is
@@ -32,7 +32,6 @@ class UIPlayerName final : public ViewBase {
   static constexpr const char* kViewName = "base.view.uinameplayer";
   static constexpr const char* kNameFile = "config/name/name";
   static constexpr const char* kRefusedText = "名称不合法，请重新起名";
-  static constexpr const char* kAllianceManager = "alliance.alliancemanager";
   static constexpr const char* kFlagView = "alliance.uiflag";
   static constexpr int kMaxLen = 12;
   static constexpr int kMinLen = 4;

@@ -5,7 +5,6 @@
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
-#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/timeutil.hpp"
@@ -344,10 +343,7 @@ void UICityCdGroup::selectTab(int tab) {
   onUpdate();
 }
 
-bool UICityCdGroup::haveMonthlyCard() {
-  core::Ref<core::HostObject> events = getApp().optionalManager(app::unbuilt::kActivity);
-  return events && events->invoke("HaveMonthlyCard").truthy();
-}
+bool UICityCdGroup::haveMonthlyCard() { return app::haveMonthlyCard(); }
 
 double UICityCdGroup::workers() {
   return playerField(getApp(), "worker") + (haveMonthlyCard() ? LogicGlobalDef::Vip_WorkerAmt : 0);

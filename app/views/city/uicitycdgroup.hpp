@@ -60,7 +60,6 @@ class UICityCdGroup final : public app::ViewBase {
  public:
   static constexpr const char* kViewName = "city.uicitycdgroup";
   static inline const app::ViewClass<UICityCdGroup> kViewClass{{.RESOURCE_FILENAME = "ui/city/city_cd"}};
-  static constexpr const char* kActivityKey = "activity.activitymgr";
 
   using ViewBase::ViewBase;
   std::string_view typeName() const override { return "UICityCdGroup"; }

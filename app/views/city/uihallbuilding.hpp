@@ -41,7 +41,6 @@ class UIHallBuilding final : public app::ViewBase {
   static constexpr const char* kCardOffer = "建造队列已满，购买月卡可以额外获得建造队列，你是否需要购买月卡？";
   static constexpr const char* kQueueOffer = "侬只有{1}个建造队列，是否要购买一个永久的新队列？";
   static constexpr const char* kFinishOffer = "您的建筑队列已满，是否要立即完成{1}的建造";
-  static constexpr const char* kActivityKey = "activity.activitymgr";
   static constexpr const char* kActivityView = "activity.uiactivitymain";
   static constexpr const char* kMinesView = "worldmap.ui.uimapresource";
   static constexpr const char* kLackView = "base.view.uialertlackofmoney";

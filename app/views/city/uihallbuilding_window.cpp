@@ -1,7 +1,6 @@
 // The upgrade window: state, costs, the taps and the one-second refresh.
 // The info lines are in uihallbuilding.cpp.
 
-#include "app/controls/common/services/unbuilt.hpp"
 #include "app/models/cost/costmgr.hpp"
 #include "app/views/city/uihallbuilding.hpp"
 
@@ -265,10 +264,7 @@ void UIHallBuilding::onSpeedUp() {
                    });
 }
 
-bool UIHallBuilding::haveMonthlyCard() {
-  core::Ref<core::HostObject> events = getApp().optionalManager(app::unbuilt::kActivity);
-  return events && events->invoke("HaveMonthlyCard").truthy();
-}
+bool UIHallBuilding::haveMonthlyCard() { return app::haveMonthlyCard(); }
 
 double UIHallBuilding::queueLimit() {
   return playerField(getApp(), "worker") + (haveMonthlyCard() ? LogicGlobalDef::Vip_WorkerAmt : 0);

@@ -28,7 +28,6 @@ namespace heroview {
 class UIHeroHead final : public app::ViewBase {
  public:
   static constexpr const char* kViewName = "hero.uiherohead";
-  static constexpr const char* kHeroKey = "hero.heromanager";
   static constexpr const char* kMask = "clipping/herohead";
   static inline const app::ViewClass<UIHeroHead> kViewClass{{.RESOURCE_FILENAME = "ui/troops/troops_hero_node"}};
 

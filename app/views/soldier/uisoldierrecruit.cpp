@@ -7,7 +7,6 @@
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
-#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/uisliderbar.hpp"
@@ -133,10 +132,7 @@ void UISoldierRecruit::OnAmountChange(int amount) {
   }
 }
 
-bool UISoldierRecruit::haveMonthlyCard() {
-  core::Ref<core::HostObject> events = getApp().optionalManager(app::unbuilt::kActivity);
-  return events && events->invoke("HaveMonthlyCard").truthy();
-}
+bool UISoldierRecruit::haveMonthlyCard() { return app::haveMonthlyCard(); }
 
 void UISoldierRecruit::_startTrain(int kind) {
   const int amount = recruitSlider_ ? recruitSlider_->curAmount : 0;

@@ -29,7 +29,6 @@ class UISoldierRecruit final : public app::ViewBase {
   static constexpr const char* kSpeedOffer = "是否要花费{1}{2}立即消除冷却";
   static constexpr const char* kQueuesFull = "兵营训练队列已满";
   static constexpr const char* kGained = "获得{1}x{2}";
-  static constexpr const char* kActivityKey = "activity.activitymgr";
   static constexpr const char* kActivityView = "activity.uiactivitymain";
 
   using ViewBase::ViewBase;

@@ -116,9 +116,12 @@ rule = "by-name dispatch"
                     check_tree.Rules(check_tree.tomllib.loads(text))
 
     def test_command_exit_status(self):
-        # The tree's rules without its allow-list, which names the tree's files.
+        # The tree's rules without its allow and reuse lists, which name the
+        # tree's files; both come last, from the known violations on.
         with open(RULES, encoding="utf-8") as f:
-            text = f.read().split("\n[[allow]]")[0]
+            whole = f.read()
+        self.assertIn("\n# ---- Known violations", whole)
+        text = whole.split("\n# ---- Known violations")[0]
         with tempfile.NamedTemporaryFile("w", suffix=".toml", delete=False) as f:
             f.write(text)
         try:

@@ -18,6 +18,7 @@
 #include "app/controls/common/services/herotemplates.hpp"
 #include "app/controls/common/services/itemtemplates.hpp"
 #include "app/controls/common/services/music.hpp"
+#include "app/controls/common/services/payments.hpp"
 #include "app/controls/common/services/questresume.hpp"
 #include "app/controls/common/services/sceneentry.hpp"
 #include "app/controls/common/services/sceneviews.hpp"
@@ -46,13 +47,14 @@ struct Services {
   CurrencyLooks* currencyLooks = nullptr;
   ItemTemplates* itemTemplates = nullptr;
   QuestResume* questResume = nullptr;
+  Payments* payments = nullptr;
 
   // The slot of a service type: services().slot<Alerts>().
   template <class T>
   T*& slot() {
     return std::get<T*&>(std::tie(alerts, toasts, waitSpinner, sceneEntry, music, sceneViews, session, battles,
                                   actionPoints, heroTemplates, warTutorial, warMapScene, warGate, currencyLooks,
-                                  itemTemplates, questResume));
+                                  itemTemplates, questResume, payments));
   }
 };
 
@@ -116,5 +118,9 @@ inline CurrencyLooks* currencyLooks() { return services().slot<CurrencyLooks>();
 inline ItemTemplates* itemTemplates() { return services().slot<ItemTemplates>(); }
 // The quest's resumed go-to, or null in a build without quests.
 inline QuestResume* questResume() { return services().slot<QuestResume>(); }
+// The events feature's payments, or null in a build without events.
+inline Payments* payments() { return services().slot<Payments>(); }
+// Whether a month card runs now; none in a build without events.
+inline bool haveMonthlyCard() { return payments() && payments()->haveMonthlyCard(); }
 
 }  // namespace app

@@ -11,11 +11,10 @@ namespace app::unbuilt {
 inline constexpr const char* kGuide = "guide.guidemgr";
 // ForceOpenPlot(id): the plot view, or nothing
 inline constexpr const char* kPlot = "plot.plotmgr";
-// The events manager and its event window are built; the login side, which
-// the manager's purchase flow calls, cannot include it, and the city's event
-// dots and the month-card callers still ask by name. HaveMonthlyCard(),
-// the event dots' queries, ExecutePaymentBuy(), GetPaymentTmpl(id[, kind]);
-// dinnerTimes (field)
+// The city's event dots, whose recharge page rules (GetRechargeList(group),
+// HaveRechargeRewardGet(record, list)) come with the recharge activities;
+// the built pages' queries turn typed with them. The month card and the
+// channel payment go through app::Payments.
 inline constexpr const char* kActivity = "activity.activitymgr";
 // GetNum(name)
 inline constexpr const char* kMagicNumber = "magicnumber";
@@ -27,8 +26,6 @@ inline constexpr const char* kRank = "rank.rankmanager";
 inline constexpr const char* kPlayer = "player.playermgr";
 // IsCanDecompose(item), HaveFreeTimes()
 inline constexpr const char* kBarrack = "barrack.barrackmgr";
-// CheckInput(text)
-inline constexpr const char* kAlliance = "alliance.alliancemanager";
 // (present or not: the city's mail button)
 inline constexpr const char* kMail = "mail.mailmgr";
 

@@ -15,6 +15,7 @@
 #include "app/models/combat/field/combatteam.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
 #include "app/models/combat/field/gametemplates.hpp"
+#include "app/models/combatteam/combatteammgr.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/soldier/records.hpp"
 #include "app/models/team/logicglobaldef.hpp"
@@ -109,8 +110,6 @@ void CombatManager::init() {
                                      }));
 }
 
-core::Ref<core::HostObject> CombatManager::neighbour(const char* key) { return getApp().optionalManager(key); }
-
 void CombatManager::reportBug(const std::string& text) {
   if (app::Session* session = app::session())
     session->reportBug(text);
@@ -186,10 +185,10 @@ void CombatManager::OnCombatStart(native::QelNetMsg& m) {
     printError("battle start refused: map %s has no record", core::formatNumber(mapId).c_str());
     return;
   }
-  core::Ref<core::HostObject> teams = neighbour(kTeamMgrKey);
+  core::Ref<combatteam::CombatTeamMgr> teams = getApp().managerIfAny<combatteam::CombatTeamMgr>();
   std::vector<std::shared_ptr<CombatTeam>> enemies;
   for (double id : ids) {
-    core::Value info = teams ? teams->invoke("GetTeamInfoByTmpl", id) : core::Value();
+    core::Value info = teams ? teams->GetTeamInfoByTmpl(core::Value(id)) : core::Value();
     if (!info.isTable()) continue;
     if (level > 0) ApplyPlayerLvMonster(info, id, level);
     enemies.push_back(CombatTeam::create(info, f->GetLogFunc()));
@@ -244,12 +243,12 @@ void CombatManager::PumpCombatListener(const std::vector<core::Value>& costs) {
   }
   std::vector<core::Value> candidates;
   core::Ref<playerdata::PlayerDataMgr> data = getApp().managerIfAny<playerdata::PlayerDataMgr>();
-  core::Ref<core::HostObject> teams = neighbour(kTeamMgrKey);
+  core::Ref<combatteam::CombatTeamMgr> teams = getApp().managerIfAny<combatteam::CombatTeamMgr>();
   if (data && teams)
     for (const auto& record : soldier::sortedRecords(*data, "team")) {
       const double status = record->member("status").numberOr(0);
       if (team::LogicGlobalDef::RootStatus(status) != team::LogicGlobalDef::TEAM_STATUS_IDLE) continue;
-      core::Value info = teams->invoke("GetTeamInfoByData", record->member("dataId").numberOr(0));
+      core::Value info = teams->GetTeamInfoByData(record->member("dataId").numberOr(0));
       if (info.isTable()) candidates.push_back(info);
     }
   // The enter function needs the view it belongs to, made just below.
@@ -385,20 +384,20 @@ void CombatManager::CombatResult() {
   core::Value opener = fn([](core::Args) {
     if (app::hasService<app::SceneViews>()) app::sceneViews().open(kContrastView);
   });
-  core::Ref<core::HostObject> maps = neighbour(kWorldMapKey);
+  core::Ref<worldmap::MapManager> maps = getApp().managerIfAny<worldmap::MapManager>();
   if (sync && f->m_nResult == RESULT_LOSE && normal) {
     std::shared_ptr<const worldmap::MapDescription> desc;
     if (currentMapDescription) {
       desc = currentMapDescription();
-    } else if (auto* mm = dynamic_cast<worldmap::MapManager*>(maps.get())) {
-      desc = mm->GetMapConfig(mm->GetMapID());
+    } else if (maps) {
+      desc = maps->GetMapConfig(maps->GetMapID());
     }
     if (desc && maps) {
       const worldmap::MapPoint p = desc->rebornPos();
-      maps->invoke("PushBlinkPosition", p.x, p.y, opener);
+      maps->PushBlinkPosition(p.x, p.y, opener);
     }
   } else if (sync && f->m_nResult == RESULT_GIVEUP && !f->notStart && (normal || monster)) {
-    if (maps) maps->invoke("PushBlinkPosition", core::Value(), core::Value(), opener);
+    if (maps) maps->PushBlinkPosition(std::nullopt, std::nullopt, opener);
   }
   if (callback.isCallable()) {
     core::Value cb = std::exchange(callback, core::Value());

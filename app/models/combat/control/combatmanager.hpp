@@ -40,11 +40,6 @@ namespace combat {
 class CombatManager final : public app::ManagerBase, public FieldControl {
  public:
   static constexpr const char* kKey = "combat.combatmanager";
-  static constexpr const char* kTeamMgrKey = "combatteam.combatteammgr";
-  static constexpr const char* kHeroKey = "hero.heromanager";
-  static constexpr const char* kSoldierKey = "soldier.soldiermanager";
-  static constexpr const char* kSkillKey = "skill.skillmanager";
-  static constexpr const char* kWorldMapKey = "worldmap.mapmanager";
   static constexpr const char* kSinglePrepare = "combat.uisingleprepare";
   static constexpr const char* kMultiPrepare = "combat.uimultiprepare";
   static constexpr const char* kContrastView = "combat.uicontraststrong";
@@ -134,7 +129,6 @@ class CombatManager final : public app::ManagerBase, public FieldControl {
   // Sets the guard, which the view's cleanup clears.
   core::Ref<app::ViewBase> openPrepareView(const char* name, std::vector<core::Value> args);
   void reportBug(const std::string& text);
-  core::Ref<core::HostObject> neighbour(const char* key);
   std::optional<core::Value> levelEntry(double tmplId, double level);
 
   std::unique_ptr<RoundCheck> m_roundCheck;

@@ -1,6 +1,9 @@
 // Battle control: the records that go up and come back (teams, losses,
 // round results, rewards), the level table, and replays.
 #include <cmath>
+#include <optional>
+#include <string>
+#include <type_traits>
 
 #include "app/controls/common/serialize.hpp"
 #include "app/models/combat/battlelog.hpp"
@@ -9,9 +12,15 @@
 #include "app/models/combat/field/combatsoldier.hpp"
 #include "app/models/combat/field/combatteam.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
+#include "app/models/hero/heromanager.hpp"
+#include "app/models/skill/skillmanager.hpp"
+#include "app/models/soldier/soldiermanager.hpp"
+#include "core/error.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/file_utils.hpp"
+#include "packages/mvc/myapp.hpp"
 #include "packages/mvc/transitionutil.hpp"
 
 namespace combat {
@@ -24,6 +33,21 @@ using records::number;
 
 void setField(const core::Value& record, std::string_view name, core::Value v) {
   if (record.isTable()) record.asTable().set(name, std::move(v));
+}
+
+// A template id of a stored record: a record whose id is no number (or no
+// whole number in int's range, for a skill) is refused as a whole, as the
+// by-name look-up did, rather than played with a hole in a team.
+template <class T>
+T templateId(const core::Value& id, const char* kind) {
+  if (id.isNumber()) {
+    if constexpr (std::is_same_v<T, int>) {
+      if (const std::optional<int> n = core::wholeIn<int>(id.asNumber())) return *n;
+    } else {
+      return id.asNumber();
+    }
+  }
+  core::raise(std::string("replay record: a ") + kind + " template id is no valid number");
 }
 
 SideResult sideOf(const CombatTeam* team) {
@@ -165,22 +189,22 @@ void CombatManager::ApplyPlayerLvMonster(core::Value& teamInfo, double tmplId, d
   const core::Value hero = records::field(teamInfo, "heroInfo");
   if (hero.isTable() && heroLv > 0) {
     setField(hero, "level", core::Value(heroLv));
-    if (core::Ref<core::HostObject> heroes = neighbour(kHeroKey))
+    if (core::Ref<hero::HeroManager> heroes = getApp().managerIfAny<hero::HeroManager>())
       setField(hero, "attributes",
-               heroes->invoke("GetHeroAttrs", 0, number(records::field(hero, "template"), "tmplid"),
-                              number(hero, "star"), heroLv, false));
+               core::Value(heroes->GetHeroAttrs(0.0, number(records::field(hero, "template"), "tmplid"),
+                                                number(hero, "star"), heroLv, false)));
   }
-  core::Ref<core::HostObject> soldiers = neighbour(kSoldierKey);
+  core::Ref<soldier::SoldierManager> soldiers = getApp().managerIfAny<soldier::SoldierManager>();
   for (const core::Value& stack : listOf(records::field(teamInfo, "soldiers"))) {
     const core::Value info = records::field(stack, "info");
     setField(info, "level", core::Value(soldierLv));
     if (soldiers)
       setField(info, "attributes",
-               soldiers->invoke("GetSoldierAttrs", number(records::field(info, "template"), "tmplid"),
-                                number(info, "star"), soldierLv, false));
+               core::Value(soldiers->GetSoldierAttrs(number(records::field(info, "template"), "tmplid"),
+                                                     number(info, "star"), soldierLv, false)));
     setField(stack, "count", core::Value(soldierAmt));
   }
-  if (soldiers) setField(teamInfo, "fightPower", soldiers->invoke("GetTeamInfoFightPower", teamInfo));
+  if (soldiers) setField(teamInfo, "fightPower", core::Value(soldiers->GetTeamInfoFightPower(teamInfo)));
 }
 
 std::shared_ptr<CombatField> CombatManager::BuildFieldFromCamera(const core::Value& record, CameraField how) {
@@ -189,31 +213,34 @@ std::shared_ptr<CombatField> CombatManager::BuildFieldFromCamera(const core::Val
   setMapOf(*f, number(record, "fieldId"));
   f->m_fMaxTime = number(record, "maxTime");
   f->m_protect = number(record, "protect");
-  core::Ref<core::HostObject> heroes = neighbour(kHeroKey);
-  core::Ref<core::HostObject> soldiers = neighbour(kSoldierKey);
-  core::Ref<core::HostObject> skills = neighbour(kSkillKey);
-  auto ask = [](const core::Ref<core::HostObject>& mgr, const char* method, const core::Value& id) {
-    return mgr ? mgr->invoke(method, id) : core::Value();
-  };
+  core::Ref<hero::HeroManager> heroes = getApp().managerIfAny<hero::HeroManager>();
+  core::Ref<soldier::SoldierManager> soldiers = getApp().managerIfAny<soldier::SoldierManager>();
+  core::Ref<skill::SkillManager> skills = getApp().managerIfAny<skill::SkillManager>();
   auto skillList = [&](const core::Value& owner, const char* key) {
     core::Value list = records::field(owner, key);
     if (!list.isTable()) {
       list = core::Value(core::Table::make());
       setField(owner, key, list);
     }
-    for (const core::Value& s : listOf(list))
-      setField(s, "template", ask(skills, "GetSkillTmpl", records::field(s, "template")));
+    for (const core::Value& s : listOf(list)) {
+      const core::Value id = records::field(s, "template");
+      setField(s, "template",
+               skills ? skill::templateValue(skills->GetSkillTmpl(templateId<int>(id, "skill"))) : core::Value());
+    }
   };
   auto army = [&](const char* key) {
     std::vector<std::shared_ptr<CombatTeam>> teams;
     for (const core::Value& stored : listOf(records::field(record, key))) {
       core::Value copy = records::copy(stored);
       const core::Value hero = records::field(copy, "heroInfo");
-      setField(hero, "template", ask(heroes, "GetHeroTemplate", records::field(hero, "template")));
+      const core::Value heroId = records::field(hero, "template");
+      setField(hero, "template", heroes ? heroes->GetHeroTemplate(templateId<double>(heroId, "hero")) : core::Value());
       skillList(hero, "skills");
       for (const core::Value& stack : listOf(records::field(copy, "soldiers"))) {
         const core::Value info = records::field(stack, "info");
-        setField(info, "template", ask(soldiers, "GetSoldierTemplate", records::field(info, "template")));
+        const core::Value soldierId = records::field(info, "template");
+        setField(info, "template",
+                 soldiers ? soldiers->GetSoldierTemplate(templateId<double>(soldierId, "soldier")) : core::Value());
         skillList(info, "skills");
       }
       for (const core::Value& weapon : listOf(records::field(copy, "weapons"))) skillList(weapon, "skills");

@@ -8,7 +8,6 @@
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/services/sceneviews.hpp"
 #include "app/controls/common/services/toasts.hpp"
-#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/timeutil.hpp"
@@ -272,8 +271,7 @@ void UIMapCollection::buyToken() {
     return;
   }
   if (today.tier->vip) {
-    core::Ref<core::HostObject> events = getApp().optionalManager(app::unbuilt::kActivity);
-    if (!events || !events->invoke("HaveMonthlyCard").truthy()) {
+    if (!app::haveMonthlyCard()) {
       app::alerts().confirm(
           app::Localization::GetDescText(kCardOffer),
           [] {

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "app/controls/common/app_host.hpp"
-#include "app/controls/common/services/unbuilt.hpp"
+#include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/musicutil.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
@@ -168,8 +168,7 @@ void PlayerNode::walk(double dt) {
     elapsedTime_ = 0;
   }
   double budget = MOVE_SPEED * dt;
-  core::Ref<core::HostObject> activity = app_.optionalManager(app::unbuilt::kActivity);
-  if (activity && activity->invoke("HaveMonthlyCard").truthy()) budget *= kMonthlyCardFactor;
+  if (app::haveMonthlyCard()) budget *= kMonthlyCardFactor;
   bool ended = false;
   while (budget > 0) {
     if (nextWpIdx_ >= curPath_.size()) {

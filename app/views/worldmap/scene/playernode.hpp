@@ -30,7 +30,6 @@ class PlayerNode final : public engine::Node {
   static constexpr double MOVE_SPEED = 250;
   static constexpr double POS_SYNC_TIME = 5;
   static constexpr double kMonthlyCardFactor = 1.5;
-  static constexpr const char* kActivityKey = "activity.activitymgr";
 
   PlayerNode(app::MyApp& app, int mapId);
   ~PlayerNode() override;

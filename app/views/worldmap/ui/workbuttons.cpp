@@ -199,8 +199,7 @@ void WorkButtons::refreshButtons() {
         if (end - now < kFreeSeconds) ++freeSoon;
       });
   if (working == 0) next = 0;
-  core::Ref<core::HostObject> events = app_.optionalManager(app::unbuilt::kActivity);
-  const bool card = events && events->invoke("HaveMonthlyCard").truthy();
+  const bool card = app::haveMonthlyCard();
   const double total = playerField(app_, "worker") + (card ? city::LogicGlobalDef::Vip_WorkerAmt : 0);
   const double free = total - working;
   show(part(1, "homeWorkEmpty"), free > 0);

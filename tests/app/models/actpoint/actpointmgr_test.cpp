@@ -13,6 +13,7 @@
 #include "native/msgtag.hpp"
 #include "tests/app/controls/message/wire.hpp"
 #include "tests/app/models/currency/economy_fixture.hpp"
+#include "tests/support/payments_stand_in.hpp"
 #include "tests/support/session_stand_in.hpp"
 
 namespace {
@@ -24,18 +25,6 @@ constexpr int kGold = currency::CURRENCY_TYPE::RMB;
 constexpr int kCrystal = currency::CURRENCY_TYPE::Crystal;
 constexpr int kActionPt = currency::CURRENCY_TYPE::ActionPt;
 constexpr int kToken = currency::CURRENCY_TYPE::Token;
-
-// The month card: HaveMonthlyCard answers `card`.
-class ActivityStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  static inline bool card = false;
-  std::string_view typeName() const override { return "ActivityManager"; }
-  core::Value call(std::string_view method, core::Args args) override {
-    if (method == "HaveMonthlyCard") return core::Value(card);
-    return ManagerBase::call(method, args);
-  }
-};
 
 using LoginStandIn = testsupport::ReportsStandIn;
 
@@ -52,9 +41,9 @@ class ActPointTest : public economytest::EconomyFixture {
     engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR});
     cost::registerCostMgr();
     actpoint::registerActPointMgr();
-    ActivityStandIn::card = false;
+    testsupport::PaymentsStandIn::card = false;
     LoginStandIn::gameData.clear();
-    standIns_.manager<ActivityStandIn>(ActPointMgr::kActivityKey).service<app::Session>(session_);
+    standIns_.service<app::Payments>(payments_).service<app::Session>(session_);
   }
   // The server clock now reads time, with the zone's offset in seconds.
   void clockAt(std::int64_t time, std::int64_t zone = 0) {
@@ -93,6 +82,7 @@ class ActPointTest : public economytest::EconomyFixture {
 
  private:
   LoginStandIn session_;
+  testsupport::PaymentsStandIn payments_;
   testsupport::StandIns standIns_;
 };
 
@@ -220,7 +210,7 @@ TEST_F(ActPointTest, AMonthCardTierWithoutACardOffersTheCard) {
 }
 
 TEST_F(ActPointTest, WithACardTheDialogShowsTheTier) {
-  ActivityStandIn::card = true;
+  testsupport::PaymentsStandIn::card = true;
   pool(kActionPt, 1, kNoon);
   pools().BuyActPoint(kActionPt);
   EXPECT_TRUE(alerts.shown.empty());

@@ -17,6 +17,7 @@
 #include "native/playerdata_wire.hpp"
 #include "tests/app/controls/message/wire.hpp"
 #include "tests/app/models/currency/economy_fixture.hpp"
+#include "tests/support/payments_stand_in.hpp"
 
 namespace citytest {
 
@@ -32,18 +33,6 @@ inline constexpr const char* kCitySchema = R"({
   "guildmember": {"fields": [{"name": "memPlayerId", "type": "number"}]}
 })";
 
-// The month card: HaveMonthlyCard answers `card`.
-class ActivityStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  static inline bool card = false;
-  std::string_view typeName() const override { return "ActivityManager"; }
-  core::Value call(std::string_view method, core::Args args) override {
-    if (method == "HaveMonthlyCard") return core::Value(card);
-    return ManagerBase::call(method, args);
-  }
-};
-
 class CityFixture : public economytest::EconomyFixture {
  protected:
   void SetUp() override {
@@ -58,10 +47,9 @@ class CityFixture : public economytest::EconomyFixture {
   void registerMore() override {
     app::SyncTimer::resetState();
     cost::registerCostMgr();
-    ActivityStandIn::card = false;
-    standIns_.service<app::SceneEntry>(scenes)
-        .manager<ActivityStandIn>(city::CityMgr::kActivityKey)
-        .manager(city::CityMgr::kKey, [this](app::MyApp& app, const std::string& key) {
+    testsupport::PaymentsStandIn::card = false;
+    standIns_.service<app::SceneEntry>(scenes).service<app::Payments>(payments).manager(
+        city::CityMgr::kKey, [this](app::MyApp& app, const std::string& key) {
           city::CityMgr::Options o;
           if (!shipped_)
             o.reader = [this](std::string_view name) -> std::optional<std::string> {
@@ -106,6 +94,7 @@ class CityFixture : public economytest::EconomyFixture {
 
   testsupport::Wire wire;
   testsupport::RecordingSceneEntry scenes;
+  testsupport::PaymentsStandIn payments;
 
  private:
   std::map<std::string, std::string> files_;

@@ -248,7 +248,7 @@ TEST(CityPrice, SpeedUpPrice) {
 TEST_F(CityMgrTest, QueueRowsCountTheMonthCard) {
   player(2);
   EXPECT_EQ(city().GetBuyWorkerTmpl().asTable().get(1).asTable().get("value"), core::Value(200)) << "row 2";
-  citytest::ActivityStandIn::card = true;
+  testsupport::PaymentsStandIn::card = true;
   EXPECT_EQ(city().GetBuyWorkerTmpl().asTable().get("vip"), core::Value(true)) << "row 3 with the card";
   player(4);
   EXPECT_TRUE(city().GetBuyWorkerTmpl().isNil()) << "no row: no further queue";

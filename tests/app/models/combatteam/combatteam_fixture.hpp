@@ -27,6 +27,7 @@
 #include "tests/support/app_reset.hpp"
 #include "tests/support/log_capture.hpp"
 #include "tests/support/playerdata_rows.hpp"
+#include "tests/support/roster_tables.hpp"
 #include "tests/support/stand_ins.hpp"
 
 namespace combatteamtest {
@@ -80,13 +81,8 @@ class HeroStandIn final : public hero::HeroManager {
 // has the fixture's magic skill at star + 1; power = 100 per stack.
 class SoldierStandIn final : public soldier::SoldierManager {
  public:
-  SoldierStandIn(app::MyApp& app, std::string key) : SoldierManager(app, std::move(key), {tables, false}) {}
-  // The race lists and carry rows the model starts from; nothing else.
-  static std::optional<std::string> tables(std::string_view name) {
-    if (name == "config/soldier/barracklv") return std::string("{{}}");
-    if (name == "config/soldier/soldiercarry") return std::string("{{level = 1, carry = 1}}");
-    return std::nullopt;
-  }
+  SoldierStandIn(app::MyApp& app, std::string key)
+      : SoldierManager(app, std::move(key), {testsupport::soldierStartTables, false}) {}
   static std::string templateFile(double tmplId) { return "config/soldiers/" + core::formatNumber(tmplId); }
   core::Value GetSoldierTemplate(double tmplId) override { return fixture(templateFile(tmplId)); }
   std::vector<core::Ref<core::Table>> GetSoldierActiveSkills(double, double star, bool) override {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/controls/common/services/unbuilt.hpp"
+#include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/services/waitspinner.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/channel/facebookmgr.hpp"
@@ -282,20 +282,18 @@ struct RecordingSpinner final : app::WaitSpinner {
   void stop(const std::string& tag) override { Reached::calls.push_back("stop " + tag); }
   bool isWaiting() const override { return false; }
 };
-struct RecordingManager final : app::ManagerBase {
-  using ManagerBase::ManagerBase;
-  std::string_view typeName() const override { return "RecordingManager"; }
-  core::Value call(std::string_view method, core::Args args) override {
-    std::string line = std::string(method);
-    for (const auto& a : args) line += " " + core::toDisplayText(a);
-    Reached::calls.push_back(line);
-    return {};
-  }
+
+// The events feature's payments: a purchase carried on is recorded.
+struct RecordingPayments final : app::Payments {
+  bool haveMonthlyCard() override { return false; }
+  void executePaymentBuy() override { Reached::calls.emplace_back("ExecutePaymentBuy"); }
+  core::Value paymentTemplate(double) override { return {}; }
 };
 
 TEST_F(ChannelTest, CommandsReachTheWaitLockTheEventsAndTheRewards) {
   RecordingSpinner spinner;
-  stand.service<app::WaitSpinner>(spinner).manager<RecordingManager>(app::unbuilt::kActivity);
+  RecordingPayments payments;
+  stand.service<app::WaitSpinner>(spinner).service<app::Payments>(payments);
   channel::registerFacebookManager();
   ASSERT_TRUE(mgr().IsUsePlatform());
   struct Case {

@@ -8,13 +8,21 @@
 #include <string>
 #include <vector>
 
-#include "app/controls/common/app_host.hpp"
 #include "app/controls/common/globalsettings.hpp"
+#include "app/controls/common/services/hub.hpp"
 #include "app/models/login/platparam.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/skill/skilltmpl.hpp"
+#include "app/models/soldier/soldiermanager.hpp"
 #include "core/table.hpp"
-#include "packages/mvc/managerbase.hpp"
-#include "packages/mvc/modulecatalog.hpp"
+#include "engine/file_utils.hpp"
+#include "packages/mvc/myapp.hpp"
+#include "tests/support/app_reset.hpp"
 #include "tests/support/errors.hpp"
+#include "tests/support/payments_stand_in.hpp"
+#include "tests/support/playerdata_rows.hpp"
+#include "tests/support/roster_tables.hpp"
+#include "tests/support/stand_ins.hpp"
 
 namespace {
 
@@ -26,38 +34,12 @@ const char* const kChannels[] = {"ferrowIOS",  "ferrow",   "bastrelIOS", "bastre
                                  "norvaneIOS", "83komIOS", "83komJ3",    "83komJ3QD", "gelmo", "zl742",
                                  "pewlit",     "dromak",   "oru",        "morvant"};
 
-// Stand-ins for the managers some actions ask.
-class FakeActivity final : public core::HostObject {
+// The soldier model's total, as a channel report asks it.
+class PowerSoldiers final : public soldier::SoldierManager {
  public:
-  std::vector<Value> asked;
-  std::string_view typeName() const override { return "ActivityManager"; }
-  Value call(std::string_view method, core::Args args) override {
-    if (method != "GetPaymentTmpl") return HostObject::call(method, args);
-    asked.push_back(args.empty() ? Value() : args[0]);
-    if (args.empty() || !args[0].isNumber() || args[0].asNumber() != 1001) return {};
-    auto ids = Table::map({{Value("norvane"), Value("com.nrv.gem60")}, {Value("83komIOS"), Value(77)}});
-    return Value(Table::map({{Value("id"), Value(1001)}, {Value("productId"), Value(ids)}}));
-  }
-};
-
-class FakeSoldiers final : public core::HostObject {
- public:
-  std::string_view typeName() const override { return "SoldierManager"; }
-  Value call(std::string_view method, core::Args args) override {
-    if (method == "GetTotalFightPower") return Value(1234);
-    return HostObject::call(method, args);
-  }
-};
-
-class FakeHost final : public app::AppHost {
- public:
-  core::Ref<FakeActivity> activity = core::make<FakeActivity>();
-  core::Ref<FakeSoldiers> soldiers = core::make<FakeSoldiers>();
-  core::Ref<core::HostObject> getManager(std::string_view key) override {
-    if (key == "activity.activitymgr") return activity;
-    if (key == "soldier.soldiermanager") return soldiers;
-    core::raise("no manager " + std::string(key));
-  }
+  PowerSoldiers(app::MyApp& app, std::string key)
+      : SoldierManager(app, std::move(key), {testsupport::soldierStartTables, false}) {}
+  double GetTotalFightPower() override { return 1234; }
 };
 
 class PlatParamTest : public ::testing::Test {
@@ -65,20 +47,27 @@ class PlatParamTest : public ::testing::Test {
   void SetUp() override {
     app::resetGlobalSettings();
     app::loadGlobalSettings(std::string(GAME_SOURCE_DIR) + "/res/config.json");
-    previousHost_ = app::appHost();
-    app::setAppHost(&host_);
   }
   void TearDown() override {
-    app::setAppHost(previousHost_);
-    app::ModuleCatalog::instance().clear();
+    app::uninstallService<app::Payments>(payments_);
+    if (app_) testsupport::dropApp(app_);
     app::setServerTimeSource({});
     app::resetGlobalSettings();
   }
 
-  // Makes a fake manager count as part of the build.
-  static void provide(const std::string& key) {
-    app::ModuleCatalog::instance().addManager(
-        "app.models." + key, [](app::MyApp&, const std::string&) { return core::Ref<app::ManagerBase>(); });
+  // The events feature's payments, with the template of product 1001.
+  void provideActivity() {
+    auto ids = Table::map({{Value("norvane"), Value("com.nrv.gem60")}, {Value("83komIOS"), Value(77)}});
+    payments_.templates[1001] = Value(Table::map({{Value("id"), Value(1001)}, {Value("productId"), Value(ids)}}));
+    app::installService<app::Payments>(payments_);
+  }
+  // A running app whose soldier model totals 1234.
+  void provideSoldiers() {
+    testsupport::resetAppSingletons();
+    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR});
+    playerdata::registerPlayerDataMgr();
+    standIns_.manager<PowerSoldiers>(soldier::SoldierManager::kKey);
+    app_ = app::MyApp::create();
   }
 
   static core::Ref<Table> record(std::initializer_list<std::pair<Value, Value>> entries) { return Table::map(entries); }
@@ -121,12 +110,9 @@ class PlatParamTest : public ::testing::Test {
         << core::toDisplayText(expected);
   }
 
- private:
-  FakeHost host_;
-  app::AppHost* previousHost_ = nullptr;
-
- protected:
-  FakeHost& host() { return host_; }
+  testsupport::PaymentsStandIn payments_;
+  testsupport::StandIns standIns_;
+  core::Ref<app::MyApp> app_;
 };
 
 TEST_F(PlatParamTest, FormEncoding) {
@@ -278,7 +264,7 @@ TEST_F(PlatParamTest, MorvantReportUsesSettingsAndServerClock) {
 
 TEST_F(PlatParamTest, TeamFightPowerNeedsTheSoldierManager) {
   EXPECT_FALSE(resolve("PLATFORM_GAMEDATA", "kw", {report(4)})->has(Value("power")));
-  provide("soldier.soldiermanager");
+  provideSoldiers();
   expectValue(resolve("PLATFORM_GAMEDATA", "kw", {report(4)}), "power", Value(1234));
 }
 
@@ -381,11 +367,11 @@ TEST_F(PlatParamTest, ChannelProductIdComesFromThePaymentTemplate) {
   expectValue(without, "price", Value(6));
   expectValue(without, "merpriv", Value("n-1"));
 
-  provide("activity.activitymgr");
+  provideActivity();
   auto out = resolve("PLATFORM_PAYDATA", "norvane", {info, channel});
   expectValue(out, "productId", Value("com.nrv.gem60"));
-  ASSERT_FALSE(host().activity->asked.empty());
-  EXPECT_TRUE(core::deepEqual(host().activity->asked.back(), Value(1001)));
+  ASSERT_FALSE(payments_.calls.empty());
+  EXPECT_EQ(payments_.calls.back(), "paymentTemplate 1001");
 
   // norvaneIOS has no entry in the template, no price and an empty merpriv without nruserid.
   auto ios = resolve("PLATFORM_PAYDATA", "norvaneIOS", {info, record({{Value("platName"), Value("norvaneIOS")}})});

@@ -39,7 +39,6 @@ class UIPlayerNameTest : public mvctest::MvcTest {
     MvcTest::SetUp();
     app::ViewUtil::ResetCalls();
     app::registerUIPlayerName();
-    standIns_.manager<testsupport::AllianceStandIn>(UIPlayerName::kAllianceManager);
     core::scriptRandom().seed(3);
     scene_ = engine::Node::create();
     Director::instance().runWithScene(scene_);

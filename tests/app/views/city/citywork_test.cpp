@@ -56,7 +56,7 @@ TEST_F(CityWork, The301SecondsRowShowsTheWholePriceAndTestsTheRest) {
 }
 
 TEST_F(CityWork, OnlyPermanentQueuesCountAndWithoutADrillGroundNoTrainingTab) {
-  citytest::ActivityStandIn::card = true;
+  testsupport::PaymentsStandIn::card = true;
   lord(0, 0, 0);
   upgrading(105, 0, 600, 1);
   upgrading(106, 0, 700, 2);

@@ -45,7 +45,7 @@ class QueuePanel : public citytest::UpgradeFixture {
 };
 
 TEST_F(QueuePanel, TheMonthCardsQueueCountsAndTheRowsFollowTheSlots) {
-  citytest::ActivityStandIn::card = true;
+  testsupport::PaymentsStandIn::card = true;
   upgrading(105, 0, 600, 1);
   upgrading(106, 0, 900, 2);
   UICityCdGroup& p = open();

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <map>
+#include "app/controls/common/services/unbuilt.hpp"
 #include "app/models/task/taskmgr.hpp"
 #include "app/views/base/uiemptyview.hpp"
 #include "app/views/city/uicitymainui.hpp"
@@ -88,7 +89,11 @@ class UpperBar : public citytest::CitySceneFixture {
     city::registerCityMainUi();
     app::registerUIEmptyView();
     Opened::count = 0;
-    views_.view<Opened>("ranking.uirankingmain").view<Opened>("mail.uimail");
+    // The events manager is there (its button shows); its dots ask nothing
+    // of it here.
+    views_.view<Opened>("ranking.uirankingmain")
+        .view<Opened>("mail.uimail")
+        .manager<app::ManagerBase>(app::unbuilt::kActivity);
   }
   void TearDown() override {
     if (bar_) bar_->removeFromParent();

@@ -41,6 +41,7 @@
 #include "tests/app/models/soldier/soldier_fixture.hpp"
 #include "tests/packages/mvc/mvc_fixture.hpp"
 #include "tests/support/economy_models.hpp"
+#include "tests/support/payments_stand_in.hpp"
 #include "tests/support/playerdata_rows.hpp"
 #include "tests/support/settle_loads.hpp"
 #include "tests/support/stand_ins.hpp"
@@ -75,18 +76,6 @@ inline constexpr const char* kCityBuildings =
 inline constexpr const char* kTrainerFile = "config/home/trainer";
 // A trainer table with no row at the counts the tests reach.
 inline constexpr const char* kNoQueueForSale = "{[100] = {vip = 0}}";
-
-// The events model's month-card question.
-class ActivityStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  static inline bool card = false;
-  std::string_view typeName() const override { return "ActivityManager"; }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method == "HaveMonthlyCard") return core::Value(card);
-    return ManagerBase::call(method, a);
-  }
-};
 
 inline const std::string kSchema = "{" + soldiertest::kItemRow + "," + soldiertest::kSoldierRows + R"(,
   "player": {"fields": [{"name": "playerId", "type": "number"}, {"name": "trainer", "type": "number"},
@@ -145,7 +134,7 @@ class SoldierViewsFixture : public mvctest::MvcTest {
     files_ = worldFiles();
     app::ViewUtil::ResetCalls();
     app::SyncTimer::resetState();
-    ActivityStandIn::card = false;
+    testsupport::PaymentsStandIn::card = false;
     GuideStandIn::open = {};
     GuideStandIn::closedViews.clear();
     MadeView::made.clear();
@@ -160,7 +149,7 @@ class SoldierViewsFixture : public mvctest::MvcTest {
     };
     files_[city::CityMgr::kBuildingFile] = kCityBuildings;
     files_[kTrainerFile] = kNoQueueForSale;
-    standIns_.manager<ActivityStandIn>("activity.activitymgr")
+    standIns_.service<app::Payments>(payments_)
         .manager<GuideStandIn>("guide.guidemgr")
         .manager(city::CityMgr::kKey,
                  [reader](app::MyApp& app, const std::string& key) {
@@ -332,6 +321,7 @@ class SoldierViewsFixture : public mvctest::MvcTest {
 
  private:
   std::vector<core::Ref<app::ViewBase>> made_;
+  testsupport::PaymentsStandIn payments_;
   testsupport::StandIns standIns_;
 };
 

@@ -166,7 +166,7 @@ TEST_F(SoldierRecruit, ADeclinedMonthCardLeadsToTheSpeedUpForTheRestOfThePopup) 
 }
 
 TEST_F(SoldierRecruit, AMonthCardRaisesTheLimit) {
-  soldierviewtest::ActivityStandIn::card = true;
+  testsupport::PaymentsStandIn::card = true;
   player(1, 0, 500);
   orderRow(31, 1101, kNow + 600);
   UISoldierRecruit& r = open();

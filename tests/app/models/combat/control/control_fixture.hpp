@@ -8,7 +8,9 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/controls/common/notifydefine.hpp"
@@ -16,6 +18,11 @@
 #include "app/models/combat/control/combatmanager.hpp"
 #include "app/models/combat/control/registration.hpp"
 #include "app/models/combat/field/combatteam.hpp"
+#include "app/models/combatteam/combatteammgr.hpp"
+#include "app/models/hero/heromanager.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/soldier/soldiermanager.hpp"
+#include "app/models/worldmap/mapmanager.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
 #include "native/msgtag.hpp"
@@ -27,6 +34,7 @@
 #include "tests/support/combat_stand_ins.hpp"
 #include "tests/support/log_capture.hpp"
 #include "tests/support/playerdata_rows.hpp"
+#include "tests/support/roster_tables.hpp"
 #include "tests/support/stand_ins.hpp"
 
 namespace controltest {
@@ -37,45 +45,58 @@ using testsupport::ButtonStandIn;
 using testsupport::PrepareStandIn;
 
 // Enemy and player teams by id, as the battle team manager gives them.
-struct TeamsStandIn final : app::ManagerBase {
-  using ManagerBase::ManagerBase;
+struct TeamsStandIn final : combatteam::CombatTeamMgr {
+  using CombatTeamMgr::CombatTeamMgr;
   static inline std::map<double, core::Value> enemies, own;
-  core::Value call(std::string_view method, core::Args a) override {
-    const double id = core::arg(a, 0).numberOr(0);
-    auto& from = method == "GetTeamInfoByTmpl" ? enemies : own;
-    if (method != "GetTeamInfoByTmpl" && method != "GetTeamInfoByData") return ManagerBase::call(method, a);
+  static core::Value find(const std::map<double, core::Value>& from, double id) {
     auto it = from.find(id);
     return it == from.end() ? core::Value() : combat::records::copy(it->second);
   }
+  core::Value GetTeamInfoByTmpl(const core::Value& id) override { return find(enemies, id.numberOr(0)); }
+  core::Value GetTeamInfoByData(double id) override { return find(own, id); }
 };
 
-// Records each queued move: "x,y" or "none", and keeps the opener.
-struct MapStandIn final : app::ManagerBase {
-  using ManagerBase::ManagerBase;
+// Records each queued move: "x,y" or "none". The world map's records and
+// tables are not this fixture's: its start reads nothing.
+struct MapStandIn final : worldmap::MapManager {
+  using MapManager::MapManager;
   static inline std::vector<std::string> blinks;
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method != "PushBlinkPosition") return ManagerBase::call(method, a);
-    blinks.push_back(core::arg(a, 0).isNil() ? std::string("none")
-                                             : core::formatNumber(core::arg(a, 0).asNumber()) + "," +
-                                                   core::formatNumber(core::arg(a, 1).asNumber()));
-    return {};
+  void init() override {}
+  void PushBlinkPosition(std::optional<double> x, std::optional<double> y, core::Value) override {
+    blinks.push_back(x ? core::formatNumber(*x) + "," + core::formatNumber(y.value_or(0)) : std::string("none"));
   }
 };
 
 // Hero and soldier attributes as the level table asks for them.
-struct RosterStandIn final : app::ManagerBase {
-  using ManagerBase::ManagerBase;
-  core::Value call(std::string_view method, core::Args a) override {
-    auto num = [&](int i) { return core::formatNumber(core::arg(a, i).numberOr(0)); };
-    if (method == "GetHeroAttrs")
-      return combat::fieldtest::parse("{attack = " + num(3) + "0, defence = 1, from = 'hero " + num(1) + "'}");
-    if (method == "GetSoldierAttrs")
-      return combat::fieldtest::parse("{hp = " + num(2) + "00, attack = 2, speed = 3, from = 'stack " + num(0) + "'}");
-    if (method == "GetTeamInfoFightPower") return core::Value(4321);
-    if (method == "GetHeroTemplate") return combat::fieldtest::parse("{tmplid = " + num(0) + "}");
-    if (method == "GetSoldierTemplate")
-      return combat::fieldtest::parse("{tmplid = " + num(0) + ", type = 1, baseRange = 1, name = 'foot'}");
-    return ManagerBase::call(method, a);
+inline core::Ref<core::Table> attrs(const std::string& text) {
+  core::Value v = combat::fieldtest::parse(text);
+  return core::Ref<core::Table>(&v.asTable());
+}
+
+struct HeroRosterStandIn final : hero::HeroManager {
+  HeroRosterStandIn(app::MyApp& app, std::string key)
+      : HeroManager(app, std::move(key), {testsupport::heroGrowthStart, false}) {}
+  core::Ref<core::Table> GetHeroAttrs(std::optional<double>, double tmplId, double, double level,
+                                      std::optional<bool>) override {
+    return attrs("{attack = " + core::formatNumber(level) + "0, defence = 1, from = 'hero " +
+                 core::formatNumber(tmplId) + "'}");
+  }
+  core::Value GetHeroTemplate(double id) override {
+    return combat::fieldtest::parse("{tmplid = " + core::formatNumber(id) + "}");
+  }
+};
+
+struct SoldierRosterStandIn final : soldier::SoldierManager {
+  SoldierRosterStandIn(app::MyApp& app, std::string key)
+      : SoldierManager(app, std::move(key), {testsupport::soldierStartTables, false}) {}
+  core::Ref<core::Table> GetSoldierAttrs(double tmplId, double, double level, bool) override {
+    return attrs("{hp = " + core::formatNumber(level) + "00, attack = 2, speed = 3, from = 'stack " +
+                 core::formatNumber(tmplId) + "'}");
+  }
+  double GetTeamInfoFightPower(const core::Value&) override { return 4321; }
+  core::Value GetSoldierTemplate(double tmplId) override {
+    return combat::fieldtest::parse("{tmplid = " + core::formatNumber(tmplId) +
+                                    ", type = 1, baseRange = 1, name = 'foot'}");
   }
 };
 
@@ -95,11 +116,12 @@ class ControlFixture : public ::testing::Test {
     LoginStandIn::reports.clear();
     MapStandIn::blinks.clear();
     PrepareStandIn::reset();
+    playerdata::registerPlayerDataMgr();
     combat::registerCombatControlModels();
-    standIns_.manager<TeamsStandIn>("combatteam.combatteammgr")
-        .manager<MapStandIn>("worldmap.mapmanager")
-        .manager<RosterStandIn>("hero.heromanager")
-        .manager<RosterStandIn>("soldier.soldiermanager")
+    standIns_.manager<TeamsStandIn>(combatteam::CombatTeamMgr::kKey)
+        .manager<MapStandIn>(worldmap::MapManager::kKey)
+        .manager<HeroRosterStandIn>(hero::HeroManager::kKey)
+        .manager<SoldierRosterStandIn>(soldier::SoldierManager::kKey)
         .view<PrepareStandIn>(combat::CombatManager::kSinglePrepare)
         .view<PrepareStandIn>(combat::CombatManager::kMultiPrepare)
         .service<app::Toasts>(toasts)

@@ -10,6 +10,7 @@
 
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -24,12 +25,14 @@
 #include "app/models/combat/control/registration.hpp"
 #include "app/models/combat/field/combatsoldier.hpp"
 #include "app/models/combat/field/combatteam.hpp"
+#include "app/models/combatteam/combatteammgr.hpp"
 #include "app/models/drop/droplist.hpp"
 #include "app/models/hero/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/skill/registration.hpp"
 #include "app/models/soldier/registration.hpp"
 #include "app/models/task/taskmgr.hpp"
+#include "app/models/worldmap/mapmanager.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/combat/result/registration.hpp"
 #include "engine/assets/texture_cache.hpp"
@@ -87,6 +90,19 @@ struct QuietStandIn final : app::ManagerBase {
   static inline std::vector<std::string> calls;
 };
 
+// The battle team and world-map models where the battle control only
+// needs them there: no team has a record, no move is queued.
+struct QuietTeamsStandIn final : combatteam::CombatTeamMgr {
+  using CombatTeamMgr::CombatTeamMgr;
+  Value GetTeamInfoByData(double) override { return {}; }
+  Value GetTeamInfoByTmpl(const Value&) override { return {}; }
+};
+struct QuietMapStandIn final : worldmap::MapManager {
+  using MapManager::MapManager;
+  void init() override {}
+  void PushBlinkPosition(std::optional<double>, std::optional<double>, Value) override {}
+};
+
 // The soldier model's power tables: a stack's power is 100 a level
 // (levels 1 to 3, stars 0 to 3), a star's 50.
 inline const char* kSoldierPowers =
@@ -134,9 +150,9 @@ class ResultFixture : public mvctest::MvcTest {
     combat::registerCombatControlModels();
     combatresult::registerCombatResultViews();
     standIns_.manager<CityStandIn>("city.citymgr")
-        .manager<QuietStandIn>("combatteam.combatteammgr")
+        .manager<QuietTeamsStandIn>(combatteam::CombatTeamMgr::kKey)
         .manager<QuietStandIn>("login.loginmanager")
-        .manager<QuietStandIn>("worldmap.mapmanager")
+        .manager<QuietMapStandIn>(worldmap::MapManager::kKey)
         .manager<GuideStandIn>("guide.guidemgr")
         .manager<TaskStandIn>("task.taskmgr")
         .view<OpenedView>("combat.combatscene")

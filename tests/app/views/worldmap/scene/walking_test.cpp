@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/app/views/worldmap/scene/mapscene_fixture.hpp"
+#include "tests/support/payments_stand_in.hpp"
 #include "tests/support/stand_ins.hpp"
 
 namespace {
@@ -15,24 +16,12 @@ namespace {
 using worldmap::MapScene;
 using worldmap::PlayerNode;
 
-// "activity.activitymgr": HaveMonthlyCard answers `card`.
-class CardStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  static inline bool card = false;
-  std::string_view typeName() const override { return "ActivityMgr"; }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method == "HaveMonthlyCard") return core::Value(card);
-    return ManagerBase::call(method, a);
-  }
-};
-
 class WalkingTest : public worldmaptest::MapSceneFixture {
  protected:
   void SetUp() override {
     MapSceneFixture::SetUp();
-    CardStandIn::card = false;
-    cards_.manager<CardStandIn>(PlayerNode::kActivityKey);
+    testsupport::PaymentsStandIn::card = false;
+    cards_.service<app::Payments>(payments_);
   }
   std::vector<std::string> posMoves() {
     std::vector<std::string> out;
@@ -46,6 +35,7 @@ class WalkingTest : public worldmaptest::MapSceneFixture {
     root_->addChild(p);
     return p;
   }
+  testsupport::PaymentsStandIn payments_;
   testsupport::StandIns cards_;
 };
 
@@ -67,7 +57,7 @@ TEST_F(WalkingTest, WalkingSpeedAndReports) {
   };
   for (const Case& c : cases) {
     mapRecord(1, 0, 1000);
-    CardStandIn::card = c.card;
+    testsupport::PaymentsStandIn::card = c.card;
     wire.trace.clear();
     auto p = bareAvatar(0, 1000);
     p->SyncMapPos();
