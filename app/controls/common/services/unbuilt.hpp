@@ -25,8 +25,6 @@ inline constexpr const char* kChat = "chat.chatmgr";
 inline constexpr const char* kRank = "rank.rankmanager";
 // GetLevelMaxExp(level); levelTmpls (field: one entry per lord level)
 inline constexpr const char* kPlayer = "player.playermgr";
-// IsCanDecompose(item), HaveFreeTimes()
-inline constexpr const char* kBarrack = "barrack.barrackmgr";
 // CheckInput(text)
 inline constexpr const char* kAlliance = "alliance.alliancemanager";
 // (present or not: the city's mail button)
