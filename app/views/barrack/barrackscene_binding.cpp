@@ -9,10 +9,11 @@ namespace {
 const core::MemberTable<BarrackDraw>& members() {
   static const auto table = [] {
     core::MemberTable<BarrackDraw> t;
-    t.method("IsHaveDot", [](BarrackDraw&, core::Args) { return core::Value(BarrackDraw::IsHaveDot()); })
-        .method("GetPreRefreshTime", [](BarrackDraw&, core::Args a) {
-          return core::Value(BarrackDraw::GetPreRefreshTime(core::arg(a, 0).numberOr(86400)));
-        });
+    t.method("IsHaveDot", [](BarrackDraw&, core::Args) {
+       return core::Value(BarrackDraw::IsHaveDot());
+     }).method("GetPreRefreshTime", [](BarrackDraw&, core::Args a) {
+      return core::Value(BarrackDraw::GetPreRefreshTime(core::arg(a, 0).numberOr(86400)));
+    });
     return t;
   }();
   return table;
