@@ -28,6 +28,7 @@
 #include "tests/integration/screen_loopback.hpp"
 #include "tests/support/economy_models.hpp"
 #include "tests/support/stand_ins.hpp"
+#include "tests/support/touches.hpp"
 #include "tools/localserver/localserver.hpp"
 
 namespace {
@@ -54,8 +55,7 @@ class AcademyLoopback : public loopback::ScreenLoopback {
   static void press(engine::Node& view, const char* name) {
     engine::Node* n = app::ViewUtil::BoundNode(view, name);
     ASSERT_NE(n, nullptr) << name;
-    const engine::Size s = n->getContentSize();
-    engine::Director::instance().eventDispatcher().tap(n->convertToWorldSpace({s.width / 2, s.height / 2}));
+    testsupport::tapMiddle(*n);
   }
   app::UIAlert* alert() {
     for (const auto& c : scene_->getChildren())

@@ -16,7 +16,6 @@ Item 151 (the skill book at key 1) keeps its own hand-written template.
 import argparse
 import os
 import sys
-import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "pylib"))
@@ -131,9 +130,8 @@ def write(root):
 
 
 def check(config):
-    with tempfile.TemporaryDirectory() as tmp:
-        return shipped.compare([(os.path.join(config, folder, name), "%s/%s" % (folder, name),
-                                 shipped.read(os.path.join(tmp, folder, name))) for folder, name in write(tmp)])
+    """Prints each difference between fresh output and config; returns their count."""
+    return shipped.check_written(config, write)
 
 
 def main(argv):

@@ -29,6 +29,7 @@
 #include "tests/app/views/shop/shopview_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/support/pictures.hpp"
+#include "tests/support/touches.hpp"
 
 namespace {
 
@@ -104,8 +105,7 @@ class Academy : public shoptest::ShopViews {
   static void press(engine::Node& view, const char* name) {
     engine::Node* n = app::ViewUtil::BoundNode(view, name);
     ASSERT_NE(n, nullptr) << name;
-    const engine::Size s = n->getContentSize();
-    engine::Director::instance().eventDispatcher().tap(n->convertToWorldSpace({s.width / 2, s.height / 2}));
+    testsupport::tapMiddle(*n);
   }
 };
 
