@@ -2,7 +2,8 @@
 // scenarios/academy.json): entering asks for the academy shop and draws the
 // pushed goods, buying three of the ten-pack ends in a reward of thirty,
 // the silver chest plays its opening, the ticked refresh asks no more, and
-// the exchange tab asks for shop type 4.
+// the exchange tab asks for shop type 4; the bag's decompose button opens
+// the one-item breakdown, which sends its amount.
 
 #include <gtest/gtest.h>
 
@@ -11,16 +12,22 @@
 
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/component/uisliderbar.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/barrack/registration.hpp"
 #include "app/models/shop/registration.hpp"
+#include "app/views/bag/bagpanel.hpp"
+#include "app/views/bag/registration.hpp"
+#include "app/views/barrack/barrackdecompose.hpp"
 #include "app/views/barrack/barrackscene.hpp"
 #include "app/views/barrack/registration.hpp"
 #include "app/views/barrack/uibarrackdrawshop.hpp"
 #include "app/views/base/alertview.hpp"
+#include "app/views/base/baseservices.hpp"
 #include "app/views/shop/registration.hpp"
 #include "app/views/shop/uibarrackdrawexchange.hpp"
+#include "core/table.hpp"
 #include "engine/director.hpp"
 #include "engine/ui/button.hpp"
 #include "native/msgtag.hpp"
@@ -47,6 +54,7 @@ class AcademyLoopback : public loopback::ScreenLoopback {
     shop::registerShopModels();
     barrack::registerBarrackModels();
     app::registerUIAlert();
+    bag::registerBagViews();
     shop::registerShopViews();
     barrack::registerBarrackViews();
     standIns.service<app::Toasts>(toasts).service<app::SceneViews>(views);
@@ -145,6 +153,35 @@ TEST_F(AcademyLoopback, ShopTabBuysRefreshesAndTheExchangeAsks) {
   }));
   EXPECT_EQ(requests(server, "Shop_Request"), std::vector<std::string>{"Shop_Request(4)"});
   EXPECT_NE(shown<shop::UIBarrackdrawExchange>(), nullptr);
+}
+
+TEST_F(AcademyLoopback, TheBagsDecomposeButtonBreaksDownTheChosenAmount) {
+  // The client's own scene views make the popup.
+  app::services().sceneViews = nullptr;
+  app::installBaseServices();
+  localserver::LocalServer server(loopback::scenarioOptions("academy.json"));
+  data();
+  ASSERT_TRUE(logIn(server, [&] { return data().GetPlayerDataOne("item") != nullptr; }));
+  auto f = core::Table::map({{Value("tmplId"), Value(1105)}});
+  const Value record(data().GetPlayerDataOne("item", f.get()));
+  ASSERT_FALSE(record.isNil());
+  scene = app_->createView(bag::UIBagItem::kViewName);
+  scene_->addChild(scene);
+  auto& item = dynamic_cast<bag::UIBagItem&>(*scene);
+  item.update(record);
+  EXPECT_EQ(item.action(), bag::UIBagItem::Action::Decompose);
+  item.onAction();
+  frame();
+  barrack::BarrackDecompose* popup = shown<barrack::BarrackDecompose>();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->amount(), 5);
+  popup->slider()->setCurAmount(4);
+  popup->pressDecompose();
+  ASSERT_TRUE(pumpUntil([&] {
+    frame();
+    return app::numberField(record, "stack") == 1;
+  }));
+  EXPECT_EQ(requests(server, "Home_BarrackDecompose"), std::vector<std::string>{"Home_BarrackDecompose(1, 1105, 4)"});
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "app/views/barrack/registration.hpp"
 
+#include "app/views/barrack/barrackdecompose.hpp"
+#include "app/views/barrack/barracklist.hpp"
 #include "app/views/barrack/barrackscene.hpp"
 #include "app/views/barrack/uibarrackdrawshop.hpp"
 
@@ -7,6 +9,8 @@ namespace barrack {
 
 void registerBarrackViews() {
   registerBarrackScene();
+  registerBarrackDecompose();
+  registerBarrackList();
   registerUIBarrackDrawShop();
 }
 
