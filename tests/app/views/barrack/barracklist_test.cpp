@@ -16,8 +16,13 @@
 #include "app/models/item/itemmanager.hpp"
 #include "app/views/barrack/barracklist.hpp"
 #include "app/views/barrack/registration.hpp"
+#include "engine/director.hpp"
+#include "engine/render/scene_renderer.hpp"
+#include "engine/render/screenshot.hpp"
 #include "native/msgtag.hpp"
 #include "tests/app/views/shop/shopview_fixture.hpp"
+#include "tests/engine/render/gl_fixture.hpp"
+#include "tests/support/pictures.hpp"
 
 namespace {
 
@@ -112,6 +117,23 @@ TEST_F(AcademyLists, TheExchangeBuysUpTo99AndTestsTheTotal) {
     frames(30);
     EXPECT_EQ(p.getParent() == nullptr, c.sent) << "closed only when sent";
   }
+}
+
+// As the player sees it: the exchange popup over the decomposition list.
+TEST_F(AcademyLists, PictureOfTheListAndTheExchange) {
+  auto made = engine::render::testing::makePictureScreen();
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  this->row("player", 1, {{"soldierium", Value(50)}});
+  for (double i = 1; i <= 6; ++i) this->row("item", i, {{"tmplId", Value(1100 + i)}, {"stack", Value(i * 3)}});
+  const engine::Size screen = engine::Director::instance().getVisibleSize();
+  scene_->setPosition({screen.width / 2, screen.height / 2});
+  auto& l = list(BarrackList::LIST_TYPE::DECOMPOSE);
+  frames(40);
+  EXPECT_TRUE(testsupport::drawnOver(testsupport::shootPicture(made, "barrack_list.png"), l)) << "the list";
+  auto& p = make<BarrackExchange>(BarrackExchange::kViewName, {Value(scene_), academy().itemRow(1104)});
+  p.slider()->setCurAmount(60);
+  frames(40);
+  EXPECT_TRUE(testsupport::drawnOver(testsupport::shootPicture(made, "barrack_exchange_popup.png"), p)) << "the popup";
 }
 
 }  // namespace
