@@ -10,8 +10,6 @@
 #include "app/models/barrack/barrackmgr.hpp"
 #include "app/models/currency/currencymanager.hpp"
 #include "app/models/item/itemmanager.hpp"
-#include "app/views/base/secondaryview.hpp"
-#include "core/log.hpp"
 #include "core/whole.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
@@ -26,13 +24,12 @@ using app::nodebits::bound;
 using app::nodebits::boundText;
 
 BarrackDecompose::BarrackDecompose(app::MyApp& app, std::string name, core::Args args)
-    : ViewBase(app, std::move(name), args) {}
+    : AcademyPopup(app, std::move(name), args) {}
 BarrackDecompose::~BarrackDecompose() = default;
 
 void BarrackDecompose::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
-  const core::Value& parent = core::arg(args, 0);
-  parent_ = parent.isHost() ? dynamic_cast<engine::Node*>(&parent.asHost()) : nullptr;
+  takeParent(args);
   record_ = core::arg(args, 1);
   const double tmplId = app::numberField(record_, "tmplId");
   row_ = getApp().manager<BarrackMgr>()->itemRow(tmplId);
@@ -48,11 +45,7 @@ void BarrackDecompose::onCreate(core::Args args) {
                                      bound(*this, "labelSellAmount"), stack, [this](int n) { onAmount(n); });
   slider_->setCurAmount(stack);
   app::nodebits::onClick(bound(*this, "btnDecompose"), [this] { pressDecompose(); });
-  if (!parent_) {
-    core::printError("BarrackDecompose: no parent node to open on");
-    return;
-  }
-  app::SecondaryView::OpenSecondaryView(parent_, core::Ref<engine::Node>(this), kDimOpacity);
+  openPopup(kDimOpacity);
 }
 
 void BarrackDecompose::onAmount(int amount) {
@@ -71,10 +64,6 @@ void BarrackDecompose::pressDecompose() {
     app::MessageDelegate::SendSimpleMsg(native::MSG_TAG::Home_BarrackDecompose, core::Args(fields, 3));
   }
   close();
-}
-
-void BarrackDecompose::close() {
-  if (parent_) app::SecondaryView::CloseSecondaryView(parent_, this);
 }
 
 void registerBarrackDecompose() { app::registerView<BarrackDecompose>(BarrackDecompose::kViewName); }

@@ -9,8 +9,8 @@
 #include <memory>
 #include <optional>
 
+#include "app/views/barrack/academypopup.hpp"
 #include "core/value.hpp"
-#include "packages/mvc/viewbase.hpp"
 
 namespace app {
 class UISliderBar;
@@ -18,7 +18,7 @@ class UISliderBar;
 
 namespace barrack {
 
-class BarrackDecompose final : public app::ViewBase {
+class BarrackDecompose final : public AcademyPopup {
  public:
   static constexpr const char* kViewName = "barrack.barrackdecompose";
   static constexpr int kDimOpacity = 229;
@@ -39,8 +39,6 @@ class BarrackDecompose final : public app::ViewBase {
   void onCreate(core::Args args) override;
 
  private:
-  void close();
-  engine::Node* parent_ = nullptr;
   core::Value record_;
   core::Value row_;
   std::optional<int> amount_;

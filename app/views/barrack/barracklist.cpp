@@ -18,7 +18,6 @@
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/shop/nodeexchange.hpp"
 #include "core/format.hpp"
-#include "core/log.hpp"
 #include "core/table.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/slider.hpp"
@@ -37,11 +36,6 @@ using app::nodebits::boundText;
 namespace {
 
 constexpr int kSoldierium = currency::CURRENCY_TYPE::Soldierium;
-
-engine::Node* parentArg(core::Args args) {
-  const core::Value& parent = core::arg(args, 0);
-  return parent.isHost() ? dynamic_cast<engine::Node*>(&parent.asHost()) : nullptr;
-}
 
 core::Value itemRecord(app::MyApp& app, double tmplId) {
   auto f = core::Table::map({{core::Value("tmplId"), core::Value(tmplId)}});
@@ -73,7 +67,7 @@ void NodeDecompose::Update(const core::Value& record) {
 
 void BarrackList::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
-  parent_ = parentArg(args);
+  takeParent(args);
   const core::Value& type = core::arg(args, 1);
   listType_ = type.isNumber() && type.asNumber() == LIST_TYPE::DECOMPOSE ? LIST_TYPE::DECOMPOSE : LIST_TYPE::EXCHANGE;
   const bool exchange = listType_ == LIST_TYPE::EXCHANGE;
@@ -110,11 +104,7 @@ void BarrackList::onCreate(core::Args args) {
   filter_ = -1;
   fill();
   app::nodebits::onClick(bound(*this, "btnClose"), [this] { close(); });
-  if (!parent_) {
-    core::printError("BarrackList: no parent node to open on");
-    return;
-  }
-  app::SecondaryView::OpenSecondaryView(parent_, core::Ref<engine::Node>(this));
+  openPopup(app::SecondaryView::kDefaultOpacity);
 }
 
 void BarrackList::setFilter(int filter) {
@@ -169,19 +159,15 @@ void BarrackList::tapEntry(int idx) {
   app::sceneViews().open(listType_ == LIST_TYPE::EXCHANGE ? kExchangePopup : kDecomposePopup, core::Args(&entry, 1));
 }
 
-void BarrackList::close() {
-  if (parent_) app::SecondaryView::CloseSecondaryView(parent_, this);
-}
-
 // ---- the exchange popup ----
 
 BarrackExchange::BarrackExchange(app::MyApp& app, std::string name, core::Args args)
-    : ViewBase(app, std::move(name), args) {}
+    : AcademyPopup(app, std::move(name), args) {}
 BarrackExchange::~BarrackExchange() = default;
 
 void BarrackExchange::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
-  parent_ = parentArg(args);
+  takeParent(args);
   row_ = core::arg(args, 1);
   app::MyApp& app = getApp();
   const double id = numberField(row_, "id");
@@ -198,11 +184,7 @@ void BarrackExchange::onCreate(core::Args args) {
   slider_->setCurAmount(1);
   app::nodebits::onClick(bound(*this, "btnBuy"), [this] { pressBuy(); });
   app::nodebits::onClick(bound(*this, "btnClose"), [this] { close(); });
-  if (!parent_) {
-    core::printError("BarrackExchange: no parent node to open on");
-    return;
-  }
-  app::SecondaryView::OpenSecondaryView(parent_, core::Ref<engine::Node>(this), kDimOpacity);
+  openPopup(kDimOpacity);
 }
 
 void BarrackExchange::onAmount(int amount) {
@@ -218,10 +200,6 @@ void BarrackExchange::pressBuy() {
   const core::Value fields[] = {core::Value(numberField(row_, "id")), core::Value(amount_)};
   app::MessageDelegate::SendSimpleMsg(native::MSG_TAG::Home_BarrackExchange, core::Args(fields, 2));
   close();
-}
-
-void BarrackExchange::close() {
-  if (parent_) app::SecondaryView::CloseSecondaryView(parent_, this);
 }
 
 void registerBarrackList() {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/controls/component/tableviewutil.hpp"
+#include "app/views/barrack/academypopup.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -43,7 +44,7 @@ class NodeDecompose final : public app::ViewBase {
   void onCreate(core::Args) override;
 };
 
-class BarrackList final : public app::ViewBase {
+class BarrackList final : public AcademyPopup {
  public:
   static constexpr const char* kViewName = "barrack.barracklist";
   static constexpr const char* kExchangePopup = "barrack.barrackexchange";
@@ -54,7 +55,7 @@ class BarrackList final : public app::ViewBase {
     static constexpr int DECOMPOSE = 2;
   };
   static inline const app::ViewClass<BarrackList> kViewClass{{.RESOURCE_FILENAME = "ui/barrack/barrack_list"}};
-  using ViewBase::ViewBase;
+  using AcademyPopup::AcademyPopup;
   std::string_view typeName() const override { return "BarrackList"; }
 
   // -1: every page; k: page k.
@@ -69,15 +70,13 @@ class BarrackList final : public app::ViewBase {
   void onCreate(core::Args args) override;
 
  private:
-  void close();
-  engine::Node* parent_ = nullptr;
   int listType_ = LIST_TYPE::EXCHANGE;
   int filter_ = -1;
   std::vector<core::Value> entries_;
   core::Ref<app::UtilTableView> table_;
 };
 
-class BarrackExchange final : public app::ViewBase {
+class BarrackExchange final : public AcademyPopup {
  public:
   static constexpr const char* kViewName = "barrack.barrackexchange";
   static constexpr int kDimOpacity = 229;
@@ -96,8 +95,6 @@ class BarrackExchange final : public app::ViewBase {
   void onCreate(core::Args args) override;
 
  private:
-  void close();
-  engine::Node* parent_ = nullptr;
   core::Value row_;
   int amount_ = 1;
   std::unique_ptr<app::UISliderBar> slider_;

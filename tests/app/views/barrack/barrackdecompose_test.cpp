@@ -10,11 +10,9 @@
 #include "app/controls/component/uisliderbar.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/message/messagedelegate.hpp"
-#include "app/models/barrack/registration.hpp"
 #include "app/views/barrack/barrackdecompose.hpp"
-#include "app/views/barrack/registration.hpp"
 #include "native/msgtag.hpp"
-#include "tests/app/views/shop/shopview_fixture.hpp"
+#include "tests/app/views/barrack/barrack_fixture.hpp"
 
 namespace {
 
@@ -22,16 +20,8 @@ using barrack::BarrackDecompose;
 using core::Value;
 namespace tag = native::MSG_TAG;
 
-class Decompose : public shoptest::ShopViews {
+class Decompose : public barracktest::AcademyViews {
  protected:
-  void SetUp() override {
-    ShopViews::SetUp();
-    barrack::registerBarrackModels();
-    barrack::registerBarrackViews();
-    for (const char* icon :
-         {"icon/item/5301.png", "icon/item/5302.png", "icon/item/101.png", "icon/currency/skillExp.png"})
-      writePng(icon);
-  }
   BarrackDecompose& popup(double tmplId, double stack) {
     row("item", 7, {{"tmplId", Value(tmplId)}, {"stack", Value(stack)}});
     const Value record(data().GetPlayerDataOne("item"));

@@ -12,15 +12,13 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/barrack/barrackmgr.hpp"
-#include "app/models/barrack/registration.hpp"
 #include "app/models/item/itemmanager.hpp"
 #include "app/views/barrack/barracklist.hpp"
-#include "app/views/barrack/registration.hpp"
 #include "engine/director.hpp"
 #include "engine/render/scene_renderer.hpp"
 #include "engine/render/screenshot.hpp"
 #include "native/msgtag.hpp"
-#include "tests/app/views/shop/shopview_fixture.hpp"
+#include "tests/app/views/barrack/barrack_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/support/pictures.hpp"
 
@@ -31,17 +29,8 @@ using barrack::BarrackList;
 using core::Value;
 namespace tag = native::MSG_TAG;
 
-class AcademyLists : public shoptest::ShopViews {
+class AcademyLists : public barracktest::AcademyViews {
  protected:
-  void SetUp() override {
-    ShopViews::SetUp();
-    barrack::registerBarrackModels();
-    barrack::registerBarrackViews();
-    for (const char* icon :
-         {"icon/item/5301.png", "icon/item/5302.png", "icon/item/5303.png", "icon/item/5304.png", "icon/item/5305.png",
-          "icon/item/5320.png", "icon/item/151.png", "icon/currency/soldierium.png"})
-      writePng(icon);
-  }
   void academyLevel(double level) { row("homebuilding", 103, {{"tmplId", Value(103)}, {"level", Value(level)}}); }
   BarrackList& list(int type) {
     auto& l = make<BarrackList>(BarrackList::kViewName, {Value(scene_), Value(type)});
