@@ -29,6 +29,7 @@
 #include "app/models/activity/registration.hpp"
 #include "app/models/actpoint/registration.hpp"
 #include "app/models/alliance/registration.hpp"
+#include "app/models/barrack/registration.hpp"
 #include "app/models/buff/registration.hpp"
 #include "app/models/campaignmap/registration.hpp"
 #include "app/models/channel/registration.hpp"
@@ -57,6 +58,7 @@
 #include "app/views/activity/registration.hpp"
 #include "app/views/alliance/registration.hpp"
 #include "app/views/bag/registration.hpp"
+#include "app/views/barrack/registration.hpp"
 #include "app/views/base/alertutil.hpp"
 #include "app/views/base/autoviewutil.hpp"
 #include "app/views/base/baseservices.hpp"
@@ -154,6 +156,7 @@ void registerModules() {
   hero::registerHeroModels();
   tavern::registerTavernModels();
   shop::registerShopModels();
+  barrack::registerBarrackModels();
   worldmap::registerWorldMapModels();
   worldmap::registerWorldMapOlderModels();
   soldier::registerSoldierModels();
@@ -179,6 +182,7 @@ void registerModules() {
   heroview::registerHeroViews();
   tavern::registerTavernViews();
   shop::registerShopViews();
+  barrack::registerBarrackViews();
   soldier::registerSoldierViews();
   team::registerTeamViews();
   worldmap::registerWorldMapSceneViews();

@@ -18,7 +18,6 @@ when a file differs or is missing.
 import argparse
 import os
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pylib"))
 
@@ -53,9 +52,7 @@ def write(root):
 
 def check(config):
     """Prints each difference between fresh output and config; returns their count."""
-    with tempfile.TemporaryDirectory() as tmp:
-        return shipped.compare([(os.path.join(config, folder, name), "%s/%s" % (folder, name),
-                                 shipped.read(os.path.join(tmp, folder, name))) for folder, name in write(tmp)])
+    return shipped.check_written(config, write)
 
 
 def main(argv):

@@ -2,7 +2,9 @@
 generator's --check prints and counts."""
 
 import difflib
+import os
 import sys
+import tempfile
 
 
 def read(path):
@@ -32,3 +34,12 @@ def compare(files):
             shipped.splitlines(True), fresh.splitlines(True), "config/" + name, "generated", n=1))
     print("%d files compared, %d differences" % (len(files), problems))
     return problems
+
+
+def check_written(config, write):
+    """write(root) writes a generator's files under root and returns their
+    (folder, name) pairs; they are written into a temporary folder and
+    compared with those under config. Returns the number of differences."""
+    with tempfile.TemporaryDirectory() as tmp:
+        return compare([(os.path.join(config, folder, name), "%s/%s" % (folder, name),
+                         read(os.path.join(tmp, folder, name))) for folder, name in write(tmp)])

@@ -5,9 +5,9 @@
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/hub.hpp"
-#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
+#include "app/models/barrack/barrackmgr.hpp"
 #include "app/models/item/itemmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/bag/itemuse.hpp"
@@ -46,9 +46,8 @@ void UIBagItem::update(const core::Value& record) {
                                                      app::nodebits::bound(*this, "ndIcon"),
                                                      app::nodebits::boundText(*this, "lbAmount"), name, name);
   const core::Value tmpl = getApp().manager<item::ItemManager>()->GetItemTemplate(tmplId);
-  core::Ref<core::HostObject> academy = getApp().optionalManager(app::unbuilt::kBarrack);
-  const core::Value takes = academy ? academy->invoke("IsCanDecompose", tmplId) : core::Value(false);
-  if (takes.isBool() && takes.asBool())
+  core::Ref<barrack::BarrackMgr> academy = getApp().managerIfAny<barrack::BarrackMgr>();
+  if (academy && academy->IsCanDecompose(tmplId))
     action_ = Action::Decompose;
   else if (app::numberField(tmpl, "type") == item::ItemManager::Tp_Treasure)
     action_ = Action::Use;

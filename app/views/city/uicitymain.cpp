@@ -9,6 +9,7 @@
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
+#include "app/models/barrack/barrackmgr.hpp"
 #include "app/models/city/citymgr.hpp"
 #include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
@@ -32,8 +33,8 @@ using app::nodebits::show;
 namespace {
 
 // A dot question of a neighbour this build may leave out: no dot without it.
-template <class T>
-bool asks(app::MyApp& app, bool (T::*question)()) {
+template <class T, class Question>
+bool asks(app::MyApp& app, Question T::*question) {
   core::Ref<T> m = app.managerIfAny<T>();
   return m && ((*m).*question)();
 }
@@ -93,10 +94,7 @@ void UICityMain::onCreate(core::Args) {
 bool UICityMain::IsDotOn(int func) {
   switch (func) {
     case CityMgr::BuildingFunc_Tavern: return asks(getApp(), &tavern::TavernMgr::HaveFreeTimes);
-    case CityMgr::BuildingFunc_Barrack: {
-      core::Ref<core::HostObject> barracks = getApp().optionalManager(app::unbuilt::kBarrack);
-      return barracks && barracks->invoke("HaveFreeTimes").truthy();
-    }
+    case CityMgr::BuildingFunc_Barrack: return asks(getApp(), &barrack::BarrackMgr::HaveFreeTimes);
     case CityMgr::BuildingFunc_Hero: return asks(getApp(), &hero::HeroManager::HaveHeroCanUpStar);
     case CityMgr::BuildingFunc_Soldier: return asks(getApp(), &soldier::SoldierManager::HaveSoldierCanUpgrade);
     default: return false;

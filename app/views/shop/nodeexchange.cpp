@@ -1,5 +1,7 @@
 #include "app/views/shop/nodeexchange.hpp"
 
+#include "app/views/shop/shopgoods.hpp"
+
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/component/nodebits.hpp"
@@ -19,15 +21,6 @@ namespace shop {
 using app::numberField;
 using app::nodebits::bound;
 using app::nodebits::show;
-
-namespace {
-
-core::Value firstCost(const core::Value& tmpl) {
-  const core::Value list = app::recordField(tmpl, "cost");
-  return list.isTable() ? list.asTable().get(1.0) : core::Value();
-}
-
-}  // namespace
 
 void NodeExchange::onCreate(core::Args) { app::ViewUtil::BindComponent(*this); }
 

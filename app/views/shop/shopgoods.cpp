@@ -3,16 +3,43 @@
 #include <algorithm>
 
 #include "app/controls/common/recordfields.hpp"
+#include "app/models/item/itemmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/shop/shopmgr.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "packages/mvc/myapp.hpp"
 
 namespace shop {
 
 using app::numberField;
 
-namespace {}  // namespace
+namespace {
+
+constexpr long long kDropItem = 4;
+constexpr long long kRootTypes = 65536;
+
+}  // namespace
+
+bool isChestDrop(app::MyApp& app, double type, double param) {
+  const std::optional<long long> whole = core::wholeIn<long long>(type);
+  if (!whole || *whole % kRootTypes != kDropItem) return false;
+  const core::Value item = app.manager<item::ItemManager>()->GetItemTemplate(param);
+  return numberField(item, "type") == item::ItemManager::Tp_Treasure;
+}
+
+core::Value tempDrops(app::MyApp& app) {
+  auto list = core::Table::make();
+  app.manager<playerdata::PlayerDataMgr>()
+      ->GetPlayerDataAll("tempdrop", nullptr)
+      ->forEach([&](const core::Value&, const core::Value& r) { list->push(r); });
+  return core::Value(list);
+}
+
+core::Value firstCost(const core::Value& shopItemTmpl) {
+  const core::Value list = app::recordField(shopItemTmpl, "cost");
+  return list.isTable() ? list.asTable().get(1.0) : core::Value();
+}
 
 core::Value shopRecord(app::MyApp& app, int shopType) {
   auto f = core::Table::map({{core::Value("tmplId"), core::Value(shopType)}});

@@ -31,25 +31,6 @@ using app::numberField;
 using app::nodebits::bound;
 namespace tag = native::MSG_TAG;
 
-namespace {
-
-constexpr int kDropItem = 4;
-
-core::Value firstCost(const core::Value& shopItemTmpl) {
-  const core::Value list = app::recordField(shopItemTmpl, "cost");
-  return list.isTable() ? list.asTable().get(1.0) : core::Value();
-}
-
-core::Value tempDrops(app::MyApp& app) {
-  auto list = core::Table::make();
-  app.manager<playerdata::PlayerDataMgr>()
-      ->GetPlayerDataAll("tempdrop", nullptr)
-      ->forEach([&](const core::Value&, const core::Value& r) { list->push(r); });
-  return core::Value(list);
-}
-
-}  // namespace
-
 void UIBarrackdrawExchange::onCreate(core::Args) {
   app::ViewUtil::BindComponent(*this);
   listType_ = 4;
@@ -163,12 +144,7 @@ void UIBarrackdrawExchange::tapGoods(int idx) {
 void UIBarrackdrawExchange::showReward(const core::Value& tmpl) {
   app::MyApp& app = getApp();
   const double type = numberField(tmpl, "dropType"), param = numberField(tmpl, "dropParam");
-  bool chest = false;
-  if (static_cast<long long>(type) % 65536 == kDropItem) {
-    const core::Value item = app.manager<item::ItemManager>()->GetItemTemplate(param);
-    chest = numberField(item, "type") == item::ItemManager::Tp_Treasure;
-  }
-  if (chest) {
+  if (isChestDrop(app, type, param)) {
     const core::Value args[] = {tempDrops(app)};
     app::sceneViews().open(kBagGetView, args);
     return;

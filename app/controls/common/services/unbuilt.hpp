@@ -24,8 +24,6 @@ inline constexpr const char* kChat = "chat.chatmgr";
 inline constexpr const char* kRank = "rank.rankmanager";
 // GetLevelMaxExp(level); levelTmpls (field: one entry per lord level)
 inline constexpr const char* kPlayer = "player.playermgr";
-// IsCanDecompose(item), HaveFreeTimes()
-inline constexpr const char* kBarrack = "barrack.barrackmgr";
 // (present or not: the city's mail button)
 inline constexpr const char* kMail = "mail.mailmgr";
 

@@ -4,16 +4,20 @@
 // services, the connection without sockets, and stand-ins for the views
 // the bag opens by name.
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/controls/component/richtext.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
+#include "app/models/barrack/barrackmgr.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/bag/registration.hpp"
 #include "app/views/bag/uibag.hpp"
 #include "app/views/base/secondaryview.hpp"
+#include "core/format.hpp"
 #include "engine/director.hpp"
 #include "tests/app/controls/message/wire.hpp"
 #include "tests/packages/mvc/mvc_fixture.hpp"
@@ -38,18 +42,15 @@ class RecordingView final : public app::ViewBase {
   static inline std::vector<Made> made;
 };
 
-// What the academy takes: IsCanDecompose answers for these template ids.
-class AcademyStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
+// What the academy takes: its item list holds these template ids (read when
+// the academy model is first asked, after the test has set them).
+struct AcademyItems {
   static inline std::vector<double> takes;
-  std::string_view typeName() const override { return "BarrackMgr"; }
-  core::Value call(std::string_view method, core::Args args) override {
-    if (method != "IsCanDecompose") return ManagerBase::call(method, args);
-    const double id = core::arg(args, 0).numberOr(0);
-    for (double t : takes)
-      if (t == id) return core::Value(true);
-    return core::Value(false);
+  static std::optional<std::string> read(std::string_view name) {
+    if (name != barrack::BarrackMgr::kItemFile) return std::nullopt;
+    std::string text = "{";
+    for (double id : takes) text += "{id = " + core::formatNumber(id) + ", decompose = 1},";
+    return text + "}";
   }
 };
 
@@ -62,12 +63,15 @@ class BagFixture : public mvctest::MvcTest {
     app::ViewUtil::ResetCalls();
     app::registerRichText();
     RecordingView::made.clear();
-    AcademyStandIn::takes.clear();
+    AcademyItems::takes.clear();
     LoginStandIn::gameData.clear();
     testsupport::registerEconomyModels();
     bag::registerBagViews();
     standIns_.view<RecordingView>("bag.uiequipinfo")
-        .manager<AcademyStandIn>("barrack.barrackmgr")
+        .manager(barrack::BarrackMgr::kKey,
+                 [](app::MyApp& a, const std::string& key) {
+                   return core::Ref<app::ManagerBase>(new barrack::BarrackMgr(a, key, {&AcademyItems::read}));
+                 })
         .service<app::Session>(session_)
         .service<app::Toasts>(toasts)
         .service<app::Alerts>(alerts)

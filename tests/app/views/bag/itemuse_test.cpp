@@ -50,7 +50,7 @@ class ItemUseTest : public bagtest::BagFixture {
 };
 
 TEST_F(ItemUseTest, EachKindOfItemOffersItsAction) {
-  bagtest::AcademyStandIn::takes = {102, 202};
+  bagtest::AcademyItems::takes = {102, 202};
   items({stack(1, 101, 1), stack(2, 102, 1), stack(3, 151, 1), stack(4, 201, 1), stack(5, 202, 1), stack(6, 301, 1)});
   const struct {
     double dataId;

@@ -1,0 +1,17 @@
+#include "app/views/barrack/registration.hpp"
+
+#include "app/views/barrack/barrackdecompose.hpp"
+#include "app/views/barrack/barracklist.hpp"
+#include "app/views/barrack/barrackscene.hpp"
+#include "app/views/barrack/uibarrackdrawshop.hpp"
+
+namespace barrack {
+
+void registerBarrackViews() {
+  registerBarrackScene();
+  registerBarrackDecompose();
+  registerBarrackList();
+  registerUIBarrackDrawShop();
+}
+
+}  // namespace barrack
