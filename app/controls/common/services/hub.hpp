@@ -15,6 +15,7 @@
 #include "app/controls/common/services/alerts.hpp"
 #include "app/controls/common/services/battles.hpp"
 #include "app/controls/common/services/currencylooks.hpp"
+#include "app/controls/common/services/debugoverlay.hpp"
 #include "app/controls/common/services/herotemplates.hpp"
 #include "app/controls/common/services/itemtemplates.hpp"
 #include "app/controls/common/services/music.hpp"
@@ -46,13 +47,14 @@ struct Services {
   CurrencyLooks* currencyLooks = nullptr;
   ItemTemplates* itemTemplates = nullptr;
   QuestResume* questResume = nullptr;
+  DebugOverlay* debugOverlay = nullptr;
 
   // The slot of a service type: services().slot<Alerts>().
   template <class T>
   T*& slot() {
     return std::get<T*&>(std::tie(alerts, toasts, waitSpinner, sceneEntry, music, sceneViews, session, battles,
                                   actionPoints, heroTemplates, warTutorial, warMapScene, warGate, currencyLooks,
-                                  itemTemplates, questResume));
+                                  itemTemplates, questResume, debugOverlay));
   }
 };
 
@@ -116,5 +118,7 @@ inline CurrencyLooks* currencyLooks() { return services().slot<CurrencyLooks>();
 inline ItemTemplates* itemTemplates() { return services().slot<ItemTemplates>(); }
 // The quest's resumed go-to, or null in a build without quests.
 inline QuestResume* questResume() { return services().slot<QuestResume>(); }
+// The developer overlay, or null in a build (a tool, a test) without it.
+inline DebugOverlay* debugOverlay() { return services().slot<DebugOverlay>(); }
 
 }  // namespace app
