@@ -26,6 +26,8 @@
 #include "app/controls/component/waitingutil.hpp"
 #include "app/controls/message/errorreport.hpp"
 #include "app/controls/message/services.hpp"
+#include "app/debug/appdebug.hpp"
+#include "app/debug/registration.hpp"
 #include "app/models/activity/registration.hpp"
 #include "app/models/actpoint/registration.hpp"
 #include "app/models/alliance/registration.hpp"
@@ -205,6 +207,7 @@ void registerModules() {
   liveness::registerLivenessViews();
   activity::registerActivityViews();
   mail::registerMailViews();
+  appdebug::registerDebugViews();
 
   // Script errors and error lines go to the server; the earlier hook only logs.
   app::installErrorReporting([](const std::string& m) { core::logLine(core::LogLevel::Error, m); });
@@ -215,6 +218,7 @@ void registerModules() {
 void installServices() {
   app::installBaseServices();
   app::installMusicService();
+  appdebug::installDebugOverlayService();
 }
 
 }  // namespace client

@@ -14,6 +14,7 @@
 #include "app/client/screen.hpp"
 #include "app/client/unattended.hpp"
 #include "app/controls/common/globalsettings.hpp"
+#include "app/debug/appdebug.hpp"
 #include "core/log.hpp"
 #include "engine/assets/texture_cache.hpp"
 #include "engine/clock.hpp"
@@ -192,6 +193,9 @@ bool saveLastPicture(const std::string& file, Screen& screen, int frames) {
 }  // namespace
 
 int run(const RunOptions& options) {
+  // Every line from here on reaches the overlay's console, and the gesture
+  // that opens it watches every touch.
+  appdebug::AppDebug::install();
   if (!makeShotsFolder(options.shots)) return 1;
   auto& files = engine::FileUtils::instance();
   if (const std::string error = files.prepareWritablePath(); !error.empty()) {

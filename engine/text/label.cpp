@@ -44,7 +44,7 @@ struct Lines {
 // Splits into paragraphs and wraps each; advance(prev, c) measures.
 // onLine(cps, from, to) gets each line as a range of the decoded text.
 template <class Advance, class OnLine>
-void wrapText(const std::string& utf8, float maxWidth, Advance advance, OnLine onLine) {
+void wrapText(const std::string& utf8, float maxWidth, Advance advance, OnLine onLine, bool anywhere = false) {
   if (utf8.empty()) return;
   const std::vector<char32_t> cps = decodeUtf8(utf8);
   std::size_t from = 0;
@@ -52,7 +52,7 @@ void wrapText(const std::string& utf8, float maxWidth, Advance advance, OnLine o
     if (i < cps.size() && cps[i] != '\n') continue;
     std::size_t to = i;
     if (to > from && cps[to - 1] == '\r') --to;
-    for (auto [a, b] : wrapParagraph(cps, from, to, maxWidth, advance)) onLine(cps, a, b);
+    for (auto [a, b] : wrapParagraph(cps, from, to, maxWidth, advance, anywhere)) onLine(cps, a, b);
     from = i + 1;
   }
 }
@@ -90,7 +90,8 @@ Lines layoutTtfLines(const std::string& utf8, const TextStyle& style, float maxW
       utf8, wrapAt, [&](char32_t prev, char32_t c) { return glyphAdvance(f.font, prev, c); },
       [&](const std::vector<char32_t>& cps, std::size_t a, std::size_t b) {
         out.text.push_back(encodeUtf8(cps, a, b));
-      });
+      },
+      style.breakAnywhere);
   out.lineHeight = static_cast<float>(TTF_FontLineSkip(f.font));
   float widest = 0;
   for (const std::string& line : out.text) {

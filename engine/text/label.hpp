@@ -28,6 +28,9 @@ struct TextStyle {
   bool outline = false;
   Color3B outlineColour{0, 0, 0};
   int outlineWidth = 1;
+  // TTF text: lines may break between any two characters, not only at
+  // spaces and around CJK characters (logs, paths).
+  bool breakAnywhere = false;
 };
 
 // The path of the system font file; empty when none was found.

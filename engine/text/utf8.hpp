@@ -19,10 +19,12 @@ bool isSpace(char32_t c);
 // c's advance after prev (0 for the first of a line), with kerning. A zero
 // maxWidth never wraps; otherwise lines break at spaces or around CJK
 // characters, and a word longer than a line is cut where it overflows.
-// Spaces at a break are dropped.
+// Spaces at a break are dropped. With anywhere, a line may break between
+// any two characters.
 template <class Advance>
 std::vector<std::pair<std::size_t, std::size_t>> wrapParagraph(const std::vector<char32_t>& cps, std::size_t from,
-                                                               std::size_t to, float maxWidth, Advance advance);
+                                                               std::size_t to, float maxWidth, Advance advance,
+                                                               bool anywhere = false);
 
 bool breakBetween(char32_t before, char32_t after);
 
@@ -66,9 +68,10 @@ LineRanges wrapItems(std::size_t from, std::size_t to, float maxWidth, float sla
 
 template <class Advance>
 std::vector<std::pair<std::size_t, std::size_t>> wrapParagraph(const std::vector<char32_t>& cps, std::size_t from,
-                                                               std::size_t to, float maxWidth, Advance advance) {
+                                                               std::size_t to, float maxWidth, Advance advance,
+                                                               bool anywhere) {
   auto width = [&](std::size_t i, bool lineStart) { return advance(lineStart ? 0 : cps[i - 1], cps[i]); };
-  auto breakBefore = [&](std::size_t i) { return breakBetween(cps[i - 1], cps[i]); };
+  auto breakBefore = [&](std::size_t i) { return anywhere || breakBetween(cps[i - 1], cps[i]); };
   auto space = [&](std::size_t i) { return isSpace(cps[i]); };
   return wrapItems(from, to, maxWidth, 0.0f, width, breakBefore, space);
 }

@@ -15,6 +15,7 @@
 #include "app/controls/common/services/alerts.hpp"
 #include "app/controls/common/services/battles.hpp"
 #include "app/controls/common/services/currencylooks.hpp"
+#include "app/controls/common/services/debugoverlay.hpp"
 #include "app/controls/common/services/herotemplates.hpp"
 #include "app/controls/common/services/itemtemplates.hpp"
 #include "app/controls/common/services/music.hpp"
@@ -48,13 +49,14 @@ struct Services {
   ItemTemplates* itemTemplates = nullptr;
   QuestResume* questResume = nullptr;
   Payments* payments = nullptr;
+  DebugOverlay* debugOverlay = nullptr;
 
   // The slot of a service type: services().slot<Alerts>().
   template <class T>
   T*& slot() {
     return std::get<T*&>(std::tie(alerts, toasts, waitSpinner, sceneEntry, music, sceneViews, session, battles,
                                   actionPoints, heroTemplates, warTutorial, warMapScene, warGate, currencyLooks,
-                                  itemTemplates, questResume, payments));
+                                  itemTemplates, questResume, payments, debugOverlay));
   }
 };
 
@@ -122,5 +124,7 @@ inline QuestResume* questResume() { return services().slot<QuestResume>(); }
 inline Payments* payments() { return services().slot<Payments>(); }
 // Whether a month card runs now; none in a build without events.
 inline bool haveMonthlyCard() { return payments() && payments()->haveMonthlyCard(); }
+// The developer overlay, or null in a build (a tool, a test) without it.
+inline DebugOverlay* debugOverlay() { return services().slot<DebugOverlay>(); }
 
 }  // namespace app

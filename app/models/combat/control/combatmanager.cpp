@@ -118,7 +118,15 @@ void CombatManager::reportBug(const std::string& text) {
 }
 
 std::shared_ptr<CombatField> CombatManager::newField(bool gather, bool animate) {
-  auto f = std::make_shared<CombatField>(gather, animate);
+  FieldSettings settings;
+  // A shown battle echoes, while the overlay is open, the lines of a frame
+  // that stopped with an error.
+  if (animate)
+    settings.debugOverlayOpen = [] {
+      app::DebugOverlay* overlay = app::debugOverlay();
+      return overlay && overlay->isOpen();
+    };
+  auto f = std::make_shared<CombatField>(gather, animate, std::move(settings));
   std::shared_ptr<FieldTemplates> source;
   if (templatesSource) {
     source = templatesSource();

@@ -97,13 +97,7 @@ class MailViews : public droptest::DropFixture {
   // The reply of a request, as the server gives it.
   void reply(int type, const std::string& error = "") { wire->serverSends(type, error); }
   // The requests of a number sent so far, as "number[fields]".
-  std::vector<std::string> sent(int number) const {
-    std::vector<std::string> out;
-    const std::string prefix = "sent " + std::to_string(number) + "[";
-    for (const auto& t : wire->trace)
-      if (t.starts_with(prefix)) out.push_back(t.substr(5));
-    return out;
-  }
+  std::vector<std::string> sent(int number) const { return wire->sent(number); }
   static std::string text(engine::Node& view, const char* name) {
     engine::Node* n = app::ViewUtil::BoundNode(view, name);
     if (auto* rich = dynamic_cast<app::RichText*>(n)) return rich->getString();

@@ -14,6 +14,7 @@
 #include "engine/ui/layout.hpp"
 #include "tests/app/views/mail/mail_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
+#include "tests/support/dark_ground.hpp"
 #include "tests/support/node_boxes.hpp"
 #include "tests/support/pictures.hpp"
 
@@ -28,11 +29,7 @@ class ReportPictures : public MailViews {
     scene_ = engine::Node::create();
     engine::Director::instance().runWithScene(scene_);
     step(0);
-    auto ground = engine::ui::Layout::create();
-    ground->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::Solid);
-    ground->setBackGroundColor({16, 18, 24});
-    ground->setContentSize(engine::Director::instance().getVisibleSize());
-    scene_->addChild(ground);
+    testsupport::addDarkGround(*scene_);
     return true;
   }
   engine::render::Image shoot(const char* file) { return testsupport::shootPicture(screen_, file); }

@@ -51,6 +51,36 @@ class CombatManagerTest : public ControlFixture {
   void closeViews() { scene_->removeAllChildren(); }
 };
 
+// The developer overlay as a shown battle asks it.
+class OverlayStandIn final : public app::DebugOverlay {
+ public:
+  bool shown = true;
+  bool isOpen() const override { return shown; }
+  void open() override { shown = true; }
+};
+
+TEST_F(CombatManagerTest, AShownBattleEchoesTheLinesOfAnUnfinishedFrameWhileTheOverlayIsOpen) {
+  OverlayStandIn overlay;
+  testsupport::StandIns standIns;
+  standIns.service<app::DebugOverlay>(overlay);
+  acceptedBattle({ownTeam(701)});
+  combat::CombatField& f = *mgr().field;
+  combat::fieldtest::FakeScheduler scheduler;
+  f.SetScheduler(&scheduler);
+  f.PrepareCombat();
+  f.StartCombat(false);
+  ASSERT_FALSE(f.log().lines().empty());
+  testsupport::clearLog();
+  scheduler.frame(1.0 / 30);  // the opening lines were gathered outside any step
+  EXPECT_TRUE(testsupport::loggedInfo("RGB:0000ffcombat log 1 : " + f.log().lines()[0]));
+  overlay.shown = false;
+  testsupport::clearLog();
+  for (int i = 0; i < 3; ++i) scheduler.frame(1.0 / 30);
+  for (const std::string& line : testsupport::infoLines()) EXPECT_FALSE(line.starts_with("RGB:0000ff")) << line;
+  f.SetScheduler(nullptr);
+  f.Reset();
+}
+
 TEST_F(CombatManagerTest, StartMessageBuildsTheFieldAndOpensThePrepareViewByEnemyCount) {
   enemies();
   struct Case {

@@ -1,0 +1,9 @@
+#include "app/debug/registration.hpp"
+
+#include "app/debug/appdebugview.hpp"
+
+namespace appdebug {
+
+void registerDebugViews() { registerAppDebugView(); }
+
+}  // namespace appdebug
