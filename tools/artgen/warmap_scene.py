@@ -86,8 +86,8 @@ def map_main():
             dict(panel("imgDot", (60, 44), (14, 14), (230, 40, 30), 255), visible=False),
         ]),
         dict(button("#btMinimap", (1090, 310), "小地图", (72, 56), (60, 80, 110)), zOrder=3),
-        dict(button("#btnEnterCity", (1072, 48), "回城", (100, 72), (70, 110, 70)), zOrder=3),
-        dict(button("#btOutCity", (962, 48), "世界", (100, 72), (70, 90, 130)), zOrder=3),
+        dict(button("#btnEnterCity", (1090, 48), "回城", (80, 72), (70, 110, 70)), zOrder=3),
+        dict(button("#btOutCity", (1001, 48), "世界", (78, 72), (70, 90, 130)), zOrder=3),
         node("Node", "#ndTeamRoot", zOrder=3, children=[team_slot(k) for k in range(1, SLOTS + 1)]),
         node("Node", "#btOrders", (980, 150), zOrder=3, children=[
             button("#btAssemble", (0, 0), "集结", (68, 68), (150, 60, 40)),

@@ -210,12 +210,14 @@ void MapScene::bubbleTick() {
     }
     if (!tip) continue;
     if (!b.initSpace) b.initSpace = tips->getContentSize();
-    if (auto* label = dynamic_cast<engine::ui::Text*>(bound(*tips, "lbTips"))) {
+    if (auto* label = dynamic_cast<engine::ui::Text*>(bound(*slot, "lbTips"))) {
       const double width = warmap::BubbleTextWidth(app::ViewUtil::GetStringLen(tip->text).width);
       label->setTextAreaSize({static_cast<float>(width), 0});
       label->setString(tip->text);
       const engine::Size box = label->getContentSize();
       tips->setContentSize({b.initSpace->width + box.width, b.initSpace->height + box.height});
+      // Centred over its slot as it grows.
+      tips->setPosition(-tips->getContentSize().width / 2, tips->getPosition().y);
       label->setPosition(tips->getContentSize().width / 2, tips->getContentSize().height / 2);
     }
     b.curTipsKey = tip->key;

@@ -21,6 +21,7 @@
 #include "engine/ui/text.hpp"
 #include "native/msgtag.hpp"
 #include "tests/app/views/campaignmap/campaignmap_fixture.hpp"
+#include "tests/support/pictures.hpp"
 #include "tests/support/touches.hpp"
 
 namespace campaignmapviewtest {
@@ -476,6 +477,47 @@ TEST_F(WarMapScene, SevenTeamsOnFiveSlotsLeaveTheLowestPosOut) {
   EXPECT_EQ(s.mapView->m_myWarArmy.size(), 5u);
   EXPECT_FALSE(s.haveTeamBusy);
   EXPECT_EQ(s.BGM(), "audio/music/world.mp3");
+}
+
+}  // namespace
+}  // namespace campaignmapviewtest
+
+namespace campaignmapviewtest {
+namespace {
+
+TEST_F(WarMapScene, PictureOfTheTeamBarAndASelectedArmysRoute) {
+  auto made = engine::render::testing::makePictureScreen(1136, 640);
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  push("team", {{701, {{"pos", Value(1)}, {"heroId", Value(1)}}}, {702, {{"pos", Value(2)}, {"heroId", Value(2)}}}});
+  push("wararmy", {{701,
+                    {{"armyPlayerId", Value(kPlayer)},
+                     {"teamId", Value(701)},
+                     {"cityId", Value(101)},
+                     {"pathKey", Value(kRoad)},
+                     {"moveEndTime", Value(kNoon + 10)},
+                     {"movePath", Value("103")},
+                     {"heroTmplId", Value(101)},
+                     {"name", Value("甲")}}},
+                   {702,
+                    {{"armyPlayerId", Value(kPlayer)},
+                     {"teamId", Value(702)},
+                     {"cityId", Value(102)},
+                     {"heroTmplId", Value(103)}}}});
+  MapScene& s = build();
+  s.mapView->onUpdateArmy();
+  s.tapSlot(4);
+  seconds(2);
+  const engine::render::Image shot = testsupport::shootPicture(made, "warmapscene_route.png");
+  auto* m = dynamic_cast<UIWarArmy*>(s.mapView->m_warArmyMap.at(701).get());
+  ASSERT_TRUE(m);
+  ASSERT_EQ(m->lineList.size(), 2u);
+  EXPECT_TRUE(testsupport::drawnOver(shot, *bound(*scene, "ndTeam", 4)));
+  // The marching hero's tip shows above its slot.
+  EXPECT_EQ(text(slot(4, "lbTips")), "行军中，请稍候");
+  EXPECT_TRUE(slot(4, "lyTips")->isVisible());
+  EXPECT_TRUE(testsupport::drawnOver(shot, *bound(*m, "lyHint")));
+  ASSERT_FALSE(m->lineList[2]->dots().empty());
+  EXPECT_TRUE(testsupport::drawnOver(shot, *m->lineList[2]->dots()[2]));
 }
 
 }  // namespace
