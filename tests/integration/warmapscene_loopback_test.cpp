@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/common/recordfields.hpp"
 #include "app/controls/component/nodebits.hpp"
+#include "app/controls/component/viewutil_nodes.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/controls/message/synctimer.hpp"
 #include "app/models/campaignmap/campaignmapmgr.hpp"
@@ -33,6 +35,7 @@
 #include "native/msgtag.hpp"
 #include "packages/mvc/myapp.hpp"
 #include "tests/integration/loopback_fixture.hpp"
+#include "tests/integration/quiet_marker.hpp"
 #include "tests/integration/screen_loopback.hpp"
 #include "tests/support/economy_models.hpp"
 #include "tests/support/funcopen_guide.hpp"
@@ -48,19 +51,6 @@ using campaignmap::MapScene;
 namespace tag = native::MSG_TAG;
 
 constexpr double kPlayer = 10001;
-
-// A war-city kind this test does not look at: draws nothing.
-class QuietSite final : public app::ViewBase {
- public:
-  using ViewBase::ViewBase;
-  core::Value call(std::string_view m, core::Args a) override {
-    if (m == "beforeSetVisible" || m == "onUpdate" || m == "UpdateScale" || m == "onTouch") return {};
-    return ViewBase::call(m, a);
-  }
-  void setMember(std::string_view name, const core::Value& v) override {
-    if (name != "cityConfig") ViewBase::setMember(name, v);
-  }
-};
 
 class WarMapSceneLoopback : public loopback::ScreenLoopback {
  protected:
@@ -80,7 +70,7 @@ class WarMapSceneLoopback : public loopback::ScreenLoopback {
     app::registerView<alliance::UIFlag>(alliance::UIFlag::kViewName);
     for (const char* kind :
          {CampaignMap::kWarCity, CampaignMap::kRaidNode, CampaignMap::kPathBreak, CampaignMap::kCityFarm})
-      standIns.view<QuietSite>(kind);
+      standIns.view<loopback::QuietMarker>(kind);
     testsupport::FuncOpenGuideStandIn::open = {2};
     standIns.manager<testsupport::FuncOpenGuideStandIn>("guide.guidemgr")
         .service<app::Toasts>(toasts)

@@ -2,6 +2,7 @@
 // on their cities, and the team bar's selection.
 
 #include <cmath>
+#include <functional>
 
 #include "app/controls/common/recordfields.hpp"
 #include "app/models/campaignmap/campaignmapmgr.hpp"
@@ -20,6 +21,24 @@ namespace {
 warmap::Point pointOf(const core::Value& t) { return {app::numberField(t, "x"), app::numberField(t, "y")}; }
 
 warmap::Rect rectOf(const CampaignMap::Rect& r) { return {r.x, r.y, r.width, r.height}; }
+
+using ViewMap = std::map<double, core::Ref<app::ViewBase>>;
+
+// The view kept under id, or a new one made and put in the army layer.
+core::Ref<app::ViewBase> keptOrMade(const ViewMap& kept, double id, engine::Node& layer,
+                                    const std::function<core::Ref<app::ViewBase>()>& make) {
+  if (auto it = kept.find(id); it != kept.end()) return it->second;
+  core::Ref<app::ViewBase> v = make();
+  if (v) layer.addChild(v);
+  return v;
+}
+
+// Views of the last pass not shown in this one go.
+void dropUnshown(ViewMap& kept, ViewMap shown) {
+  for (auto& [id, v] : kept)
+    if (!shown.count(id)) v->removeFromParent();
+  kept = std::move(shown);
+}
 
 }  // namespace
 
@@ -85,19 +104,16 @@ void CampaignMap::onUpdateArmy() {
   }
   groups.insert(groups.end(), alone.begin(), alone.end());
 
-  std::map<double, core::Ref<app::ViewBase>> shown, byArmy;
+  ViewMap shown, byArmy;
   const core::Value scale(curViewRect.scale);
   for (const ArmyGroupRef& g : groups) {
     const double head = app::numberField(g->data.front(), "dataId");
-    core::Ref<app::ViewBase> marker;
-    if (auto it = m_warArmy.find(head); it != m_warArmy.end()) marker = it->second;
-    if (!marker) {
+    core::Ref<app::ViewBase> marker = keptOrMade(m_warArmy, head, *nodeArmy, [&] {
       const core::Value a[] = {armySideBar, core::Value(core::Ref<engine::Node>(nodeLine)),
                                core::Value(core::Ref<engine::Node>(this))};
-      marker = getApp().createView(UIWarArmy::kViewName, core::Args(a, 3));
-      if (!marker) continue;
-      nodeArmy->addChild(marker);
-    }
+      return getApp().createView(UIWarArmy::kViewName, core::Args(a, 3));
+    });
+    if (!marker) continue;
     if (auto* m = dynamic_cast<UIWarArmy*>(marker.get())) {
       m->onUpdate(g);
       m->UpdateScale(curViewRect.scale);
@@ -105,9 +121,7 @@ void CampaignMap::onUpdateArmy() {
     shown[head] = marker;
     for (const auto& r : g->data) byArmy[app::numberField(r, "dataId")] = marker;
   }
-  for (auto& [id, marker] : m_warArmy)
-    if (!shown.count(id)) marker->removeFromParent();
-  m_warArmy = std::move(shown);
+  dropUnshown(m_warArmy, std::move(shown));
   m_warArmyMap = std::move(byArmy);
 }
 
@@ -116,7 +130,7 @@ void CampaignMap::onUpdateMyArmy(const core::Value& list) {
   if (!nodeArmy || !list.isTable()) return;
   auto& war = *getApp().manager<CampaignMapMgr>();
   const warmap::Rect view = rectOf(curViewRect);
-  std::map<double, core::Ref<app::ViewBase>> shown;
+  ViewMap shown;
   for (const core::Value& entry : list.asTable().arrayPart()) {
     if (!entry.isTable()) continue;
     const core::Value army = entry.asTable().get("army");
@@ -128,22 +142,16 @@ void CampaignMap::onUpdateMyArmy(const core::Value& list) {
     entry.asTable().set("pos", core::Value(pos));
     if (!tmpl.isTable() || !warmap::InWidened(view, AREA_SIZE, pointOf(tmpl))) continue;
     const double id = app::numberField(army, "dataId");
-    core::Ref<app::ViewBase> figure;
-    if (auto it = m_myWarArmy.find(id); it != m_myWarArmy.end()) figure = it->second;
-    if (!figure) {
-      figure = getApp().createView(UIMyWarArmy::kViewName);
-      if (!figure) continue;
-      nodeArmy->addChild(figure);
-    }
+    core::Ref<app::ViewBase> figure =
+        keptOrMade(m_myWarArmy, id, *nodeArmy, [&] { return getApp().createView(UIMyWarArmy::kViewName); });
+    if (!figure) continue;
     if (auto* f = dynamic_cast<UIMyWarArmy*>(figure.get())) {
       f->onUpdate(entry);
       f->UpdateScale(curViewRect.scale);
     }
     shown[id] = figure;
   }
-  for (auto& [id, figure] : m_myWarArmy)
-    if (!shown.count(id)) figure->removeFromParent();
-  m_myWarArmy = std::move(shown);
+  dropUnshown(m_myWarArmy, std::move(shown));
 }
 
 void CampaignMap::SelectArmy(double warArmyId, std::optional<double> teamId) {
