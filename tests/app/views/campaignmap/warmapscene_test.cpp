@@ -11,10 +11,13 @@
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/viewstack.hpp"
 #include "app/controls/component/nodebits.hpp"
+#include "app/controls/component/tableviewutil.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/campaignmap/mapdesc/roadkeys.hpp"
 #include "app/models/hero/registration.hpp"
+#include "app/views/base/uiemptyview.hpp"
 #include "app/views/campaignmap/mapscene.hpp"
+#include "app/views/campaignmap/uisidebar.hpp"
 #include "app/views/campaignmap/uiwararmy.hpp"
 #include "app/views/campaignmap/uiwararmysidebar.hpp"
 #include "core/callable.hpp"
@@ -54,6 +57,7 @@ class WarMapScene : public CampaignMapViews {
   void registerMore(testsupport::StandIns& s) override {
     CampaignMapViews::registerMore(s);
     hero::registerHeroModels();
+    app::registerUIEmptyView();
     s.service<app::SceneEntry>(entry);
     s.service<app::SceneViews>(views);
   }
@@ -518,6 +522,125 @@ TEST_F(WarMapScene, PictureOfTheTeamBarAndASelectedArmysRoute) {
   EXPECT_TRUE(testsupport::drawnOver(shot, *bound(*m, "lyHint")));
   ASSERT_FALSE(m->lineList[2]->dots().empty());
   EXPECT_TRUE(testsupport::drawnOver(shot, *m->lineList[2]->dots()[2]));
+}
+
+}  // namespace
+}  // namespace campaignmapviewtest
+
+namespace campaignmapviewtest {
+namespace {
+
+using campaignmap::UISideBar;
+using campaignmap::UISideBarRaid;
+using campaignmap::UIWarArmySideBar;
+
+TEST_F(WarMapScene, BubblesShowHideAndATapPausesThemSixtySeconds) {
+  push("team", {{701, {{"pos", Value(1)}, {"heroId", Value(1)}}}});
+  push("hero", {{1, {{"level", Value(20)}}}});
+  push("wararmy", {{701,
+                    {{"armyPlayerId", Value(kPlayer)},
+                     {"teamId", Value(701)},
+                     {"cityId", Value(101)},
+                     {"pathKey", Value(kRoad)},
+                     {"moveEndTime", Value(kNoon + 600)},
+                     {"heroTmplId", Value(101)}}}});
+  build();
+  engine::Node* tips = slot(5, "lyTips");
+  // The first tick fades the marching tip in over 0.5 s; it stays 3 s.
+  seconds(0.3);
+  EXPECT_TRUE(tips->isVisible());
+  EXPECT_EQ(text(slot(5, "lbTips")), "行军中，请稍候");
+  seconds(3.0);
+  EXPECT_TRUE(tips->isVisible());
+  seconds(1.0);
+  EXPECT_FALSE(tips->isVisible()) << "faded out after its show time";
+  seconds(4.5);
+  EXPECT_FALSE(tips->isVisible()) << "hidden for at least its hide time";
+  seconds(3.5);
+  EXPECT_TRUE(tips->isVisible()) << "the next tip after at most 7 s";
+
+  // A tap while it fades in hides it for 60 s.
+  seconds(5);
+  ASSERT_TRUE(tips->isVisible() || !tips->isVisible());
+  while (!tips->isVisible()) seconds(0.1);
+  seconds(0.2);
+  tap(tips);
+  EXPECT_FALSE(tips->isVisible());
+  seconds(59);
+  EXPECT_FALSE(tips->isVisible());
+  seconds(1.5);
+  EXPECT_TRUE(tips->isVisible());
+}
+
+TEST_F(WarMapScene, TheArmyListSlidesInForAGroupAndFollowsTheSelection) {
+  core::Ref<app::ViewBase> bar = app_->createView(UIWarArmySideBar::kViewName);
+  auto* side = dynamic_cast<UIWarArmySideBar*>(bar.get());
+  ASSERT_TRUE(side);
+  scene_->addChild(bar);
+  army(1, 900, kRoad, kNoon + 15);
+  army(2, 900, kRoad, kNoon + 16);
+  army(3, 900, kRoad, kNoon + 17);
+  const Value a[] = {Value(core::Ref<engine::Node>(bar)), Value(), Value(core::Table::make())};
+  core::Ref<app::ViewBase> v = app_->createView(CampaignMap::kViewName, core::Args(a, 3));
+  host_->addChild(v);
+  scene_->addChild(host_);
+  auto& map = *dynamic_cast<CampaignMap*>(v.get());
+  frames(2);
+  map.onUpdateArmy();
+  ASSERT_EQ(map.m_warArmy.size(), 1u);
+  UIWarArmy& m = *markers(map)[0];
+  m.onTap();
+  EXPECT_EQ(side->played, (std::vector<std::string>{"pullout"}));
+  EXPECT_EQ(side->marker(), &m);
+  EXPECT_EQ(side->list()->cellDataAry.size(), 3u);
+  // The same marker and group again: nothing.
+  side->Show(&m, m.armyInfo());
+  EXPECT_EQ(side->played.size(), 1u);
+  // The second row selected: the marker shows it in front.
+  side->tapRow(side->list()->cellDataAry[1]);
+  EXPECT_EQ(UIWarArmy::GetCurrentShowArmyId(), 2.0);
+  EXPECT_EQ(m.showArmy().get(), m.armyInfo()->data[1].get());
+  // The marked row closes the marker, which slides the bar out.
+  side->tapRow(side->list()->cellDataAry[1]);
+  EXPECT_EQ(UIWarArmy::curOpenArmy, nullptr);
+  EXPECT_EQ(side->played, (std::vector<std::string>{"pullout", "pushin"}));
+  EXPECT_EQ(side->marker(), nullptr);
+  // A group that shrinks to one army while open hides the bar, the marker
+  // stays open.
+  m.onTap();
+  data().DeletePlayerData("wararmy", 2);
+  data().DeletePlayerData("wararmy", 3);
+  map.onUpdateArmy();
+  EXPECT_EQ(UIWarArmy::curOpenArmy, &m);
+  EXPECT_EQ(side->marker(), nullptr);
+  scene_->removeChild(host_.get());
+}
+
+TEST_F(WarMapScene, TheSideBarOpensOnTheRaidPageWhoseTargetsGoByLevel) {
+  push("raidtarget",
+       {{1, {{"targetPlayerLevel", Value(30)}, {"endTime", Value(kNoon + 60)}}},
+        {2, {{"targetPlayerLevel", Value(45)}, {"endTime", Value(kNoon + 60)}, {"targetPlayerRaidTimes", Value(2)}}},
+        {3, {{"targetPlayerLevel", Value(30)}, {"endTime", Value(kNoon + 60)}}},
+        {4, {{"targetPlayerLevel", Value(50)}, {"endTime", Value(kNoon)}}}});
+  MapScene& s = build();
+  const Value a[] = {Value(core::Ref<engine::Node>(s.mapView))};
+  core::Ref<app::ViewBase> v = app_->createView(UISideBar::kViewName, core::Args(a, 1));
+  auto* bar = dynamic_cast<UISideBar*>(v.get());
+  ASSERT_TRUE(bar);
+  node("nodeSideBar")->addChild(v);
+  auto* raid = dynamic_cast<UISideBarRaid*>(bar->page());
+  ASSERT_TRUE(raid);
+  EXPECT_EQ(bar->tab()->GetIdx(), 1);
+  // Noon lies outside the truce (00:00 to 08:00): listed, taps allowed.
+  EXPECT_EQ(raid->state(), 1);
+  std::vector<double> levels;
+  for (const Value& r : raid->rows()) levels.push_back(app::numberField(r, "targetPlayerLevel"));
+  EXPECT_EQ(levels, (std::vector<double>{45, 30, 30})) << "the expired target is left out";
+  // The second tab: the empty war page.
+  testsupport::tapMiddle(*bound(*bound(*bar, "panelTab", 2), "btTab"));
+  frames(1);
+  EXPECT_EQ(bar->tab()->GetIdx(), 2);
+  EXPECT_EQ(dynamic_cast<UISideBarRaid*>(bar->page()), nullptr);
 }
 
 }  // namespace
