@@ -304,17 +304,34 @@ void UIWarArmy::onCleanupMarker() {
 
 std::vector<UIWarArmy::SlotLook> UIWarArmy::slotLooks() const { return looks_; }
 
+namespace {
+
+const core::MemberTable<UIWarArmy>& armyMembers() {
+  static const auto table = [] {
+    core::MemberTable<UIWarArmy> t;
+    t.method("doClose",
+             [](UIWarArmy& m, core::Args) {
+               m.doClose();
+               return core::Value();
+             })
+        .method("UpdateScale",
+                [](UIWarArmy& m, core::Args a) {
+                  m.UpdateScale(core::arg(a, 0).numberOr(1));
+                  return core::Value();
+                })
+        .method("GetCurrentShowArmyId", [](UIWarArmy&, core::Args) {
+          const std::optional<double> id = UIWarArmy::GetCurrentShowArmyId();
+          return id ? core::Value(*id) : core::Value();
+        });
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
 core::Value UIWarArmy::call(std::string_view method, core::Args args) {
-  if (method == "doClose") {
-    doClose();
-    return {};
-  }
-  if (method == "UpdateScale") {
-    UpdateScale(core::arg(args, 0).numberOr(1));
-    return {};
-  }
-  if (method == "GetCurrentShowArmyId") return curShowArmyId ? core::Value(*curShowArmyId) : core::Value();
-  return ViewBase::call(method, args);
+  return armyMembers().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
 }
 
 // ---- idle figure ----
