@@ -645,3 +645,41 @@ TEST_F(WarMapScene, TheSideBarOpensOnTheRaidPageWhoseTargetsGoByLevel) {
 
 }  // namespace
 }  // namespace campaignmapviewtest
+
+namespace campaignmapviewtest {
+namespace {
+
+TEST_F(WarMapScene, QuestTargetsWithNothingFoundToastTheGivenTextExceptTypeOne) {
+  cities({{101, 2, 0}, {102, 1, 0}});
+  MapScene& s = build();
+  auto text = core::Table::make();
+  text->push(Value("攻下更多大城，就能开辟更多封地"));
+  struct Case {
+    double type;
+    bool withText;
+    std::size_t toasts;
+  } cases[] = {{1, true, 0}, {2, true, 1}, {4, true, 1}, {6, false, 0}, {7, true, 1}, {9, true, 0}};
+  for (const Case& c : cases) {
+    toasts.shown.clear();
+    s.gotoCity(c.type, 2, c.withText ? Value(text) : Value());
+    EXPECT_EQ(toasts.shown.size(), c.toasts) << c.type;
+    if (c.toasts) {
+      EXPECT_EQ(toasts.shown[0].first, "攻下更多大城，就能开辟更多封地");
+    }
+  }
+  // A treasure already taken counts as none.
+  push("wartreasure", {{1, {{"warPlayerId", Value(kPlayer)}, {"cityId", Value(102)}, {"smallIsGet", Value(1)}}}});
+  toasts.shown.clear();
+  s.gotoCity(7, std::nullopt, Value(text));
+  EXPECT_EQ(toasts.shown.size(), 1u);
+  // One not taken, no army in its city: the camera goes there.
+  push("wartreasure", {{1, {{"warPlayerId", Value(kPlayer)}, {"cityId", Value(102)}, {"smallIsGet", Value(0)}}}});
+  toasts.shown.clear();
+  s.gotoCity(7, std::nullopt, Value(text));
+  seconds(2);
+  EXPECT_TRUE(toasts.shown.empty());
+  EXPECT_NEAR(s.mapView->mapView->m_curViewPort->x, 1100, 200);
+}
+
+}  // namespace
+}  // namespace campaignmapviewtest
