@@ -37,6 +37,7 @@
 #include "tests/integration/loopback_fixture.hpp"
 #include "tests/integration/quiet_marker.hpp"
 #include "tests/integration/screen_loopback.hpp"
+#include "tests/integration/war_screens.hpp"
 #include "tests/support/economy_models.hpp"
 #include "tests/support/funcopen_guide.hpp"
 #include "tests/support/stand_ins.hpp"
@@ -57,17 +58,8 @@ class WarMapSceneLoopback : public loopback::ScreenLoopback {
   bool holdsDeviceClock() const override { return true; }
   bool onDesignScreen() const override { return true; }
   void registerModules(testsupport::StandIns& standIns) override {
-    testsupport::registerEconomyModels();
-    city::registerCityModels();
-    combat::registerCombatControlModels();
-    guide::registerGuideModels();
-    campaignmap::registerCampaignMapModels();
-    hero::registerHeroModels();
-    app::registerUIEmptyView();
-    war::registerWarViews();
-    warseason::registerSeasonViews();
+    loopback::registerWarScreens();
     campaignmap::registerCampaignMapViews();
-    app::registerView<alliance::UIFlag>(alliance::UIFlag::kViewName);
     for (const char* kind :
          {CampaignMap::kWarCity, CampaignMap::kRaidNode, CampaignMap::kPathBreak, CampaignMap::kCityFarm})
       standIns.view<loopback::QuietMarker>(kind);
