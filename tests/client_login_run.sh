@@ -50,6 +50,8 @@ done
 http=()
 channel=()
 presses=(--press btLogin)
+# The war-map player lands on the war map and leaves it for the home city.
+if [ "$scenarioName" = "warmap.json" ]; then presses+=(--press btnEnterCity); fi
 account=17053
 if [ -n "$channelName" ]; then
   httpPort="$(free_port)"
@@ -99,7 +101,12 @@ expect "loginManager login complete"
 first="city.uicity"
 inCity=1
 if [ "$scenarioName" = "worldmap.json" ]; then first="worldmap.mapscene"; inCity=0; fi
+if [ "$scenarioName" = "warmap.json" ]; then first="campaignmap.mapscene"; fi
 expect "scene shot saved to $out/shots/02-$first.png"
+if [ "$scenarioName" = "warmap.json" ]; then
+  expect "client: pressing btnEnterCity"
+  expect "scene shot saved to $out/shots/03-city.uicity.png"
+fi
 expect "create const view worldmap.ui.uimain"
 expect "create const view city.uicitymainui"
 expect "create const view city.uicitymainuicurrency"
@@ -107,7 +114,17 @@ drawn="$(bash "$src/tests/picture_drawn.sh" "$out/shots/01-MainScene.png" "$out/
 if grep -qF "not found view" "$out/client.log"; then fail "a view was not found"; fi
 stop_logged_localserver
 grep -qF "Map_InCity($inCity)" "$out/requests.log" || { tail -n 20 "$out/requests.log"; fail "the server got no Map_InCity($inCity)"; }
-if grep -q "^\(BugReport\|Error\)(" "$out/requests.log"; then fail "the client sent an error report"; fi
+if [ "$scenarioName" = "warmap.json" ]; then
+  grep -q "^War_Enter([0-9.-]*, [0-9.-]*, [0-9.]*, [0-9.]*)" "$out/requests.log" || fail "the server got no War_Enter rectangle"
+  grep -q "^War_Leave()" "$out/requests.log" || fail "the server got no War_Leave"
+fi
+# The war map's marker kinds this build lacks report themselves ("no marker
+# view ..."); any other report fails the run.
+reports="$(grep "^\(BugReport\|Error\)(" "$out/requests.log" || true)"
+if [ "$scenarioName" = "warmap.json" ]; then
+  reports="$(echo "$reports" | grep -v '^BugReport("no marker view campaignmap\.[a-z]*: its sites are not shown")$' || true)"
+fi
+if [ -n "$reports" ]; then echo "$reports"; fail "the client sent an error report"; fi
 if [ -n "$channelName" ] && ! grep -qF "http /mvLogin.do: 200" "$out/requests.log" "$out/localserver.log"; then
   fail "the channel backend did not verify the sign-in"
 fi

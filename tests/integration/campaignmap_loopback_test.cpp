@@ -18,25 +18,13 @@
 #include "app/views/campaignmap/registration.hpp"
 #include "core/format.hpp"
 #include "engine/director.hpp"
+#include "tests/integration/quiet_marker.hpp"
 #include "tests/integration/screen_loopback.hpp"
 #include "tests/support/economy_models.hpp"
 
 namespace {
 
 using campaignmap::CampaignMap;
-
-// A marker that draws nothing: the kinds come with their own screens.
-class QuietMarker final : public app::ViewBase {
- public:
-  using ViewBase::ViewBase;
-  core::Value call(std::string_view m, core::Args a) override {
-    if (m == "beforeSetVisible" || m == "onUpdate" || m == "UpdateScale" || m == "onTouch") return {};
-    return ViewBase::call(m, a);
-  }
-  void setMember(std::string_view name, const core::Value& v) override {
-    if (name != "cityConfig") ViewBase::setMember(name, v);
-  }
-};
 
 class CampaignMapLoopback : public loopback::ScreenLoopback {
  protected:
@@ -48,7 +36,7 @@ class CampaignMapLoopback : public loopback::ScreenLoopback {
     campaignmap::registerCampaignMapViews();
     for (const char* kind :
          {CampaignMap::kWarCity, CampaignMap::kRaidNode, CampaignMap::kPathBreak, CampaignMap::kCityFarm})
-      standIns.view<QuietMarker>(kind);
+      standIns.view<loopback::QuietMarker>(kind);
     standIns.service<app::Toasts>(toasts).service<app::Alerts>(alerts);
   }
   bool onDesignScreen() const override { return true; }

@@ -34,6 +34,7 @@
 #include "packages/mvc/myapp.hpp"
 #include "tests/integration/loopback_fixture.hpp"
 #include "tests/integration/screen_loopback.hpp"
+#include "tests/integration/war_screens.hpp"
 #include "tests/support/economy_models.hpp"
 #include "tests/support/funcopen_guide.hpp"
 #include "tests/support/stand_ins.hpp"
@@ -52,16 +53,7 @@ class WarSeasonLoopback : public loopback::ScreenLoopback {
  protected:
   bool holdsDeviceClock() const override { return true; }
   void registerModules(testsupport::StandIns& standIns) override {
-    testsupport::registerEconomyModels();
-    city::registerCityModels();
-    combat::registerCombatControlModels();
-    guide::registerGuideModels();
-    campaignmap::registerCampaignMapModels();
-    hero::registerHeroModels();
-    app::registerUIEmptyView();
-    war::registerWarViews();
-    warseason::registerSeasonViews();
-    app::registerView<alliance::UIFlag>(alliance::UIFlag::kViewName);
+    loopback::registerWarScreens();
     testsupport::FuncOpenGuideStandIn::open = {2};
     standIns.manager<testsupport::FuncOpenGuideStandIn>("guide.guidemgr").service<app::Toasts>(toasts);
   }

@@ -12,7 +12,12 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "res
 # MPEG-1 Layer III, no CRC, 128 kbit/s, 44.1 kHz, no padding, mono.
 HEADER = bytes([0xFF, 0xFB, 0x90, 0xC4])
 FRAME_BYTES = 144 * 128000 // 44100  # 417
-MUSIC = {"audio/music/loading.mp3": 120, "audio/music/worldcity.mp3": 120}  # frames; 1152 samples each
+MUSIC = {
+    "audio/music/loading.mp3": 120,
+    "audio/music/worldcity.mp3": 120,
+    "audio/music/world.mp3": 120,
+    "audio/music/worldmove.mp3": 120,
+}  # frames; 1152 samples each
 
 
 def frames(n):

@@ -257,6 +257,23 @@ class CampaignMapMgr final : public app::ManagerBase {
   };
   std::optional<HeroTip> GetHeroTips(const core::Value& entry, const core::Value& hero);
 
+  // ---- quest targets ----
+  // Ties go to a uniform random choice of the script generator.
+  std::optional<double> GetHighestLevelBigCity();
+  std::optional<double> GetNotPowerHighestLevelBigCity();
+  std::optional<double> GetNotPowerNearestBigCity();
+  std::optional<double> GetNearestEnemySmallCity();
+  std::optional<double> GetPowerHighestLevelBigCity();
+  std::optional<double> GetPowerNearestBigCity();
+  struct UpgradableCity {
+    double cityId = 0;
+    std::vector<double> farms;  // the upgradable fief sites' template ids
+  };
+  std::optional<UpgradableCity> GetUpgradablePowerHighestLevelBigCity();
+  std::optional<UpgradableCity> GetUpgradableGoldHighestLevelBigCity();
+  bool IsFiefCity(double cityId);
+  bool IsFarmUpgradable(double farmTmplId, double cityId, bool coinOnly);
+
   // ---- state read by the views and tests ----
   core::Value m_tMapConfig;  // the loaded map, or nothing
   std::optional<double> currentMapId;
@@ -307,6 +324,14 @@ class CampaignMapMgr final : public app::ManagerBase {
   // dropped runs when the enter request is refused before it is sent.
   void WatchCityBattle(double cityId, bool isEnter, core::Value callBack, std::function<void()> dropped);
   std::optional<double> myCountryId();
+  double infoCountryId();
+  std::vector<double> ownBigCities();
+  std::vector<core::Ref<core::HostObject>> myArmies();
+  bool connectedToCapital(double cityId);
+  std::optional<double> highestLevel(const std::vector<double>& cities);
+  std::optional<double> nearestFrom(const std::vector<core::Ref<core::HostObject>>& armies, const CheckFunc& test,
+                                    bool zeroCounts);
+  std::optional<UpgradableCity> upgradableHighest(bool coinOnly);
 
   core::Ref<core::Table> cityOptTypes_;
   std::map<double, core::Value> warStatusConfig, warBattleRankTmpls, warTaskTmpls;

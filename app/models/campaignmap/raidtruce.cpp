@@ -1,5 +1,7 @@
 #include "app/models/campaignmap/raidtruce.hpp"
 
+#include <cmath>
+
 namespace campaignmap {
 namespace {
 
@@ -23,6 +25,21 @@ int raidTruceStatus(double t, double dayStart, const team::LogicGlobalDef::Daily
   if (before == after) return t > s ? 2 : 3;
   const double began = t > s ? s : s - kDay;
   return byMidpoint(t, began + (before + after) / 2);
+}
+
+RaidTruceCountdown raidTruceCountdown(double t, double dayStart, const team::LogicGlobalDef::DailyWindow& window) {
+  constexpr double kDay = 86400;
+  const double s = dayStart + secondsOf(window.from);
+  const double e = dayStart + secondsOf(window.to);
+  const int state = raidTruceStatus(t, dayStart, window);
+  auto ahead = [t](double at) { return t + std::fmod(std::fmod(at - t, kDay) + kDay, kDay); };
+  if (state == 1) return {1, ahead(s)};
+  if (state == 3) return {3, ahead(e)};
+  if (s < e) return {2, (s + e) / 2};
+  const double before = dayStart + kDay - s, after = e - dayStart;
+  if (before == after) return {2, t > s ? dayStart + kDay : dayStart};
+  const double began = t > s ? s : s - kDay;
+  return {2, began + (before + after) / 2};
 }
 
 }  // namespace campaignmap

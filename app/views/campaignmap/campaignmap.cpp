@@ -313,6 +313,7 @@ void CampaignMap::UpdateViewPort(const std::optional<ViewPort>& oldViewPort, con
     }
   const core::Value scale(newViewPort.scale);
   for (auto& [_, marker] : m_tUsedCity) marker->call("UpdateScale", core::Args(&scale, 1));
+  for (auto& [_, marker] : m_warArmy) marker->call("UpdateScale", core::Args(&scale, 1));
   curViewRect = rect;
   curViewRectDirty = true;
 }
@@ -755,20 +756,6 @@ void CampaignMap::MoveCameraToPathBreak(double tmplId, bool openHint, bool bAnim
 
 void CampaignMap::MoveCamera(double posX, double posY, bool bAnimate) { moveTo(posX, posY, bAnimate, {}); }
 
-void CampaignMap::SelectArmy(double warArmyId, std::optional<double> teamId) {
-  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
-  core::Ref<core::HostObject> row = data.GetPlayerData("wararmy", warArmyId);
-  if (!row && teamId) {
-    core::Table filter;
-    filter.set("teamId", core::Value(*teamId));
-    row = data.GetPlayerDataOne("wararmy", &filter);
-  }
-  if (!row) return;
-  const core::Value tmpl = war().GetWarMapTmpl(row->member("cityId").numberOr(0));
-  if (!tmpl.isTable()) return;
-  MoveCamera(numberOf(tmpl, "x"), numberOf(tmpl, "y"), true);
-}
-
 void CampaignMap::cleanup() {
   if (cleaned_) return;
   cleaned_ = true;
@@ -788,6 +775,9 @@ void CampaignMap::cleanup() {
   m_tUsedCloud.clear();
   m_tFreeCloud.clear();
   m_tLine.clear();
+  m_warArmy.clear();
+  m_warArmyMap.clear();
+  m_myWarArmy.clear();
   mapView.reset();
 }
 

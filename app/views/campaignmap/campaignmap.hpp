@@ -70,8 +70,7 @@ class CampaignMap final : public app::ViewBase {
   void MoveCameraToCitySub(double tmplId, bool openHint, bool bAnimate, std::function<void()> callBack = {});
   void MoveCameraToPathBreak(double tmplId, bool openHint, bool bAnimate, std::function<void()> callBack = {});
   void MoveCamera(double posX, double posY, bool bAnimate);
-  // Army markers come with their own views; until then an army of the map
-  // moves the camera to its city.
+  // Opens or closes the army's marker, or moves the camera to its city.
   void SelectArmy(double warArmyId, std::optional<double> teamId = std::nullopt);
 
   using ReadyCallback = std::function<void(app::ViewBase& nodeCity)>;
@@ -89,8 +88,10 @@ class CampaignMap final : public app::ViewBase {
   void _showPathBreakOpen();
   void frameUpdate(double dt);
   void onUpdateRaid();
-  void onUpdateArmy() {}
-  void onUpdateMyArmy(const core::Value& list) { myArmyList = list; }
+  // The marching armies near the view, grouped by road; the player's idle
+  // armies (a list of {army = record}) standing on their cities.
+  void onUpdateArmy();
+  void onUpdateMyArmy(const core::Value& list);
 
   // ---- ground, roads and clouds ----
   void setUpGround(double mapId);
@@ -146,6 +147,8 @@ class CampaignMap final : public app::ViewBase {
   core::Value curOpenCity, curOpenCityId;
   std::map<double, core::Value> privateBuilds;  // warPrivateBuild rows by id
   core::Value myArmyList;
+  // markers by head record id; the marker of every army shown; idle figures
+  std::map<double, core::Ref<app::ViewBase>> m_warArmy, m_warArmyMap, m_myWarArmy;
 
   // ground state
   core::Value obsArea, obsTmpl, roadArea, roadMap;

@@ -1,10 +1,12 @@
 #include "app/views/campaignmap/registration.hpp"
 
 #include "app/views/campaignmap/campaignmap.hpp"
+#include "app/views/campaignmap/mapscene.hpp"
 #include "app/views/campaignmap/uiline.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 
 void campaignmap::registerCampaignMapViews() {
   app::registerView<CampaignMap>(CampaignMap::kViewName);
   registerUIMarchNode();
+  registerMapScene();
 }

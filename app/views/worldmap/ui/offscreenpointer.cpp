@@ -3,6 +3,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/action_composite.hpp"
+#include "engine/action_instant.hpp"
+#include "engine/action_interval.hpp"
+
 namespace worldmap::pointer {
 
 bool OnScreen(const Vector2f& p, double width, double height) {
@@ -18,6 +22,24 @@ double ArrowRotation(const Vector2f& centre, const Vector2f& target) {
 std::optional<Vector2f> PlaceOnOutline(const Polygon& outline, const Vector2f& centre, const Vector2f& target) {
   if (outline.vertexs.size() < 2) return std::nullopt;
   return ShapeLib::polygon_intersect_line(outline, {centre, target});
+}
+
+void FadePointer(engine::Node& pointer, bool targetOnScreen) {
+  if (targetOnScreen) {
+    if (pointer.isVisible() && !pointer.getActionByTag(kFadeOutTag)) {
+      auto out = engine::Sequence::create({engine::FadeTo::create(kFadeSeconds, 0), engine::Hide::create()});
+      out->setTag(kFadeOutTag);
+      pointer.runAction(out);
+    }
+    return;
+  }
+  pointer.stopActionByTag(kFadeOutTag);
+  pointer.setVisible(true);
+  if (pointer.getOpacity() < 255 && !pointer.getActionByTag(kFadeInTag)) {
+    auto in = engine::FadeTo::create(kFadeSeconds, 255);
+    in->setTag(kFadeInTag);
+    pointer.runAction(in);
+  }
 }
 
 }  // namespace worldmap::pointer

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/models/worldmap/navmesh/shapelib.hpp"
+#include "engine/node.hpp"
 
 namespace worldmap::pointer {
 
@@ -17,5 +18,8 @@ inline constexpr int kFadeOutTag = 1, kFadeInTag = 2;
 bool OnScreen(const Vector2f& p, double width, double height);
 double ArrowRotation(const Vector2f& centre, const Vector2f& target);
 std::optional<Vector2f> PlaceOnOutline(const Polygon& outline, const Vector2f& centre, const Vector2f& target);
+// The pointer faded out and hidden while its target is on screen, else
+// shown and faded in; a fade already under way goes on.
+void FadePointer(engine::Node& pointer, bool targetOnScreen);
 
 }  // namespace worldmap::pointer

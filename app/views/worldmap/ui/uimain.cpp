@@ -637,21 +637,9 @@ void UIMain::updatePointer(float dt) {
   if (!target) return;
   const engine::Size screen = engine::Director::instance().getVisibleSize();
   const worldmap::Vector2f centre{screen.width / 2.0, screen.height / 2.0};
-  if (pointer::OnScreen(*target, screen.width, screen.height)) {
-    if (pointerNode->isVisible() && !pointerNode->getActionByTag(pointer::kFadeOutTag)) {
-      auto out = engine::Sequence::create({engine::FadeTo::create(pointer::kFadeSeconds, 0), engine::Hide::create()});
-      out->setTag(pointer::kFadeOutTag);
-      pointerNode->runAction(out);
-    }
-    return;
-  }
-  pointerNode->stopActionByTag(pointer::kFadeOutTag);
-  pointerNode->setVisible(true);
-  if (pointerNode->getOpacity() < 255 && !pointerNode->getActionByTag(pointer::kFadeInTag)) {
-    auto in = engine::FadeTo::create(pointer::kFadeSeconds, 255);
-    in->setTag(pointer::kFadeInTag);
-    pointerNode->runAction(in);
-  }
+  const bool onScreen = pointer::OnScreen(*target, screen.width, screen.height);
+  pointer::FadePointer(*pointerNode, onScreen);
+  if (onScreen) return;
   if (const auto at = pointer::PlaceOnOutline(route_, centre, *target))
     pointerNode->setPosition(
         pointerNode->getParent()

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,13 +67,16 @@ class MarkerStandIn final : public app::ViewBase {
   int updates = 0, touched = 0;
 };
 
-// "guide.guidemgr": PauseTrigger calls as "+tag" and "-tag".
+// "guide.guidemgr": PauseTrigger calls as "+tag" and "-tag"; IsFuncOpen
+// for the functions in `open`.
 class GuideStandIn final : public app::ManagerBase {
  public:
   using ManagerBase::ManagerBase;
   static inline std::vector<std::string> pauses;
+  static inline std::set<double> open;
   std::string_view typeName() const override { return "GuideStandIn"; }
   core::Value call(std::string_view method, core::Args a) override {
+    if (method == "IsFuncOpen") return core::Value(open.count(core::arg(a, 0).numberOr(0)) > 0);
     if (method != "PauseTrigger") return ManagerBase::call(method, a);
     pauses.push_back(std::string(core::arg(a, 0).truthy() ? "+" : "-") + std::string(core::arg(a, 1).textOr("")));
     return {};
@@ -90,6 +94,7 @@ class CampaignMapViews : public campaignmaptest::CampaignMapFixture {
   void SetUp() override {
     MarkerStandIn::log.clear();
     GuideStandIn::pauses.clear();
+    GuideStandIn::open.clear();
     CampaignMapFixture::SetUp();
     engine::FileUtils::instance().addSearchPath(std::string(GAME_SOURCE_DIR) + "/res");
     CampaignMap::processClock = [this] { return cpu; };

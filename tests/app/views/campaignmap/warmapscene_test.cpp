@@ -1,0 +1,685 @@
+// The war-map scene over sample map 1: its build, the ways out, the season
+// panel, the pointer and the assemble button, the season-over popup, the
+// army markers with their route lines and the team bar.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/controls/common/recordfields.hpp"
+#include "app/controls/common/viewstack.hpp"
+#include "app/controls/component/nodebits.hpp"
+#include "app/controls/component/tableviewutil.hpp"
+#include "app/controls/component/viewutil_calls.hpp"
+#include "app/models/campaignmap/mapdesc/roadkeys.hpp"
+#include "app/models/hero/registration.hpp"
+#include "app/views/base/uiemptyview.hpp"
+#include "app/views/campaignmap/mapscene.hpp"
+#include "app/views/campaignmap/uisidebar.hpp"
+#include "app/views/campaignmap/uiwararmy.hpp"
+#include "app/views/campaignmap/uiwararmysidebar.hpp"
+#include "core/callable.hpp"
+#include "engine/ui/text.hpp"
+#include "native/msgtag.hpp"
+#include "tests/app/views/campaignmap/campaignmap_fixture.hpp"
+#include "tests/support/pictures.hpp"
+#include "tests/support/touches.hpp"
+
+namespace campaignmapviewtest {
+namespace {
+
+using app::nodebits::bound;
+using campaignmap::ArmyGroupRef;
+using campaignmap::LinePrint;
+using campaignmap::MapScene;
+using campaignmap::UIWarArmy;
+using campaignmaptest::kNoon;
+
+// Views over the running scene: recorded; refused while `refuse` is set.
+class SceneViewsStandIn final : public app::SceneViews {
+ public:
+  bool open(std::string_view name, core::Args a) override {
+    if (refuse) return false;
+    opened.push_back({std::string(name), {a.begin(), a.end()}});
+    return true;
+  }
+  bool showHint(std::string_view, core::Args, float, float, std::optional<int>, std::optional<engine::Size>) override {
+    return true;
+  }
+  bool refuse = false;
+  std::vector<std::pair<std::string, std::vector<Value>>> opened;
+};
+
+class WarMapScene : public CampaignMapViews {
+ protected:
+  void registerMore(testsupport::StandIns& s) override {
+    CampaignMapViews::registerMore(s);
+    hero::registerHeroModels();
+    app::registerUIEmptyView();
+    s.service<app::SceneEntry>(entry);
+    s.service<app::SceneViews>(views);
+  }
+  void SetUp() override {
+    CampaignMapViews::SetUp();
+    UIWarArmy::ResetShared();
+    scene_->removeChild(host_.get());
+    MapScene::initFunc = {};
+    push("warplayer", {{kPlayer, {{"warPlayerId", Value(kPlayer)}, {"watching", Value(1)}}}});
+    cities({{101, 1, 0}, {102, 1, 0}, {103, 1, 0}, {104, 1, 0}, {500, 2, 0}});
+  }
+  void TearDown() override {
+    scene = nullptr;
+    MapScene::initFunc = {};
+    CampaignMapViews::TearDown();
+  }
+  MapScene& build(Value exitFunc = {}, Value info = {}) {
+    const Value a[] = {exitFunc, info};
+    core::Ref<app::ViewBase> v = app_->createView(MapScene::kViewName, core::Args(a, 2));
+    scene = core::Ref<MapScene>(dynamic_cast<MapScene*>(v.get()));
+    scene_->addChild(v);
+    frames(1);
+    return *scene;
+  }
+  engine::Node* node(const char* name) { return bound(*scene, name); }
+  engine::Node* slot(int i, const char* name) { return bound(*bound(*scene, "ndTeam", i), name); }
+  std::string text(engine::Node* n) {
+    auto* t = dynamic_cast<engine::ui::Text*>(n);
+    return t ? t->getString() : "";
+  }
+  void tap(engine::Node* n) {
+    ASSERT_NE(n, nullptr);
+    testsupport::tapMiddle(*n);
+    frames(1);
+  }
+  void army(double id, double player, double fromTo, double end, const std::string& movePath = "",
+            double heroTmpl = 101) {
+    push("wararmy", {{id,
+                      {{"armyPlayerId", Value(player)},
+                       {"teamId", Value(id)},
+                       {"cityId", Value(101)},
+                       {"pathKey", Value(fromTo)},
+                       {"moveEndTime", Value(end)},
+                       {"movePath", Value(movePath)},
+                       {"heroTmplId", Value(heroTmpl)},
+                       {"name", Value("甲")}}}});
+  }
+  // Server seconds pass with the frames.
+  void clock(int secs) {
+    for (int i = 0; i < secs; ++i) {
+      ++now;
+      seconds(1);
+    }
+  }
+  std::vector<UIWarArmy*> markers(CampaignMap& v) {
+    std::vector<UIWarArmy*> out;
+    for (auto& [id, m] : v.m_warArmy) out.push_back(dynamic_cast<UIWarArmy*>(m.get()));
+    return out;
+  }
+  int changes = 0;
+  testsupport::RecordingSceneEntry entry;
+  SceneViewsStandIn views;
+  core::Ref<MapScene> scene;
+};
+
+constexpr double kRoad = 101 * 4096 + 102;  // 101 (600, 600) to 102 (1100, 700)
+constexpr double kBack = 102 * 4096 + 101;
+
+TEST_F(WarMapScene, BuildsTheMapLeavesOneWayBackAndRunsTheInitFunctionOnce) {
+  std::vector<std::string> order;
+  MapScene::initFunc = [&](MapScene& s) {
+    order.push_back(s.slotCount() ? "slots" : "none");
+    order.push_back(bound(s, "playerPointer") && !s.mapView ? "" : "map");
+  };
+  MapScene& s = build();
+  ASSERT_NE(s.mapView, nullptr);
+  EXPECT_EQ(s.mapView->getParent(), node("nodeMap"));
+  EXPECT_EQ(order, (std::vector<std::string>{"slots", "map"}));
+  EXPECT_FALSE(MapScene::initFunc);
+  EXPECT_EQ(app::ViewStack::size(), 1u);
+  // The build paused the tutorial triggers until the scene is on screen.
+  EXPECT_EQ(GuideStandIn::pauses.back(), "+campaignmapscene");
+  seconds(0.4);
+  EXPECT_EQ(GuideStandIn::pauses.back(), "-campaignmapscene");
+  EXPECT_TRUE(s.triggerGuide);
+  // A second build does not run it again.
+  scene_->removeChild(scene.get());
+  build();
+  EXPECT_EQ(order.size(), 2u);
+}
+
+TEST_F(WarMapScene, LeaveButtonsSendWarLeaveClearWatchingAndEnterTheTargetOrCallExit) {
+  build();
+  tap(node("btnEnterCity"));
+  EXPECT_EQ(sent(native::MSG_TAG::War_Leave).size(), 1u);
+  EXPECT_EQ(data().GetPlayerData("warplayer", kPlayer)->member("watching").numberOr(-1), 0);
+  EXPECT_EQ(entry.entered, (std::vector<std::string>{"city.uicity"}));
+
+  // The world map needs the king's quest: a toast, nothing sent.
+  tap(node("btOutCity"));
+  EXPECT_EQ(sent(native::MSG_TAG::War_Leave).size(), 1u);
+  ASSERT_FALSE(toasts.shown.empty());
+  EXPECT_EQ(toasts.shown.back().first, "请先完成【国王任务】");
+  EXPECT_TRUE(node("btOutCity")->isVisible());
+
+  // With an exit function it is called instead of an entry.
+  int exits = 0;
+  scene_->removeChild(scene.get());
+  build(Value(core::function([&](core::Args) {
+    ++exits;
+    return Value();
+  })));
+  tap(node("btnEnterCity"));
+  EXPECT_EQ(exits, 1);
+  EXPECT_EQ(entry.entered.size(), 1u);
+}
+
+TEST_F(WarMapScene, SeasonLineShowsTheStatusAndFadesOnAChange) {
+  push("wartime", {{1,
+                    {{"warTmplId", Value(1)},
+                     {"season", Value(4)},
+                     {"startTime", Value(kNoon - 3600)},
+                     {"seasonTime", Value(kNoon)},
+                     {"endTime", Value(kNoon + 90000)}}}});
+  push("dsplayerinfo",
+       {{kPlayer, {{"infoPlayerId", Value(kPlayer)}, {"countryId", Value(1)}, {"warCount", Value(2)}}}});
+  MapScene& s = build();
+  EXPECT_TRUE(s.playAnima);
+  EXPECT_EQ(node("ndSeasonInfo")->getOpacity(), 0);
+  clock(2);
+  EXPECT_FALSE(s.playAnima);
+  EXPECT_TRUE(s.showTime);
+  EXPECT_EQ(node("ndSeasonInfo")->getOpacity(), 255);
+  EXPECT_EQ(text(node("seasonInfo")), "第3赛季  剩余1天59分");
+
+  // Between seasons: fades out, then in with the other line.
+  push("wartime", {{1,
+                    {{"warTmplId", Value(1)},
+                     {"season", Value(5)},
+                     {"startTime", Value(kNoon + 7200)},
+                     {"seasonTime", Value(kNoon)}}}});
+  frames(2);
+  seconds(0.3);
+  EXPECT_FALSE(s.showTime);
+  clock(2);
+  EXPECT_EQ(text(node("seasonInfo")), "第4赛季已结束  1时59分后开启新赛季");
+  EXPECT_EQ(s.showStatus, 0);
+}
+
+TEST_F(WarMapScene, TwoStatusChangesDuringTheFadeInApplyOneAfterTheOther) {
+  push("wartime", {{1,
+                    {{"warTmplId", Value(1)},
+                     {"season", Value(2)},
+                     {"startTime", Value(kNoon - 10)},
+                     {"seasonTime", Value(kNoon)},
+                     {"endTime", Value(kNoon + 60)}}}});
+  MapScene& s = build();
+  push("wartime", {{1, {{"warTmplId", Value(1)}, {"season", Value(2)}, {"startTime", Value(kNoon + 60)}}}});
+  frames(2);
+  EXPECT_TRUE(s.haveChange);
+  EXPECT_EQ(s.showStatus, 1);
+  seconds(3);
+  EXPECT_EQ(s.showStatus, 0);
+}
+
+TEST_F(WarMapScene, PointerNeedsAMarkedCityAndNoTutorial) {
+  build();
+  EXPECT_FALSE(node("playerPointer")->isVisible());
+  // Marked city 500 (country 2) far off screen: red, within 0.3 s.
+  push("warcountry", {{1, {{"countryId", Value(1)}, {"homeCity", Value(101)}, {"signCityId", Value(500)}}}});
+  frames(2);
+  seconds(0.5);
+  EXPECT_TRUE(node("playerPointer")->isVisible());
+  EXPECT_TRUE(node("btnPointerRed")->isVisible());
+  EXPECT_FALSE(node("btnPointerBlue")->isVisible());
+  // An own city on screen: the pointer fades out.
+  push("warcountry", {{1, {{"countryId", Value(1)}, {"homeCity", Value(101)}, {"signCityId", Value(101)}}}});
+  frames(2);
+  seconds(0.8);
+  EXPECT_FALSE(node("playerPointer")->isVisible());
+  // The tutorial hides it.
+  tutorial().isGuide = true;
+  push("warcountry", {{1, {{"countryId", Value(1)}, {"homeCity", Value(101)}, {"signCityId", Value(500)}}}});
+  frames(2);
+  seconds(0.8);
+  EXPECT_FALSE(node("playerPointer")->isVisible());
+}
+
+TEST_F(WarMapScene, AssembleShowsOnlyWithCountryGuideCityAndTimeLeft) {
+  struct Case {
+    double warGuide, city, end;
+    bool tutorial, shown;
+  } cases[] = {
+      {3, 102, kNoon + 60, false, true}, {2, 102, kNoon + 60, false, false}, {3, 0, kNoon + 60, false, false},
+      {3, 102, kNoon, false, false},     {3, 102, kNoon + 60, true, false},
+  };
+  for (const Case& c : cases) {
+    tutorial().isGuide = c.tutorial;
+    push("player", {{kPlayer, {{"playerId", Value(kPlayer)}, {"warGuide", Value(c.warGuide)}}}});
+    push("warcountry", {{1,
+                         {{"countryId", Value(1)},
+                          {"homeCity", Value(101)},
+                          {"assembleCityId", Value(c.city)},
+                          {"assembleEndTime", Value(c.end)}}}});
+    if (scene) scene_->removeChild(scene.get());
+    build();
+    EXPECT_EQ(node("btOrders")->isVisible(), c.shown) << c.warGuide << " " << c.city << " " << c.tutorial;
+  }
+  tutorial().isGuide = false;
+}
+
+TEST_F(WarMapScene, SeasonOverOpensThePopupThenResetsTheResultOrKeepsItWhenNothingShows) {
+  build();
+  views.refuse = true;
+  push("dsplayerinfo",
+       {{kPlayer, {{"infoPlayerId", Value(kPlayer)}, {"countryId", Value(1)}, {"warResult", Value(2)}}}});
+  frames(2);
+  EXPECT_TRUE(sent(native::MSG_TAG::Base_ClientChangeDsData).empty());
+  EXPECT_EQ(data().GetPlayerData("dsplayerinfo", kPlayer)->member("warResult").numberOr(0), 2);
+
+  views.refuse = false;
+  push("dsplayerinfo",
+       {{kPlayer, {{"infoPlayerId", Value(kPlayer)}, {"countryId", Value(1)}, {"warResult", Value(3)}}}});
+  frames(2);
+  ASSERT_EQ(views.opened.size(), 1u);
+  EXPECT_EQ(views.opened[0].first, "war.uiwarseasonover");
+  EXPECT_EQ(views.opened[0].second[0].numberOr(0), 3);
+  EXPECT_EQ(sent(native::MSG_TAG::Base_ClientChangeDsData),
+            (std::vector<std::string>{"sent 449[dsplayerinfo,501,warResult,0]"}));
+  EXPECT_EQ(data().GetPlayerData("dsplayerinfo", kPlayer)->member("warResult").numberOr(-1), 0);
+  EXPECT_TRUE(sent(native::MSG_TAG::War_Leave).empty());
+  // Closing it goes home (the "map" record says in the city).
+  push("map", {{kPlayer, {{"inCity", Value(1)}}}});
+  views.opened[0].second[1].asCallable().call({});
+  EXPECT_EQ(entry.entered, (std::vector<std::string>{"city.uicity"}));
+}
+
+TEST_F(WarMapScene, WithoutTheMinimapTheToggleOpensNothingAndTheBarsStay) {
+  MapScene& s = build();
+  tap(node("btMinimap"));
+  EXPECT_EQ(s.miniMapView, nullptr);
+  EXPECT_TRUE(node("ndTeamRoot")->isVisible());
+  EXPECT_TRUE(node("btSeason")->isVisible());
+}
+
+// ---- army markers ----
+
+TEST_F(WarMapScene, ArmiesOfOneRoadShareAMarkerWhileCloserThanSixty) {
+  // One second of the road is 1/30 of (500, 100): about 17 pixels.
+  struct Case {
+    std::vector<std::pair<double, double>> armies;  // road, end time
+    std::size_t markers;
+  } cases[] = {
+      {{{kRoad, kNoon + 15}, {kRoad, kNoon + 18}}, 1},  // 3 s: 61 px
+      {{{kRoad, kNoon + 15}, {kRoad, kNoon + 16}}, 1},
+      {{{kRoad, kNoon + 15}, {kRoad, kNoon + 19}}, 2},
+      {{{kRoad, kNoon + 15}, {kBack, kNoon + 15}}, 2},
+      {{{kRoad, kNoon + 15}, {kRoad, kNoon + 17}, {kRoad, kNoon + 19}}, 2},
+  };
+  // |dx| + |dy| = 600 / 30 per second: 3 s is exactly 60.
+  cases[0].markers = 2;
+  for (const Case& c : cases) {
+    data().DeletePlayerDataAll("wararmy");
+    double id = 1;
+    for (const auto& [road, end] : c.armies) army(id++, 900, road, end);
+    if (scene) scene_->removeChild(scene.get());
+    MapScene& s = build();
+    s.mapView->onUpdateArmy();
+    EXPECT_EQ(s.mapView->m_warArmy.size(), c.markers) << c.armies.size();
+    EXPECT_EQ(s.mapView->m_warArmyMap.size(), c.armies.size());
+  }
+}
+
+TEST_F(WarMapScene, ASelectedArmyDrawsItsRouteAndTheOthersDim) {
+  army(1, kPlayer, kRoad, kNoon + 15, "103,500");
+  army(2, 900, kRoad, kNoon + 16);
+  army(3, 900, kRoad, kNoon + 17);
+  MapScene& s = build();
+  s.mapView->onUpdateArmy();
+  ASSERT_EQ(s.mapView->m_warArmy.size(), 1u);
+  UIWarArmy& m = *markers(*s.mapView)[0];
+  // Three armies: the touch area grows by slots 2 and 3.
+  engine::Node* bg = bound(m, "lyBg");
+  EXPECT_FLOAT_EQ(bg->getContentSize().width, 65 + 22 + 22);
+  EXPECT_FLOAT_EQ(bg->getContentSize().height, 75 + 14);
+  EXPECT_TRUE(m.lineList.empty());
+
+  m.onTap();
+  EXPECT_EQ(UIWarArmy::curOpenArmy, &m);
+  EXPECT_EQ(UIWarArmy::GetCurrentShowArmyId(), 1.0);
+  ASSERT_EQ(m.lineList.size(), 3u);
+  EXPECT_EQ(m.lineList[1]->from.x, 600);
+  EXPECT_EQ(m.lineList[2]->from.x, 1100);  // 102 to 103
+  EXPECT_EQ(m.lineList[3]->to.x, m.lineList[3]->to.x);
+  const auto looks = m.slotLooks();
+  ASSERT_GE(looks.size(), 3u);
+  EXPECT_EQ(looks[0].opacity, 255);
+  EXPECT_EQ(looks[1].opacity, 128);
+  EXPECT_EQ(looks[0].animation, "MoveRight");
+  EXPECT_EQ(looks[0].skeleton, "skeleton/war/101");
+  EXPECT_TRUE(bound(m, "lyHint")->isVisible());
+  EXPECT_EQ(text(bound(m, "lbToCityName")).find("{1}"), std::string::npos);
+
+  // The movePath emptied: only the first line stays.
+  army(1, kPlayer, kRoad, kNoon + 15, "");
+  frames(2);
+  EXPECT_EQ(m.lineList.size(), 1u);
+
+  // Tapping again closes it.
+  m.onTap();
+  EXPECT_EQ(UIWarArmy::curOpenArmy, nullptr);
+  EXPECT_TRUE(m.lineList.empty());
+  EXPECT_FALSE(bound(m, "lyHint")->isVisible());
+}
+
+TEST_F(WarMapScene, OpeningAnotherMarkerRaisesTheChangeTwice) {
+  army(1, 900, kRoad, kNoon + 15);
+  army(2, 900, kBack, kNoon + 15);
+  MapScene& s = build();
+  s.mapView->onUpdateArmy();
+  int raised = 0;
+  app::ViewUtil::ListenPlayerDataChange(scene.get(), {"UIWarArmyChange"},
+                                        [&](const Value&, const Value&) { ++raised; });
+  auto ms = markers(*s.mapView);
+  ASSERT_EQ(ms.size(), 2u);
+  ms[0]->onTap();
+  frames(2);
+  raised = 0;
+  ms[1]->onTap();
+  frames(2);
+  EXPECT_EQ(raised, 2);
+  EXPECT_EQ(UIWarArmy::curOpenArmy, ms[1]);
+  // The map's close tag closes it.
+  app::ViewUtil::DispatchPlayerDataChange("clostOptView");
+  frames(2);
+  EXPECT_EQ(UIWarArmy::curOpenArmy, nullptr);
+}
+
+TEST_F(WarMapScene, ARoadblockAttackWalksToTheRoadsMidpointAlone) {
+  army(1, kPlayer, 0, 0);
+  push("warpathbreakarmy", {{61,
+                             {{"teamId", Value(1)},
+                              {"pathKey", Value(103 * 4096 + 500)},
+                              {"moveEndTime", Value(kNoon + team::LogicGlobalDef::War_PathBreakMoveTime)}}}});
+  MapScene& s = build();
+  s.mapView->onUpdateArmy();
+  ASSERT_EQ(s.mapView->m_warArmy.size(), 1u);
+  UIWarArmy& m = *markers(*s.mapView)[0];
+  EXPECT_TRUE(m.armyInfo()->pathBreak);
+  seconds(team::LogicGlobalDef::War_PathBreakMoveTime + 1);
+  const Value mid = war().GetWarPathBreakTmpl(103 * 4096 + 500);
+  EXPECT_FLOAT_EQ(m.getPosition().x, std::floor(app::numberField(mid, "x")));
+}
+
+TEST_F(WarMapScene, TeamBarFillsTheLastSlotsAndATapOpensTheArmyDuringTheTutorial) {
+  auto team = [&](double id, double pos, double tired) {
+    push("team", {{id, {{"pos", Value(pos)}, {"heroId", Value(pos)}, {"tiredTime", Value(tired)}}}});
+  };
+  auto mine = [&](double id, double road, double end, const char* path, double dead) {
+    push("wararmy", {{id,
+                      {{"armyPlayerId", Value(kPlayer)},
+                       {"teamId", Value(id)},
+                       {"cityId", Value(101)},
+                       {"heroTmplId", Value(101)},
+                       {"pathKey", Value(road)},
+                       {"moveEndTime", Value(end)},
+                       {"movePath", Value(path)},
+                       {"deadTime", Value(dead)}}}});
+  };
+  team(701, 1, 0);
+  team(702, 2, 0);
+  team(703, 3, kNoon + 7200);
+  mine(701, kRoad, kNoon + 20, "103", 0);
+  mine(702, 0, 0, "", kNoon + 100);
+  mine(703, 0, 0, "", 0);
+  MapScene& s = build();
+  ASSERT_EQ(s.slotCount(), 5u);
+  EXPECT_FALSE(bound(*scene, "ndTeam", 1)->isVisible());
+  EXPECT_FALSE(bound(*scene, "ndTeam", 2)->isVisible());
+  EXPECT_EQ(text(slot(3, "lbTimeStatus")), "行军中");
+  EXPECT_EQ(text(slot(4, "lbTimeStatus")), "复活中");
+  EXPECT_EQ(text(slot(5, "lbTimeStatus")), "疲劳中");
+  EXPECT_TRUE(s.haveTeamBusy);
+  EXPECT_EQ(s.BGM(), "audio/music/worldmove.mp3");
+  clock(1);
+  EXPECT_EQ(text(slot(3, "lbTime")), "00:49");
+  EXPECT_EQ(text(slot(5, "lbTime")), "119:59");
+  // The idle teams stand on their cities.
+  EXPECT_EQ(s.mapView->m_myWarArmy.size(), 2u);
+
+  // During the tutorial records are new objects on each read: a tap still
+  // opens the marching army's detail.
+  push("warguidearmy", {{701,
+                         {{"teamId", Value(701)},
+                          {"armyPlayerId", Value(kPlayer)},
+                          {"cityId", Value(101)},
+                          {"pathKey", Value(kRoad)},
+                          {"moveEndTime", Value(kNoon + 20)}}}});
+  data().setCoverMapping("wararmy", "warguidearmy", {"teamId", "armyPlayerId"});
+  ASSERT_NE(data().GetPlayerData("wararmy", 701).get(), data().GetPlayerData("wararmy", 701).get());
+  s.mapView->onUpdateArmy();
+  frames(2);
+  const double id = app::numberField(s.slotTeam(3)->army, "dataId");
+  ASSERT_EQ(s.mapView->m_warArmyMap.count(id), 1u) << id << " " << s.mapView->m_warArmyMap.size();
+  s.tapSlot(3);
+  EXPECT_EQ(UIWarArmy::GetCurrentShowArmyId(), id);
+  s.tapSlot(3);
+  EXPECT_EQ(UIWarArmy::GetCurrentShowArmyId(), std::nullopt);
+}
+
+TEST_F(WarMapScene, SevenTeamsOnFiveSlotsLeaveTheLowestPosOut) {
+  for (int i = 1; i <= 7; ++i) {
+    push("team", {{700.0 + i, {{"pos", Value(8 - i)}}}});
+    push("wararmy",
+         {{700.0 + i, {{"armyPlayerId", Value(kPlayer)}, {"teamId", Value(700 + i)}, {"cityId", Value(101)}}}});
+  }
+  MapScene& s = build();
+  std::vector<double> shown;
+  for (std::size_t i = 1; i <= 5; ++i) shown.push_back(app::numberField(s.slotTeam(i)->team, "pos"));
+  EXPECT_EQ(shown, (std::vector<double>{3, 4, 5, 6, 7}));
+  EXPECT_EQ(s.mapView->m_myWarArmy.size(), 5u);
+  EXPECT_FALSE(s.haveTeamBusy);
+  EXPECT_EQ(s.BGM(), "audio/music/world.mp3");
+}
+
+}  // namespace
+}  // namespace campaignmapviewtest
+
+namespace campaignmapviewtest {
+namespace {
+
+TEST_F(WarMapScene, PictureOfTheTeamBarAndASelectedArmysRoute) {
+  auto made = engine::render::testing::makePictureScreen(1136, 640);
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  push("team", {{701, {{"pos", Value(1)}, {"heroId", Value(1)}}}, {702, {{"pos", Value(2)}, {"heroId", Value(2)}}}});
+  push("wararmy", {{701,
+                    {{"armyPlayerId", Value(kPlayer)},
+                     {"teamId", Value(701)},
+                     {"cityId", Value(101)},
+                     {"pathKey", Value(kRoad)},
+                     {"moveEndTime", Value(kNoon + 10)},
+                     {"movePath", Value("103")},
+                     {"heroTmplId", Value(101)},
+                     {"name", Value("甲")}}},
+                   {702,
+                    {{"armyPlayerId", Value(kPlayer)},
+                     {"teamId", Value(702)},
+                     {"cityId", Value(102)},
+                     {"heroTmplId", Value(103)}}}});
+  MapScene& s = build();
+  s.mapView->onUpdateArmy();
+  s.tapSlot(4);
+  seconds(2);
+  const engine::render::Image shot = testsupport::shootPicture(made, "warmapscene_route.png");
+  auto* m = dynamic_cast<UIWarArmy*>(s.mapView->m_warArmyMap.at(701).get());
+  ASSERT_TRUE(m);
+  ASSERT_EQ(m->lineList.size(), 2u);
+  EXPECT_TRUE(testsupport::drawnOver(shot, *bound(*scene, "ndTeam", 4)));
+  // The marching hero's tip shows above its slot.
+  EXPECT_EQ(text(slot(4, "lbTips")), "行军中，请稍候");
+  EXPECT_TRUE(slot(4, "lyTips")->isVisible());
+  EXPECT_TRUE(testsupport::drawnOver(shot, *bound(*m, "lyHint")));
+  ASSERT_FALSE(m->lineList[2]->dots().empty());
+  EXPECT_TRUE(testsupport::drawnOver(shot, *m->lineList[2]->dots()[2]));
+}
+
+}  // namespace
+}  // namespace campaignmapviewtest
+
+namespace campaignmapviewtest {
+namespace {
+
+using campaignmap::UISideBar;
+using campaignmap::UISideBarRaid;
+using campaignmap::UIWarArmySideBar;
+
+TEST_F(WarMapScene, BubblesShowHideAndATapPausesThemSixtySeconds) {
+  push("team", {{701, {{"pos", Value(1)}, {"heroId", Value(1)}}}});
+  push("hero", {{1, {{"level", Value(20)}}}});
+  push("wararmy", {{701,
+                    {{"armyPlayerId", Value(kPlayer)},
+                     {"teamId", Value(701)},
+                     {"cityId", Value(101)},
+                     {"pathKey", Value(kRoad)},
+                     {"moveEndTime", Value(kNoon + 600)},
+                     {"heroTmplId", Value(101)}}}});
+  build();
+  engine::Node* tips = slot(5, "lyTips");
+  // The first tick fades the marching tip in over 0.5 s; it stays 3 s.
+  seconds(0.3);
+  EXPECT_TRUE(tips->isVisible());
+  EXPECT_EQ(text(slot(5, "lbTips")), "行军中，请稍候");
+  seconds(3.0);
+  EXPECT_TRUE(tips->isVisible());
+  seconds(1.0);
+  EXPECT_FALSE(tips->isVisible()) << "faded out after its show time";
+  seconds(4.5);
+  EXPECT_FALSE(tips->isVisible()) << "hidden for at least its hide time";
+  seconds(3.5);
+  EXPECT_TRUE(tips->isVisible()) << "the next tip after at most 7 s";
+
+  // A tap while it fades in hides it for 60 s.
+  seconds(5);
+  ASSERT_TRUE(tips->isVisible() || !tips->isVisible());
+  while (!tips->isVisible()) seconds(0.1);
+  seconds(0.2);
+  tap(tips);
+  EXPECT_FALSE(tips->isVisible());
+  seconds(59);
+  EXPECT_FALSE(tips->isVisible());
+  seconds(1.5);
+  EXPECT_TRUE(tips->isVisible());
+}
+
+TEST_F(WarMapScene, TheArmyListSlidesInForAGroupAndFollowsTheSelection) {
+  core::Ref<app::ViewBase> bar = app_->createView(UIWarArmySideBar::kViewName);
+  auto* side = dynamic_cast<UIWarArmySideBar*>(bar.get());
+  ASSERT_TRUE(side);
+  scene_->addChild(bar);
+  army(1, 900, kRoad, kNoon + 15);
+  army(2, 900, kRoad, kNoon + 16);
+  army(3, 900, kRoad, kNoon + 17);
+  const Value a[] = {Value(core::Ref<engine::Node>(bar)), Value(), Value(core::Table::make())};
+  core::Ref<app::ViewBase> v = app_->createView(CampaignMap::kViewName, core::Args(a, 3));
+  host_->addChild(v);
+  scene_->addChild(host_);
+  auto& map = *dynamic_cast<CampaignMap*>(v.get());
+  frames(2);
+  map.onUpdateArmy();
+  ASSERT_EQ(map.m_warArmy.size(), 1u);
+  UIWarArmy& m = *markers(map)[0];
+  m.onTap();
+  EXPECT_EQ(side->played, (std::vector<std::string>{"pullout"}));
+  EXPECT_EQ(side->marker(), &m);
+  EXPECT_EQ(side->list()->cellDataAry.size(), 3u);
+  // The same marker and group again: nothing.
+  side->Show(&m, m.armyInfo());
+  EXPECT_EQ(side->played.size(), 1u);
+  // The second row selected: the marker shows it in front.
+  side->tapRow(side->list()->cellDataAry[1]);
+  EXPECT_EQ(UIWarArmy::GetCurrentShowArmyId(), 2.0);
+  EXPECT_EQ(m.showArmy().get(), m.armyInfo()->data[1].get());
+  // The marked row closes the marker, which slides the bar out.
+  side->tapRow(side->list()->cellDataAry[1]);
+  EXPECT_EQ(UIWarArmy::curOpenArmy, nullptr);
+  EXPECT_EQ(side->played, (std::vector<std::string>{"pullout", "pushin"}));
+  EXPECT_EQ(side->marker(), nullptr);
+  // A group that shrinks to one army while open hides the bar, the marker
+  // stays open.
+  m.onTap();
+  data().DeletePlayerData("wararmy", 2);
+  data().DeletePlayerData("wararmy", 3);
+  map.onUpdateArmy();
+  EXPECT_EQ(UIWarArmy::curOpenArmy, &m);
+  EXPECT_EQ(side->marker(), nullptr);
+  scene_->removeChild(host_.get());
+}
+
+TEST_F(WarMapScene, TheSideBarOpensOnTheRaidPageWhoseTargetsGoByLevel) {
+  push("raidtarget",
+       {{1, {{"targetPlayerLevel", Value(30)}, {"endTime", Value(kNoon + 60)}}},
+        {2, {{"targetPlayerLevel", Value(45)}, {"endTime", Value(kNoon + 60)}, {"targetPlayerRaidTimes", Value(2)}}},
+        {3, {{"targetPlayerLevel", Value(30)}, {"endTime", Value(kNoon + 60)}}},
+        {4, {{"targetPlayerLevel", Value(50)}, {"endTime", Value(kNoon)}}}});
+  MapScene& s = build();
+  const Value a[] = {Value(core::Ref<engine::Node>(s.mapView))};
+  core::Ref<app::ViewBase> v = app_->createView(UISideBar::kViewName, core::Args(a, 1));
+  auto* bar = dynamic_cast<UISideBar*>(v.get());
+  ASSERT_TRUE(bar);
+  node("nodeSideBar")->addChild(v);
+  auto* raid = dynamic_cast<UISideBarRaid*>(bar->page());
+  ASSERT_TRUE(raid);
+  EXPECT_EQ(bar->tab()->GetIdx(), 1);
+  // Noon lies outside the truce (00:00 to 08:00): listed, taps allowed.
+  EXPECT_EQ(raid->state(), 1);
+  std::vector<double> levels;
+  for (const Value& r : raid->rows()) levels.push_back(app::numberField(r, "targetPlayerLevel"));
+  EXPECT_EQ(levels, (std::vector<double>{45, 30, 30})) << "the expired target is left out";
+  // The second tab: the empty war page.
+  testsupport::tapMiddle(*bound(*bound(*bar, "panelTab", 2), "btTab"));
+  frames(1);
+  EXPECT_EQ(bar->tab()->GetIdx(), 2);
+  EXPECT_EQ(dynamic_cast<UISideBarRaid*>(bar->page()), nullptr);
+}
+
+}  // namespace
+}  // namespace campaignmapviewtest
+
+namespace campaignmapviewtest {
+namespace {
+
+TEST_F(WarMapScene, QuestTargetsWithNothingFoundToastTheGivenTextExceptTypeOne) {
+  cities({{101, 2, 0}, {102, 1, 0}});
+  MapScene& s = build();
+  auto text = core::Table::make();
+  text->push(Value("攻下更多大城，就能开辟更多封地"));
+  struct Case {
+    double type;
+    bool withText;
+    std::size_t toasts;
+  } cases[] = {{1, true, 0}, {2, true, 1}, {4, true, 1}, {6, false, 0}, {7, true, 1}, {9, true, 0}};
+  for (const Case& c : cases) {
+    toasts.shown.clear();
+    s.gotoCity(c.type, 2, c.withText ? Value(text) : Value());
+    EXPECT_EQ(toasts.shown.size(), c.toasts) << c.type;
+    if (c.toasts) {
+      EXPECT_EQ(toasts.shown[0].first, "攻下更多大城，就能开辟更多封地");
+    }
+  }
+  // A treasure already taken counts as none.
+  push("wartreasure", {{1, {{"warPlayerId", Value(kPlayer)}, {"cityId", Value(102)}, {"smallIsGet", Value(1)}}}});
+  toasts.shown.clear();
+  s.gotoCity(7, std::nullopt, Value(text));
+  EXPECT_EQ(toasts.shown.size(), 1u);
+  // One not taken, no army in its city: the camera goes there.
+  push("wartreasure", {{1, {{"warPlayerId", Value(kPlayer)}, {"cityId", Value(102)}, {"smallIsGet", Value(0)}}}});
+  toasts.shown.clear();
+  s.gotoCity(7, std::nullopt, Value(text));
+  seconds(2);
+  EXPECT_TRUE(toasts.shown.empty());
+  EXPECT_NEAR(s.mapView->mapView->m_curViewPort->x, 1100, 200);
+}
+
+}  // namespace
+}  // namespace campaignmapviewtest

@@ -1,0 +1,159 @@
+// The war-map scene against the local server: on "warmap.json" the scene
+// reports its rectangle, shows the marching armies grouped by road, follows
+// the timed rule that moves a march on and leaves with War_Leave; on
+// "warseason.json" the season button opens the season window, whose fourth
+// tab asks for the daily ranking.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/controls/common/recordfields.hpp"
+#include "app/controls/component/nodebits.hpp"
+#include "app/controls/component/viewutil_nodes.hpp"
+#include "app/controls/message/messagedelegate.hpp"
+#include "app/controls/message/synctimer.hpp"
+#include "app/models/campaignmap/campaignmapmgr.hpp"
+#include "app/models/campaignmap/registration.hpp"
+#include "app/models/city/registration.hpp"
+#include "app/models/combat/control/registration.hpp"
+#include "app/models/guide/registration.hpp"
+#include "app/models/hero/registration.hpp"
+#include "app/views/alliance/uiflag.hpp"
+#include "app/views/base/secondaryview.hpp"
+#include "app/views/base/uiemptyview.hpp"
+#include "app/views/campaignmap/campaignmap.hpp"
+#include "app/views/campaignmap/mapscene.hpp"
+#include "app/views/campaignmap/registration.hpp"
+#include "app/views/campaignmap/uiwararmy.hpp"
+#include "app/views/war/registration.hpp"
+#include "app/views/war/season/registration.hpp"
+#include "app/views/war/season/uiseason.hpp"
+#include "app/views/war/season/uiseasondailyrank.hpp"
+#include "engine/director.hpp"
+#include "native/msgtag.hpp"
+#include "packages/mvc/myapp.hpp"
+#include "tests/integration/loopback_fixture.hpp"
+#include "tests/integration/quiet_marker.hpp"
+#include "tests/integration/screen_loopback.hpp"
+#include "tests/integration/war_screens.hpp"
+#include "tests/support/economy_models.hpp"
+#include "tests/support/funcopen_guide.hpp"
+#include "tests/support/stand_ins.hpp"
+#include "tests/support/touches.hpp"
+#include "tools/localserver/localserver.hpp"
+
+namespace {
+
+using app::nodebits::bound;
+using campaignmap::CampaignMap;
+using campaignmap::MapScene;
+namespace tag = native::MSG_TAG;
+
+constexpr double kPlayer = 10001;
+
+class WarMapSceneLoopback : public loopback::ScreenLoopback {
+ protected:
+  bool holdsDeviceClock() const override { return true; }
+  bool onDesignScreen() const override { return true; }
+  void registerModules(testsupport::StandIns& standIns) override {
+    loopback::registerWarScreens();
+    campaignmap::registerCampaignMapViews();
+    for (const char* kind :
+         {CampaignMap::kWarCity, CampaignMap::kRaidNode, CampaignMap::kPathBreak, CampaignMap::kCityFarm})
+      standIns.view<loopback::QuietMarker>(kind);
+    testsupport::FuncOpenGuideStandIn::open = {2};
+    standIns.manager<testsupport::FuncOpenGuideStandIn>("guide.guidemgr")
+        .service<app::Toasts>(toasts)
+        .service<app::SceneEntry>(entry);
+  }
+  void dropViews() override {
+    app::SecondaryView::CloseAll();
+    scene = nullptr;
+  }
+  void loggedIn(localserver::LocalServer& server) {
+    data().m_nPlayerID = core::Value(kPlayer);
+    (void)app_->manager<campaignmap::CampaignMapMgr>();
+    ASSERT_TRUE(logIn(server, [&] { return data().GetPlayerDataAmount("warcity") == 14; }));
+    app::MessageDelegate::SendSimpleMsg(tag::Base_TimeSync, {});
+    ASSERT_TRUE(loopback::pumpUntil([] { return app::SyncTimer::state().m_nServerBaseTime.has_value(); }));
+  }
+  MapScene& build() {
+    core::Ref<app::ViewBase> v = app_->createView(MapScene::kViewName);
+    scene = core::Ref<MapScene>(dynamic_cast<MapScene*>(v.get()));
+    scene_->addChild(v);
+    return *scene;
+  }
+  void play(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+      native::NetWork::instance().poll();
+      frame();
+    }
+  }
+  testsupport::RecordingToasts toasts;
+  testsupport::RecordingSceneEntry entry;
+  core::Ref<MapScene> scene;
+};
+
+TEST_F(WarMapSceneLoopback, TheSceneShowsTheMarchesFollowsTheServerAndLeaves) {
+  localserver::LocalServer server(loopback::scenarioOptions("warmap.json"));
+  loggedIn(server);
+  MapScene& s = build();
+  ASSERT_TRUE(loopback::pumpUntil([&] {
+    frame();
+    return requests(server, "War_Enter").size() == 1;
+  }));
+  EXPECT_EQ(requests(server, "War_Enter")[0], "War_Enter(0, 200, 1420, 800)");
+  // 701 marching out of the capital; the two enemy armies on 104 to 101 a
+  // second apart share one marker.
+  ASSERT_EQ(s.mapView->m_warArmy.size(), 2u);
+  EXPECT_EQ(s.mapView->m_warArmyMap.size(), 3u);
+  EXPECT_EQ(s.mapView->m_warArmyMap.at(801), s.mapView->m_warArmyMap.at(802));
+  // The bar: marching, idle, reviving and fatigued teams in the last slots.
+  EXPECT_TRUE(s.haveTeamBusy);
+  EXPECT_EQ(s.slotTeam(1), std::nullopt);
+
+  // The timed rule moves 701 on to the road 102 to 103.
+  advance(server, 21);
+  ASSERT_TRUE(loopback::pumpUntil([&] {
+    frame();
+    return app::numberField(data().GetPlayerData("wararmy", 701), "pathKey") == 102 * 4096 + 103;
+  }));
+  frame();
+  auto* marker = dynamic_cast<campaignmap::UIWarArmy*>(s.mapView->m_warArmyMap.at(701).get());
+  ASSERT_TRUE(marker);
+  EXPECT_EQ(marker->armyInfo()->fromCity, 102);
+
+  testsupport::tapMiddle(*bound(s, "btnEnterCity"));
+  ASSERT_TRUE(loopback::pumpUntil([&] {
+    frame();
+    return requests(server, "War_Leave").size() == 1;
+  }));
+  EXPECT_EQ(entry.entered, (std::vector<std::string>{"city.uicity"}));
+  EXPECT_EQ(app::numberField(data().GetPlayerDataOne("warplayer"), "watching"), 0);
+}
+
+TEST_F(WarMapSceneLoopback, TheSeasonButtonOpensTheWindowWhoseFourthTabAsksTheDailyRanking) {
+  localserver::LocalServer server(loopback::scenarioOptions("warseason.json"));
+  loggedIn(server);
+  MapScene& s = build();
+  frame();
+  testsupport::tapMiddle(*bound(s, "btSeason"));
+  warseason::UISeason* window = nullptr;
+  ASSERT_TRUE(loopback::pumpUntil([&] {
+    frame();
+    window = dynamic_cast<warseason::UISeason*>(app::ViewUtil::SearchUINode(warseason::UISeason::kViewName));
+    return window != nullptr;
+  }));
+  testsupport::tapMiddle(*bound(*window, "btTab", 4));
+  frame();
+  auto* daily = dynamic_cast<warseason::UISeasonDailyRank*>(window->tabView());
+  ASSERT_TRUE(daily);
+  ASSERT_TRUE(replied(tag::War_ReqDevoteRank));
+  frame();
+  ASSERT_TRUE(daily->ranking());
+  EXPECT_EQ(daily->ranking()->rows.size(), 3u);
+}
+
+}  // namespace
