@@ -1,0 +1,9 @@
+#include "app/models/editor/registration.hpp"
+
+#include "app/models/editor/editor.hpp"
+#include "app/models/editor/templateconvertor.hpp"
+
+void editor::registerEditorModels() {
+  registerEditor();
+  registerTemplateConvertor();
+}
