@@ -13,11 +13,32 @@
 namespace editor::templateinit {
 namespace {
 
-double column(const core::Table& row, const char* name, const char* table, std::size_t index, bool required) {
-  const core::Value v = row.get(name);
-  if (v.isNumber()) return v.asNumber();
-  if (v.isNil() && !required) return 0;
-  core::raise(core::strprintf("%s row %zu: %s is not a number", table, index, name));
+// One row of a drop table, its numbers read by column name.
+class Row {
+ public:
+  Row(const core::Table& row, const char* table, std::size_t index) : row_(row), table_(table), index_(index) {}
+  double operator()(const char* name, bool required = true) const {
+    const core::Value v = row_.get(name);
+    if (v.isNumber()) return v.asNumber();
+    if (v.isNil() && !required) return 0;
+    core::raise(core::strprintf("%s row %zu: %s is not a number", table_, index_, name));
+  }
+
+ private:
+  const core::Table& row_;
+  const char* table_;
+  std::size_t index_;
+};
+
+// Each row of the folder's table, in list order.
+template <class F>
+void eachRow(const std::string& folder, const char* table, F&& fn) {
+  const core::Value rows = readReturnedTableFile(joinPath(folder, table));
+  std::size_t index = 0;
+  for (const core::Value& r : listRecords(rows.asTable())) {
+    ++index;
+    fn(Row(recordTable(r, core::strprintf("%s row %zu", table, index)), table, index));
+  }
 }
 
 std::string folderText(const core::Value& folder) {
@@ -34,16 +55,12 @@ DropTree DropTree::build(const std::string& folder) {
     tree.byId_[n.id] = tree.nodes_.size();
     tree.nodes_.push_back(n);
   };
-  const core::Value groups = readReturnedTableFile(joinPath(folder, "dropgroup"));
-  std::size_t index = 0;
-  for (const core::Value& g : listRecords(groups.asTable())) {
-    ++index;
-    const core::Table& row = recordTable(g, core::strprintf("dropgroup row %zu", index));
+  eachRow(folder, "dropgroup", [&](const Row& row) {
     Node n;
-    n.grpId = column(row, "dropid", "dropgroup", index, true);
-    n.subId = column(row, "groupid", "dropgroup", index, true);
-    n.type = column(row, "droptype", "dropgroup", index, true);
-    n.prob = column(row, "probablity", "dropgroup", index, true);
+    n.grpId = row("dropid");
+    n.subId = row("groupid");
+    n.type = row("droptype");
+    n.prob = row("probablity");
     n.amount = 1;
     if (!tree.byId_.count(n.grpId)) {
       Node root;
@@ -56,22 +73,18 @@ DropTree DropTree::build(const std::string& folder) {
     }
     n.id = ++next;
     add(n);
-  }
-  const core::Value items = readReturnedTableFile(joinPath(folder, "dropitem"));
-  index = 0;
-  for (const core::Value& it : listRecords(items.asTable())) {
-    ++index;
-    const core::Table& row = recordTable(it, core::strprintf("dropitem row %zu", index));
+  });
+  eachRow(folder, "dropitem", [&](const Row& row) {
     Node n;
-    n.grpId = column(row, "groupid", "dropitem", index, true);
-    n.dropType = column(row, "itemtype", "dropitem", index, true);
-    n.param = column(row, "tmplid", "dropitem", index, true);
-    n.amount = column(row, "amount", "dropitem", index, true);
-    n.randAmt = column(row, "randamount", "dropitem", index, false);
-    n.prob = column(row, "probablity", "dropitem", index, false);
+    n.grpId = row("groupid");
+    n.dropType = row("itemtype");
+    n.param = row("tmplid");
+    n.amount = row("amount");
+    n.randAmt = row("randamount", false);
+    n.prob = row("probablity", false);
     n.id = ++next;
     add(n);
-  }
+  });
   std::multimap<double, std::size_t> byGroup;
   for (std::size_t i = 0; i < tree.nodes_.size(); ++i)
     if (tree.nodes_[i].grpId != 0) byGroup.emplace(tree.nodes_[i].grpId, i);
