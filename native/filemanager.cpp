@@ -413,6 +413,26 @@ bool FileManager::RemoveDirectory(const std::string& path, std::string* error) c
   return true;
 }
 
+bool FileManager::ReplaceDirectory(const std::string& fresh, const std::string& target, std::string* error) const {
+  std::string why;
+  auto from = confined(fresh, &why);
+  auto to = from ? confined(target, &why) : std::nullopt;
+  if (!from || !to) {
+    setError(error, "not moved: " + why);
+    return false;
+  }
+  const std::string aside = *to + ".old";
+  if (!RemoveDirectory(aside, error)) return false;
+  std::error_code ec;
+  if (fs::exists(*to, ec)) fs::rename(*to, aside, ec);
+  if (!ec) fs::rename(*from, *to, ec);
+  if (ec) {
+    setError(error, "can not put " + fresh + " in the place of " + target + ": " + ec.message());
+    return false;
+  }
+  return RemoveDirectory(aside, error);
+}
+
 std::vector<std::string> FileManager::GetFileNamesInPath(const std::string& folder) {
   std::vector<std::string> names;
   std::error_code ec;

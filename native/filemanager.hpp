@@ -34,6 +34,10 @@ class FileManager {
   // The folder and everything in it, when it exists. False with the reason
   // for a refused path or a failed removal; true when nothing was there.
   bool RemoveDirectory(const std::string& path, std::string* error = nullptr) const;
+  // Puts the folder fresh in the place of target (both confined), the old
+  // target moved aside first and removed last, so the target is never half
+  // written.
+  bool ReplaceDirectory(const std::string& fresh, const std::string& target, std::string* error = nullptr) const;
 
   // Folder + name of every file (not folder) directly in the folder, in
   // name order; empty for a missing folder. The folder is used as given
