@@ -2,7 +2,7 @@
 
 namespace editor {
 
-// The editor's folders and the table converter.
+// The editor's folders, the table converter and the battle simulator.
 void registerEditorModels();
 
 }  // namespace editor
