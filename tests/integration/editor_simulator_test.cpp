@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/controls/common/globalsettings.hpp"
+#include "app/controls/common/serialize.hpp"
 #include "app/controls/common/notifydefine.hpp"
 #include "app/controls/common/notifydispatch.hpp"
 #include "app/models/combat/control/combatmapmanager.hpp"
@@ -89,6 +90,18 @@ TEST_F(Simulator, TheDefaultsMakeAValidFieldAndEveryChangeNotifies) {
   EXPECT_EQ(teams[0]->m_tSoldiers.at(0)->initPos, 6) << "300001 first";
   EXPECT_EQ(teams[1]->m_tSoldiers.at(0)->initPos, 4) << "then record 1";
   EXPECT_EQ(changes, 4);
+}
+
+TEST_F(Simulator, RandomArmiesComeFromTeamRecordsInMemory) {
+  CombatSimulator& s = sim();
+  s.SetMap();
+  const Value record = app::Serialize::unserialize(
+      engine::FileUtils::instance().getStringFromFile("config/combatteam/300001").value_or(""));
+  ASSERT_TRUE(record.isTable());
+  s.SetRandomArmy(record, record);
+  EXPECT_TRUE(s.IsFieldValid());
+  EXPECT_EQ(s.m_tField->m_tAtkArmy->m_tTeamList.size(), 1u);
+  EXPECT_EQ(changes, 2);
 }
 
 TEST_F(Simulator, ABadArmyPieceIsNamedAndNothingIsHandedOn) {
