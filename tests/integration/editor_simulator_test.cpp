@@ -7,9 +7,9 @@
 #include <filesystem>
 
 #include "app/controls/common/globalsettings.hpp"
-#include "app/controls/common/serialize.hpp"
 #include "app/controls/common/notifydefine.hpp"
 #include "app/controls/common/notifydispatch.hpp"
+#include "app/controls/common/serialize.hpp"
 #include "app/models/combat/control/combatmapmanager.hpp"
 #include "app/models/combat/control/registration.hpp"
 #include "app/models/combat/field/combatsoldier.hpp"
