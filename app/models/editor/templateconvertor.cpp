@@ -25,12 +25,6 @@ using namespace templateinit;
 
 namespace {
 
-void replaceAll(std::string& s, std::string_view from, std::string_view to) {
-  if (from.empty()) return;
-  for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-    s.replace(at, from.size(), to);
-}
-
 const Table* tableOr(const Value& v) { return v.isTable() ? &v.asTable() : nullptr; }
 
 std::string textOf(const Table& t, const char* key, std::string_view where) {
@@ -39,9 +33,7 @@ std::string textOf(const Table& t, const char* key, std::string_view where) {
   return std::string(v.asText());
 }
 
-// The name without its folder; a converted file is a table file only when
-// that name has no dot.
-std::string fileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+// A converted file is a table file only when its name has no dot.
 bool isTableFile(const std::string& path) {
   const std::string name = fileName(path);
   return !name.empty() && name.find('.') == std::string::npos;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 #include "core/error.hpp"
 #include "core/format.hpp"
@@ -80,6 +81,14 @@ std::string readFileText(const std::string& path) {
 }
 
 core::Value readReturnedTableFile(const std::string& path) { return readReturnedTable(readFileText(path), path); }
+
+void replaceAll(std::string& s, std::string_view from, std::string_view to) {
+  if (from.empty()) return;
+  for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+    s.replace(at, from.size(), to);
+}
+
+std::string fileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 std::string joinPath(const std::string& folder, std::string_view name) {
   if (folder.empty() || folder.back() == '/') return folder + std::string(name);

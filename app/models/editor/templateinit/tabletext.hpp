@@ -26,6 +26,11 @@ std::string readFileText(const std::string& path);
 // readReturnedTable of the file at path.
 core::Value readReturnedTableFile(const std::string& path);
 
+// Every occurrence of from in s replaced by to (nothing for an empty from).
+void replaceAll(std::string& s, std::string_view from, std::string_view to);
+// The name of a path without its folder.
+std::string fileName(const std::string& path);
+
 // folder + "/" + name, without doubling a separator.
 std::string joinPath(const std::string& folder, std::string_view name);
 

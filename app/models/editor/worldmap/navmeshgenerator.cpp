@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/models/editor/editor.hpp"
+#include "app/models/editor/templateinit/tabletext.hpp"
 #include "app/models/worldmap/navmesh/delaunay.hpp"
 #include "core/error.hpp"
 #include "core/format.hpp"
@@ -28,13 +29,6 @@ std::string resolvedFolder(const std::string& folder) {
   for (const std::string& root : engine::FileUtils::instance().searchPaths())
     if (std::filesystem::is_directory(root + folder, ec)) return root + folder;
   return folder;
-}
-
-std::string fileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
-
-void replaceAll(std::string& s, std::string_view from, std::string_view to) {
-  for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-    s.replace(at, from.size(), to);
 }
 
 std::vector<Polygon> polygonsOf(const engine::tilemap::TileMapInfo& map, const std::string& name) {
@@ -119,7 +113,7 @@ void NavMeshGenerator::GenerateNavMesh() {
   bool cleared = false;
   for (const std::string& path : native::FileManager::GetFileNamesInPath(folder)) {
     if (!isTileMapFile(path)) continue;
-    const std::string name = fileName(path);
+    const std::string name = templateinit::fileName(path);
     core::printInfo("Generate %s nav mesh", name.c_str());
     const engine::tilemap::MapRead read = engine::tilemap::readTileMapFile(path);
     if (!read.map) core::raise(read.error);
@@ -130,7 +124,7 @@ void NavMeshGenerator::GenerateNavMesh() {
     if (!cleared && !ed.files().RemoveDirectory(out, &error)) core::raise(error);
     cleared = true;
     std::string target = name;
-    replaceAll(target, "tmx", "json");
+    templateinit::replaceAll(target, "tmx", "json");
     if (!ed.files().WriteStringToFile(out + target, json, &error)) core::raise(error);
   }
 }
