@@ -216,16 +216,21 @@ void FileUtils::purgeCachedEntries() {
   cacheBytes_ = 0;
 }
 
-std::optional<std::string> FileUtils::insideWritablePath(const std::string& path) {
-  if (path.empty()) return std::nullopt;
+std::optional<std::string> pathStrictlyBelow(const std::string& path, const std::string& folder) {
+  if (path.empty() || folder.empty()) return std::nullopt;
   std::error_code ec;
-  fs::path folder = fs::weakly_canonical(normalised(writablePath()), ec);
-  if (ec) folder = normalised(writablePath());
+  fs::path root = fs::weakly_canonical(normalised(folder), ec);
+  if (ec) root = normalised(folder);
   fs::path p = normalised(path);
   if (p.filename() == "..") return std::nullopt;
   p = resolvedParents(p);
-  if (!isStrictlyBelow(p, folder)) return std::nullopt;
+  if (!isStrictlyBelow(p, root)) return std::nullopt;
   return p.string();
+}
+
+std::optional<std::string> FileUtils::insideWritablePath(const std::string& path) {
+  if (path.empty()) return std::nullopt;
+  return pathStrictlyBelow(path, writablePath());
 }
 
 bool FileUtils::removeFile(const std::string& path) {

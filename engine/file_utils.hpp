@@ -24,6 +24,11 @@ namespace engine {
 // bare name ("a/b/c.plist" gives "a/b/").
 std::string folderOf(std::string_view path);
 
+// The path made absolute and normal (its parents' links resolved, the last
+// name kept) when it lies strictly below folder, else nothing; a path whose
+// last name is ".." is never below.
+std::optional<std::string> pathStrictlyBelow(const std::string& path, const std::string& folder);
+
 class FileUtils {
  public:
   static FileUtils& instance();

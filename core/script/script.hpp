@@ -58,7 +58,10 @@ core::Decoded<core::Document> readDocumentLines(std::string_view text, bool allo
 // "can not serialize a <kind> type." for callables and host objects, and
 // clear errors for a table that contains itself, nesting deeper than 200,
 // keys that are neither numbers nor texts and numbers that are not finite.
-// Gives false for nothing (no text).
-bool writeValue(const core::Value& value, int level, std::string& out);
+// Gives false for nothing (no text). Entries stand sorted by the text of
+// their keys, or in the table's own order (the list part, then insertion
+// order).
+enum class KeyOrder { Sorted, Container };
+bool writeValue(const core::Value& value, int level, std::string& out, KeyOrder order = KeyOrder::Sorted);
 
 }  // namespace script

@@ -55,7 +55,7 @@ void writeNumber(double n, std::string& out) {
 
 class Writer {
  public:
-  explicit Writer(std::string& out) : out_(out) {}
+  Writer(std::string& out, KeyOrder order) : out_(out), order_(order) {}
 
   void value(const Value& v, int level) {
     switch (v.kind()) {
@@ -116,12 +116,13 @@ class Writer {
     // (Pointers are sorted: a number's form points into its item.)
     std::vector<const Item*> order(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) order[i] = &items[i];
-    std::sort(order.begin(), order.end(), [](const Item* a, const Item* b) {
-      if (int c = a->form.compare(b->form)) return c < 0;
-      if (a->number != b->number) return a->number;
-      if (a->number) return a->key->asNumber() < b->key->asNumber();
-      return false;
-    });
+    if (order_ == KeyOrder::Sorted)
+      std::sort(order.begin(), order.end(), [](const Item* a, const Item* b) {
+        if (int c = a->form.compare(b->form)) return c < 0;
+        if (a->number != b->number) return a->number;
+        if (a->number) return a->key->asNumber() < b->key->asNumber();
+        return false;
+      });
 
     const std::size_t indent = static_cast<std::size_t>(std::max(level, 0)) * 4;
     out_ += "{\n";
@@ -144,14 +145,15 @@ class Writer {
   }
 
   std::string& out_;
+  KeyOrder order_;
   std::vector<const core::Table*> open_;
 };
 
 }  // namespace
 
-bool writeValue(const Value& value, int level, std::string& out) {
+bool writeValue(const Value& value, int level, std::string& out, KeyOrder order) {
   if (value.isNil()) return false;
-  Writer w(out);
+  Writer w(out, order);
   w.value(value, level);
   return true;
 }

@@ -336,6 +336,11 @@ class Reader {
     return static_cast<float>(floatValue(attr(n, name, true), inQuotes(name)));
   }
 
+  double doubleAttr(pugi::xml_node n, const char* name, double dflt) const {
+    if (!n.attribute(name)) return dflt;
+    return floatValue(attr(n, name, true), inQuotes(name));
+  }
+
   bool boolAttr(pugi::xml_node n, const char* name, bool dflt) const {
     if (!n.attribute(name)) return dflt;
     const std::string_view v = attr(n, name, true);
@@ -586,8 +591,8 @@ class Reader {
     }
   }
 
-  std::vector<Vec2> readPoints(std::string_view text) const {
-    std::vector<Vec2> points;
+  std::vector<MapPoint> readPoints(std::string_view text) const {
+    std::vector<MapPoint> points;
     std::size_t i = 0;
     while (i < text.size()) {
       while (i < text.size() && std::strchr(" \t\r\n", text[i]) && text[i] != '\0') ++i;
@@ -597,8 +602,7 @@ class Reader {
       const std::string_view pair = text.substr(i, end - i);
       const auto comma = pair.find(',');
       if (comma == std::string_view::npos) fail(where_, "bad point " + inQuotes(pair));
-      points.emplace_back(static_cast<float>(floatValue(pair.substr(0, comma), "point x")),
-                          static_cast<float>(floatValue(pair.substr(comma + 1), "point y")));
+      points.push_back({floatValue(pair.substr(0, comma), "point x"), floatValue(pair.substr(comma + 1), "point y")});
       i = end;
     }
     return points;
@@ -628,7 +632,7 @@ class Reader {
         obj.gid = stored & kGidMask;
         obj.flags = TileFlags::of(stored);
       }
-      const float x = floatAttr(o, "x", 0), y = floatAttr(o, "y", 0);
+      const double x = doubleAttr(o, "x", 0), y = doubleAttr(o, "y", 0);
       obj.width = floatAttr(o, "width", 0);
       obj.height = floatAttr(o, "height", 0);
       if (obj.width < 0 || obj.height < 0) fail(where_, "negative size");
@@ -644,7 +648,7 @@ class Reader {
       // The file's y runs down from the top edge; a tile object's (x, y) is
       // already its lower-left corner, any other object's is its top-left.
       obj.x = x;
-      obj.y = static_cast<float>(mapPixelHeight_ - y - (obj.gid != 0 ? 0.0 : obj.height));
+      obj.y = mapPixelHeight_ - y - (obj.gid != 0 ? 0.0 : obj.height);
       group.objects.push_back(std::move(obj));
     }
     return group;

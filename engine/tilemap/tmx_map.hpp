@@ -127,20 +127,26 @@ struct TileLayer {
   std::uint32_t getTileGIDAt(int column, int row, TileFlags* flags = nullptr) const;
 };
 
+// A point of an object, as exact as the file writes it.
+struct MapPoint {
+  double x = 0;
+  double y = 0;
+};
+
 struct MapObject {
   int id = 0;
   std::string name;
   std::string type;
   std::uint32_t gid = 0;  // flags cleared; 0 for objects without a tile
   TileFlags flags;
-  float x = 0;  // lower-left corner, map node space (y up)
-  float y = 0;
+  double x = 0;  // lower-left corner, map node space (y up)
+  double y = 0;
   float width = 0;
   float height = 0;
   float rotation = 0;  // degrees clockwise about (x, y)
   bool visible = true;
-  bool polyline = false;     // points make an open line rather than a polygon
-  std::vector<Vec2> points;  // offsets from the object's position, y down
+  bool polyline = false;         // points make an open line rather than a polygon
+  std::vector<MapPoint> points;  // offsets from the object's position, y down
   Properties properties;
 
   // The gid as the file stores it, flags in the top bits.

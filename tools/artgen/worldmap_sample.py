@@ -207,6 +207,21 @@ def description():
     }
 
 
+def navgrid():
+    """The editor's navigation-mesh obstacles: two overlapping polygons, the
+    second drawn counter-clockwise (in the map's y-up frame), and a plain
+    rectangle object without points, which the generator passes over."""
+    return (' <objectgroup name="navgrid">\n'
+            '  <object id="1" x="1000.3" y="800">\n'
+            '   <polygon points="0,0 300,0 300,200 0,200"/>\n'
+            '  </object>\n'
+            '  <object id="2" x="1200" y="900">\n'
+            '   <polygon points="0,0 0,150 250,150 250,0"/>\n'
+            '  </object>\n'
+            '  <object id="3" x="100" y="100" width="50" height="50"/>\n'
+            ' </objectgroup>\n')
+
+
 def tmx():
     rows = []
     for row in range(ROWS):
@@ -219,7 +234,8 @@ def tmx():
             ' <layer name="ground" width="%d" height="%d">\n'
             '  <data encoding="csv">\n%s\n  </data>\n'
             ' </layer>\n'
-            '</map>\n') % (COLS, ROWS, TILE, TILE, TILE, TILE, 5 * TILE, TILE, COLS, ROWS, ",\n".join(rows))
+            '%s'
+            '</map>\n') % (COLS, ROWS, TILE, TILE, TILE, TILE, 5 * TILE, TILE, COLS, ROWS, ",\n".join(rows), navgrid())
 
 
 def terrain_png(path):

@@ -41,7 +41,7 @@ core::Ref<Table>& settingsRef() {
 
 // ---- Kinds of the known settings ----
 
-enum class Want { Number, Integer, Boolean, Text, Resolution, LanguageName, LogLevels };
+enum class Want { Number, Integer, Boolean, Text, Folder, Resolution, LanguageName, LogLevels };
 
 struct KnownSetting {
   const char* key;
@@ -76,6 +76,10 @@ const KnownSetting kKnown[] = {
     {"MORVANT_REPORT_HOST", Want::Text},
     {"MORVANT_REPORT_KEY", Want::Text},
     {"LOG_LEVELS", Want::LogLevels},
+    {"WORKING_PATH", Want::Folder},
+    {"EXPORT_PATH", Want::Folder},
+    {"EDITOR_WORKSPACE_FROM", Want::Text},
+    {"EDITOR_WORKSPACE_TO", Want::Text},
 };
 
 const KnownSetting* known(std::string_view key) {
@@ -109,6 +113,11 @@ void checkSetting(std::string_view key, Value& value, const std::string& place, 
         break;
       case Want::Text:
         if (!value.isText()) fail(place, "expected a text");
+        break;
+      case Want::Folder:
+        if (!value.isText() || value.asText().empty() ||
+            (value.asText().back() != '/' && value.asText().back() != '\\'))
+          fail(place, "expected a folder path ending with a separator");
         break;
       case Want::LanguageName:
         if (!value.isText() || !isLanguageName(value.asText()))

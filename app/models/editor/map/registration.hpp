@@ -1,0 +1,8 @@
+#pragma once
+
+namespace editor::map {
+
+// The battle-map editor.
+void registerMapModels();
+
+}  // namespace editor::map

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace editor {
+
+// The editor's folders, the table converter and the battle simulator.
+void registerEditorModels();
+
+}  // namespace editor

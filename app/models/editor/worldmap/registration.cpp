@@ -1,0 +1,5 @@
+#include "app/models/editor/worldmap/registration.hpp"
+
+#include "app/models/editor/worldmap/navmeshgenerator.hpp"
+
+void editor::worldmap::registerWorldmapEditorModels() { registerNavMeshGenerator(); }

@@ -1,0 +1,148 @@
+// The editor's file service: bounded writes that make their folders, the
+// listing, and workbooks and CSV sheets read back as their table files.
+
+#include "native/filemanager.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/script/script.hpp"
+#include "core/table.hpp"
+#include "engine/file_utils.hpp"
+#include "tests/support/log_capture.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using native::FileManager;
+
+const std::string kFixtures = std::string(GAME_FIXTURES_DIR) + "/editor/xlsconvert/";
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The table a written table file returns.
+core::Value tableIn(const std::string& path) {
+  const std::string text = readAll(path);
+  EXPECT_EQ(text.substr(0, 7), "return ") << path;
+  script::ReadResult r = script::readDocument(text, true);
+  EXPECT_TRUE(r.ok()) << path;
+  return r.ok() ? r.value() : core::Value();
+}
+
+// Table text, so a difference shows.
+std::string text(const core::Value& v) {
+  std::string out;
+  script::writeValue(v, 1, out);
+  return out;
+}
+
+class FileService : public ::testing::Test {
+ protected:
+  std::string work = testsupport::tempDir() + "/work/";
+  std::string exportRoot = testsupport::tempDir() + "/export/";
+  FileManager files{{work, exportRoot}};
+};
+
+TEST_F(FileService, AWriteReplacesTheFileAndMakesItsFolders) {
+  const std::string path = work + "a/b/c";
+  ASSERT_TRUE(files.WriteStringToFile(path, "first, and longer"));
+  ASSERT_TRUE(files.WriteStringToFile(path, "second"));
+  EXPECT_EQ(readAll(path), "second");
+  EXPECT_FALSE(fs::exists(path + ".tmp"));
+  ASSERT_TRUE(files.WriteStringToFile(exportRoot + "res/config/x", "y"));
+  EXPECT_EQ(readAll(exportRoot + "res/config/x"), "y");
+}
+
+TEST_F(FileService, WritesAndRemovalsStayBelowTheRoots) {
+  const std::string outside = testsupport::tempDir() + "/elsewhere";
+  struct Case {
+    std::string path;
+    bool allowed;
+  } cases[] = {
+      {work + "file", true},
+      {work + "deep/er/file", true},
+      {work, false},                  // a root itself
+      {work + "sub/../file", false},  // a ".." part, even one that stays inside
+      {work + "../escape", false},
+      {outside, false},
+      {"relative/file", false},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_EQ(files.WriteStringToFile(c.path, "t", &error), c.allowed) << c.path;
+    if (!c.allowed) {
+      EXPECT_NE(error.find(c.path), std::string::npos) << "the refusal names the path: " << error;
+    }
+  }
+  EXPECT_FALSE(fs::exists(outside));
+  std::string error;
+  EXPECT_FALSE(files.RemoveDirectory(work, &error)) << "a root is never removed";
+  EXPECT_TRUE(fs::exists(work + "file"));
+  EXPECT_TRUE(files.RemoveDirectory(work + "deep", &error));
+  EXPECT_FALSE(fs::exists(work + "deep"));
+  EXPECT_TRUE(files.RemoveDirectory(work + "never/made", &error)) << "nothing there is nothing to do";
+  EXPECT_FALSE(FileManager().WriteStringToFile(work + "file", "t")) << "a service without roots writes nothing";
+}
+
+TEST_F(FileService, TheListingGivesFolderAndNameOfEveryFileInNameOrder) {
+  ASSERT_TRUE(files.WriteStringToFile(work + "list/b", "1"));
+  ASSERT_TRUE(files.WriteStringToFile(work + "list/a.txt", "2"));
+  ASSERT_TRUE(files.WriteStringToFile(work + "list/sub/c", "3"));
+  EXPECT_EQ(FileManager::GetFileNamesInPath(work + "list/"),
+            (std::vector<std::string>{work + "list/a.txt", work + "list/b"}));
+  EXPECT_TRUE(FileManager::GetFileNamesInPath(work + "missing/").empty());
+}
+
+TEST_F(FileService, AWorkbookOfTwoSheetsAndACsvSheetComeBackAsTheirTableFiles) {
+  const std::string out = work + "converted";
+  ASSERT_EQ(files.ConvertSpreadsheet(kFixtures + "pair.xlsx", out, {}, core::Value("name")), "");
+  // Inline texts, numbers and booleans; the empty row is left out; "name"
+  // is kept as text.
+  EXPECT_EQ(text(tableIn(out + "/alpha")),
+            text(core::Value(core::Table::list({
+                core::Value(core::Table::map({{"id", 1}, {"name", "one"}, {"ok", true}})),
+                core::Value(core::Table::map({{"id", 2}, {"name", "22"}, {"ok", false}})),
+            }))));
+  // Shared texts.
+  EXPECT_EQ(text(tableIn(out + "/beta")),
+            text(core::Value(core::Table::list({core::Value(core::Table::map({{"key", "a"}, {"value", 0.25}}))}))));
+
+  ASSERT_EQ(files.ConvertSpreadsheet(kFixtures + "signin.csv", out + "/", {}, {}), "");
+  EXPECT_EQ(text(tableIn(out + "/signin")),
+            text(core::Value(core::Table::list({
+                core::Value(core::Table::map({{"day", 1}, {"dropId", 10}, {"note", "first, day"}})),
+                core::Value(core::Table::map({{"day", 2}, {"dropId", 20}, {"note", "plain"}})),
+            }))));
+
+  ASSERT_EQ(files.ConvertSpreadsheet(kFixtures + "pair.xlsx", work + "only", core::Value("beta"), {}), "");
+  EXPECT_EQ(FileManager::GetFileNamesInPath(work + "only/"), (std::vector<std::string>{work + "only/beta"}));
+}
+
+TEST_F(FileService, ABrokenWorkbookIsRefusedByNameAndWritesNothing) {
+  struct Case {
+    std::string file;
+    std::vector<std::string> named;  // what the error names
+  } cases[] = {
+      {"broken.xlsx", {"broken.xlsx", "not a zip"}},
+      {"nosheetxml.xlsx", {"nosheetxml.xlsx", "\"beta\"", "xl/worksheets/sheet2.xml"}},
+      {"errorcell.xlsx", {"errorcell.xlsx", "\"bad\"", "B2", "\"e\""}},
+      {"missing.xlsx", {"missing.xlsx"}},
+      {"pair.xlsx", {"pair.xlsx", "\"gamma\""}},  // a sheet asked for that is not there
+  };
+  for (const Case& c : cases) {
+    const std::string out = work + "out_" + c.file;
+    const core::Value sheet = c.file == "pair.xlsx" ? core::Value("gamma") : core::Value();
+    const std::string error = files.ConvertSpreadsheet(kFixtures + c.file, out, sheet, {});
+    for (const std::string& n : c.named) EXPECT_NE(error.find(n), std::string::npos) << c.file << ": " << error;
+    EXPECT_FALSE(fs::exists(out)) << "nothing written for " << c.file;
+  }
+  EXPECT_NE(files.ConvertSpreadsheet(kFixtures + "pair.xlsx", testsupport::tempDir() + "/outside", {}, {}), "");
+  EXPECT_FALSE(fs::exists(testsupport::tempDir() + "/outside"));
+}
+
+}  // namespace
