@@ -14,6 +14,7 @@
 #include "app/models/combatteam/combatteammgr.hpp"
 #include "app/models/hero/registration.hpp"
 #include "app/models/skill/registration.hpp"
+#include "app/models/skill/skilltmpl.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
 #include "app/views/war/country/uicountryoffice.hpp"
 #include "app/views/war/country/uicountryofficeappoint.hpp"
