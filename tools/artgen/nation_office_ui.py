@@ -29,7 +29,7 @@ def hero_card(name, x, y):
     return node(name, x, y, [
         panel("#heroQuality", -70, -70, 140, 140, [255, 255, 255], 255),
         panel("inner", -64, -64, 128, 128, [30, 34, 44]),
-        node("#heroIcon", 0, 0),
+        node("#heroIcon", 0, 0, scale=0.75),
         image("#imgTick", 50, 50, "ui/city/dot.png", visible=False),
         image("#imgBell", -50, 50, "ui/city/dot.png", visible=False),
         image("#imgDot", 56, 56, "ui/city/dot.png", visible=False),
@@ -53,9 +53,9 @@ def office_slot(i):
 def nation_main_office():
     root = node("nation_main_office", 0, 0, [
         panel("kingBg", 20, 360, 900, 190, [40, 44, 58]),
-        text("kingTitle", 60, 530, "国王", 24, GOLD),
+        text("kingTitle", 60, 536, "国王", 22, GOLD),
         button("#btHelp", 890, 530, 36, 36, "?", "btn_blue", 18),
-        hero_card("king", 110, 450),
+        hero_card("king", 110, 440),
         text("#heroName", 200, 490, "", 20, GOLD, anchor=(0, 0.5)),
         text("#lbKingName", 200, 450, "空缺", 22, anchor=(0, 0.5)),
         node("#lyKingTime", 200, 405, [
