@@ -27,24 +27,6 @@ class OfficeRules : public NationFixture {
   void applicant(double player) {
     push("warCountryServantApply", {{1, {{"warPlayerId", Value(player)}, {"totalDevote", Value(10)}}}});
   }
-  void country(double level, double sign = 0, double assembleEnd = 0, double count = 0, double countAt = 0) {
-    push("warcountry", {{1,
-                         {{"countryId", Value(1)},
-                          {"level", Value(level)},
-                          {"signCityId", Value(sign)},
-                          {"assembleEndTime", Value(assembleEnd)},
-                          {"assembleCount", Value(count)},
-                          {"assembleRefreshTime", Value(countAt)}}}});
-  }
-  void title(double workId, double devote, double refresh) {
-    push("warjoiner", {{1,
-                        {{"warPlayerId", Value(kPlayer)},
-                         {"countryId", Value(1)},
-                         {"workId", Value(workId)},
-                         {"devote", Value(devote)},
-                         {"totalDevote", Value(0)},
-                         {"workRefreshTime", Value(refresh)}}}});
-  }
 };
 
 TEST_F(OfficeRules, TheApplyButtonByThePlayersSituation) {
@@ -101,7 +83,7 @@ TEST_F(OfficeRules, MarkingACitySendsTheOldAndTheNewMark) {
   };
   for (const Case& c :
        std::vector<Case>{{0, 101, false, 101}, {101, 101, false, 0}, {201, 101, true, 101}, {101, 201, true, 201}}) {
-    country(3, c.marked);
+    countryOrders(3, c.marked);
     const nation::CityOrders o = nation::cityOrders(app(), c.city, kNoon);
     EXPECT_EQ(o.signCityId, c.marked) << c.marked << " " << c.city;
     EXPECT_EQ(o.askFirst, c.askFirst) << c.marked << " " << c.city;
@@ -111,7 +93,7 @@ TEST_F(OfficeRules, MarkingACitySendsTheOldAndTheNewMark) {
 
 TEST_F(OfficeRules, TheAssemblyOpensAtAnOwnCityWhileNoneRuns) {
   cities({{101, 1, 0}, {201, 2, 0}});
-  country(3, 0, kNoon + 60);
+  countryOrders(3, 0, kNoon + 60);
   EXPECT_FALSE(nation::cityOrders(app(), 101, kNoon).assembleOpen) << "one runs at another city";
   EXPECT_TRUE(nation::cityOrders(app(), 101, kNoon).assembling);
   EXPECT_TRUE(nation::cityOrders(app(), 101, kNoon + 60).assembleOpen) << "over at its end";
@@ -130,7 +112,7 @@ TEST_F(OfficeRules, TheAssemblyCostFollowsTheDaysCount) {
   };
   for (const Case& c :
        std::vector<Case>{{0, kNoon, 0}, {1, kNoon, 0}, {2, kNoon, 80}, {5, kNoon - 86400, 0} /* yesterday's count */}) {
-    country(3, 0, 0, c.count, c.countAt);
+    countryOrders(3, 0, 0, c.count, c.countAt);
     const nation::CityOrders o = nation::cityOrders(app(), 101, kNoon);
     EXPECT_EQ(app::numberField(o.cost, "costvalue"), c.value) << c.count;
   }
@@ -140,7 +122,7 @@ TEST_F(OfficeRules, TheAssemblyCostFollowsTheDaysCount) {
 
 TEST_F(OfficeRules, TheTitleRisesAtItsOwnRequirementsAndPaysOnceADay) {
   // Title 1 of map 1 asks country level 1 and 500 devote.
-  country(1);
+  countryOrders(1);
   struct Case {
     const char* what;
     double workId, devote, refresh, now;
@@ -155,7 +137,7 @@ TEST_F(OfficeRules, TheTitleRisesAtItsOwnRequirementsAndPaysOnceADay) {
       {"the top title", 3, 99999, kNoon, kNoon, true, false, false},
   };
   for (const Case& c : cases) {
-    title(c.workId, c.devote, c.refresh);
+    warTitle(c.workId, c.devote, c.refresh);
     const std::optional<nation::TitleState> t = nation::titleState(app(), c.now);
     ASSERT_TRUE(t) << c.what;
     EXPECT_EQ(t->top, c.top) << c.what;
@@ -171,7 +153,7 @@ TEST_F(OfficeRules, WithoutAWarRecordNoTitleAndNoDot) {
 }
 
 TEST_F(OfficeRules, WithoutTheCountryRecordTheTitleAsksLevelZero) {
-  title(1, 600, kNoon);
+  warTitle(1, 600, kNoon);
   const std::optional<nation::TitleState> t = nation::titleState(app(), kNoon);
   ASSERT_TRUE(t);
   EXPECT_EQ(t->countryLevel, 0);

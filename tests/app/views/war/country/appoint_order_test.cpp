@@ -25,11 +25,6 @@ class AppointAndOrders : public OfficeViews {
     app::SecondaryView::Reset();
     OfficeViews::TearDown();
   }
-  void tap(engine::Node* n) {
-    ASSERT_TRUE(n);
-    testsupport::tapMiddle(*n);
-    frames(1);
-  }
   // Applicants: (player, name, devote) as records 1 on.
   void applicants(const std::vector<std::tuple<double, std::string, double>>& rows) {
     std::vector<std::pair<double, campaignmaptest::Fields>> out;
@@ -65,15 +60,6 @@ class AppointAndOrders : public OfficeViews {
   }
   UICountryOfficeOrder& order(double city) {
     return make<UICountryOfficeOrder>(UICountryOfficeOrder::kViewName, {Value(scene_), Value(city)});
-  }
-  void country(double sign, double assembleEnd = 0, double count = 0, double countAt = 0) {
-    push("warcountry", {{1,
-                         {{"countryId", Value(1)},
-                          {"level", Value(3)},
-                          {"signCityId", Value(sign)},
-                          {"assembleEndTime", Value(assembleEnd)},
-                          {"assembleCount", Value(count)},
-                          {"assembleRefreshTime", Value(countAt)}}}});
   }
   void gold(double amount) {
     push("player", {{kPlayer, {{"playerId", Value(kPlayer)}, {"warGuide", Value(3)}, {"gold", Value(amount)}}}});
@@ -162,7 +148,7 @@ TEST_F(AppointAndOrders, TheMarkSendsTheOldAndTheNewCity) {
       {0, 201, false, "标记该城", "1923[0,201]", "已标记该城！"},
   };
   for (const Case& c : cases) {
-    country(c.marked);
+    countryOrders(3, c.marked);
     wire.trace.clear();
     toasts.shown.clear();
     alerts.shown.clear();
@@ -188,7 +174,7 @@ TEST_F(AppointAndOrders, AnAssemblyElsewhereGreysEveryOwnCityUntilItEnds) {
   servants({{3, kPlayer, "我"}});
   cities({{101, 1, 0}, {102, 1, 0}, {201, 2, 0}});
   gold(1000);
-  country(0, static_cast<double>(kNoon) + 3);
+  countryOrders(3, 0, static_cast<double>(kNoon) + 3);
   UICountryOfficeOrder& o = order(102);
   EXPECT_TRUE(shown(bound(o, "ndDefence")));
   EXPECT_FALSE(shown(bound(o, "ndAttack")));
@@ -212,7 +198,7 @@ TEST_F(AppointAndOrders, AnAssemblyElsewhereGreysEveryOwnCityUntilItEnds) {
 TEST_F(AppointAndOrders, AForeignCityWarnsAndGreysTheAssemblyButMarks) {
   servants({{3, kPlayer, "我"}});
   cities({{201, 2, 0}});
-  country(0);
+  countryOrders(3, 0);
   UICountryOfficeOrder& o = order(201);
   EXPECT_TRUE(shown(bound(o, "ndAttack")));
   EXPECT_TRUE(shown(bound(o, "lbAssembleWarn")));
@@ -229,17 +215,17 @@ TEST_F(AppointAndOrders, ThePriceOfTheDaysAssembliesAndWhatCannotBePaid) {
   push("wartime", {{1, {{"warTmplId", Value(1)}, {"warStatus", Value(2)}, {"startTime", Value(kNoon - 3600)}}}});
   gold(100);
   // Status 2: 50 gold from the first, 200 from the third of the day.
-  country(0, 0, 1, kNoon);
+  countryOrders(3, 0, 0, 1, kNoon);
   UICountryOfficeOrder& o = order(101);
   EXPECT_FALSE(shown(bound(o, "lbFree")));
   EXPECT_TRUE(shown(bound(o, "lbCost")));
   EXPECT_EQ(text(bound(o, "lbCost")), "50") << "the second of the day";
-  country(0, 0, 2, kNoon);
+  countryOrders(3, 0, 0, 2, kNoon);
   frames(1);
   EXPECT_EQ(text(bound(o, "lbCost")), "200") << "the third";
   tap(bound(o, "btAssemble"));
   EXPECT_TRUE(sent(tag::War_ServantAssembleCity).empty()) << "short of gold: the hint, nothing sent";
-  country(0, 0, 9, kNoon - 86400);
+  countryOrders(3, 0, 0, 9, kNoon - 86400);
   frames(1);
   EXPECT_EQ(text(bound(o, "lbCost")), "50") << "yesterday's count starts afresh";
   tap(bound(o, "btAssemble"));
@@ -249,7 +235,7 @@ TEST_F(AppointAndOrders, ThePriceOfTheDaysAssembliesAndWhatCannotBePaid) {
 TEST_F(AppointAndOrders, WithoutACostRowOrRecordsOrAnOfficeNothingIsSent) {
   servants({{3, kPlayer, "我"}});
   cities({{101, 1, 0}});
-  country(0);
+  countryOrders(3, 0);
   file("config/war/warservantassemblecost/0", "{}");
   UICountryOfficeOrder& o = order(101);
   EXPECT_TRUE(greyed(bound(o, "btAssemble")));

@@ -24,11 +24,6 @@ constexpr double kOther = 777;
 class Offices : public OfficeViews {
  protected:
   UICountryOffice& tab() { return make<UICountryOffice>(UICountryOffice::kViewName); }
-  void tap(engine::Node* n) {
-    ASSERT_TRUE(n);
-    testsupport::tapMiddle(*n);
-    frames(1);
-  }
   // The election's reply: result, then the replay's pieces.
   void fightReply(const std::string& error, double result, const std::vector<std::string>& pieces) {
     auto m = native::QelNetMsg::create();

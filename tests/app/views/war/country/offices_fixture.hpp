@@ -22,6 +22,7 @@
 #include "app/views/war/country/uicountrywork.hpp"
 #include "engine/ui/text.hpp"
 #include "tests/app/views/war/country/country_fixture.hpp"
+#include "tests/support/touches.hpp"
 
 namespace countryviewtest {
 
@@ -110,6 +111,11 @@ class OfficeViews : public CountryViews {
     std::vector<std::pair<double, campaignmaptest::Fields>> out;
     for (const auto& [id, status] : rows) out.push_back({id, {{"status", Value(status)}}});
     push("team", out);
+  }
+  void tap(engine::Node* n) {
+    ASSERT_TRUE(n);
+    testsupport::tapMiddle(*n);
+    frames(1);
   }
   static std::string text(engine::Node* n) {
     auto* t = dynamic_cast<engine::ui::Text*>(n);

@@ -18,21 +18,6 @@ namespace tag = native::MSG_TAG;
 
 class Titles : public OfficeViews {
  protected:
-  void tap(engine::Node* n) {
-    ASSERT_TRUE(n);
-    testsupport::tapMiddle(*n);
-    frames(1);
-  }
-  void title(double workId, double devote, double refresh = 0) {
-    push("warjoiner", {{1,
-                        {{"warPlayerId", Value(kPlayer)},
-                         {"countryId", Value(1)},
-                         {"workId", Value(workId)},
-                         {"devote", Value(devote)},
-                         {"totalDevote", Value(0)},
-                         {"workRefreshTime", Value(refresh)}}}});
-  }
-  void countryLevel(double level) { push("warcountry", {{1, {{"countryId", Value(1)}, {"level", Value(level)}}}}); }
   UICountryWork& tab() { return make<UICountryWork>(UICountryWork::kViewName); }
   using CountryViews::panel;
   engine::Node* panel(UICountryWork& t, int i) { return bound(t, "lyWork", i); }
@@ -44,8 +29,8 @@ class Titles : public OfficeViews {
 };
 
 TEST_F(Titles, ExactlyTheRequirementsRaiseTheTitleInGreen) {
-  countryLevel(1);
-  title(1, 500);
+  countryOrders(1);
+  warTitle(1, 500);
   UICountryWork& t = tab();
   EXPECT_EQ(text(bound(*panel(t, 1), "lbName")), "士兵（1级）");
   EXPECT_EQ(text(bound(*panel(t, 2), "lbName")), "校尉（2级）");
@@ -69,8 +54,8 @@ TEST_F(Titles, ExactlyTheRequirementsRaiseTheTitleInGreen) {
 }
 
 TEST_F(Titles, ShortOfTheRequirementsInRedAndNoUpgrade) {
-  countryLevel(0);
-  title(1, 499);
+  countryOrders(0);
+  warTitle(1, 499);
   UICountryWork& t = tab();
   EXPECT_EQ(colour(bound(t, "lbCountryLevel")), UICountryWork::kShort);
   EXPECT_EQ(colour(bound(t, "lbCountryDevote")), UICountryWork::kShort);
@@ -78,38 +63,38 @@ TEST_F(Titles, ShortOfTheRequirementsInRedAndNoUpgrade) {
   EXPECT_FALSE(shown(up));
   tap(up);
   EXPECT_TRUE(sent(tag::War_UpgradeWarTitle).empty());
-  countryLevel(5);  // the country alone redraws nothing
+  countryOrders(5);  // the country alone redraws nothing
   frames(1);
   EXPECT_EQ(colour(bound(t, "lbCountryLevel")), UICountryWork::kShort);
-  title(1, 499);
+  warTitle(1, 499);
   frames(1);
   EXPECT_EQ(colour(bound(t, "lbCountryLevel")), UICountryWork::kEnough) << "the war record's change redraws";
 }
 
 TEST_F(Titles, TheTopTitleStandsAloneAndCentred) {
-  countryLevel(3);
-  title(3, 99999, kNoon - 60);
+  countryOrders(3);
+  warTitle(3, 99999, kNoon - 60);
   UICountryWork& t = tab();
   engine::Node* one = panel(t, 1);
   EXPECT_FALSE(shown(panel(t, 2)));
   EXPECT_FALSE(shown(bound(t, "ndCond")));
   EXPECT_FLOAT_EQ(one->getPosition().x + one->getContentSize().width / 2, one->getParent()->getContentSize().width / 2);
   EXPECT_FALSE(UICountryWork::IsDot()) << "taken today, nothing to rise to";
-  title(3, 99999, 0);
+  warTitle(3, 99999, 0);
   EXPECT_TRUE(UICountryWork::IsDot()) << "the salary alone";
 }
 
 TEST_F(Titles, AMissingLevelUsesLevelOnesTemplateWithItsOwnNumber) {
-  countryLevel(1);
-  title(7, 0);
+  countryOrders(1);
+  warTitle(7, 0);
   UICountryWork& t = tab();
   EXPECT_EQ(text(bound(*panel(t, 1), "lbName")), "士兵（7级）");
   EXPECT_FALSE(shown(panel(t, 2))) << "no title 8: the top";
 }
 
 TEST_F(Titles, TheSalaryOncePerServerDay) {
-  countryLevel(1);
-  title(2, 0, kNoon - 60);
+  countryOrders(1);
+  warTitle(2, 0, kNoon - 60);
   UICountryWork& t = tab();
   engine::Node* take = bound(*panel(t, 1), "btTakeReward");
   engine::Node* caption = bound(*panel(t, 1), "lbTakeRewardTitle");
@@ -118,7 +103,7 @@ TEST_F(Titles, TheSalaryOncePerServerDay) {
   EXPECT_EQ(colour(caption), UICountryWork::kShort);
   tap(take);
   EXPECT_TRUE(sent(tag::War_TakeWarTitleReward).empty());
-  title(2, 0, 0);
+  warTitle(2, 0, 0);
   frames(1);
   EXPECT_FALSE(greyed(take));
   EXPECT_EQ(text(caption), "领取奖励");
@@ -150,8 +135,8 @@ TEST_F(Titles, WithoutAWarRecordNothingIsDrawnAndTheButtonsDoNothing) {
 }
 
 TEST_F(Titles, ThePanelLightsTheRealUpgradeButton) {
-  countryLevel(1);
-  title(1, 500);
+  countryOrders(1);
+  warTitle(1, 500);
   war::country::UICountry& p = panel();
   p.selectTitleAndLightUp();
   frames(1);
