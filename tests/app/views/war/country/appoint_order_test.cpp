@@ -17,14 +17,8 @@ using war::country::UICountryOfficeAppointNode;
 using war::country::UICountryOfficeOrder;
 namespace tag = native::MSG_TAG;
 
-constexpr double kOther = 777;
-
 class AppointAndOrders : public OfficeViews {
  protected:
-  void TearDown() override {
-    app::SecondaryView::Reset();
-    OfficeViews::TearDown();
-  }
   // Applicants: (player, name, devote) as records 1 on.
   void applicants(const std::vector<std::tuple<double, std::string, double>>& rows) {
     std::vector<std::pair<double, campaignmaptest::Fields>> out;

@@ -28,10 +28,6 @@ class OfficePictures : public OfficeViews {
                          {"devote", Value(400)},
                          {"totalDevote", Value(700)}}}});
   }
-  void TearDown() override {
-    app::SecondaryView::Reset();
-    OfficeViews::TearDown();
-  }
 };
 
 TEST_F(OfficePictures, TheKingsOfficesAndHisAppointmentList) {

@@ -19,8 +19,6 @@ using app::nodebits::bound;
 using war::country::UICountryOffice;
 namespace tag = native::MSG_TAG;
 
-constexpr double kOther = 777;
-
 class Offices : public OfficeViews {
  protected:
   UICountryOffice& tab() { return make<UICountryOffice>(UICountryOffice::kViewName); }

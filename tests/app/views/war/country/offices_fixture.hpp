@@ -16,6 +16,7 @@
 #include "app/models/skill/registration.hpp"
 #include "app/models/skill/skilltmpl.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
+#include "app/views/base/secondaryview.hpp"
 #include "app/views/war/country/uicountryoffice.hpp"
 #include "app/views/war/country/uicountryofficeappoint.hpp"
 #include "app/views/war/country/uicountryofficeorder.hpp"
@@ -25,6 +26,9 @@
 #include "tests/support/touches.hpp"
 
 namespace countryviewtest {
+
+// Another member of the country.
+inline constexpr double kOther = 777;
 
 // Battle teams: a team record weighs what the test says; a team not named
 // has no battle team.
@@ -82,6 +86,7 @@ class OfficeViews : public CountryViews {
     CountryViews::SetUp();
   }
   void TearDown() override {
+    app::SecondaryView::Reset();
     TeamsStandIn::power.clear();
     CountryViews::TearDown();
   }
