@@ -15,8 +15,6 @@
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/message/synctimer.hpp"
 #include "app/models/campaignmap/registration.hpp"
-#include "app/models/city/registration.hpp"
-#include "app/models/combatteam/registration.hpp"
 #include "app/models/guide/registration.hpp"
 #include "app/models/shop/registration.hpp"
 #include "app/views/war/country/uicountry.hpp"
@@ -27,7 +25,7 @@
 #include "engine/ui/text.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/integration/screen_loopback.hpp"
-#include "tests/support/economy_models.hpp"
+#include "tests/support/battle_models.hpp"
 #include "tests/support/funcopen_guide.hpp"
 #include "tests/support/nation_modules.hpp"
 #include "tests/support/pictures.hpp"
@@ -50,10 +48,9 @@ class NationLoopback : public loopback::ScreenLoopback {
  protected:
   bool onDesignScreen() const override { return true; }
   void registerModules(testsupport::StandIns& standIns) override {
-    testsupport::registerEconomyModels();
-    city::registerCityModels();
+    // The office tab weighs the teams and draws the king's hero.
+    testsupport::registerBattleTeamModels();
     guide::registerGuideModels();
-    combatteam::registerCombatTeamModels();
     campaignmap::registerCampaignMapModels();
     shop::registerShopModels();
     testsupport::registerNationScreens();

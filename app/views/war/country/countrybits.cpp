@@ -5,6 +5,7 @@
 #include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/views/base/hint/hintbase.hpp"
 #include "core/table.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -24,6 +25,16 @@ void setMiniCityIcon(app::MyApp& app, engine::Node* node, double cityId) {
     name = "#campaign/dacheng8.png";
   }
   app::PortraitUtil::SetIcon(node, core::Value(name));
+}
+
+void costHintAt(app::MyApp& app, engine::Node* area, double type, double param) {
+  if (!area) return;
+  const core::Value cost(core::Table::map({{core::Value("type"), core::Value(type)},
+                                           {core::Value("param"), core::Value(param)},
+                                           {core::Value("amount"), core::Value(1)}}));
+  core::Ref<app::ViewBase> hint = app.createView("hint.hintcost", core::Args(&cost, 1));
+  if (auto* h = dynamic_cast<app::HintBase*>(hint.get()))
+    h->ShowHint(area->convertToWorldSpace({kHintOffset, 0}), std::nullopt, area->getContentSize());
 }
 
 }  // namespace war::country

@@ -1,5 +1,6 @@
 #pragma once
-// What the nation tabs share: a fief's minimap mark.
+// What the nation tabs share: a fief's minimap mark and the cost tooltip
+// of an area.
 
 namespace app {
 class MyApp;
@@ -16,5 +17,11 @@ namespace war::country {
 // a small city as "#campaign/xiaocheng.png". The minimap's own setter, with
 // its marks by city level, is not in this build.
 void setMiniCityIcon(app::MyApp& app, engine::Node* node, double cityId);
+
+// The point of an area a cost tooltip starts from.
+inline constexpr float kHintOffset = 50;
+// The cost tooltip of one of that kind (type, param, amount 1) at
+// (kHintOffset, 0) of the area, on the side the area's size leaves.
+void costHintAt(app::MyApp& app, engine::Node* area, double type, double param);
 
 }  // namespace war::country

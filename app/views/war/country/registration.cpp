@@ -4,10 +4,18 @@
 #include "app/views/war/country/uicountrycar.hpp"
 #include "app/views/war/country/uicountrycommunicate.hpp"
 #include "app/views/war/country/uicountrymine.hpp"
+#include "app/views/war/country/uicountryoffice.hpp"
+#include "app/views/war/country/uicountryofficeappoint.hpp"
+#include "app/views/war/country/uicountryofficeorder.hpp"
+#include "app/views/war/country/uicountrywork.hpp"
 
 void war::country::registerCountryViews() {
   registerUICountry();
   registerUICountryMine();
   registerUICountryCommunicate();
   registerUICountryCar();
+  registerUICountryOffice();
+  registerUICountryOfficeAppoint();
+  registerUICountryOfficeOrder();
+  registerUICountryWork();
 }

@@ -45,16 +45,6 @@ void fill(engine::Node* n, std::initializer_list<core::Value> values) {
   setFormat(n, core::Args(v.data(), v.size()));
 }
 
-void costHintAt(app::MyApp& app, engine::Node* panel, double type, double param) {
-  if (!panel) return;
-  const core::Value cost(core::Table::map({{core::Value("type"), core::Value(type)},
-                                           {core::Value("param"), core::Value(param)},
-                                           {core::Value("amount"), core::Value(1)}}));
-  core::Ref<app::ViewBase> hint = app.createView("hint.hintcost", core::Args(&cost, 1));
-  if (auto* h = dynamic_cast<app::HintBase*>(hint.get()))
-    h->ShowHint(panel->convertToWorldSpace({UICountryMine::kHintOffset, 0}), std::nullopt, panel->getContentSize());
-}
-
 }  // namespace
 
 // ---- the tab

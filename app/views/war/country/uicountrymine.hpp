@@ -25,7 +25,6 @@ class UICountryMine final : public app::ViewBase {
  public:
   static constexpr const char* kViewName = "war.country.uicountrymine";
   static constexpr const char* kForceInfo = "国家每占领一座城市，\n可以增加对应的势力值";
-  static constexpr float kHintOffset = 50;
   static inline const app::ViewClass<UICountryMine> kViewClass{
       {.RESOURCE_FILENAME = "ui/campaign_battle/nation/nation_main_mine"}};
   using ViewBase::ViewBase;

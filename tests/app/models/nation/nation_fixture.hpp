@@ -39,6 +39,27 @@ class NationFixture : public campaignmaptest::CampaignMapFixture {
   void office(double tmplId) {
     push("warCountryServant", {{1, {{"warPlayerId", Value(kPlayer)}, {"tmplId", Value(tmplId)}}}});
   }
+  // The player's war record for the title: workId, devote (totalDevote 0)
+  // and the last salary's time.
+  void warTitle(double workId, double devote, double refresh = 0) {
+    push("warjoiner", {{1,
+                        {{"warPlayerId", Value(kPlayer)},
+                         {"countryId", Value(1)},
+                         {"workId", Value(workId)},
+                         {"devote", Value(devote)},
+                         {"totalDevote", Value(0)},
+                         {"workRefreshTime", Value(refresh)}}}});
+  }
+  // Country 1 with its mark and its quick assembly's end and day count.
+  void countryOrders(double level, double sign = 0, double assembleEnd = 0, double count = 0, double countAt = 0) {
+    push("warcountry", {{1,
+                         {{"countryId", Value(1)},
+                          {"level", Value(level)},
+                          {"signCityId", Value(sign)},
+                          {"assembleEndTime", Value(assembleEnd)},
+                          {"assembleCount", Value(count)},
+                          {"assembleRefreshTime", Value(countAt)}}}});
+  }
   void embassy(double level) { push("homebuilding", {{119, {{"tmplId", Value(119)}, {"level", Value(level)}}}}); }
   app::MyApp& app() { return *app_; }
   double t(double secondsAgo) const { return static_cast<double>(kNoon) - secondsAgo; }
