@@ -76,6 +76,7 @@ const KnownSetting kKnown[] = {
     {"MORVANT_REPORT_HOST", Want::Text},
     {"MORVANT_REPORT_KEY", Want::Text},
     {"LOG_LEVELS", Want::LogLevels},
+    {"IS_EDITOR", Want::Boolean},
 };
 
 const KnownSetting* known(std::string_view key) {
