@@ -48,7 +48,6 @@ core::Ref<engine::render::DrawNode> rectangle(engine::Vec2 origin, engine::Vec2 
 }
 
 Modal::Modal() : ViewBase(*app::AppStatic, "", {}) {
-  create(nullptr);
   auto touches = engine::TouchListener::create();
   touches->swallow = true;
   touches->onBegan = [](const engine::Touch&) { return true; };
@@ -64,7 +63,13 @@ void Modal::setLayer(engine::render::Colour4F colour) {
   addChild(rectangle({0, 0}, {s.width, s.height}, colour), -1);
 }
 
-void Modal::show() { app::AppStatic->PopUpView(core::Ref<app::ViewBase>(this)); }
+void Modal::show() {
+  // Built once a reference holds it: the build drops the reference it
+  // takes for itself, which would free a view nothing else holds yet.
+  core::Ref<app::ViewBase> self(this);
+  create(nullptr);
+  app::AppStatic->PopUpView(self);
+}
 
 void Modal::close() {
   if (getParent()) removeFromParent();
