@@ -1,5 +1,7 @@
 #include "core/error.hpp"
 
+#include <cstdio>
+
 #include <cxxabi.h>
 #include <dlfcn.h>
 #include <execinfo.h>
@@ -53,6 +55,13 @@ std::string frameName(void* frame) {
   return name;
 }
 
+// A frame of a program that does not export its names.
+std::string address(void* frame) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%p", frame);
+  return text;
+}
+
 // Not inlined: the frames counted below start here.
 __attribute__((noinline)) std::string traceFor(const std::string& message) {
   std::string trace = "stack traceback:";
@@ -64,17 +73,19 @@ __attribute__((noinline)) std::string traceFor(const std::string& message) {
       if (name.empty()) continue;
       trace += (named++ == 0 ? "\n  raised in " : "\n  called from ") + name;
     }
+    if (named == 0) trace += "\n  raised in " + address(lastRaised.frames[1]);
   }
   // Frame 0 is this function, 1 the report; the first named one above is
   // the boundary that caught the error.
   void* here[kFrames] = {};
   const int n = backtrace(here, kFrames);
+  std::string caught = n > 2 ? address(here[2]) : "?";
   for (int i = 2; i < n; ++i)
-    if (const std::string name = frameName(here[i]); !name.empty()) {
-      trace += "\n  caught in " + name;
+    if (std::string name = frameName(here[i]); !name.empty()) {
+      caught = std::move(name);
       break;
     }
-  return trace;
+  return trace + "\n  caught in " + caught;
 }
 
 }  // namespace
