@@ -110,3 +110,18 @@ TEST_F(EditorErrors, IsEditorSwitchesTheBattleSceneToNoSyncing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditorErrors, TheEditorRegistersNoLoginTutorialOrErrorReports) {
+  editor::uninstallErrorHandling();
+  editor::registerEditor();
+  EXPECT_FALSE(app_->hasManager("login.loginmanager"));
+  EXPECT_FALSE(app_->hasManager("guide.guidemgr"));
+  EXPECT_TRUE(app_->hasManager("hero.heromanager"));
+  // No report road: an error reaches the default hook, which only logs.
+  core::guarded([] { core::raise("plain"); });
+  EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{"plain"});
+}
+
+}  // namespace

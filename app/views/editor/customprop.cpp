@@ -402,7 +402,7 @@ void CustomSel::updatePanel() {
   editer->stateLb->setString(tapped ? "选择列表中的一项，当前选择" +
                                           (editer->descData.isText() ? text(editer->descData) : "")
                                     : "选择列表中的一项，当前未选择");
-  if (editer->showTable) editer->showTable->reloadData();
+  if (editer->showTable) editer->showTable->reloadDataInPlace();
 }
 
 // ---- factory ----

@@ -26,15 +26,38 @@ float rowLabel(engine::Node& row, const std::string& text) {
   return l->getContentSize().width;
 }
 
+// ---- shared ----
+
+void PropertyRow::init(std::string name, std::string type, float textfiledw, core::Value changeNotify) {
+  propname = std::move(name);
+  proptype = std::move(type);
+  changeNotify_ = std::move(changeNotify);
+  setContentSize({textfiledw, ViewConfig::PropHeight});
+}
+
+void PropertyRow::notify() const { app::NotifyDispatch::DispatchNotification(changeNotify_); }
+
+void ChoiceRow::initChoice(std::string name, std::string type, float textfiledw, core::Value changeNotify,
+                           const std::string& separator) {
+  init(std::move(name), std::move(type), textfiledw, std::move(changeNotify));
+  const float labelWidth = rowLabel(*this, propname + separator);
+  auto b = textButton(
+      "nil", [this] { open(); }, ViewConfig::FontSize,
+      {std::max(textfiledw - labelWidth, 1.0f), ViewConfig::PropHeight}, true);
+  b->setAnchorPoint({0, 0.5f});
+  b->setPosition(labelWidth, ViewConfig::PropHeight / 2);
+  menuLabel = b.get();
+  addChild(b);
+}
+
+void ChoiceRow::show(const std::string& text) { setButtonText(*menuLabel, text); }
+
 // ---- Property ----
 
 core::Ref<Property> Property::create(std::string propname, std::string proptype, float textfiledw,
                                      core::Value changeNotify) {
   core::Ref<Property> p(new Property());
-  p->propname = std::move(propname);
-  p->proptype = std::move(proptype);
-  p->changeNotify_ = std::move(changeNotify);
-  p->setContentSize({textfiledw, ViewConfig::PropHeight});
+  p->init(std::move(propname), std::move(proptype), textfiledw, std::move(changeNotify));
   const float labelWidth = rowLabel(*p, p->propname + " : ");
   auto box =
       engine::ui::EditBox::create({std::max(textfiledw - labelWidth, 1.0f), ViewConfig::FontSize + 4}, kEditBackground);
@@ -81,7 +104,7 @@ void Property::onEditEnded() {
   core::Value v = typedValue(proptype, text);  // a bad list raises: nothing stored
   obj->set(propname, std::move(v));
   shown_ = text;
-  app::NotifyDispatch::DispatchNotification(changeNotify_);
+  notify();
 }
 
 // ---- PropertySelect ----
@@ -89,22 +112,9 @@ void Property::onEditEnded() {
 core::Ref<PropertySelect> PropertySelect::create(std::string propname, std::string proptype, float textfiledw,
                                                  core::Value changeNotify) {
   core::Ref<PropertySelect> p(new PropertySelect());
-  p->propname = std::move(propname);
-  p->proptype = std::move(proptype);
-  p->changeNotify_ = std::move(changeNotify);
-  p->setContentSize({textfiledw, ViewConfig::PropHeight});
-  const float labelWidth = rowLabel(*p, p->propname + ":");
-  auto b = textButton(
-      "nil", [self = p.get()] { self->open(); }, ViewConfig::FontSize,
-      {std::max(textfiledw - labelWidth, 1.0f), ViewConfig::PropHeight}, true);
-  b->setAnchorPoint({0, 0.5f});
-  b->setPosition(labelWidth, ViewConfig::PropHeight / 2);
-  p->menuLabel = b.get();
-  p->addChild(b);
+  p->initChoice(std::move(propname), std::move(proptype), textfiledw, std::move(changeNotify), ":");
   return p;
 }
-
-void PropertySelect::show(const std::string& text) { setButtonText(*menuLabel, text); }
 
 void PropertySelect::Update(core::Ref<core::Table> o, std::vector<core::Value> l, std::vector<core::Value> s) {
   obj = std::move(o);
@@ -128,7 +138,7 @@ void PropertySelect::onChosen(const core::Value& value) {
   core::Value v = chosenValue(proptype, value);
   show(valueText(v));
   obj->set(propname, std::move(v));
-  app::NotifyDispatch::DispatchNotification(changeNotify_);
+  notify();
 }
 
 // ---- PropertyMultySelect ----
@@ -136,22 +146,9 @@ void PropertySelect::onChosen(const core::Value& value) {
 core::Ref<PropertyMultySelect> PropertyMultySelect::create(std::string propname, std::string proptype, float textfiledw,
                                                            core::Value changeNotify) {
   core::Ref<PropertyMultySelect> p(new PropertyMultySelect());
-  p->propname = std::move(propname);
-  p->proptype = std::move(proptype);
-  p->changeNotify_ = std::move(changeNotify);
-  p->setContentSize({textfiledw, ViewConfig::PropHeight});
-  const float labelWidth = rowLabel(*p, p->propname + " : ");
-  auto b = textButton(
-      "nil", [self = p.get()] { self->open(); }, ViewConfig::FontSize,
-      {std::max(textfiledw - labelWidth, 1.0f), ViewConfig::PropHeight}, true);
-  b->setAnchorPoint({0, 0.5f});
-  b->setPosition(labelWidth, ViewConfig::PropHeight / 2);
-  p->menuLabel = b.get();
-  p->addChild(b);
+  p->initChoice(std::move(propname), std::move(proptype), textfiledw, std::move(changeNotify), " : ");
   return p;
 }
-
-void PropertyMultySelect::show(const std::string& text) { setButtonText(*menuLabel, text); }
 
 void PropertyMultySelect::Update(core::Ref<core::Table> o, std::vector<core::Value> l) {
   obj = std::move(o);
@@ -179,7 +176,7 @@ void PropertyMultySelect::onConfirmed(const std::vector<core::Value>& chosen) {
   auto stored = core::Table::make();
   for (const core::Value& v : chosen) stored->push(v);
   obj->set(propname, core::Value(stored));
-  app::NotifyDispatch::DispatchNotification(changeNotify_);
+  notify();
 }
 
 }  // namespace editor

@@ -17,7 +17,33 @@
 
 namespace editor {
 
-class Property : public engine::Node {
+// What the three rows share: the field, the bound record and the tag.
+class PropertyRow : public engine::Node {
+ public:
+  std::string propname, proptype;
+  core::Ref<core::Table> obj;
+
+ protected:
+  void init(std::string name, std::string type, float textfiledw, core::Value changeNotify);
+  // Dispatches the tag at once, without arguments.
+  void notify() const;
+  core::Value changeNotify_;
+};
+
+// A row whose value is a button opening a choice popup.
+class ChoiceRow : public PropertyRow {
+ public:
+  engine::ui::Button* menuLabel = nullptr;
+  virtual void open() = 0;
+
+ protected:
+  // The label (name and separator) and the button filling the rest.
+  void initChoice(std::string name, std::string type, float textfiledw, core::Value changeNotify,
+                  const std::string& separator);
+  void show(const std::string& text);
+};
+
+class Property : public PropertyRow {
  public:
   // proptype "number", "string", "boolean" or "array"; textfiledw the row's
   // whole width; changeNotify the tag dispatched after each write.
@@ -29,17 +55,14 @@ class Property : public engine::Node {
   // The edit box's "ended" and "return": the text is taken.
   void onEditEnded();
 
-  std::string propname, proptype;
-  core::Ref<core::Table> obj;
   engine::ui::EditBox* editID = nullptr;
 
  private:
   Property() = default;
-  core::Value changeNotify_;
   std::string shown_;  // what the box showed after the last refresh or write
 };
 
-class PropertySelect : public engine::Node {
+class PropertySelect : public ChoiceRow {
  public:
   static core::Ref<PropertySelect> create(std::string propname, std::string proptype, float textfiledw,
                                           core::Value changeNotify);
@@ -48,20 +71,15 @@ class PropertySelect : public engine::Node {
   void Update(core::Ref<core::Table> obj, std::vector<core::Value> list, std::vector<core::Value> showList = {});
   void onChosen(const core::Value& value);
   // The button's tap: the popup on the running scene.
-  void open();
+  void open() override;
 
-  std::string propname, proptype;
-  core::Ref<core::Table> obj;
-  engine::ui::Button* menuLabel = nullptr;
   std::vector<core::Value> list, showList;
 
  private:
   PropertySelect() = default;
-  void show(const std::string& text);
-  core::Value changeNotify_;
 };
 
-class PropertyMultySelect : public engine::Node {
+class PropertyMultySelect : public ChoiceRow {
  public:
   static core::Ref<PropertyMultySelect> create(std::string propname, std::string proptype, float textfiledw,
                                                core::Value changeNotify);
@@ -69,17 +87,12 @@ class PropertyMultySelect : public engine::Node {
 
   void Update(core::Ref<core::Table> obj, std::vector<core::Value> list);
   void onConfirmed(const std::vector<core::Value>& chosen);
-  void open();
+  void open() override;
 
-  std::string propname, proptype;
-  core::Ref<core::Table> obj;
-  engine::ui::Button* menuLabel = nullptr;
   std::vector<core::Value> list;
 
  private:
   PropertyMultySelect() = default;
-  void show(const std::string& text);
-  core::Value changeNotify_;
 };
 
 // The label at the row's left, its vertical centre at 15; gives its width.

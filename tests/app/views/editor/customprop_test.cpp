@@ -248,6 +248,23 @@ TEST_F(Structured, SingleChoiceRules) {
   EXPECT_EQ(value_, Value(101));
 }
 
+TEST_F(Structured, RowsOfSingleValuesHoldANotChosenMarkerThatIsNeverStored) {
+  auto info = talentInfo();
+  info->set("column", info->get("column").asTable().get(2.0));  // the star column alone
+  CustomBase& w = make(info);
+  open(w);
+  press("＋");
+  EXPECT_EQ(errorLine(w), "未选择第1行，栏位star的数据");
+  tapMask();
+  ASSERT_TRUE(w.editer) << "the marker is refused";
+  EXPECT_EQ(cell(w, 1, 0)->menuLabel->getTitleText(), "nil");
+  choose(*cell(w, 1, 0), 4);
+  EXPECT_EQ(errorLine(w), "点击遮罩任意位置关闭界面");
+  tapMask();
+  EXPECT_TRUE(core::deepEqual(value_, list({4})));
+  EXPECT_EQ(desc_, Value("4星激活"));
+}
+
 TEST_F(Structured, OtherTypesMakeNoEditor) {
   EXPECT_FALSE(CustomProp::Create(Table::map({{"type", Value("number")}}), 100, {}, nullptr));
   EXPECT_TRUE(CustomProp::GetDesc(*Table::map({{"type", Value("number")}}), Value(1)).isNil());
