@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/error.hpp"
+#include "core/errortrace.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
 
@@ -181,12 +182,22 @@ void printInfo(const char* fmt, ...) {
   va_end(args);
 }
 
+namespace {
+std::atomic<bool> printErrorRaisesFlag{false};
+}  // namespace
+
+void setPrintErrorRaises(bool on) { printErrorRaisesFlag = on; }
+bool printErrorRaises() { return printErrorRaisesFlag; }
+
 void printError(const char* fmt, ...) {
-  if (!kNoDomain.enabled(LogLevel::Error)) return;
+  const bool raises = printErrorRaises();
+  if (!raises && !kNoDomain.enabled(LogLevel::Error)) return;
   va_list args;
   va_start(args, fmt);
-  vlog(LogLevel::Error, "", fmt, args);
+  std::string text = vstrprintf(fmt, args);
   va_end(args);
+  if (kNoDomain.enabled(LogLevel::Error)) logLine(LogLevel::Error, text);
+  if (raises) raise(std::move(text));
 }
 
 int addLogSink(LogSink sink) {

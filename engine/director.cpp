@@ -1,6 +1,7 @@
 #include "engine/director.hpp"
 
 #include "engine/clock.hpp"
+#include "engine/resolution_policy.hpp"
 
 namespace engine {
 
@@ -122,10 +123,25 @@ void Director::apply(const Request& r) {
   }
 }
 
+namespace {
+ResolutionPolicy policy = ResolutionPolicy::FixedHeight;
+}  // namespace
+
+void setResolutionPolicy(ResolutionPolicy p) {
+  policy = p;
+  Director& d = Director::instance();
+  d.setFrameSize(d.getFrameSize());
+}
+
+ResolutionPolicy resolutionPolicy() { return policy; }
+
 void Director::setFrameSize(Size pixels) {
   if (!(pixels.width > 0) || !(pixels.height > 0)) return;
   frame_ = pixels;
-  visible_ = {pixels.width * kDesignSize.height / pixels.height, kDesignSize.height};
+  if (policy == ResolutionPolicy::FixedWidth)
+    visible_ = {kDesignSize.width, pixels.height * kDesignSize.width / pixels.width};
+  else
+    visible_ = {pixels.width * kDesignSize.height / pixels.height, kDesignSize.height};
 }
 
 void Director::reset() {
@@ -144,6 +160,7 @@ void Director::reset() {
   endRequested_ = false;
   lastFrameTime_ = -1;
   frame_ = visible_ = kDesignSize;
+  policy = ResolutionPolicy::FixedHeight;
   displayStats_ = false;
 }
 

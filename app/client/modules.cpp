@@ -106,7 +106,7 @@
 
 namespace client {
 
-void registerModules() {
+void registerModules(bool game) {
   // The shared layers, bottom up.
   app::registerCommonServices();
   app::registerMessageServices();
@@ -146,7 +146,7 @@ void registerModules() {
   app::registerPurchaseDialogs();
 
   // The features: models, then views.
-  login::registerLoginModels();
+  if (game) login::registerLoginModels();
   skill::registerSkillModels();
   currency::registerCurrencyModels();
   cost::registerCostModels();
@@ -168,13 +168,13 @@ void registerModules() {
   combatteam::registerCombatTeamModels();
   combat::registerCombatControlModels();
   spell::registerSpellManager();
-  guide::registerGuideModels();
+  if (game) guide::registerGuideModels();  // no tutorial in the editor
   campaignmap::registerCampaignMapModels();
   liveness::registerLivenessModels();
   activity::registerActivityModels();
   alliance::registerAllianceModels();
   task::registerTaskModels();
-  login::registerLoginViews();
+  if (game) login::registerLoginViews();
   hint::registerHintViews();
   bag::registerBagViews();
   taskview::registerTaskViewModules();
@@ -209,6 +209,7 @@ void registerModules() {
   mail::registerMailViews();
   appdebug::registerDebugViews();
 
+  if (!game) return;
   // Script errors and error lines go to the server; the earlier hook only logs.
   app::installErrorReporting([](const std::string& m) { core::logLine(core::LogLevel::Error, m); });
   // A picture that cannot be loaded is reported without ending the wait for it.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "app/client/unattended.hpp"
 #include "app/controls/common/globalsettings.hpp"
 #include "app/debug/appdebug.hpp"
+#include "core/format.hpp"
 #include "core/log.hpp"
 #include "engine/assets/texture_cache.hpp"
 #include "engine/clock.hpp"
@@ -34,23 +36,35 @@
 namespace client {
 namespace {
 
-constexpr float kFrameSeconds = 1.0f / 60.0f;
-constexpr const char* kSettingsFile = "res/config.json";
+// The program's name in its own lines ("client", "editor").
+std::string programName = "client";
 
+// The program's own error lines: logged, never raised (a program may make
+// core::printError raise).
+void errorLine(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void errorLine(const char* fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  const std::string text = core::vstrprintf(fmt, args);
+  va_end(args);
+  core::logLine(core::LogLevel::Error, programName + ": " + text);
+}
+
+constexpr float kFrameSeconds = 1.0f / 60.0f;
 // The settings file, then the settings given with --set over it, then what
 // the platform layer takes from them. False after a reported failure.
-bool applySettings(const std::vector<Setting>& settings) {
+bool applySettings(const RunOptions& options) {
   try {
-    app::loadGlobalSettings(kSettingsFile);
+    app::loadGlobalSettings(options.settingsFile);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "client: %s\n", e.what());
+    std::fprintf(stderr, "%s: %s\n", options.program.c_str(), e.what());
     return false;
   }
-  for (const Setting& s : settings) {
+  for (const Setting& s : options.settings) {
     std::string error;
     if (!app::setSettingFromText(s.key + "=" + s.value, error)) {
       // The reason never repeats the value: settings may be secrets.
-      std::fprintf(stderr, "client: --set %s: %s\n", s.key.c_str(), error.c_str());
+      std::fprintf(stderr, "%s: --set %s: %s\n", options.program.c_str(), s.key.c_str(), error.c_str());
       return false;
     }
   }
@@ -87,7 +101,7 @@ bool makeShotsFolder(const std::string& shots) {
   std::error_code ec;
   std::filesystem::create_directories(shots, ec);
   if (ec || !std::filesystem::is_directory(shots)) {
-    std::fprintf(stderr, "client: --shots: cannot make the folder %s: %s\n", shots.c_str(),
+    std::fprintf(stderr, "%s: --shots: cannot make the folder %s: %s\n", programName.c_str(), shots.c_str(),
                  ec ? ec.message().c_str() : "a file has that name");
     return false;
   }
@@ -109,16 +123,21 @@ void addSearchPaths(engine::FileUtils& files, const std::string& root) {
 bool startGame(const RunOptions& options, core::Ref<app::MyApp>& myApp) {
   if (options.developer) native::G_PARAM().set("DEVELOPER", core::Value(true));
   if (options.developer && !options.fakeChannel.empty()) fakesdk::installFakeSdk(options.fakeChannel);
-  registerModules();
-  installServices();
-  if (!applySettings(options.settings)) {
+  if (options.registration) {
+    options.registration();
+  } else {
+    registerModules();
+    installServices();
+  }
+  if (!applySettings(options)) {
     engine::Director::instance().end();
     return false;
   }
-  myApp = app::MyApp::create();
+  if (options.afterSettings) options.afterSettings();
+  myApp = app::MyApp::create(options.appConfig);
   app::SceneStack::install();
-  core::printInfo("client: app object created (message %zu, common %zu, component %zu registry members)",
-                  myApp->registry("message").size(), myApp->registry("common").size(),
+  core::printInfo("%s: app object created (message %zu, common %zu, component %zu registry members)",
+                  programName.c_str(), myApp->registry("message").size(), myApp->registry("common").size(),
                   myApp->registry("component").size());
   myApp->run();
   return true;
@@ -131,7 +150,7 @@ void shotAt(const RunOptions& options, const Screen& screen, int n) {
   const std::filesystem::path folder = std::filesystem::path(options.shots.empty() ? std::string(".") : options.shots);
   const std::string file = (folder / ("frame_" + std::to_string(n) + ".png")).string();
   const std::string error = engine::render::saveScreenshot(*screen.renderer, file);
-  if (!error.empty()) core::printError("client: --shots-at: %s", error.c_str());
+  if (!error.empty()) errorLine("--shots-at: %s", error.c_str());
 }
 
 struct LoopEnd {
@@ -183,10 +202,10 @@ bool saveLastPicture(const std::string& file, Screen& screen, int frames) {
   if (screen.window() || frames == 0) screen.scenes->renderFrame();
   const std::string error = engine::render::saveScreenshot(*screen.renderer, file);
   if (!error.empty()) {
-    core::printError("client: %s", error.c_str());
+    errorLine("%s", error.c_str());
     return false;
   }
-  core::printInfo("client: screenshot saved to %s", file.c_str());
+  core::printInfo("%s: screenshot saved to %s", programName.c_str(), file.c_str());
   return true;
 }
 
@@ -196,15 +215,16 @@ int run(const RunOptions& options) {
   // Every line from here on reaches the overlay's console, and the gesture
   // that opens it watches every touch.
   appdebug::AppDebug::install();
+  programName = options.program;
   if (!makeShotsFolder(options.shots)) return 1;
   auto& files = engine::FileUtils::instance();
   if (const std::string error = files.prepareWritablePath(); !error.empty()) {
-    std::fprintf(stderr, "client: %s\n", error.c_str());
+    std::fprintf(stderr, "%s: %s\n", programName.c_str(), error.c_str());
     return 1;
   }
-  core::printInfo("client: writable folder %s", files.writablePath().c_str());
+  core::printInfo("%s: writable folder %s", programName.c_str(), files.writablePath().c_str());
   Screen screen;
-  if (!makeScreen(screen, options.headless)) return 1;
+  if (!makeScreen(screen, options.headless, options.screenWidth, options.screenHeight)) return 1;
   const int frameLimit = options.frames >= 0 ? options.frames : screen.window() ? -1 : kHeadlessFrames;
   addSearchPaths(files, options.root);
 
@@ -227,12 +247,13 @@ int run(const RunOptions& options) {
     if (!director.getRunningScene()) director.runWithScene(placeholderScene(*screen.context));
 
     const LoopEnd end = frameLoop(options, screen, frameLimit);
-    core::printInfo("client: last frame had %d draw call(s), %d quad(s)", end.stats.drawCalls, end.stats.quads);
+    core::printInfo("%s: last frame had %d draw call(s), %d quad(s)", programName.c_str(), end.stats.drawCalls,
+                    end.stats.quads);
     if (end.shotsFailed) failed = true;
     if (!options.screenshot.empty() && !saveLastPicture(options.screenshot, screen, end.frames)) return 1;
-    core::printInfo("client: ran %d frame(s), exiting", end.frames);
+    core::printInfo("%s: ran %d frame(s), exiting", programName.c_str(), end.frames);
   } catch (const std::exception& e) {
-    core::printError("client: %s", e.what());
+    errorLine("%s", e.what());
     return 1;
   }
   return failed ? 1 : 0;

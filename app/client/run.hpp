@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/table.hpp"
+
 namespace client {
 
 struct Setting {
@@ -30,6 +32,19 @@ struct RunOptions {
   // Runs first, on the running frame loop, and calls startGame when the
   // game may start (the hot update); without it the game starts at once.
   std::function<void(std::function<void()> startGame)> beforeGame;
+
+  // What makes this program the game or another one on the same start-up
+  // (the editor): its name in messages, its settings file, its screen, what
+  // it registers, and its app object's configuration.
+  std::string program = "client";
+  std::string settingsFile = "res/config.json";
+  int screenWidth = 1136, screenHeight = 640;
+  // Instead of registerModules() and installServices().
+  std::function<void()> registration;
+  // Runs once the settings are applied, before the app object is created.
+  std::function<void()> afterSettings;
+  // The app object's configuration (defaultSceneName and the like).
+  core::Ref<core::Table> appConfig;
 };
 
 // The download folder of the hot update below the writable folder; it

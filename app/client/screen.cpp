@@ -8,11 +8,11 @@
 
 namespace client {
 
-bool makeScreen(Screen& s, bool headless) {
+bool makeScreen(Screen& s, bool headless, int width, int height) {
   engine::render::ContextOptions co;
   co.headless = headless;
-  co.width = static_cast<int>(engine::Director::kDesignSize.width);
-  co.height = static_cast<int>(engine::Director::kDesignSize.height);
+  co.width = width;
+  co.height = height;
   auto context = engine::render::Context::create(co);
   if (!context.context) {
     std::fprintf(stderr, "client: no graphics context could be made: %s\n", context.error.c_str());
@@ -20,15 +20,19 @@ bool makeScreen(Screen& s, bool headless) {
   }
   s.context = std::move(context.context);
   engine::render::keepGlDriversLoaded();
-  auto renderer = engine::render::Renderer::create(*s.context);
+  // The frame size first: the resolution policy decides how many design
+  // units the picture's height spans.
+  engine::Director::instance().setFrameSize(
+      {static_cast<float>(s.context->width()), static_cast<float>(s.context->height())});
+  engine::render::RendererOptions ro;
+  ro.designHeight = engine::Director::instance().getVisibleSize().height;
+  auto renderer = engine::render::Renderer::create(*s.context, ro);
   if (!renderer.renderer) {
     std::fprintf(stderr, "client: no renderer could be made: %s\n", renderer.error.c_str());
     return false;
   }
   s.renderer = std::move(renderer.renderer);
   s.scenes = std::make_unique<engine::render::SceneRenderer>(*s.renderer);
-  engine::Director::instance().setFrameSize(
-      {static_cast<float>(s.context->width()), static_cast<float>(s.context->height())});
   if (!headless && !s.window()) core::printInfo("client: no window could be opened, drawing off-screen");
   core::printInfo("client: %s, %s (%s)", s.window() ? "window" : "headless", s.context->description().c_str(),
                   engine::render::backendName(s.context->backend()));

@@ -17,8 +17,9 @@ struct Screen {
   bool window() const { return context->backend() == engine::render::Backend::Window; }
 };
 
-// False after a reported failure.
-bool makeScreen(Screen& s, bool headless);
+// False after a reported failure. The window (or the off-screen picture)
+// is width x height pixels, the design size unless a program asks for more.
+bool makeScreen(Screen& s, bool headless, int width = 1136, int height = 640);
 
 // Stands in when the app entered no scene: a few coloured sprites, enough
 // to tell a drawn picture from an empty one.

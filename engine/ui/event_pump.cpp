@@ -7,9 +7,11 @@
 
 namespace engine::ui {
 
-Vec2 windowToDesign(Vec2 pixels, Size frame) {
-  if (!(frame.height > 0)) return pixels;
-  const float unitsPerPixel = Director::kDesignSize.height / frame.height;
+Vec2 windowToDesign(Vec2 pixels, Size frame) { return windowToDesign(pixels, frame, Director::kDesignSize.height); }
+
+Vec2 windowToDesign(Vec2 pixels, Size frame, float visibleHeight) {
+  if (!(frame.height > 0) || !(visibleHeight > 0)) return pixels;
+  const float unitsPerPixel = visibleHeight / frame.height;
   return {pixels.x * unitsPerPixel, (frame.height - pixels.y) * unitsPerPixel};
 }
 
@@ -33,11 +35,12 @@ bool EventPump::pump() {
   Director& director = Director::instance();
   EventDispatcher& events = director.eventDispatcher();
   auto mouseAt = [&](int x, int y) {
-    return windowToDesign({static_cast<float>(x), static_cast<float>(y)}, director.getFrameSize());
+    return windowToDesign({static_cast<float>(x), static_cast<float>(y)}, director.getFrameSize(),
+                          director.getVisibleSize().height);
   };
   auto fingerAt = [&](const SDL_TouchFingerEvent& f) {
     const Size frame = director.getFrameSize();
-    return windowToDesign({f.x * frame.width, f.y * frame.height}, frame);
+    return windowToDesign({f.x * frame.width, f.y * frame.height}, frame, director.getVisibleSize().height);
   };
 
   SDL_Event e;

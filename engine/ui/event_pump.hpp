@@ -15,8 +15,11 @@ namespace engine::ui {
 
 // Window pixels (y running down from the top edge) to the design units of
 // the running scene (y running up) for a frame of the given pixel size: the
-// height always spans the design height, the width follows the aspect ratio.
+// height spans the design height, the width follows the aspect ratio.
 Vec2 windowToDesign(Vec2 pixels, Size frame);
+// The same when the frame's height spans visibleHeight design units (the
+// fixed-width policy's visible height).
+Vec2 windowToDesign(Vec2 pixels, Size frame, float visibleHeight);
 
 class EventPump {
  public:

@@ -80,6 +80,7 @@ const KnownSetting kKnown[] = {
     {"EXPORT_PATH", Want::Folder},
     {"EDITOR_WORKSPACE_FROM", Want::Text},
     {"EDITOR_WORKSPACE_TO", Want::Text},
+    {"IS_EDITOR", Want::Boolean},
 };
 
 const KnownSetting* known(std::string_view key) {

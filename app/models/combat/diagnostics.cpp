@@ -2,6 +2,12 @@
 
 #include <cstdarg>
 
+#include <string>
+#include <utility>
+
+#include "core/error.hpp"
+#include "core/errortrace.hpp"
+#include "core/format.hpp"
 #include "core/log.hpp"
 
 namespace combat {
@@ -24,8 +30,11 @@ void printInfo(const char* fmt, ...) {
 void printError(const char* fmt, ...) {
   va_list args;
   va_start(args, fmt);
-  kLog.vprint(core::LogLevel::Error, fmt, args);
+  std::string text = core::vstrprintf(fmt, args);
   va_end(args);
+  kLog.printError("%s", text.c_str());
+  // The editor build stops the reporting operation, as core::printError does.
+  if (core::printErrorRaises()) core::raise(std::move(text));
 }
 
 }  // namespace combat

@@ -1,0 +1,107 @@
+#include "editor/editorrun.hpp"
+
+#include <string>
+
+#include "app/client/modules.hpp"
+#include "app/controls/common/globalsettings.hpp"
+#include "app/models/buff/buffmanager.hpp"
+#include "app/models/combatteam/combatteammgr.hpp"
+#include "app/models/editor/map/registration.hpp"
+#include "app/models/editor/registration.hpp"
+#include "app/models/editor/worldmap/registration.hpp"
+#include "app/models/hero/heromanager.hpp"
+#include "app/models/skill/skillmanager.hpp"
+#include "app/models/soldier/soldiermanager.hpp"
+#include "app/views/base/alertutil.hpp"
+#include "app/views/combat/combatscene.hpp"
+#include "app/views/editor/registration.hpp"
+#include "core/error.hpp"
+#include "core/errortrace.hpp"
+#include "core/log.hpp"
+#include "engine/director.hpp"
+#include "packages/mvc/modulecatalog.hpp"
+#include "packages/mvc/myapp.hpp"
+
+namespace editor {
+namespace {
+
+// A manager of the editor build: T(app, key, options) with editor on.
+template <class T>
+void registerEditorManager() {
+  app::ModuleCatalog::instance().addManager(std::string("app.models.") + T::kKey,
+                                            [](app::MyApp& a, const std::string& key) {
+                                              typename T::Options options;
+                                              options.editor = true;
+                                              return core::Ref<app::ManagerBase>(new T(a, key, std::move(options)));
+                                            });
+}
+
+}  // namespace
+
+engine::ResolutionPolicy designPolicyFor(engine::Size frame) {
+  if (frame.height > 0 && frame.width / frame.height <= 1.34f) return engine::ResolutionPolicy::FixedWidth;
+  return engine::ResolutionPolicy::FixedHeight;
+}
+
+void installErrorHandling() {
+  core::setErrorHook([](const std::string& message) {
+    core::logLine(core::LogLevel::Error, message + "\n" + core::errorTrace());
+    // An alert needs the app object (it waits for a running scene); before
+    // it the message goes to the log alone.
+    if (app::AppStatic) app::AlertUtil::AlertImportant(message + "\n" + core::errorTrace());
+  });
+  core::setPrintErrorRaises(true);
+}
+
+void uninstallErrorHandling() {
+  core::setErrorHook({});
+  core::setPrintErrorRaises(false);
+}
+
+void registerEditorOptions() {
+  registerEditorManager<hero::HeroManager>();
+  registerEditorManager<soldier::SoldierManager>();
+  registerEditorManager<skill::SkillManager>();
+  registerEditorManager<buff::BuffManager>();
+  registerEditorManager<combatteam::CombatTeamMgr>();
+  app::ModuleCatalog::instance().addView(
+      "app.views." + std::string(combatview::CombatScene::kViewName),
+      [](app::MyApp& a, const std::string& n, core::Args args) {
+        core::Ref<combatview::CombatScene> view(new combatview::CombatScene(a, n, args));
+        view->isEditor = true;
+        view->create(app::ownViewClass<combatview::CombatScene>());
+        return core::Ref<app::ViewBase>(view);
+      },
+      app::ownViewClass<combatview::CombatScene>());
+}
+
+void registerEditorProgram() {
+  client::registerModules(false);
+  client::installServices();
+  registerEditorModels();
+  map::registerMapModels();
+  worldmap::registerWorldmapEditorModels();
+  registerEditorViews();
+}
+
+int run(client::RunOptions options) {
+  options.program = "editor";
+  options.settingsFile = kSettingsFile;
+  options.screenWidth = kScreenWidth;
+  options.screenHeight = kScreenHeight;
+  options.registration = registerEditorProgram;
+  options.afterSettings = [] {
+    if (app::globalSettings().get("IS_EDITOR").truthy()) registerEditorOptions();
+  };
+  options.appConfig = core::Table::map({{"viewsRoot", core::Value("app.views")},
+                                        {"modelsRoot", core::Value("app.models")},
+                                        {"defaultSceneName", core::Value(kFirstScene)}});
+  engine::setResolutionPolicy(
+      designPolicyFor({static_cast<float>(options.screenWidth), static_cast<float>(options.screenHeight)}));
+  installErrorHandling();
+  const int status = client::run(options);
+  uninstallErrorHandling();
+  return status;
+}
+
+}  // namespace editor
