@@ -31,8 +31,8 @@ void uninstallErrorHandling();
 void registerEditorOptions();
 
 // Everything the editor registers (the client's shared layers and features
-// without login and tutorial, the editor's views).
-void registerEditor();
+// without login and tutorial, the editor's models and views).
+void registerEditorProgram();
 
 // The process's exit code: 0, or 1 after a reported failure.
 int run(client::RunOptions options);

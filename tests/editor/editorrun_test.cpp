@@ -6,6 +6,7 @@
 
 #include "app/models/combat/control/registration.hpp"
 #include "app/models/combat/diagnostics.hpp"
+#include "app/models/editor/editor.hpp"
 #include "app/views/base/alertutil.hpp"
 #include "app/views/base/baseutil.hpp"
 #include "app/views/combat/combatscene.hpp"
@@ -115,10 +116,11 @@ namespace {
 
 TEST_F(EditorErrors, TheEditorRegistersNoLoginTutorialOrErrorReports) {
   editor::uninstallErrorHandling();
-  editor::registerEditor();
+  editor::registerEditorProgram();
   EXPECT_FALSE(app_->hasManager("login.loginmanager"));
   EXPECT_FALSE(app_->hasManager("guide.guidemgr"));
   EXPECT_TRUE(app_->hasManager("hero.heromanager"));
+  EXPECT_TRUE(app_->hasManager(editor::Editor::kKey)) << "the editor's own models";
   // No report road: an error reaches the default hook, which only logs.
   core::guarded([] { core::raise("plain"); });
   EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{"plain"});
