@@ -13,6 +13,7 @@
 
 #include "app/controls/common/services/actionpoints.hpp"
 #include "app/controls/common/services/alerts.hpp"
+#include "app/controls/common/services/countryupgrades.hpp"
 #include "app/controls/common/services/battles.hpp"
 #include "app/controls/common/services/currencylooks.hpp"
 #include "app/controls/common/services/herotemplates.hpp"
@@ -46,13 +47,14 @@ struct Services {
   CurrencyLooks* currencyLooks = nullptr;
   ItemTemplates* itemTemplates = nullptr;
   QuestResume* questResume = nullptr;
+  CountryUpgrades* countryUpgrades = nullptr;
 
   // The slot of a service type: services().slot<Alerts>().
   template <class T>
   T*& slot() {
     return std::get<T*&>(std::tie(alerts, toasts, waitSpinner, sceneEntry, music, sceneViews, session, battles,
                                   actionPoints, heroTemplates, warTutorial, warMapScene, warGate, currencyLooks,
-                                  itemTemplates, questResume));
+                                  itemTemplates, questResume, countryUpgrades));
   }
 };
 
@@ -116,5 +118,7 @@ inline CurrencyLooks* currencyLooks() { return services().slot<CurrencyLooks>();
 inline ItemTemplates* itemTemplates() { return services().slot<ItemTemplates>(); }
 // The quest's resumed go-to, or null in a build without quests.
 inline QuestResume* questResume() { return services().slot<QuestResume>(); }
+// The country's level changes, or null in a build without the war map.
+inline CountryUpgrades* countryUpgrades() { return services().slot<CountryUpgrades>(); }
 
 }  // namespace app
