@@ -85,6 +85,7 @@
 #include "app/views/shop/registration.hpp"
 #include "app/views/soldier/registration.hpp"
 #include "app/views/task/registration.hpp"
+#include "app/views/guide/registration.hpp"
 #include "app/views/tavern/registration.hpp"
 #include "app/views/team/registration.hpp"
 #include "app/views/war/country/registration.hpp"
@@ -173,6 +174,7 @@ void registerModules() {
   hint::registerHintViews();
   bag::registerBagViews();
   taskview::registerTaskViewModules();
+  guide::registerGuideViews();
   equip::registerEquipViews();
   city::registerCityViews();
   worldmap::registerWorldMapUiViews();

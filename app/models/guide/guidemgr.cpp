@@ -295,7 +295,7 @@ void GuideMgr::runPass() {
     // Same step on the same screen: the view on screen goes on unchanged.
     // The one just made goes without a word to the server.
     core::Ref<engine::Node> fresh = std::move(guideView_);
-    fresh->call("DropQuietly", {});
+    if (fresh->getName() == kStepViewName) fresh->call("DropQuietly", {});
     removeGuideView(fresh);
     guideView_ = closing;
     closing = nullptr;
