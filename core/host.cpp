@@ -40,6 +40,8 @@ void detail::enterMemberTable(const void* table, MemberKindProbe probe) {
 }
 
 MemberKind memberKindOf(HostObject& object, std::string_view name) {
+  // The lookup walks the object's classes and so enters their tables.
+  const bool hasValue = !object.member(name).isNil();
   std::vector<detail::MemberKindProbe> probes;
   {
     MemberTables& t = memberTables();
@@ -52,7 +54,7 @@ MemberKind memberKindOf(HostObject& object, std::string_view name) {
     if (k == MemberKind::Method) return k;
     if (k == MemberKind::Field) kind = k;
   }
-  if (kind == MemberKind::None && !object.member(name).isNil()) kind = MemberKind::Field;
+  if (kind == MemberKind::None && hasValue) kind = MemberKind::Field;
   return kind;
 }
 

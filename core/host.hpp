@@ -41,9 +41,10 @@ class HostObject : public Object {
 // What a name is on an object, for data that must tell a method from a
 // field without calling it (tutorial filters).
 enum class MemberKind { None, Field, Method };
-// The kind by the member tables of the object's classes that have been in
-// use (every lookup through getOr, setOr or callOr enters its table);
-// a name no table lists is a Field when member(name) gives something.
+// The kind by the member tables of the object's classes (a lookup through
+// getOr, setOr or callOr enters its table; this one looks member(name) up
+// first); a name no table lists is a Field when member(name) gives
+// something.
 MemberKind memberKindOf(HostObject& object, std::string_view name);
 
 namespace detail {

@@ -421,11 +421,10 @@ core::Value GuideMgr::_openGuide(const std::optional<Match>& guideInfo) {
   const core::Value& step = guideInfo->info;
   const std::optional<Point> target = pointOf(field(step, "target"));
   if (guideInfo->name == kWorldMapScene && target) {
-    if (engine::Node* map = sceneChild(kWorldMapScene)) {
-      const core::Value arg = pointValue(*target);
-      map->call("SetPlayerTarget", core::Args(&arg, 1));
-    }
+    // Set only when the map shows another point: a new set restarts the
+    // marker's loop.
     havePlayerTarget = target;
+    syncMapTarget();
     return core::Value(true);
   }
   const core::Value args[] = {step, core::Value(guideInfo->view)};
