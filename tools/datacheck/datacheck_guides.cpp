@@ -18,9 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool isNumberField(const core::Value& t, const char* name) {
-  return t.isTable() && t.asTable().get(name).isNumber();
-}
+bool isNumberField(const core::Value& t, const char* name) { return t.isTable() && t.asTable().get(name).isNumber(); }
 bool isPair(const core::Value& v) { return isNumberField(v, "x") && isNumberField(v, "y"); }
 bool isBox(const core::Value& v) { return isPair(v) && isNumberField(v, "width") && isNumberField(v, "height"); }
 

@@ -49,7 +49,8 @@ void registerBuiltins() {
   });
   // Queries tutorial filters call on nodes.
   RegisterNodeOperation<engine::Node>("isVisible", [](engine::Node& n, Args) { return Value(n.isVisible()); });
-  RegisterNodeOperation<engine::ui::Widget>("isBright", [](engine::ui::Widget& w, Args) { return Value(w.isBright()); });
+  RegisterNodeOperation<engine::ui::Widget>("isBright",
+                                            [](engine::ui::Widget& w, Args) { return Value(w.isBright()); });
   RegisterNodeOperation<engine::ui::Text>("setString", [](engine::ui::Text& t, Args a) {
     t.setString(textArgument("setString", core::arg(a, 0)));
     return Value();

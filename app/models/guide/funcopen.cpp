@@ -37,8 +37,7 @@ std::vector<std::uint32_t> openIdsOf(core::HostObject& record) {
       continue;
     }
     for (std::uint32_t j = 0; j < 32; ++j)
-      if (*bits & (std::uint32_t{1} << j))
-        ids.push_back(static_cast<std::uint32_t>(*block * 128 + i * 32 + j + 1));
+      if (*bits & (std::uint32_t{1} << j)) ids.push_back(static_cast<std::uint32_t>(*block * 128 + i * 32 + j + 1));
   }
   return ids;
 }

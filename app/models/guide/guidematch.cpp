@@ -46,15 +46,12 @@ Found lookUp(const core::Value& object, const std::string& name) {
     }
   }
   switch (core::memberKindOf(host, name)) {
-    case core::MemberKind::Method:
-      f.method = true;
-      break;
+    case core::MemberKind::Method: f.method = true; break;
     case core::MemberKind::Field:
       f.value = host.member(name);
       f.method = f.value.isCallable();
       break;
-    case core::MemberKind::None:
-      break;
+    case core::MemberKind::None: break;
   }
   return f;
 }
@@ -168,8 +165,8 @@ bool checkFilter(const core::Value& object, const core::Value& filter, const std
   }
   std::vector<std::pair<std::string, std::pair<core::Value, core::Value>>> named;
   t.forEach([&](const core::Value& k, const core::Value& v) {
-    if (k.isNumber() && k.asNumber() >= 1 && k.asNumber() <= positions && k.asNumber() == static_cast<double>(
-                                                                               static_cast<long long>(k.asNumber())))
+    if (k.isNumber() && k.asNumber() >= 1 && k.asNumber() <= positions &&
+        k.asNumber() == static_cast<double>(static_cast<long long>(k.asNumber())))
       return;
     named.push_back({keyText(k), {k, v}});
   });

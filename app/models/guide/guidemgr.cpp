@@ -59,13 +59,9 @@ core::Value itemField(core::HostObject& row, const core::Value& tmpl, const char
   return v.isNil() ? field(tmpl, name) : v;
 }
 
-core::Value viewValue(const core::Ref<core::HostObject>& view) {
-  return view ? core::Value(view) : core::Value();
-}
+core::Value viewValue(const core::Ref<core::HostObject>& view) { return view ? core::Value(view) : core::Value(); }
 
-engine::Node* nodeOf(const core::Value& v) {
-  return v.isHost() ? dynamic_cast<engine::Node*>(&v.asHost()) : nullptr;
-}
+engine::Node* nodeOf(const core::Value& v) { return v.isHost() ? dynamic_cast<engine::Node*>(&v.asHost()) : nullptr; }
 
 // A link's answer: anything but none or false.
 bool answered(const core::Value& v) { return v.truthy(); }
@@ -102,12 +98,11 @@ void GuideMgr::init() {
     if (live() && !openFuncId) _onFuncOpenChange();
   });
   _onFuncOpenChange();
-  app::ViewUtil::ListenPlayerDataChange(nullptr, {"playerReset"},
-                                        [this, live](const core::Value&, const core::Value&) {
-                                          if (!live()) return;
-                                          openFuncId.reset();
-                                          _onFuncOpenChange();
-                                        });
+  app::ViewUtil::ListenPlayerDataChange(nullptr, {"playerReset"}, [this, live](const core::Value&, const core::Value&) {
+    if (!live()) return;
+    openFuncId.reset();
+    _onFuncOpenChange();
+  });
 
   // Who asks for a pass.
   auto trigger = [this, live] {
@@ -301,8 +296,9 @@ void GuideMgr::runPass() {
     closing = nullptr;
     guideView_->call("AddToScene", {});
   }
-  const bool sameTarget = havePlayerTarget.has_value() == oldTarget.has_value() &&
-                          (!havePlayerTarget || (havePlayerTarget->x == oldTarget->x && havePlayerTarget->y == oldTarget->y));
+  const bool sameTarget =
+      havePlayerTarget.has_value() == oldTarget.has_value() &&
+      (!havePlayerTarget || (havePlayerTarget->x == oldTarget->x && havePlayerTarget->y == oldTarget->y));
   if (!sameTarget && havePlayerTarget) syncMapTarget();
   dropClosing();
 }
@@ -363,7 +359,8 @@ std::optional<Match> GuideMgr::_triggerGuideInfo() {
     } else {
       if (data) {
         auto filter = core::Table::map({{"tmplId", *_testGuide}});
-        if (data->GetPlayerDataOne("guide", filter.get())) kLog.info("guide %s on test skip", core::formatNumber(*_testGuide).c_str());
+        if (data->GetPlayerDataOne("guide", filter.get()))
+          kLog.info("guide %s on test skip", core::formatNumber(*_testGuide).c_str());
       }
       return _triggerGuideInfoByTmpl(tmpl);
     }
@@ -547,8 +544,7 @@ void GuideMgr::onFloatMsg(native::QelNetMsg& msg) {
     std::vector<core::Value> strings;
     for (std::size_t i = 0; i < *n; ++i) strings.emplace_back(msg.ReadString());
     const core::Value desc = field(tmpl, "desc");
-    const core::Value text =
-        app::Localization::GetDesc(desc.textOr(""), core::Args(strings.data(), strings.size()));
+    const core::Value text = app::Localization::GetDesc(desc.textOr(""), core::Args(strings.data(), strings.size()));
     if (app::hasService<app::Toasts>()) app::toasts().show(std::string(text.textOr("")), true);
   });
 }

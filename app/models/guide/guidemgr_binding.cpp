@@ -47,38 +47,45 @@ const core::MemberTable<GuideMgr>& members() {
                  return m.guideView() ? core::Value(core::Ref<engine::Node>(m.guideView())) : core::Value();
                })
         .field("taskTmpl", [](GuideMgr& m) { return m.taskTmpl() ? core::Value(*m.taskTmpl()) : core::Value(); })
-        .method("IsFuncOpen", [](GuideMgr& m, core::Args a) { return core::Value(m.IsFuncOpen(core::arg(a, 0).numberOr(0))); })
-        .method("SetFuncOpen", [](GuideMgr& m, core::Args a) {
-          m.SetFuncOpen(core::argAs<double>(a, 0, "SetFuncOpen"));
-          return core::Value();
-        })
+        .method("IsFuncOpen",
+                [](GuideMgr& m, core::Args a) { return core::Value(m.IsFuncOpen(core::arg(a, 0).numberOr(0))); })
+        .method("SetFuncOpen",
+                [](GuideMgr& m, core::Args a) {
+                  m.SetFuncOpen(core::argAs<double>(a, 0, "SetFuncOpen"));
+                  return core::Value();
+                })
         // Listener lists pass a view or a tag: extra arguments are ignored.
-        .method("Trigger", [](GuideMgr& m, core::Args) {
-          m.Trigger();
-          return core::Value();
-        })
-        .method("PauseTrigger", [](GuideMgr& m, core::Args a) {
-          const core::Value& tag = core::arg(a, 1);
-          m.PauseTrigger(core::arg(a, 0).truthy(), tag.isText() ? std::string(tag.asText()) : std::string(),
-                         nodeArg(a, 2));
-          return core::Value();
-        })
-        .method("OnGuideViewClose", [](GuideMgr& m, core::Args a) {
-          m.OnGuideViewClose(nodeArg(a, 0));
-          return core::Value();
-        })
-        .method("OnPlotViewClose", [](GuideMgr& m, core::Args a) {
-          m.OnPlotViewClose(nodeArg(a, 0));
-          return core::Value();
-        })
+        .method("Trigger",
+                [](GuideMgr& m, core::Args) {
+                  m.Trigger();
+                  return core::Value();
+                })
+        .method("PauseTrigger",
+                [](GuideMgr& m, core::Args a) {
+                  const core::Value& tag = core::arg(a, 1);
+                  m.PauseTrigger(core::arg(a, 0).truthy(), tag.isText() ? std::string(tag.asText()) : std::string(),
+                                 nodeArg(a, 2));
+                  return core::Value();
+                })
+        .method("OnGuideViewClose",
+                [](GuideMgr& m, core::Args a) {
+                  m.OnGuideViewClose(nodeArg(a, 0));
+                  return core::Value();
+                })
+        .method("OnPlotViewClose",
+                [](GuideMgr& m, core::Args a) {
+                  m.OnPlotViewClose(nodeArg(a, 0));
+                  return core::Value();
+                })
         .method("GetGuideTmpl", [](GuideMgr& m, core::Args a) { return m.GetGuideTmpl(core::arg(a, 0).numberOr(0)); })
         .method("_triggerGuideInfo", [](GuideMgr& m, core::Args) { return matchValue(m._triggerGuideInfo()); })
         .method("_triggerGuideInfoByTmpl",
                 [](GuideMgr& m, core::Args a) { return matchValue(m._triggerGuideInfoByTmpl(core::arg(a, 0))); })
-        .method("_checkGuideInfoChange", [](GuideMgr& m, core::Args a) {
-          m._checkGuideInfoChange(core::arg(a, 0));
-          return core::Value();
-        })
+        .method("_checkGuideInfoChange",
+                [](GuideMgr& m, core::Args a) {
+                  m._checkGuideInfoChange(core::arg(a, 0));
+                  return core::Value();
+                })
         .method("TriggerGuide", [](GuideMgr& m, core::Args) { return m.TriggerGuide(); })
         .method("TriggerFuncOpen", [](GuideMgr& m, core::Args) { return m.TriggerFuncOpen(); });
     return t;

@@ -17,10 +17,6 @@
 namespace guide {
 namespace {
 
-core::Value fieldOf(const core::Value& t, const char* name) {
-  return t.isTable() ? t.asTable().get(name) : core::Value();
-}
-
 void setBox(engine::Node* node, const Box& b) {
   if (!node) return;
   node->setPosition(b.x, b.y);
@@ -29,26 +25,30 @@ void setBox(engine::Node* node, const Box& b) {
 
 }  // namespace
 
+core::Value stepField(const core::Value& t, const char* name) {
+  return t.isTable() ? t.asTable().get(name) : core::Value();
+}
+
 std::optional<Box> boxOf(const core::Value& v) {
-  const core::Value x = fieldOf(v, "x"), y = fieldOf(v, "y"), w = fieldOf(v, "width"), h = fieldOf(v, "height");
+  const core::Value x = stepField(v, "x"), y = stepField(v, "y"), w = stepField(v, "width"), h = stepField(v, "height");
   if (!x.isNumber() || !y.isNumber() || !w.isNumber() || !h.isNumber()) return std::nullopt;
   return Box{static_cast<float>(x.asNumber()), static_cast<float>(y.asNumber()), static_cast<float>(w.asNumber()),
              static_cast<float>(h.asNumber())};
 }
 
 std::optional<engine::Vec2> pairOf(const core::Value& v) {
-  const core::Value x = fieldOf(v, "x"), y = fieldOf(v, "y");
+  const core::Value x = stepField(v, "x"), y = stepField(v, "y");
   if (!x.isNumber() || !y.isNumber()) return std::nullopt;
   return engine::Vec2(static_cast<float>(x.asNumber()), static_cast<float>(y.asNumber()));
 }
 
 Box requireBox(const core::Value& record, const char* field, const char* view) {
-  if (std::optional<Box> b = boxOf(fieldOf(record, field))) return *b;
+  if (std::optional<Box> b = boxOf(stepField(record, field))) return *b;
   core::raise(std::string(view) + ": the step has no " + field + " {x, y, width, height}");
 }
 
 engine::Vec2 requirePair(const core::Value& record, const char* field, const char* view) {
-  if (std::optional<engine::Vec2> p = pairOf(fieldOf(record, field))) return *p;
+  if (std::optional<engine::Vec2> p = pairOf(stepField(record, field))) return *p;
   core::raise(std::string(view) + ": the step has no " + field + " {x, y}");
 }
 
@@ -104,16 +104,11 @@ Direction directionOf(const core::Value& v) {
 std::optional<HandPose> handPose(Direction d, const Box& h) {
   const float D = kBobDistance;
   switch (d) {
-    case Direction::Up:
-      return HandPose{{h.x + h.w / 2, h.y + h.h}, 0, {0, -D}};
-    case Direction::Down:
-      return HandPose{{h.x + h.w / 2, h.y}, 180, {0, D}};
-    case Direction::Left:
-      return HandPose{{h.x, h.y + h.h / 2}, -90, {D, 0}};
-    case Direction::Right:
-      return HandPose{{h.x + h.w, h.y + h.h / 2}, 90, {-D, 0}};
-    case Direction::None:
-      break;
+    case Direction::Up: return HandPose{{h.x + h.w / 2, h.y + h.h}, 0, {0, -D}};
+    case Direction::Down: return HandPose{{h.x + h.w / 2, h.y}, 180, {0, D}};
+    case Direction::Left: return HandPose{{h.x, h.y + h.h / 2}, -90, {D, 0}};
+    case Direction::Right: return HandPose{{h.x + h.w, h.y + h.h / 2}, 90, {-D, 0}};
+    case Direction::None: break;
   }
   return std::nullopt;
 }

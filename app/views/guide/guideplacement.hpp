@@ -15,6 +15,9 @@ struct Box {
   float x = 0, y = 0, w = 0, h = 0;
 };
 
+// A field of a step or unlock record; nothing when the record is no table.
+core::Value stepField(const core::Value& record, const char* name);
+
 // {x, y, width, height}, or none when a number is missing.
 std::optional<Box> boxOf(const core::Value& v);
 // {x, y}, or none.

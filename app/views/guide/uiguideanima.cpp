@@ -12,10 +12,6 @@
 namespace guide {
 namespace {
 
-core::Value fieldOf(const core::Value& t, const char* name) {
-  return t.isTable() ? t.asTable().get(name) : core::Value();
-}
-
 engine::Scheduler& scheduler() { return engine::Director::instance().scheduler(); }
 
 }  // namespace
@@ -40,11 +36,11 @@ void UIGuideAnima::onCreate(core::Args args) {
   const Hole hole = placeHole(reference, acPot, rect, rect);
   anima_->setPosition(hole.hole.x + rect.w / 2, hole.hole.y + rect.h / 2);
   root->addChild(anima_);
-  const core::Value path = fieldOf(tmpl_, "animaPath");
-  const core::Value name = fieldOf(tmpl_, "animaName");
-  app::PortraitUtil::SetSkeletonAnima(anima_.get(), path.isText() ? std::optional<std::string>(path.asText())
-                                                                  : std::optional<std::string>(),
-                                      name.isText() ? std::string(name.asText()) : std::string("animation"));
+  const core::Value path = stepField(tmpl_, "animaPath");
+  const core::Value name = stepField(tmpl_, "animaName");
+  app::PortraitUtil::SetSkeletonAnima(
+      anima_.get(), path.isText() ? std::optional<std::string>(path.asText()) : std::optional<std::string>(),
+      name.isText() ? std::string(name.asText()) : std::string("animation"));
 
   std::weak_ptr<bool> alive = alive_;
   auto live = [alive] { return !alive.expired() && *alive.lock(); };
@@ -60,7 +56,7 @@ void UIGuideAnima::onCreate(core::Args args) {
     *alive_ = false;
     if (recheckId_) scheduler().unschedule(*recheckId_);
     recheckId_.reset();
-    const core::Value done = fieldOf(tmpl_, "guideComplete");
+    const core::Value done = stepField(tmpl_, "guideComplete");
     if (!done.isNil()) sendGuideComplete(done);
     if (core::Ref<GuideMgr> guide = getApp().managerIfAny<GuideMgr>()) guide->OnGuideViewClose(this);
   });

@@ -13,21 +13,13 @@
 #include "packages/mvc/myapp.hpp"
 
 namespace guide {
-namespace {
-
-core::Value fieldOf(const core::Value& t, const char* name) {
-  return t.isTable() ? t.asTable().get(name) : core::Value();
-}
-
-}  // namespace
-
 UIGuideOpenFunc::~UIGuideOpenFunc() { *alive_ = false; }
 
 void UIGuideOpenFunc::onCreate(core::Args args) {
   using app::nodebits::bound;
   funcId_ = core::arg(args, 0).numberOr(0);
   tmpl_ = core::arg(args, 1);
-  const core::Value csb = fieldOf(tmpl_, "csb");
+  const core::Value csb = stepField(tmpl_, "csb");
   custom_ = csb.isText() && !csb.asText().empty();
   if (custom_) createResourceNode(std::string(csb.asText()));
   rect_ = requireBox(tmpl_, "rect", kViewName);
@@ -35,7 +27,7 @@ void UIGuideOpenFunc::onCreate(core::Args args) {
   if (engine::Node* root = getResourceNode()) fitRoot(*root, screen);
   app::ViewUtil::BindComponent(*this);
 
-  const Direction direction = directionOf(fieldOf(tmpl_, "direction"));
+  const Direction direction = directionOf(stepField(tmpl_, "direction"));
   if (!custom_) {
     const Hole hole = placeHole(wholeScreen(screen), requirePair(tmpl_, "acPot", kViewName), rect_,
                                 requireBox(tmpl_, "touchArea", kViewName));
@@ -75,9 +67,10 @@ void UIGuideOpenFunc::onCreate(core::Args args) {
   if (engine::Node* hand = bound(*this, "imgHand")) hand->setOpacity(0);
   if (engine::Node* mask = bound(*this, "maskNode")) {
     mask->setOpacity(0);
-    mask->runAction(engine::Sequence::create({engine::FadeIn::create(kFadeSeconds), engine::CallFunc::create([this, live] {
-                                                if (live()) afterMask();
-                                              })}));
+    mask->runAction(
+        engine::Sequence::create({engine::FadeIn::create(kFadeSeconds), engine::CallFunc::create([this, live] {
+                                    if (live()) afterMask();
+                                  })}));
   } else {
     runAction(engine::Sequence::create({engine::DelayTime::create(kFadeSeconds), engine::CallFunc::create([this, live] {
                                           if (live()) afterMask();
@@ -127,14 +120,14 @@ void UIGuideOpenFunc::effectDone() {
   engine::Node* hand = bound(*this, "imgHand");
   if (!hand) return;
   std::weak_ptr<bool> alive = alive_;
-  hand->runAction(engine::Sequence::create(
-      {engine::FadeIn::create(kFadeSeconds), engine::CallFunc::create([this, hand, alive] {
-         if (alive.expired() || !*alive.lock()) return;
-         animaEnd_ = true;
-         startBob(*hand, bob_);
-         if (engine::Node* hole = app::nodebits::bound(*this, "imgTarget"))
-           addHalo(*hole, engine::Vec2(rect_.w / 2, rect_.h / 2));
-       })}));
+  hand->runAction(
+      engine::Sequence::create({engine::FadeIn::create(kFadeSeconds), engine::CallFunc::create([this, hand, alive] {
+                                  if (alive.expired() || !*alive.lock()) return;
+                                  animaEnd_ = true;
+                                  startBob(*hand, bob_);
+                                  if (engine::Node* hole = app::nodebits::bound(*this, "imgTarget"))
+                                    addHalo(*hole, engine::Vec2(rect_.w / 2, rect_.h / 2));
+                                })}));
 }
 
 void registerUIGuideOpenFunc() { app::registerView<UIGuideOpenFunc>(UIGuideOpenFunc::kViewName); }

@@ -8,8 +8,9 @@ namespace {
 const core::MemberTable<UIGuideOpenFunc>& members() {
   static const auto table = [] {
     core::MemberTable<UIGuideOpenFunc> t;
-    t.field("funcId", [](UIGuideOpenFunc& v) { return core::Value(v.funcId()); })
-        .field("animaEnd", [](UIGuideOpenFunc& v) { return core::Value(v.animaEnd()); });
+    t.field("funcId", [](UIGuideOpenFunc& v) {
+       return core::Value(v.funcId());
+     }).field("animaEnd", [](UIGuideOpenFunc& v) { return core::Value(v.animaEnd()); });
     return t;
   }();
   return table;

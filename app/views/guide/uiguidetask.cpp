@@ -18,10 +18,6 @@ namespace {
 
 engine::Scheduler& scheduler() { return engine::Director::instance().scheduler(); }
 
-core::Value fieldOf(const core::Value& t, const char* name) {
-  return t.isTable() ? t.asTable().get(name) : core::Value();
-}
-
 }  // namespace
 
 UIGuideTask::~UIGuideTask() { *alive_ = false; }
@@ -30,7 +26,7 @@ void UIGuideTask::onCreate(core::Args args) {
   tmpl_ = core::arg(args, 0);
   if (const core::Value& t = core::arg(args, 1); t.isHost())
     if (auto* node = dynamic_cast<engine::Node*>(&t.asHost())) target_ = core::Ref<engine::Node>(node);
-  const core::Value csb = fieldOf(tmpl_, "csb");
+  const core::Value csb = stepField(tmpl_, "csb");
   custom_ = csb.isText() && !csb.asText().empty();
   if (custom_) createResourceNode(std::string(csb.asText()));
   // Content without these cannot be shown: the record is refused here.
@@ -62,7 +58,8 @@ void UIGuideTask::onCreate(core::Args args) {
         {engine::FadeIn::create(kFadeSeconds), engine::CallFunc::create([this, hand, touch, live] {
            if (!live()) return;
            startBob(*hand, engine::Vec2(0, -kBobDistance));
-           if (engine::Node* area = app::nodebits::bound(*this, "touchArea")) addHalo(*area, engine::Vec2(touch.w / 2, touch.h / 2));
+           if (engine::Node* area = app::nodebits::bound(*this, "touchArea"))
+             addHalo(*area, engine::Vec2(touch.w / 2, touch.h / 2));
            animaEnd_ = true;
          })}));
   }
@@ -93,12 +90,13 @@ void UIGuideTask::onCreate(core::Args args) {
 void UIGuideTask::place() {
   if (custom_) return;
   const engine::Size screen = screenSize();
-  const Hole hole = placeHole(reference_, requirePair(tmpl_, "acPot", kViewName),
-                              requireBox(tmpl_, "rect", kViewName), requireBox(tmpl_, "touchArea", kViewName));
+  const Hole hole = placeHole(reference_, requirePair(tmpl_, "acPot", kViewName), requireBox(tmpl_, "rect", kViewName),
+                              requireBox(tmpl_, "touchArea", kViewName));
   applyHole(*this, hole, screen);
-  if (engine::Node* mask = app::nodebits::bound(*this, "maskNode")) mask->setVisible(fieldOf(tmpl_, "hideMask").isNil());
+  if (engine::Node* mask = app::nodebits::bound(*this, "maskNode"))
+    mask->setVisible(stepField(tmpl_, "hideMask").isNil());
   if (engine::Node* hand = app::nodebits::bound(*this, "ndHand"))
-    if (std::optional<HandPose> pose = handPose(directionOf(fieldOf(tmpl_, "direction")), hole.hole)) {
+    if (std::optional<HandPose> pose = handPose(directionOf(stepField(tmpl_, "direction")), hole.hole)) {
       hand->setPosition(pose->position);
       hand->setRotation(pose->rotation);
     }
@@ -112,8 +110,8 @@ void UIGuideTask::follow() {
   }
   const engine::Rect box = target_->getCascadeBoundingBox();
   const float dx = std::fabs(box.origin.x - lastBox_.origin.x), dy = std::fabs(box.origin.y - lastBox_.origin.y);
-  const bool moved = target_->getName() == kExploreView ? (dx > kExploreSlackX || dy > kExploreSlackY)
-                                                        : (dx > 0 || dy > 0);
+  const bool moved =
+      target_->getName() == kExploreView ? (dx > kExploreSlackX || dy > kExploreSlackY) : (dx > 0 || dy > 0);
   if (!moved) return;
   lastBox_ = box;
   reference_ = referenceFrom(box, screenSize(), reference_);
@@ -123,7 +121,8 @@ void UIGuideTask::follow() {
 void UIGuideTask::onTouchArea() {
   if (!animaEnd_) return;
   released_ = true;
-  if (auto* hole = dynamic_cast<engine::ui::Widget*>(app::nodebits::bound(*this, "imgTarget"))) hole->setSwallowTouches(false);
+  if (auto* hole = dynamic_cast<engine::ui::Widget*>(app::nodebits::bound(*this, "imgTarget")))
+    hole->setSwallowTouches(false);
   if (recheckId_) return;
   std::weak_ptr<bool> alive = alive_;
   recheckId_ = scheduler().schedule(
@@ -156,7 +155,7 @@ void UIGuideTask::onCleanup() {
   recheckId_.reset();
   followId_.reset();
   target_ = nullptr;
-  const core::Value done = fieldOf(tmpl_, "guideComplete");
+  const core::Value done = stepField(tmpl_, "guideComplete");
   if (!done.isNil() && !quiet_ && !sent_) {
     sent_ = true;
     sendGuideComplete(done);

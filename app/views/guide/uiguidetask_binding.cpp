@@ -10,14 +10,16 @@ const core::MemberTable<UIGuideTask>& members() {
     core::MemberTable<UIGuideTask> t;
     t.field("tmpl", [](UIGuideTask& v) { return v.tmpl(); })
         .field("animaEnd", [](UIGuideTask& v) { return core::Value(v.animaEnd()); })
-        .method("AddToScene", [](UIGuideTask& v, core::Args) {
-          v.AddToScene();
-          return core::Value();
-        })
-        .method("DropQuietly", [](UIGuideTask& v, core::Args) {
-          v.DropQuietly();
-          return core::Value();
-        })
+        .method("AddToScene",
+                [](UIGuideTask& v, core::Args) {
+                  v.AddToScene();
+                  return core::Value();
+                })
+        .method("DropQuietly",
+                [](UIGuideTask& v, core::Args) {
+                  v.DropQuietly();
+                  return core::Value();
+                })
         .method("checkIsChange", [](UIGuideTask& v, core::Args) {
           v.checkIsChange();
           return core::Value();

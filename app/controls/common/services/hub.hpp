@@ -13,8 +13,8 @@
 
 #include "app/controls/common/services/actionpoints.hpp"
 #include "app/controls/common/services/alerts.hpp"
-#include "app/controls/common/services/countryupgrades.hpp"
 #include "app/controls/common/services/battles.hpp"
+#include "app/controls/common/services/countryupgrades.hpp"
 #include "app/controls/common/services/currencylooks.hpp"
 #include "app/controls/common/services/herotemplates.hpp"
 #include "app/controls/common/services/itemtemplates.hpp"

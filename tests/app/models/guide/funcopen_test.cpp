@@ -34,7 +34,7 @@ TEST(OpenFuncBits, EveryBitOfEveryWordCounts) {
   };
   const Case cases[] = {
       {0, {1, 0, 0, 0}, {1}},
-      {0, {2147483648.0, 0, 0, 0}, {32}},  // bit 31 as an unsigned word
+      {0, {2147483648.0, 0, 0, 0}, {32}},   // bit 31 as an unsigned word
       {0, {-2147483648.0, 0, 0, 0}, {32}},  // the same bits as a signed one
       {0, {-1, 0, 0, 0}, {}},               // filled below: all 32
       {1, {0, 0, 1, 0}, {193}},
@@ -135,8 +135,7 @@ TEST_F(FuncOpenSeeded, PlotsAndMissingTemplates) {
 
 TEST_F(FuncOpenSeeded, AChangeOfPlayerSeedsSilentlyAgain) {
   show("probe.screen");
-  testsupport::syncRecord(data(), "openfunc", 1,
-                          {{"index", core::Value(0)}, {"value0", core::Value(16 + 64)}});
+  testsupport::syncRecord(data(), "openfunc", 1, {{"index", core::Value(0)}, {"value0", core::Value(16 + 64)}});
   app::ViewUtil::DispatchPlayerDataChangeImmediately("playerReset");
   frames(2);
   EXPECT_TRUE(guide().IsFuncOpen(5));

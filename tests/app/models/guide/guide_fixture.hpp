@@ -54,7 +54,9 @@ class StepViewStandIn final : public app::ViewBase {
   core::Value tmpl;
   bool quiet = false;
   std::string_view typeName() const override { return "StepViewStandIn"; }
-  core::Value member(std::string_view name) override { return name == std::string_view("tmpl") ? tmpl : ViewBase::member(name); }
+  core::Value member(std::string_view name) override {
+    return name == std::string_view("tmpl") ? tmpl : ViewBase::member(name);
+  }
   core::Value call(std::string_view method, core::Args args) override {
     if (method == std::string_view("AddToScene")) {
       AddToScene();
@@ -117,6 +119,23 @@ class PlotStandIn final : public app::ManagerBase {
   }
 };
 
+// The quest and tutorial managers over the fixture folder.
+inline void registerFixtureManagers(testsupport::StandIns& standIns) {
+  standIns
+      .manager(task::TaskMgr::kKey,
+               [](app::MyApp& app, const std::string& key) {
+                 task::TaskMgr::Options o;
+                 o.reader = app::configFolderReader(fixtureConfig());
+                 o.flight = [](const app::DropFlight&, engine::Node*) {};
+                 return core::Ref<app::ManagerBase>(new task::TaskMgr(app, key, std::move(o)));
+               })
+      .manager(guide::GuideMgr::kKey, [](app::MyApp& app, const std::string& key) {
+        guide::GuideMgr::Options o;
+        o.reader = app::configFolderReader(fixtureConfig());
+        return core::Ref<app::ManagerBase>(new guide::GuideMgr(app, key, std::move(o)));
+      });
+}
+
 class GuideFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -130,20 +149,8 @@ class GuideFixture : public ::testing::Test {
     PlotStandIn::answer = core::Value();
     PlotStandIn::asked = 0;
     playerdata::registerPlayerDataMgr();
+    registerFixtureManagers(standIns_);
     standIns_
-        .manager(task::TaskMgr::kKey,
-                 [](app::MyApp& app, const std::string& key) {
-                   task::TaskMgr::Options o;
-                   o.reader = app::configFolderReader(fixtureConfig());
-                   o.flight = [](const app::DropFlight&, engine::Node*) {};
-                   return core::Ref<app::ManagerBase>(new task::TaskMgr(app, key, std::move(o)));
-                 })
-        .manager(guide::GuideMgr::kKey,
-                 [](app::MyApp& app, const std::string& key) {
-                   guide::GuideMgr::Options o;
-                   o.reader = app::configFolderReader(fixtureConfig());
-                   return core::Ref<app::ManagerBase>(new guide::GuideMgr(app, key, std::move(o)));
-                 })
         .manager<PlotStandIn>("plot.plotmgr")
         .view<StepViewStandIn>("guide.uiguidetask")
         .view<OpenFuncStandIn>("guide.uiguideopenfunc")

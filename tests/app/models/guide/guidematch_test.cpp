@@ -43,7 +43,10 @@ const core::MemberTable<FilterView>& filterMembers() {
         .field("btTab", [](FilterView& v) { return core::Value(v.tabs); })
         .field("btTab_02", [](FilterView&) { return core::Value("exact"); })
         .field("nodeNormal", [](FilterView& v) { return core::Value(v.node); })
-        .field("info", [](FilterView&) { return core::Value(core::Table::map({{"kind", "a"}})); })
+        .field("info",
+               [](FilterView&) {
+                 return core::Value(core::Table::map({{"kind", "a"}}));
+               })
         .method("isHaveReward", [](FilterView&, core::Args) { return core::Value(true); })
         .method("count", [](FilterView&, core::Args) { return core::Value(1); })
         .method("nothing", [](FilterView&, core::Args) { return core::Value(); })
@@ -181,8 +184,8 @@ TEST(MemberKeys, NumberedElementsOnlyForPlainDigits) {
     const char* name;
     double element;  // 0: none
   };
-  const Case cases[] = {{"btTab_2", "btTab", 2}, {"btTab_12_x", "btTab", 12}, {"btTab_02", "btTab_02", 0},
-                        {"btTab_x", "btTab_x", 0}, {"m_tData", "m_tData", 0}, {"_2", "_2", 0},
+  const Case cases[] = {{"btTab_2", "btTab", 2},     {"btTab_12_x", "btTab", 12},   {"btTab_02", "btTab_02", 0},
+                        {"btTab_x", "btTab_x", 0},   {"m_tData", "m_tData", 0},     {"_2", "_2", 0},
                         {"btTab_-1", "btTab_-1", 0}, {"btTab_1.5", "btTab_1.5", 0}, {"plain", "plain", 0}};
   for (const Case& c : cases) {
     const guide::MemberKey k = guide::parseMemberKey(c.key);

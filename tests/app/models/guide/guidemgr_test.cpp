@@ -235,11 +235,11 @@ TEST_F(GuideMgrTest, FloatMessagesShowTheirTemplateOrNothing) {
   EXPECT_EQ(toasts.shown[0].first, "甲占领了乙城");
   EXPECT_TRUE(toasts.shown[0].second);
   const std::vector<std::vector<core::Value>> shownNothing = {
-      {core::Value(404), core::Value(0)},                      // no template
-      {core::Value(1), core::Value(-1)},                       // negative count
-      {core::Value(1), core::Value(1.5), core::Value("甲")},  // not whole
+      {core::Value(404), core::Value(0)},                                      // no template
+      {core::Value(1), core::Value(-1)},                                       // negative count
+      {core::Value(1), core::Value(1.5), core::Value("甲")},                   // not whole
       {core::Value(1), core::Value(3), core::Value("甲"), core::Value("乙")},  // past the strings
-      {core::Value(1)},                                        // no count at all
+      {core::Value(1)},                                                        // no count at all
   };
   for (const auto& fields : shownNothing) pushFloat(fields);
   EXPECT_EQ(toasts.shown.size(), 1u);

@@ -96,16 +96,17 @@ TEST_F(GuideViewTest, PlacementPerDirectionWithAndWithoutATarget) {
   // Target: the button's box (700, 400, 120, 60) on screen, so P is at
   // (760 - 568, 430 - 320) = (192, 110); the hole (142, 80, 100, 60).
   const Case cases[] = {
-      {"UP", false, {0, 30}, 0},      {"DOWN", false, {0, -30}, 180},  {"LEFT", false, {-50, 0}, -90},
-      {"RIGHT", false, {50, 0}, 90},  {"UP", true, {192, 140}, 0},     {"LEFT", true, {142, 110}, -90},
+      {"UP", false, {0, 30}, 0},      {"DOWN", false, {0, -30}, 180}, {"LEFT", false, {-50, 0}, -90},
+      {"RIGHT", false, {50, 0}, 90},  {"UP", true, {192, 140}, 0},    {"LEFT", true, {142, 110}, -90},
       {"SIDEWAYS", false, {0, 0}, 0},
   };
   core::Ref<app::ViewBase> screen = show("probe.screen");
   auto& button = *dynamic_cast<ButtonScreen&>(*screen).button;
   for (const Case& c : cases) {
-    const std::string text = std::string("{acPot = {x = 0.5, y = 0.5}, rect = {x = -50, y = -30, width = 100, "
-                                         "height = 60}, touchArea = {x = -40, y = -20, width = 80, height = 40}, "
-                                         "direction = \"") +
+    const std::string text = std::string(
+                                 "{acPot = {x = 0.5, y = 0.5}, rect = {x = -50, y = -30, width = 100, "
+                                 "height = 60}, touchArea = {x = -40, y = -20, width = 80, height = 40}, "
+                                 "direction = \"") +
                              c.direction + "\"}";
     UIGuideTask& v = step(read(text.c_str()), c.target ? &button : nullptr);
     const Box hole = c.target ? Box{142, 80, 100, 60} : Box{-50, -30, 100, 60};
@@ -203,8 +204,9 @@ TEST_F(GuideViewTest, TheViewFollowsItsTargetButNotOnSizeAlone) {
 TEST_F(GuideViewTest, GuideCompleteGoesOnceFromAShownViewOnly) {
   testsupport::Wire wire;
   show("probe.other");
-  const core::Value record = read("{acPot = {x = 0, y = 0}, rect = {x = 0, y = 0, width = 10, height = 10}, "
-                                  "touchArea = {x = 0, y = 0, width = 10, height = 10}, guideComplete = true}");
+  const core::Value record = read(
+      "{acPot = {x = 0, y = 0}, rect = {x = 0, y = 0, width = 10, height = 10}, "
+      "touchArea = {x = 0, y = 0, width = 10, height = 10}, guideComplete = true}");
   UIGuideTask& quiet = step(record, nullptr);
   quiet.DropQuietly();
   quiet.removeFromParent(true);
@@ -217,9 +219,10 @@ TEST_F(GuideViewTest, GuideCompleteGoesOnceFromAShownViewOnly) {
 
 TEST_F(GuideViewTest, ARecordWithoutItsFieldsIsAScriptError) {
   show("probe.other");
-  for (const char* text : {"{rect = {x = 0, y = 0, width = 1, height = 1}, touchArea = {x = 0, y = 0, width = 1, height = 1}}",
-                           "{acPot = {x = 0, y = 0}, touchArea = {x = 0, y = 0, width = 1, height = 1}}",
-                           "{acPot = {x = 0, y = 0}, rect = {x = 0, y = 0, width = 1, height = 1}}"}) {
+  for (const char* text :
+       {"{rect = {x = 0, y = 0, width = 1, height = 1}, touchArea = {x = 0, y = 0, width = 1, height = 1}}",
+        "{acPot = {x = 0, y = 0}, touchArea = {x = 0, y = 0, width = 1, height = 1}}",
+        "{acPot = {x = 0, y = 0}, rect = {x = 0, y = 0, width = 1, height = 1}}"}) {
     const core::Value args[] = {read(text), core::Value()};
     EXPECT_ANY_THROW(app_->createView(UIGuideTask::kViewName, core::Args(args, 2))) << text;
   }
