@@ -50,10 +50,7 @@ class GuideOverLoopback : public loopback::ModelLoopback {
     playerdata::registerPlayerDataMgr();
     guide::registerGuideViews();
     guidetest::registerFixtureManagers(standIns);
-    standIns
-        .view<CityStandIn>("city.uicity")
-        .view<CityStandIn>("probe.popup")
-        .service<app::Toasts>(toasts);
+    standIns.view<CityStandIn>("city.uicity").view<CityStandIn>("probe.popup").service<app::Toasts>(toasts);
   }
   void SetUp() override {
     ModelLoopback::SetUp();

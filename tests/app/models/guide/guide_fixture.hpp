@@ -150,8 +150,7 @@ class GuideFixture : public ::testing::Test {
     PlotStandIn::asked = 0;
     playerdata::registerPlayerDataMgr();
     registerFixtureManagers(standIns_);
-    standIns_
-        .manager<PlotStandIn>("plot.plotmgr")
+    standIns_.manager<PlotStandIn>("plot.plotmgr")
         .view<StepViewStandIn>("guide.uiguidetask")
         .view<OpenFuncStandIn>("guide.uiguideopenfunc")
         .view<ScreenView>("probe.screen")
