@@ -1,5 +1,8 @@
 #include "core/host.hpp"
 
+#include <mutex>
+#include <set>
+
 #include "core/format.hpp"
 
 namespace core {
@@ -14,6 +17,45 @@ void HostObject::setMember(std::string_view name, const Value&) {
 Value HostObject::call(std::string_view method, Args) {
   raise(strprintf("attempt to call method '%.*s' of %.*s (a nil value)", static_cast<int>(method.size()), method.data(),
                   static_cast<int>(typeName().size()), typeName().data()));
+}
+
+namespace {
+
+struct MemberTables {
+  std::mutex lock;
+  std::set<const void*> seen;
+  std::vector<detail::MemberKindProbe> probes;
+};
+MemberTables& memberTables() {
+  static MemberTables tables;
+  return tables;
+}
+
+}  // namespace
+
+void detail::enterMemberTable(const void* table, MemberKindProbe probe) {
+  MemberTables& t = memberTables();
+  std::lock_guard<std::mutex> hold(t.lock);
+  if (t.seen.insert(table).second) t.probes.push_back(std::move(probe));
+}
+
+MemberKind memberKindOf(HostObject& object, std::string_view name) {
+  // The lookup walks the object's classes and so enters their tables.
+  const bool hasValue = !object.member(name).isNil();
+  std::vector<detail::MemberKindProbe> probes;
+  {
+    MemberTables& t = memberTables();
+    std::lock_guard<std::mutex> hold(t.lock);
+    probes = t.probes;
+  }
+  MemberKind kind = MemberKind::None;
+  for (const detail::MemberKindProbe& probe : probes) {
+    const MemberKind k = probe(object, name);
+    if (k == MemberKind::Method) return k;
+    if (k == MemberKind::Field) kind = k;
+  }
+  if (kind == MemberKind::None && hasValue) kind = MemberKind::Field;
+  return kind;
 }
 
 // An argument in the script library's own words; a field in the same shape.

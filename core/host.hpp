@@ -38,6 +38,22 @@ class HostObject : public Object {
   }
 };
 
+// What a name is on an object, for data that must tell a method from a
+// field without calling it (tutorial filters).
+enum class MemberKind { None, Field, Method };
+// The kind by the member tables of the object's classes (a lookup through
+// getOr, setOr or callOr enters its table; this one looks member(name) up
+// first); a name no table lists is a Field when member(name) gives
+// something.
+MemberKind memberKindOf(HostObject& object, std::string_view name);
+
+namespace detail {
+// One member table's answer for an object: None when the object is not of
+// its class or the table does not list the name.
+using MemberKindProbe = std::function<MemberKind(HostObject&, std::string_view)>;
+void enterMemberTable(const void* table, MemberKindProbe probe);
+}  // namespace detail
+
 inline HostObject& Value::asHost() const noexcept { return *static_cast<HostObject*>(obj_); }
 
 }  // namespace core
@@ -119,16 +135,19 @@ class MemberTable {
   //   return members().getOr(*this, name, [&] { return Base::member(name); });
   template <class F>
   Value getOr(T& self, std::string_view name, F&& fallback) const {
+    enter();
     Value out;
     if (get(self, name, out)) return out;
     return fallback();
   }
   template <class F>
   void setOr(T& self, std::string_view name, const Value& v, F&& fallback) const {
+    enter();
     if (!set(self, name, v)) fallback();
   }
   template <class F>
   Value callOr(T& self, std::string_view name, Args args, F&& fallback) const {
+    enter();
     Value out;
     if (call(self, name, args, out)) return out;
     return fallback();
@@ -143,6 +162,20 @@ class MemberTable {
   }
 
  private:
+  // Once per table (tables are statics that live to the end): memberKindOf
+  // then knows its names for objects of T.
+  void enter() const {
+    static const bool entered = [this] {
+      detail::enterMemberTable(this, [this](HostObject& o, std::string_view name) {
+        if (dynamic_cast<T*>(&o) == nullptr) return MemberKind::None;
+        if (hasMethod(name)) return MemberKind::Method;
+        return hasField(name) ? MemberKind::Field : MemberKind::None;
+      });
+      return true;
+    }();
+    (void)entered;
+  }
+
   // What a member is bound by: a function pointer or a member pointer
   // (two words at most under the ABIs we build for).
   struct Slot {

@@ -81,6 +81,7 @@
 #include "app/views/combat/result/registration.hpp"
 #include "app/views/combat/watch/warscenes.hpp"
 #include "app/views/equip/registration.hpp"
+#include "app/views/guide/registration.hpp"
 #include "app/views/hero/registration.hpp"
 #include "app/views/hint/registration.hpp"
 #include "app/views/liveness/registration.hpp"
@@ -178,6 +179,7 @@ void registerModules(bool game) {
   hint::registerHintViews();
   bag::registerBagViews();
   taskview::registerTaskViewModules();
+  guide::registerGuideViews();
   equip::registerEquipViews();
   city::registerCityViews();
   worldmap::registerWorldMapUiViews();

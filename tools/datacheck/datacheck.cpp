@@ -122,10 +122,11 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     return checkEffects(config, args.size() == 3 ? args[2] : config + "/../tests/fixtures/battledata/effect_ids.txt",
                         out, err);
   }
-  if (args.empty() || (args[0] != "skills" && args[0] != "combat") || args.size() > 2) {
-    err << "usage: datacheck skills|combat [CONFIG_DIR] | effects [CONFIG_DIR [ID_LIST]]\n";
+  if (args.empty() || (args[0] != "skills" && args[0] != "combat" && args[0] != "guides") || args.size() > 2) {
+    err << "usage: datacheck skills|combat|guides [CONFIG_DIR] | effects [CONFIG_DIR [ID_LIST]]\n";
     return 2;
   }
+  if (args[0] == "guides") return checkGuides(args.size() == 2 ? args[1] : "config", out, err);
   if (args[0] == "combat") return checkCombat(args.size() == 2 ? args[1] : "config", out, err);
   return checkSkills(args.size() == 2 ? args[1] : "config", out, err);
 }

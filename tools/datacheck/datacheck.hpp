@@ -26,6 +26,14 @@
 // triggers named; every listed record loaded; a gap, a surplus file, an id
 // in two lists or a dangling trigger or effect is a problem (status 1).
 
+//   datacheck guides [CONFIG_DIR]
+//
+// reads every guide file of CONFIG_DIR/guides, functions compiled, and
+// names each step that lacks what the step view needs (acPot, rect and
+// touchArea; touchArea alone with a custom layout; a world-map target
+// instead) or gives a direction other than the four; then
+// "N guide files checked, M problems".
+
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -44,6 +52,9 @@ int checkCombat(const std::string& configDir, std::ostream& out, std::ostream& e
 // The effects subcommand: 0 no problem, 1 problems (listed on out), 2 an
 // unreadable id list.
 int checkEffects(const std::string& configDir, const std::string& idList, std::ostream& out, std::ostream& err);
+
+// The guides subcommand: 0 no problem, 1 problems (listed on out).
+int checkGuides(const std::string& configDir, std::ostream& out, std::ostream& err);
 
 // Texts read from here on pass the language file of the config folder, as
 // in the game.

@@ -47,6 +47,10 @@ void registerBuiltins() {
     n.setVisible(core::arg(a, 0).truthy());
     return Value();
   });
+  // Queries tutorial filters call on nodes.
+  RegisterNodeOperation<engine::Node>("isVisible", [](engine::Node& n, Args) { return Value(n.isVisible()); });
+  RegisterNodeOperation<engine::ui::Widget>("isBright",
+                                            [](engine::ui::Widget& w, Args) { return Value(w.isBright()); });
   RegisterNodeOperation<engine::ui::Text>("setString", [](engine::ui::Text& t, Args a) {
     t.setString(textArgument("setString", core::arg(a, 0)));
     return Value();

@@ -24,11 +24,25 @@
 namespace campaignmap {
 namespace {
 
+// The tutorial chain's link to the queued country level changes, over the
+// running app's war-map manager.
+class AppCountryUpgrades final : public app::CountryUpgrades {
+ public:
+  core::Ref<core::HostObject> popWarCountryUpgrade() override {
+    if (!app::AppStatic) return nullptr;
+    core::Ref<CampaignMapMgr> m = app::AppStatic->managerIfAny<CampaignMapMgr>();
+    return m ? m->PopWarCountryUpgrade() : nullptr;
+  }
+};
+AppCountryUpgrades appCountryUpgrades;
+
 const core::LogDomain kLog("campaignmap");
 
 }  // namespace
 
-CampaignMapMgr::CampaignMapMgr(app::MyApp& app, std::string key) : ManagerBase(app, std::move(key)) {}
+CampaignMapMgr::CampaignMapMgr(app::MyApp& app, std::string key) : ManagerBase(app, std::move(key)) {
+  app::installService<app::CountryUpgrades>(appCountryUpgrades);
+}
 
 CampaignMapMgr::~CampaignMapMgr() { *alive_ = false; }
 
@@ -174,6 +188,9 @@ void CampaignMapMgr::updateUnderAttackWarning() {
     app::PortraitUtil::SetSkeletonAnima(_nodeUnderAttackWarning.get(), std::nullopt);
 }
 
-void registerCampaignMapMgr() { app::registerManager<CampaignMapMgr>(CampaignMapMgr::kKey); }
+void registerCampaignMapMgr() {
+  app::registerManager<CampaignMapMgr>(CampaignMapMgr::kKey);
+  app::installService<app::CountryUpgrades>(appCountryUpgrades);
+}
 
 }  // namespace campaignmap

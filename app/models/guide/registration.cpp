@@ -1,9 +1,13 @@
 #include "app/models/guide/registration.hpp"
 
+#include "app/models/guide/guidemgr.hpp"
 #include "app/models/guide/guidewarmgr.hpp"
 
 namespace guide {
 
-void registerGuideModels() { registerGuideWarMgr(); }
+void registerGuideModels() {
+  registerGuideMgr();
+  registerGuideWarMgr();
+}
 
 }  // namespace guide

@@ -71,6 +71,7 @@ void PlayerDataMirror::resetData() {
   m_tPlayerData = core::make<DataSet>(m_tDataStruct);
   m_tPlayerDataSwap = m_tPlayerData;
   _useSwap = false;
+  synced_ = false;
 }
 
 // ---- notice ----
@@ -134,6 +135,7 @@ void PlayerDataMirror::applyRows(DataSet& set, core::Table& rows, const SyncTabl
 }
 
 void PlayerDataMirror::OnSyncData(const native::QelNetMsg& msg) {
+  synced_ = true;
   DataSet& target = *m_tPlayerDataSwap;
   core::Ref<DataSet> keep(&target);
   const std::int64_t started = beginSync();
@@ -175,6 +177,7 @@ void PlayerDataMirror::OnSyncData(const native::QelNetMsg& msg) {
 }
 
 void PlayerDataMirror::OnSyncDataByFilter(const native::QelNetMsg& msg) {
+  synced_ = true;
   DataSet& target = *m_tPlayerDataSwap;
   core::Ref<DataSet> keep(&target);
   const std::int64_t started = beginSync();

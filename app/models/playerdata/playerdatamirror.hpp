@@ -48,6 +48,9 @@ class PlayerDataMirror {
 
   // One empty set, visible and swap at once; swap not in use.
   void resetData();
+  // Whether a data set has come in since the last reset (readers that seed
+  // from the first data wait for it).
+  bool hasSynced() const { return synced_; }
 
   void OnSyncData(const native::QelNetMsg& msg);
   void OnSyncDataByFilter(const native::QelNetMsg& msg);
@@ -94,6 +97,7 @@ class PlayerDataMirror {
   void reportSlow(const char* what, std::int64_t seconds);
 
   core::Ref<NoticeState> notice_;
+  bool synced_ = false;
 };
 
 }  // namespace playerdata

@@ -14,6 +14,7 @@
 #include "app/controls/common/services/actionpoints.hpp"
 #include "app/controls/common/services/alerts.hpp"
 #include "app/controls/common/services/battles.hpp"
+#include "app/controls/common/services/countryupgrades.hpp"
 #include "app/controls/common/services/currencylooks.hpp"
 #include "app/controls/common/services/debugoverlay.hpp"
 #include "app/controls/common/services/herotemplates.hpp"
@@ -50,13 +51,14 @@ struct Services {
   QuestResume* questResume = nullptr;
   Payments* payments = nullptr;
   DebugOverlay* debugOverlay = nullptr;
+  CountryUpgrades* countryUpgrades = nullptr;
 
   // The slot of a service type: services().slot<Alerts>().
   template <class T>
   T*& slot() {
     return std::get<T*&>(std::tie(alerts, toasts, waitSpinner, sceneEntry, music, sceneViews, session, battles,
                                   actionPoints, heroTemplates, warTutorial, warMapScene, warGate, currencyLooks,
-                                  itemTemplates, questResume, payments, debugOverlay));
+                                  itemTemplates, questResume, payments, debugOverlay, countryUpgrades));
   }
 };
 
@@ -126,5 +128,7 @@ inline Payments* payments() { return services().slot<Payments>(); }
 inline bool haveMonthlyCard() { return payments() && payments()->haveMonthlyCard(); }
 // The developer overlay, or null in a build (a tool, a test) without it.
 inline DebugOverlay* debugOverlay() { return services().slot<DebugOverlay>(); }
+// The country's level changes, or null in a build without the war map.
+inline CountryUpgrades* countryUpgrades() { return services().slot<CountryUpgrades>(); }
 
 }  // namespace app

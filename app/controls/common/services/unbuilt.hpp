@@ -7,7 +7,9 @@
 
 namespace app::unbuilt {
 
-// IsFuncOpen(id), Trigger(), PauseTrigger(paused, tag[, args]), OnGuideViewClose(name)
+// IsFuncOpen(id), Trigger(), PauseTrigger(paused, tag[, args]), OnGuideViewClose(name).
+// The manager is built (guide::GuideMgr); its callers still go by this key
+// until they are turned typed.
 inline constexpr const char* kGuide = "guide.guidemgr";
 // ForceOpenPlot(id): the plot view, or nothing
 inline constexpr const char* kPlot = "plot.plotmgr";
@@ -22,7 +24,8 @@ inline constexpr const char* kMagicNumber = "magicnumber";
 inline constexpr const char* kChat = "chat.chatmgr";
 // clearCache()
 inline constexpr const char* kRank = "rank.rankmanager";
-// GetLevelMaxExp(level); levelTmpls (field: one entry per lord level)
+// GetLevelMaxExp(level), PopActivityTypeView() (the level-up offer view, or
+// nothing); levelTmpls (field: one entry per lord level)
 inline constexpr const char* kPlayer = "player.playermgr";
 // (present or not: the city's mail button)
 inline constexpr const char* kMail = "mail.mailmgr";

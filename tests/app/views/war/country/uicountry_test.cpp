@@ -127,7 +127,8 @@ TEST_F(UICountryTest, TheHudDotCountsALockedShopTabsDotTheTabDoesNot) {
   ASSERT_TRUE(cls && cls->IsHaveDot);
   EXPECT_TRUE(cls->IsHaveDot()) << "the HUD asks the class by name";
   testsupport::FuncOpenGuideStandIn::open = {nation::FuncDef_CountryShop};
-  push("openfunc", {{1, {{"funcId", Value(nation::FuncDef_CountryShop)}}}});
+  // Block 0, bit 11 of its first word: function 12.
+  push("openfunc", {{1, {{"index", Value(0)}, {"value0", Value(1 << (nation::FuncDef_CountryShop - 1))}}}});
   frames(1);
   push("shop", {{1, {{"tmplId", Value(2)}}}});
   frames(1);
