@@ -29,7 +29,5 @@ inline constexpr const char* kPlayer = "player.playermgr";
 inline constexpr const char* kBarrack = "barrack.barrackmgr";
 // CheckInput(text)
 inline constexpr const char* kAlliance = "alliance.alliancemanager";
-// (present or not: the city's mail button)
-inline constexpr const char* kMail = "mail.mailmgr";
 
 }  // namespace app::unbuilt
