@@ -64,7 +64,7 @@ def mail_inbox_announce():
     take = button("#btTake", 690, 40, 110, 44, "领取", "btn_green")
     delete = button("#btDelete", 690, 40, 110, 44, "删除", "btn_red")
     container = panel("#mailContainer", 0, 0, 765, 170, [44, 50, 66], children=[
-        image("#mailIcon", 46, 136, "icon/mail/3.png", scale=0.6),
+        node("#mailIcon", 46, 140, scale=0.6),
         text("#mailName", 90, 140, "", 22, GOLD, anchor=(0, 0.5)),
         text("#mailTime", 750, 140, "", 16, GREY, anchor=(1, 0.5)),
         panel("#mailContent", 20, 8, 600, 110, [0, 0, 0], 0, children=[
@@ -112,9 +112,13 @@ def mail_new():
         {"type": "EditBox", "name": "#inputName", "anchor": [0, 0.5], "position": [-280, 180], "size": [420, 44],
          "fontSize": 22, "placeholder": "玩家名称", "returnType": "done", "inputMode": "singleLine"},
         button("#btContact", 250, 180, 150, 44, "联系人", "btn_blue"),
-        image("#btContactIcon", 310, 180, "icon/alln/contact_open.png"),
-        panel("#bgContact", -392, -290, 784, 445, [18, 20, 30], 230, visible=False),
-        node("#nodeContact", -385, -160),
+        node("#btContactIcon", 300, 180),
+        panel("#bgContact", -380, -190, 760, 340, [18, 20, 30], 230, visible=False),
+        # The contacts hang below the holder: at y 0 they are clipped away,
+        # at the holder's layout y they stand in view.
+        panel("contactClip", -386, -160, 772, 300, [0, 0, 0], 0, clipping=True, children=[
+            node("#nodeContact", 0, 292),
+        ]),
     ])
     style2 = node("#nodeStyle_2", 0, 0, [
         text("", -372, 180, "发送给：", 20, GOLD, anchor=(0, 0.5)),
