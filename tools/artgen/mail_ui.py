@@ -6,10 +6,9 @@ icons res/icon/mail/1..4.png and the contacts toggle
 res/icon/alln/contact_open.png and contact_close.png. Committed; run again
 only when the art changes."""
 
-import json
 import os
 
-from city_upgrade_ui import button, image, node, panel, text
+from city_upgrade_ui import button, image, node, panel, text, write_layout
 from pngfile import write_rects_png
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -23,10 +22,7 @@ GREY = [170, 176, 190]
 
 
 def layout(file, w, h, root):
-    doc = {"version": 1, "size": [w, h], "root": root}
-    with open(os.path.join(UI, file + ".json"), "w", encoding="utf-8") as f:
-        json.dump(doc, f, ensure_ascii=False, indent=1)
-        f.write("\n")
+    write_layout(UI, file, w, h, root)
 
 
 def mail_inbox():

@@ -13,6 +13,7 @@
 #include "app/controls/common/recordfields.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "native/msgtag.hpp"
+#include "tests/support/mail_markers.hpp"
 #include "tests/support/player_records_test.hpp"
 
 namespace {
@@ -28,13 +29,7 @@ class Inbox : public testsupport::PlayerRecordsTest {
   }
   static constexpr double kMe = 4294967297.0;
 
-  void markers(std::map<int, bool> unread) {
-    std::vector<std::pair<double, Fields>> rows;
-    for (auto [c, u] : unread)
-      rows.push_back(
-          {static_cast<double>(c), {{"type", Value(c)}, {"curMailId", Value(u ? 9 : 5)}, {"lastMailId", Value(5)}}});
-    push("playermail", rows);
-  }
+  void markers(const std::map<int, bool>& unread) { testsupport::pushMailMarkers(data(), unread); }
   static Fields mail(double type, double time, double status = 0, double sortId = 0, const char* exTag = "") {
     return {{"type", Value(type)},
             {"time", Value(time)},

@@ -11,6 +11,7 @@
 #include "app/views/mail/uimailmain.hpp"
 #include "engine/ui/table_view.hpp"
 #include "tests/app/views/mail/mail_fixture.hpp"
+#include "tests/support/mail_markers.hpp"
 #include "tests/support/stand_ins.hpp"
 
 namespace mailtest {
@@ -26,13 +27,7 @@ class InboxViews : public MailViews {
     window_ = nullptr;
     MailViews::TearDown();
   }
-  void markers(std::map<int, bool> unread) {
-    std::vector<std::pair<double, Fields>> rows;
-    for (auto [c, u] : unread)
-      rows.push_back(
-          {static_cast<double>(c), {{"type", Value(c)}, {"curMailId", Value(u ? 9 : 5)}, {"lastMailId", Value(5)}}});
-    push("playermail", rows);
-  }
+  void markers(const std::map<int, bool>& unread) { testsupport::pushMailMarkers(data(), unread); }
   mail::MailWindow& open(const char* name = mail::UIMail::kViewName) {
     const Value parent{scene_};
     window_ = app_->createView(name, core::Args(&parent, 1));

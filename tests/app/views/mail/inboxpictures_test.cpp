@@ -8,37 +8,21 @@
 #include "app/models/alliance/registration.hpp"
 #include "app/views/mail/uimail.hpp"
 #include "app/views/mail/uimailwrite.hpp"
-#include "engine/render/image.hpp"
-#include "engine/render/scene_renderer.hpp"
-#include "engine/render/screenshot.hpp"
-#include "engine/ui/layout.hpp"
-#include "tests/app/views/mail/mail_fixture.hpp"
-#include "tests/engine/render/gl_fixture.hpp"
+#include "tests/app/views/mail/mail_pictures.hpp"
 #include "tests/support/node_boxes.hpp"
-#include "tests/support/pictures.hpp"
 #include "tests/support/stand_ins.hpp"
 
 namespace mailtest {
 namespace {
 
-class InboxPictures : public MailViews {
+class InboxPictures : public MailPictures {
  protected:
   bool start() {
-    screen_ = engine::render::testing::makePictureScreen();
-    if (!screen_.context) return false;
+    if (!MailPictures::start()) return false;
     alliance::registerAllianceModels();
     standIns_.service<app::Alerts>(alerts_);
-    scene_ = engine::Node::create();
-    engine::Director::instance().runWithScene(scene_);
-    step(0);
-    auto ground = engine::ui::Layout::create();
-    ground->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::Solid);
-    ground->setBackGroundColor({16, 18, 24});
-    ground->setContentSize(engine::Director::instance().getVisibleSize());
-    scene_->addChild(ground);
     return true;
   }
-  engine::render::Image shoot(const char* file) { return testsupport::shootPicture(screen_, file); }
   void mails() {
     auto at = [](double ago) { return Value(static_cast<double>(kNow) - ago); };
     push("mail", {{301,
@@ -85,7 +69,6 @@ class InboxPictures : public MailViews {
     step(1);
     return dynamic_cast<mail::UIMail&>(*window_);
   }
-  engine::render::testing::PictureScreen screen_;
   core::Ref<app::ViewBase> window_;
   testsupport::RecordingAlerts alerts_;
   testsupport::StandIns standIns_;
