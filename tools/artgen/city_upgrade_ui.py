@@ -66,11 +66,15 @@ def bar(name, x, y, w, h, **more):
     return n
 
 
-def layout(file, w, h, root):
+def write_layout(folder, file, w, h, root):
     doc = {"version": 1, "size": [w, h], "root": root}
-    with open(os.path.join(UI, file + ".json"), "w", encoding="utf-8") as f:
+    with open(os.path.join(folder, file + ".json"), "w", encoding="utf-8") as f:
         json.dump(doc, f, ensure_ascii=False, indent=1)
         f.write("\n")
+
+
+def layout(file, w, h, root):
+    write_layout(UI, file, w, h, root)
 
 
 def photo_nodes():

@@ -22,21 +22,6 @@ core::Ref<core::Table> filterOf(std::string_view field, const core::Value& v) {
   return core::Table::map({{core::Value(field), v}});
 }
 
-// The records of a table matching field = value, in ascending id.
-std::vector<std::pair<double, core::Value>> recordsById(const playerdata::PlayerDataMirror& data,
-                                                        std::string_view table, std::string_view field,
-                                                        const core::Value& v) {
-  std::vector<std::pair<double, core::Value>> out;
-  core::Ref<core::Table> filter = filterOf(field, v);
-  core::Ref<core::Table> all = data.GetPlayerDataAll(table, filter.get());
-  if (!all) return out;
-  all->forEach([&](const core::Value& k, const core::Value& r) {
-    out.emplace_back(app::numberField(r, "dataId", k.numberOr(0)), r);
-  });
-  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  return out;
-}
-
 core::Value at(const core::Value& list, double pos) { return list.isTable() ? list.asTable().get(pos) : core::Value(); }
 
 // The teams of a side by position, in position order.
@@ -56,6 +41,20 @@ bool ownedBy(const core::Value& team, const core::Value& playerId) {
 }
 
 }  // namespace
+
+std::vector<std::pair<double, core::Value>> recordsById(const playerdata::PlayerDataMirror& data,
+                                                        std::string_view table, std::string_view field,
+                                                        const core::Value& v) {
+  std::vector<std::pair<double, core::Value>> out;
+  core::Ref<core::Table> filter = field.empty() ? nullptr : filterOf(field, v);
+  core::Ref<core::Table> all = data.GetPlayerDataAll(table, filter.get());
+  if (!all) return out;
+  all->forEach([&](const core::Value& k, const core::Value& r) {
+    out.emplace_back(app::numberField(r, "dataId", k.numberOr(0)), r);
+  });
+  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  return out;
+}
 
 int categoryOf(double type) { return static_cast<int>(bitsOf(type) & 0xFF); }
 

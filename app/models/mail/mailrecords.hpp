@@ -25,6 +25,12 @@ enum Category : int { kServerWide = 1, kBattle = 2, kSystem = 3, kPersonal = 4 }
 // Sub-types of a personal mail.
 enum SubType : int { kLetter = 1, kInvitation = 2 };
 
+// The records of a table whose field equals v (every record with an empty
+// field), in ascending id: the mirror gives no order.
+std::vector<std::pair<double, core::Value>> recordsById(const playerdata::PlayerDataMirror& data,
+                                                        std::string_view table, std::string_view field = {},
+                                                        const core::Value& v = {});
+
 int categoryOf(double type);
 // The second byte; 0 reads as a letter.
 int subTypeOf(double type);

@@ -4,6 +4,7 @@
 #include "core/callable.hpp"
 #include "core/log.hpp"
 #include "native/msgtag.hpp"
+#include "native/qelnetmsg.hpp"
 
 namespace mail {
 
@@ -24,7 +25,8 @@ std::optional<MailRequest> mailRequest(int number) {
   return std::nullopt;
 }
 
-bool sendMailRequest(int number, const std::vector<double>& fields, std::function<void(const core::Value&)> onReply) {
+bool sendMailRequest(int number, const std::vector<double>& fields, std::function<void(const core::Value&)> onReply,
+                     app::MessageDelegate::DropNotice dropped) {
   const std::optional<MailRequest> r = mailRequest(number);
   if (!r || static_cast<std::size_t>(r->fields) != fields.size()) {
     core::printInfo("mail request %d refused: not a mail request or wrong field count", number);
@@ -37,8 +39,30 @@ bool sendMailRequest(int number, const std::vector<double>& fields, std::functio
       onReply(core::arg(a, 0));
       return core::Value();
     }));
-  app::MessageDelegate::SendSimpleWaitingMsg(number, core::Args(values.data(), values.size()), r->waiting, callback);
+  app::MessageDelegate::SendSimpleWaitingMsg(number, core::Args(values.data(), values.size()), r->waiting, callback,
+                                             std::move(dropped));
   return true;
+}
+
+namespace {
+const native::QelNetMsg::Field* replyField(const core::Value& reply, std::size_t index) {
+  const auto* msg = reply.isHost() ? dynamic_cast<const native::QelNetMsg*>(&reply.asHost()) : nullptr;
+  return msg && index < msg->fields().size() ? &msg->fields()[index] : nullptr;
+}
+}  // namespace
+
+std::optional<double> replyNumber(const core::Value& reply, std::size_t index) {
+  const native::QelNetMsg::Field* f = replyField(reply, index);
+  if (!f) return std::nullopt;
+  if (const double* d = std::get_if<double>(f)) return *d;
+  if (const std::int64_t* n = std::get_if<std::int64_t>(f)) return static_cast<double>(*n);
+  return std::nullopt;
+}
+
+std::string replyText(const core::Value& reply, std::size_t index) {
+  const native::QelNetMsg::Field* f = replyField(reply, index);
+  const std::string* s = f ? std::get_if<std::string>(f) : nullptr;
+  return s ? *s : std::string();
 }
 
 }  // namespace mail

@@ -6,9 +6,11 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/controls/message/messagedelegate.hpp"
 #include "core/value.hpp"
 
 namespace mail {
@@ -26,8 +28,15 @@ std::optional<MailRequest> mailRequest(int number);
 
 // Sends a mail request with its fields; refused (false) for a number that
 // is not in the table or a field count that does not match it. onReply gets
-// the reply message (a waiting request only).
+// the reply message (a waiting request only); dropped hears a request the
+// delegate did not send or whose reply will never come.
 bool sendMailRequest(int number, const std::vector<double>& fields,
-                     std::function<void(const core::Value& reply)> onReply = nullptr);
+                     std::function<void(const core::Value& reply)> onReply = nullptr,
+                     app::MessageDelegate::DropNotice dropped = {});
+
+// Field index (from 0) of a reply message: a number (none when it is
+// missing or a text), or a text ("" when it is missing or a number).
+std::optional<double> replyNumber(const core::Value& reply, std::size_t index);
+std::string replyText(const core::Value& reply, std::size_t index);
 
 }  // namespace mail

@@ -39,13 +39,15 @@ namespace city {
 namespace {
 
 // Controls that lead into a feature this build may lack, by the key of the
-// manager that feature registers.
+// manager that feature registers, or (a feature without a manager) by the
+// view the control opens.
 struct Feature {
   const char* control;
   const char* managerKey;
+  const char* viewName = nullptr;
 };
 const Feature kFeatures[] = {
-    {"btMail", app::unbuilt::kMail},
+    {"btMail", nullptr, "mail.uimail"},
     {"btnAcitiviy", app::unbuilt::kActivity},
     {"btChat", app::unbuilt::kChat},
     {"btTask", task::TaskMgr::kKey},
@@ -151,7 +153,9 @@ void UICityMainUi::dinnerWatch() {
 
 bool UICityMainUi::featurePresent(const std::string& name) const {
   for (const Feature& f : kFeatures)
-    if (name == f.control) return getApp().hasManager(f.managerKey);
+    if (name == f.control)
+      return f.viewName ? app::ModuleCatalog::instance().hasView(std::string("app.views.") + f.viewName)
+                        : getApp().hasManager(f.managerKey);
   return true;
 }
 
@@ -203,7 +207,11 @@ void UICityMainUi::onUpdate() {
 }
 
 void UICityMainUi::onMail() {
-  openOnScene(getApp(), "mail.uimail");
+  // The inbox is a popup over the running scene, its parent.
+  if (engine::Node* scene = engine::Director::instance().getRunningScene()) {
+    const core::Value parent{core::Ref<engine::Node>(scene)};
+    openOnScene(getApp(), "mail.uimail", core::Args(&parent, 1));
+  }
   show(bound("dotMail"), false);
 }
 

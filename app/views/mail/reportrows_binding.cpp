@@ -1,7 +1,8 @@
-// What data (the inbox's list) may call on the report rows: their redraw
-// and their touch.
+// What data (the inbox's list) may call on the mail and report rows: their
+// redraw and their touch.
 
 #include "app/views/mail/uimailinboxbattlelognode.hpp"
+#include "app/views/mail/uimailnode.hpp"
 #include "app/views/mail/uimailnodetempmail.hpp"
 #include "core/callable.hpp"
 #include "core/object.hpp"
@@ -40,6 +41,13 @@ core::Value UIMailNodeTempMail::member(std::string_view name) {
 }
 core::Value UIMailNodeTempMail::call(std::string_view method, core::Args args) {
   return rowMembers<UIMailNodeTempMail>().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
+}
+
+core::Value UIMailNode::member(std::string_view name) {
+  return rowMembers<UIMailNode>().getOr(*this, name, [&] { return ViewBase::member(name); });
+}
+core::Value UIMailNode::call(std::string_view method, core::Args args) {
+  return rowMembers<UIMailNode>().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
 }
 
 }  // namespace mail

@@ -27,7 +27,5 @@ inline constexpr const char* kRank = "rank.rankmanager";
 // GetLevelMaxExp(level), PopActivityTypeView() (the level-up offer view, or
 // nothing); levelTmpls (field: one entry per lord level)
 inline constexpr const char* kPlayer = "player.playermgr";
-// (present or not: the city's mail button)
-inline constexpr const char* kMail = "mail.mailmgr";
 
 }  // namespace app::unbuilt

@@ -73,10 +73,15 @@ core::Value tmpl(double sort, const char* name, const char* desc, const char* go
   return core::Value(t);
 }
 
-// Records that it was opened.
+// Records that it was opened, and the parent it was given.
 struct Opened final : app::ViewBase {
   static inline int count = 0;
-  Opened(app::MyApp& app, std::string name, core::Args args) : ViewBase(app, std::move(name), args) { ++count; }
+  static inline engine::Node* parent = nullptr;
+  Opened(app::MyApp& app, std::string name, core::Args args) : ViewBase(app, std::move(name), args) {
+    ++count;
+    const core::Value p = core::arg(args, 0);
+    parent = p.isHost() ? dynamic_cast<engine::Node*>(&p.asHost()) : nullptr;
+  }
 };
 
 class UpperBar : public citytest::CitySceneFixture {
@@ -89,6 +94,7 @@ class UpperBar : public citytest::CitySceneFixture {
     city::registerCityMainUi();
     app::registerUIEmptyView();
     Opened::count = 0;
+    Opened::parent = nullptr;
     // The events manager is there (its button shows); its dots ask nothing
     // of it here.
     views_.view<Opened>("ranking.uirankingmain")
@@ -122,8 +128,9 @@ class UpperBar : public citytest::CitySceneFixture {
 
 TEST_F(UpperBar, ControlsOfAbsentFeaturesStayHidden) {
   UICityMainUi& bar = open();
-  for (const char* absent : {"btMail", "btChat", "btTask"})
+  for (const char* absent : {"btChat", "btTask"})
     EXPECT_FALSE(bar.controlShown(absent)) << absent << ": its feature is not in this build";
+  EXPECT_TRUE(bar.controlShown("btMail")) << "the inbox view is registered";
   EXPECT_TRUE(bar.controlShown("btnAcitiviy")) << "the fixture has an activity manager";
   EXPECT_TRUE(bar.controlShown("btnRank"));
   EXPECT_FALSE(bar.controlShown("lyWarActivity")) << "no war record";
@@ -218,6 +225,7 @@ TEST_F(UpperBar, TheMailDotFollowsThePlayersCategoriesAndHidesOnTap) {
   bar.onMail();
   EXPECT_FALSE(bar.controlShown("dotMail")) << "hidden at once";
   EXPECT_EQ(Opened::count, 1);
+  EXPECT_EQ(Opened::parent, engine::Director::instance().getRunningScene()) << "the inbox opens over the scene";
   bar.onUpdate();
   EXPECT_TRUE(bar.controlShown("dotMail")) << "the rows still differ";
 }

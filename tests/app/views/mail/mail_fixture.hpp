@@ -18,6 +18,7 @@
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/controls/message/synctimer.hpp"
+#include "app/models/cost/registration.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/base/uiemptyview.hpp"
 #include "app/views/base/uihugeliststatus.hpp"
@@ -51,6 +52,7 @@ class MailViews : public droptest::DropFixture {
     app::registerUIEmptyView();
     app::registerUIHugeListStatus();
     mail::registerMailViews();
+    cost::registerCostModels();
     standIns_.service<app::SceneViews>(views);
     wire.emplace();
     wire->serverClockAt(kNow);

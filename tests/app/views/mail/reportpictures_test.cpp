@@ -8,35 +8,17 @@
 #include "app/views/mail/uimaildetail.hpp"
 #include "app/views/mail/uimailinboxbattlelognode.hpp"
 #include "app/views/mail/uimailnodetempmail.hpp"
-#include "engine/render/image.hpp"
-#include "engine/render/scene_renderer.hpp"
-#include "engine/render/screenshot.hpp"
-#include "engine/ui/layout.hpp"
-#include "tests/app/views/mail/mail_fixture.hpp"
-#include "tests/engine/render/gl_fixture.hpp"
-#include "tests/support/dark_ground.hpp"
+#include "tests/app/views/mail/mail_pictures.hpp"
 #include "tests/support/node_boxes.hpp"
-#include "tests/support/pictures.hpp"
 
 namespace mailtest {
 namespace {
 
-class ReportPictures : public MailViews {
+class ReportPictures : public MailPictures {
  protected:
-  bool start() {
-    screen_ = engine::render::testing::makePictureScreen();
-    if (!screen_.context) return false;
-    scene_ = engine::Node::create();
-    engine::Director::instance().runWithScene(scene_);
-    step(0);
-    testsupport::addDarkGround(*scene_);
-    return true;
-  }
-  engine::render::Image shoot(const char* file) { return testsupport::shootPicture(screen_, file); }
   void mailTexts(double id, const std::string& text) {
     push("mailexitemparam", {{id * 10, {{"mailId", Value(id)}, {"val", Value(text)}}}});
   }
-  engine::render::testing::PictureScreen screen_;
 };
 
 const std::string kMine = "{playerId=4294967297,heroInfo={template=101,level=12,star=2}}";
