@@ -113,7 +113,8 @@ TEST_F(GuideOverLoopback, TheStepOverTheCityEndsForGoodWithItsGuideRow) {
   guide().Trigger();
   frames(2);
   EXPECT_EQ(guide().guideView(), nullptr) << "the guide row ends it for good";
-  EXPECT_EQ(std::count(server->requestLog().begin(), server->requestLog().end(), "Guide_Complete(9401)"), 1);
+  const std::vector<std::string> log = server->requestLog();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Guide_Complete(9401)"), 1);
 }
 
 TEST_F(GuideOverLoopback, APushedBitPlaysItsUnlockOnceTheCityStandsAlone) {

@@ -58,12 +58,13 @@ class CitySceneByName : public citytest::CitySceneFixture {
     GuideMgrStandIn::reset();
     QuestResumeStandIn::reset();
     WarTutorialStandIn::reset();
+    // The war map's managers themselves; the stand-ins below, registered
+    // after, take the tutorial manager's key and the war tutorial's service.
+    guide::registerGuideModels();
+    campaignmap::registerCampaignMapModels();
     more_.manager<GuideMgrStandIn>(city::CityScene::kGuideKey)
         .service<app::QuestResume>(QuestResumeStandIn::instance())
         .service<app::WarTutorial>(WarTutorialStandIn::instance());
-    // The war map's managers themselves; the stand-in above keeps the tutorial's service.
-    guide::registerGuideModels();
-    campaignmap::registerCampaignMapModels();
   }
   void SetUp() override {
     CitySceneFixture::SetUp();
