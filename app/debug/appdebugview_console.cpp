@@ -31,7 +31,7 @@ engine::Color3B colourOf(const std::optional<PrintColor>& c) { return c ? engine
 
 }  // namespace
 
-ConsoleTab::ConsoleTab(AppDebugView& view) : view_(view) {
+ConsoleTab::ConsoleTab(AppDebugView& view) {
   const engine::Size screen = view.screen();
   width_ = screen.width - kSideRoom;
   auto makeCell = [this] { return lineCell(width_); };

@@ -23,7 +23,7 @@ const core::LogDomain kLog("debug");
 
 }  // namespace
 
-VersionTab::VersionTab(AppDebugView& view, playerdata::PlayerDataMirror& mirror) : view_(view) {
+VersionTab::VersionTab(AppDebugView& view, playerdata::PlayerDataMirror& mirror) {
   const engine::Size screen = view.screen();
   width_ = screen.width - kSideRoom;
   status_ = engine::text::Label::createWithTTF("", kDebugFont, kLineFontSize);

@@ -54,7 +54,6 @@ class ConsoleTab {
   double viewTop() const;
 
  private:
-  AppDebugView& view_;
   float width_ = 0;
   core::Ref<app::UtilTableView> list_;
   core::Ref<engine::ui::Button> search_;
@@ -164,7 +163,6 @@ class VersionTab {
  private:
   void compare(const VersionEntry& entry);
 
-  AppDebugView& view_;
   float width_ = 0;
   core::Ref<engine::text::Label> status_;
   core::Ref<app::UtilTableView> list_;

@@ -15,6 +15,7 @@
 #include "app/views/campaignmap/mapscene.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
+#include "core/whole.hpp"
 #include "packages/mvc/myapp.hpp"
 
 namespace campaignmap {
@@ -43,8 +44,7 @@ void failToast(const core::Value& failMessageObj) {
 void MapScene::gotoCity(double type, std::optional<double> buttonIndex, const core::Value& failMessageObj) {
   if (!mapView) return;
   auto& war = *getApp().manager<CampaignMapMgr>();
-  const int kind =
-      std::isfinite(type) && type == std::floor(type) && type >= 1 && type <= 7 ? static_cast<int>(type) : 0;
+  const int kind = core::wholeOr(type, 0, {1, 7});
   if (kind == 0) return;
   // Popup buttons: light the asked one (or the challenge for type 6).
   auto light = [kind, buttonIndex](app::ViewBase*, const core::Value& hint) {

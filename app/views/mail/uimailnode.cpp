@@ -112,7 +112,10 @@ void UIMailNode::onUpdate(const core::Value& entry) {
     const double age = static_cast<double>(app::SyncTimer::GetServerTime().first) - app::numberField(record, "time");
     app::nodebits::setText(bound(*this, "mailTime"), ageText(age));
     if (body) {
-      body->setString(app::textField(record, "desc"));
+      // A letter's body is what another player typed: its markup stays text.
+      const std::string desc = app::textField(record, "desc");
+      const bool typed = category == 4 && subTypeOf(type) == kLetter;
+      body->setString(typed ? app::ParsePlayerText(desc) : desc);
       body->formatText();
     }
     exItem_ = UIMail::GetMailExParam(data, app::numberField(record, "dataId"));
@@ -238,7 +241,7 @@ float UIMailNode::layResources() {
   for (const drop::Drop& d : drops) {
     engine::Node* h = holder(dropHolders_, used, line);
     const std::optional<engine::Size> size =
-        costs->SetCost(*h, {static_cast<int>(d.type), d.param, d.amount}, false, true);
+        costs->SetCost(*h, {core::wholeOr(d.type, 0), d.param, d.amount}, false, true);
     // A kind the cost display cannot draw is left out.
     if (!size) continue;
     ++used;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "app/controls/component/colorutil.hpp"
+#include "app/controls/component/nodebits.hpp"
+#include "app/controls/component/richtext.hpp"
 #include "app/models/alliance/registration.hpp"
 #include "app/models/mail/mailrecords.hpp"
 #include "app/views/base/secondaryview.hpp"
@@ -93,6 +95,18 @@ TEST_F(MailRow, PanelsFollowTheCategoryAndTheTakenState) {
     EXPECT_EQ(app::ColorUtil::isGray(*app::ViewUtil::BoundNode(r, "mailItem")), c.greyed) << c.id;
     EXPECT_EQ(r.flights().size(), 1u) << c.id;
   }
+}
+
+TEST_F(MailRow, ALettersBodyKeepsItsMarkupAsTextAndSystemMailItsLooks) {
+  const std::string typed = "<color=ff0000>[1]";
+  push("mail", {{1, {{"type", Value(4)}, {"time", Value(kNow)}, {"desc", Value(typed)}}},
+                {2, {{"type", Value(3)}, {"time", Value(kNow)}, {"desc", Value(typed)}}}});
+  auto body = [](mail::UIMailNode& r) {
+    return app::nodebits::richOn(app::ViewUtil::BoundNode(r, "mailDesc"))->getString();
+  };
+  EXPECT_EQ(body(show("mail", 1)), app::ParsePlayerText(typed)) << "a player wrote it";
+  EXPECT_NE(app::ParsePlayerText(typed), typed);
+  EXPECT_EQ(body(show("mail", 2)), typed) << "the server's mail keeps its markup";
 }
 
 TEST_F(MailRow, TheBattleSectionAndTheResources) {
