@@ -48,8 +48,11 @@ class StepViewStandIn final : public app::ViewBase {
   StepViewStandIn(app::MyApp& app, std::string name, core::Args args) : ViewBase(app, std::move(name), args) {
     tmpl = core::arg(args, 0);
     made.push_back(this);
+    droppedQuietly.push_back(false);
   }
+  // Every view made, in order (a dropped one is gone: ask droppedQuietly).
   static inline std::vector<StepViewStandIn*> made;
+  static inline std::vector<bool> droppedQuietly;
   static inline int completes = 0;  // clean-ups that would send Guide_Complete
   core::Value tmpl;
   bool quiet = false;
@@ -64,6 +67,8 @@ class StepViewStandIn final : public app::ViewBase {
     }
     if (method == std::string_view("DropQuietly")) {
       quiet = true;
+      for (std::size_t i = 0; i < made.size(); ++i)
+        if (made[i] == this) droppedQuietly[i] = true;
       return {};
     }
     return ViewBase::call(method, args);
@@ -143,6 +148,7 @@ class GuideFixture : public ::testing::Test {
     native::NetWork::instance().reset();
     engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR});
     StepViewStandIn::made.clear();
+    StepViewStandIn::droppedQuietly.clear();
     StepViewStandIn::completes = 0;
     OpenFuncStandIn::ids.clear();
     PlotStandIn::openPlotCount = 0;

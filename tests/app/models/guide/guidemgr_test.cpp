@@ -86,7 +86,7 @@ TEST_F(GuideMgrTest, TheSameStepKeepsTheVeryViewAndTheSpareOneSendsNothing) {
   EXPECT_EQ(guide().guideView(), first) << "put back, not made again";
   EXPECT_EQ(first->getParent(), scene_.get());
   ASSERT_EQ(StepViewStandIn::made.size(), 2u);
-  EXPECT_TRUE(StepViewStandIn::made[1]->quiet) << "the spare view goes without Guide_Complete";
+  EXPECT_TRUE(StepViewStandIn::droppedQuietly[1]) << "the spare view goes without Guide_Complete";
   EXPECT_EQ(StepViewStandIn::completes, 0);
   // The screen changes: the step goes, with its clean-up.
   scene_->removeAllChildren();

@@ -135,7 +135,7 @@ TEST_F(MailRow, TheBattleSectionAndTheResources) {
   EXPECT_FALSE(visible(r, "mailBattleResult"));
   EXPECT_EQ(text(r, "lbMailBattleDrop"), "损失资源：");
 
-  engine::Node* def = r.defLossPanel();
+  const core::Ref<engine::Node> def(r.defLossPanel());
   show("mail", 3);
   EXPECT_EQ(r.defLossPanel(), nullptr) << "removed with its list";
   EXPECT_EQ(def->getParent(), nullptr);

@@ -70,7 +70,7 @@ struct MapStandIn final : worldmap::MapManager {
 // Hero and soldier attributes as the level table asks for them.
 inline core::Ref<core::Table> attrs(const std::string& text) {
   core::Value v = combat::fieldtest::parse(text);
-  return core::Ref<core::Table>(&v.asTable());
+  return v.isTable() ? core::Ref<core::Table>(&v.asTable()) : nullptr;
 }
 
 struct HeroRosterStandIn final : hero::HeroManager {
