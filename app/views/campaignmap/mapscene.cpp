@@ -9,6 +9,7 @@
 #include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/common/viewstack.hpp"
 #include "app/controls/component/compautoswitch.hpp"
+#include "app/controls/component/funcopen.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/tab.hpp"
 #include "app/controls/component/timeutil.hpp"
@@ -243,15 +244,6 @@ void MapScene::_leaveWar(const std::string& scene) {
   }
   app::sceneEntry().enterScene(scene);
 }
-
-namespace {
-
-bool funcOpen(app::MyApp& app, int func) {
-  auto guide = app.optionalManager(app::unbuilt::kGuide);
-  return guide && guide->invoke("IsFuncOpen", core::Value(func)).truthy();
-}
-
-}  // namespace
 
 void MapScene::onOutCity() {
   if (!funcOpen(getApp(), FuncDef_City)) {

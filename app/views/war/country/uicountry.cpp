@@ -3,9 +3,9 @@
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
-#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/common/viewstack.hpp"
 #include "app/controls/component/colorutil.hpp"
+#include "app/controls/component/funcopen.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/tab.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
@@ -30,11 +30,6 @@ using app::nodebits::bound;
 using app::nodebits::show;
 
 app::MyApp* theApp() { return dynamic_cast<app::MyApp*>(app::appHost()); }
-
-bool funcOpen(app::MyApp& app, int func) {
-  core::Ref<core::HostObject> guide = app.optionalManager(app::unbuilt::kGuide);
-  return guide && guide->invoke("IsFuncOpen", core::Value(func)).truthy();
-}
 
 }  // namespace
 

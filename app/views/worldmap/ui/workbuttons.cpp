@@ -7,6 +7,7 @@
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/services/unbuilt.hpp"
+#include "app/controls/component/funcopen.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/timeutil.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
@@ -43,11 +44,6 @@ core::Ref<core::HostObject> one(app::MyApp& app, const char* tag, const core::Ta
 double playerField(app::MyApp& app, const char* f) {
   auto p = one(app, "player");
   return p ? p->member(f).numberOr(0) : 0;
-}
-
-bool funcOpen(app::MyApp& app, int func) {
-  core::Ref<core::HostObject> guide = app.optionalManager(app::unbuilt::kGuide);
-  return guide && guide->invoke("IsFuncOpen", core::Value(func)).truthy();
 }
 
 engine::ui::Text* label(engine::Node* parent, const char* name, float x, float y, int size, engine::ui::Color4B c) {

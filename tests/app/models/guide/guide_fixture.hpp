@@ -171,10 +171,8 @@ class GuideFixture : public ::testing::Test {
   }
   void TearDown() override {
     engine::Director::instance().reset();
-    app_ = nullptr;
-    app::AppStatic = nullptr;
     native::NetWork::instance().reset();
-    testsupport::resetAppSingletons();
+    testsupport::dropApp(app_);
   }
 
   playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
