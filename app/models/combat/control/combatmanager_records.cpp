@@ -3,7 +3,6 @@
 #include <cmath>
 #include <optional>
 #include <string>
-#include <type_traits>
 
 #include "app/controls/common/serialize.hpp"
 #include "app/models/combat/battlelog.hpp"
@@ -35,19 +34,12 @@ void setField(const core::Value& record, std::string_view name, core::Value v) {
   if (record.isTable()) record.asTable().set(name, std::move(v));
 }
 
-// A template id of a stored record: a record whose id is no number (or no
-// whole number in int's range, for a skill) is refused as a whole, as the
-// by-name look-up did, rather than played with a hole in a team.
-template <class T>
-T templateId(const core::Value& id, const char* kind) {
-  if (id.isNumber()) {
-    if constexpr (std::is_same_v<T, int>) {
-      if (const std::optional<int> n = core::wholeIn<int>(id.asNumber())) return *n;
-    } else {
-      return id.asNumber();
-    }
-  }
-  core::raise(std::string("replay record: a ") + kind + " template id is no valid number");
+// A hero or soldier template id of a stored record: a record whose id is
+// no number is refused as a whole, as the by-name look-up did, rather than
+// played with a hole in a team (a skill id goes through wholeOrRaise).
+double templateId(const core::Value& id, const char* kind) {
+  if (!id.isNumber()) core::raise(std::string("replay record: a ") + kind + " template id is no number");
+  return id.asNumber();
 }
 
 SideResult sideOf(const CombatTeam* team) {
@@ -225,7 +217,9 @@ std::shared_ptr<CombatField> CombatManager::BuildFieldFromCamera(const core::Val
     for (const core::Value& s : listOf(list)) {
       const core::Value id = records::field(s, "template");
       setField(s, "template",
-               skills ? skill::templateValue(skills->GetSkillTmpl(templateId<int>(id, "skill"))) : core::Value());
+               skills ? skill::templateValue(
+                            skills->GetSkillTmpl(core::wholeOrRaise<int>(id, "replay record: a skill template id")))
+                      : core::Value());
     }
   };
   auto army = [&](const char* key) {
@@ -234,13 +228,13 @@ std::shared_ptr<CombatField> CombatManager::BuildFieldFromCamera(const core::Val
       core::Value copy = records::copy(stored);
       const core::Value hero = records::field(copy, "heroInfo");
       const core::Value heroId = records::field(hero, "template");
-      setField(hero, "template", heroes ? heroes->GetHeroTemplate(templateId<double>(heroId, "hero")) : core::Value());
+      setField(hero, "template", heroes ? heroes->GetHeroTemplate(templateId(heroId, "hero")) : core::Value());
       skillList(hero, "skills");
       for (const core::Value& stack : listOf(records::field(copy, "soldiers"))) {
         const core::Value info = records::field(stack, "info");
         const core::Value soldierId = records::field(info, "template");
         setField(info, "template",
-                 soldiers ? soldiers->GetSoldierTemplate(templateId<double>(soldierId, "soldier")) : core::Value());
+                 soldiers ? soldiers->GetSoldierTemplate(templateId(soldierId, "soldier")) : core::Value());
         skillList(info, "skills");
       }
       for (const core::Value& weapon : listOf(records::field(copy, "weapons"))) skillList(weapon, "skills");
