@@ -4,6 +4,7 @@
 #include "app/views/barrack/barracklist.hpp"
 #include "app/views/barrack/barrackscene.hpp"
 #include "app/views/barrack/uibarrackdrawshop.hpp"
+#include "app/views/barrack/uibarrackshop.hpp"
 
 namespace barrack {
 
@@ -12,6 +13,7 @@ void registerBarrackViews() {
   registerBarrackDecompose();
   registerBarrackList();
   registerUIBarrackDrawShop();
+  registerUIBarrackShop();
 }
 
 }  // namespace barrack

@@ -40,7 +40,7 @@ void UIBarrackdrawExchange::onCreate(core::Args) {
   onUpdate();
 }
 
-void UIBarrackdrawExchange::initHeroTable() {
+void UIBarrackdrawExchange::initHeroTable(const char* areaName, float cellWidth) {
   const core::Value f[] = {core::Value(listType_)};
   app::MessageDelegate::SendSimpleMsg(tag::Shop_Request, core::Args(f, 1));
   if (auto* bt = dynamic_cast<engine::ui::Widget*>(bound(*this, "btnRefresh"))) {
@@ -48,10 +48,10 @@ void UIBarrackdrawExchange::initHeroTable() {
     bt->setTouchEnabled(true);
     bt->addClickEventListener([this](engine::ui::Widget*) { pressRefresh(); });
   }
-  engine::Node* area = bound(*this, "panelHeroTable");
-  const engine::Size size = area ? area->getContentSize() : engine::Size{kCellWidth, kCellHeight};
+  engine::Node* area = bound(*this, areaName);
+  const engine::Size size = area ? area->getContentSize() : engine::Size{cellWidth, kCellHeight};
   table_ = app::TableViewUtil::CreateTableView(
-      size.width, size.height, app::CellViewSource(NodeExchange::kViewName), kCellWidth, kCellHeight, {},
+      size.width, size.height, app::CellViewSource(NodeExchange::kViewName), cellWidth, kCellHeight, {},
       [this](engine::Node& cell, const core::Value&, int idx) {
         if (static_cast<std::size_t>(idx) >= items_.size()) return;
         if (auto* node = dynamic_cast<NodeExchange*>(&cell))
@@ -109,6 +109,7 @@ void UIBarrackdrawExchange::tapGoods(int idx) {
   if (idx < 1 || idx > static_cast<int>(items_.size())) return;
   app::MyApp& app = getApp();
   const core::Value item = items_[static_cast<std::size_t>(idx) - 1];
+  if (buyOtherwise(item)) return;
   const core::Value tmpl = app::recordField(item, "shopitemTmpl");
   const core::Value cost = firstCost(tmpl);
   if (cost.isNil()) return;
@@ -128,18 +129,26 @@ void UIBarrackdrawExchange::tapGoods(int idx) {
   app::alerts().confirm(
       text,
       [this, alive, goodsId, tmpl] {
-        if (alive.expired()) return;
-        app::sendWaiting(*this, tag::Shop_Buy, {goodsId}, [this, tmpl](const std::string& error) {
-          if (!error.empty()) {
-            app::toasts().show(error, false);
-            return;
-          }
-          showReward(tmpl);
-          table_->reloadData();
-        });
+        if (!alive.expired()) buy(goodsId, tmpl);
       },
       {}, std::string(kBuy), std::string(kCancel));
 }
+
+void UIBarrackdrawExchange::buy(const core::Value& goodsId, const core::Value& tmpl) {
+  app::sendWaiting(*this, tag::Shop_Buy, {goodsId}, [this, tmpl](const std::string& error) {
+    if (error.empty())
+      bought(tmpl);
+    else
+      refused(error);
+  });
+}
+
+void UIBarrackdrawExchange::bought(const core::Value& tmpl) {
+  showReward(tmpl);
+  table_->reloadData();
+}
+
+void UIBarrackdrawExchange::refused(const std::string& error) { app::toasts().show(error, false); }
 
 void UIBarrackdrawExchange::showReward(const core::Value& tmpl) {
   app::MyApp& app = getApp();

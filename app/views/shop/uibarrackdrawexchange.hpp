@@ -4,6 +4,10 @@
 // cells, one unit a tap at a growing price after a confirmation, the
 // countdown to the shop's renewal (asking again when it ends, one request
 // at a time) and the manual refresh for gold. Its red dot stays off.
+//
+// The academy's barrack shop (barrack::UIBarrackShop) is the same list
+// over shop type 1: it derives and changes where the list goes, how a
+// purchase is asked for and what follows it.
 
 #include <memory>
 #include <optional>
@@ -16,7 +20,7 @@
 
 namespace shop {
 
-class UIBarrackdrawExchange final : public app::ViewBase {
+class UIBarrackdrawExchange : public app::ViewBase {
  public:
   static constexpr const char* kViewName = "barrack.uibarrackdrawexchange";
   static constexpr const char* kAsk = "是否确认花费{1}{2}购买{3}";
@@ -45,12 +49,22 @@ class UIBarrackdrawExchange final : public app::ViewBase {
 
  protected:
   void onCreate(core::Args) override;
+  // Asks for the shop, arms the refresh button and puts the list of
+  // cellWidth-wide cells into the area node.
+  void initHeroTable(const char* area = "panelHeroTable", float cellWidth = kCellWidth);
+  // A confirmed purchase of one unit of the goods (its shopitem record).
+  void buy(const core::Value& goodsId, const core::Value& shopItemTmpl);
+  // After a purchase the server accepted: the reward, the list redrawn.
+  virtual void bought(const core::Value& shopItemTmpl);
+  // A purchase the server refused: its text as a toast.
+  virtual void refused(const std::string& error);
+  // Whether the tap on that entry was taken by another way of buying.
+  virtual bool buyOtherwise(const core::Value&) { return false; }
+  int listType_ = 4;
 
  private:
-  void initHeroTable();
   void countdownEnded();
   void showReward(const core::Value& shopItemTmpl);
-  int listType_ = 4;
   std::vector<core::Value> items_;
   std::optional<double> needGold_;
   core::Ref<app::UtilTableView> table_;
