@@ -1,6 +1,7 @@
 #include "app/views/barrack/registration.hpp"
 
 #include "app/views/barrack/barrackdecompose.hpp"
+#include "app/views/barrack/barrackdrawresult.hpp"
 #include "app/views/barrack/barracklist.hpp"
 #include "app/views/barrack/barrackscene.hpp"
 #include "app/views/barrack/uibarrackdrawshop.hpp"
@@ -11,6 +12,7 @@ namespace barrack {
 void registerBarrackViews() {
   registerBarrackScene();
   registerBarrackDecompose();
+  registerBarrackDrawResult();
   registerBarrackList();
   registerUIBarrackDrawShop();
   registerUIBarrackShop();
