@@ -21,15 +21,11 @@
 #include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/worldmap/mapmanager.hpp"
+#include "app/views/base/chatinput.hpp"
 #include "app/views/base/waitingrequest.hpp"
 #include "app/views/chat/uichatnode.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
-#include "engine/action.hpp"
-#include "engine/action_composite.hpp"
-#include "engine/action_ease.hpp"
-#include "engine/action_instant.hpp"
-#include "engine/action_interval.hpp"
 #include "engine/ui/edit_box.hpp"
 #include "native/gparam.hpp"
 #include "native/msgtag.hpp"
@@ -81,30 +77,8 @@ void UIChatWorld::onCreate(core::Args args) {
   if (core::arg(args, 4).isCallable()) closeBackfunc_ = core::arg(args, 4).callableRef();
   talkParam_.clear();
 
-  // Emoticons.
-  engine::Node* faces = bound(*this, "facePanel");
-  show(faces, false);
-  app::nodebits::onTap(bound(*this, "faceButton"), [this] {
-    engine::Node* panel = bound(*this, "facePanel");
-    showFaces(!(panel && panel->isVisible()));
-  });
-  if (faces) {
-    app::nodebits::onTap(faces->getChildByName("bg"), [this] { showFaces(false); });
-    engine::Node* hint = faces->getChildByName("panel_hint");
-    engine::Node* holder = hint ? hint->getChildByName("Panel_11") : nullptr;
-    for (int i = 1; holder && i <= ChatMgr::FACE_TOTAL; ++i)
-      app::nodebits::onTap(holder->getChildByName("Button_" + std::to_string(i)), [this, i] { tapFace(i); });
-  }
-
-  // Input.
-  box_ = app::nodebits::boundAs<engine::ui::EditBox>(*this, "editTalk");
-  if (box_) {
-    box_->setInputMode(engine::ui::EditBox::InputMode::SingleLine);
-    box_->setReturnType(engine::ui::EditBox::KeyboardReturnType::Send);
-    box_->addEventListener([this](const std::string& event, engine::ui::EditBox*) {
-      if (event == "return") send();
-    });
-  }
+  // Emoticons and input.
+  box_ = app::chatinput::bind(*this, ChatMgr::FACE_TOTAL, [this] { send(); });
   app::nodebits::onTap(bound(*this, "btSend"), [this] { send(); });
 
   decideBanner();
@@ -220,13 +194,18 @@ void UIChatWorld::refresh() {
   }
   entries_ = std::move(lines);
   if (!list_) return;
+  // The offset the list had, kept through the reload; the newest-end
+  // button follows where the list ends up.
+  engine::Vec2 at = list_->getContentOffset();
+  refreshing_ = true;
   app::HugeListUtil::Update(*list_, std::move(rows), loadComplete_);
   const engine::Vec2 lo = list_->minContainerOffset(), hi = list_->maxContainerOffset();
-  engine::Vec2 at = list_->getContentOffset();
   if (!built_) at.y = hi.y;
   at.y = std::clamp(at.y, std::min(lo.y, hi.y), std::max(lo.y, hi.y));
   built_ = true;
   list_->setContentOffset(at, false);
+  refreshing_ = false;
+  onScroll();
 }
 
 void UIChatWorld::send() {
@@ -295,28 +274,17 @@ void UIChatWorld::tapFace(int n) {
   if (box_) box_->setText(box_->getText() + "[" + std::to_string(n) + "]");
 }
 
-void UIChatWorld::showFaces(bool on) { show(bound(*this, "facePanel"), on); }
+void UIChatWorld::showFaces(bool on) { app::chatinput::showFaces(*this, on); }
 
 void UIChatWorld::onScroll() {
-  if (!list_) return;
+  if (!list_ || refreshing_) return;
   const bool due = list_->getContentOffset().y < list_->maxContainerOffset().y - 1;
   if (due != scrollDue_) setScrollButton(due);
 }
 
 void UIChatWorld::setScrollButton(bool due) {
   scrollDue_ = due;
-  engine::Node* bt = bound(*this, "scrollToBottom");
-  if (!bt) return;
-  bt->stopAllActions();
-  if (due) {
-    bt->setVisible(true);
-    bt->setOpacity(0);
-    bt->runAction(engine::EaseAction::create(engine::FadeIn::create(kFadeTime), engine::Ease::CubicOut));
-  } else {
-    bt->runAction(
-        engine::Sequence::create({engine::EaseAction::create(engine::FadeOut::create(kFadeTime), engine::Ease::CubicIn),
-                                  engine::Hide::create()}));
-  }
+  app::chatinput::fadeButton(bound(*this, "scrollToBottom"), due, kFadeTime);
 }
 
 void registerUIChatWorld() {

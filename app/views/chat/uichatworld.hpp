@@ -96,6 +96,7 @@ class UIChatWorld final : public app::ViewBase {
   double signCityId_ = 0;
   bool built_ = false;
   bool scrollDue_ = false;
+  bool refreshing_ = false;
   std::vector<Entry> entries_;
   core::Ref<app::HugeListView> list_;
   engine::ui::EditBox* box_ = nullptr;
