@@ -31,7 +31,8 @@ using app::textField;
 using app::nodebits::bound;
 using app::nodebits::show;
 
-constexpr engine::Size kFlagBox{40, 40};
+constexpr engine::Size kFlagBox{80, 80};
+constexpr float kFlagScale = 0.5f;
 // The largest time the calendar reads; a later one shows no date.
 constexpr double kLatestTime = 9007199254740992.0;
 
@@ -98,6 +99,7 @@ void UIChatLineNode::onCreate(core::Args args) {
   engine::Node* flagHolder = bound(*this, "nodeFlag");
   if (flagHolder && !guild()) {
     core::Ref<app::ViewBase> flag = getApp().createView(alliance::UIFlag::kViewName);
+    flag->setScale(kFlagScale);
     flag_ = flag.get();
     flagHolder->addChild(flag);
   }
@@ -211,11 +213,14 @@ void UIChatLineNode::onUpdate(const core::Value& talk, bool showTime, bool isFli
   if (engine::Node* arrow = bound(*this, "imageArrow")) {
     arrow->setScaleX(isFlip ? -1.0f : 1.0f);
     arrow->setColor(tint);
+    arrow->setLocalZOrder(-1);
   }
   if (auto* bubble = dynamic_cast<engine::ui::ImageWidget*>(bound(*this, "imageBubble"))) {
     bubble->setScale9Enabled(true);
     bubble->setContentSize({bubbleWidth(textSz.width, headerWidth_) + BUBBLE_PAD_W, BUBBLE_MIN_H + textSz.height});
     bubble->setColor(tint);
+    // Behind the header and the text.
+    bubble->setLocalZOrder(-1);
   }
 
   // Time.
