@@ -52,9 +52,8 @@ void fadeButton(engine::Node* bt, bool in, float seconds) {
     bt->setOpacity(0);
     bt->runAction(engine::EaseAction::create(engine::FadeIn::create(seconds), engine::Ease::CubicOut));
   } else {
-    bt->runAction(
-        engine::Sequence::create({engine::EaseAction::create(engine::FadeOut::create(seconds), engine::Ease::CubicIn),
-                                  engine::Hide::create()}));
+    bt->runAction(engine::Sequence::create(
+        {engine::EaseAction::create(engine::FadeOut::create(seconds), engine::Ease::CubicIn), engine::Hide::create()}));
   }
 }
 

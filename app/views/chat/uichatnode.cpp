@@ -65,8 +65,8 @@ std::pair<std::string, std::string> lineTime(double now, double time) {
 std::string UIChatLineNode::lineMarkup(const std::string& content) { return app::ParsePlayerText(content); }
 
 engine::Size UIChatLineNode::textSize(const std::string& content) {
-  core::Ref<app::RichText> r = app::RichText::create(lineMarkup(content), NOTE_LABEL_MAX_W, {}, {},
-                                                     app::Localization::GetUserFont(), FONT_SIZE);
+  core::Ref<app::RichText> r =
+      app::RichText::create(lineMarkup(content), NOTE_LABEL_MAX_W, {}, {}, app::Localization::GetUserFont(), FONT_SIZE);
   r->formatText();
   const std::optional<engine::Rect> box = r->getBoundingBox();
   return box ? box->size : engine::Size{0, 0};
@@ -176,8 +176,9 @@ void UIChatLineNode::onUpdate(const core::Value& talk, bool showTime, bool isFli
   show(tiny, !guild());
   if (!guild()) {
     auto war = getApp().managerIfAny<campaignmap::CampaignMapMgr>();
-    const core::Value place = war ? war->GetHomePlaceName(core::Value(country))
-                                  : core::Value(app::Localization::GetDesc(campaignmap::CampaignMapMgr::kDarkLegionText));
+    const core::Value place =
+        war ? war->GetHomePlaceName(core::Value(country))
+            : core::Value(app::Localization::GetDesc(campaignmap::CampaignMapMgr::kDarkLegionText));
     fill(tiny, {place});
   }
   const std::string speaker = textField(talk, "talkPlayerName");

@@ -42,8 +42,7 @@ class UIChatLineNode : public app::ViewBase {
   static constexpr engine::Color3B kOtherTint{0xDF, 0x60, 0x60};
   static constexpr const char* kLayout = "ui/alln/alln_guestbook_node";
   // The mirrored parts, in the order of homes().
-  static constexpr std::array<const char*, 5> kParts{"nodeFlag", "nodeName", "labelNote", "imageArrow",
-                                                     "imageBubble"};
+  static constexpr std::array<const char*, 5> kParts{"nodeFlag", "nodeName", "labelNote", "imageArrow", "imageBubble"};
 
   // The line's rich text: escaped, the faces 1..41 as images.
   static std::string lineMarkup(const std::string& content);

@@ -52,7 +52,7 @@ TEST_F(ChatCells, AnOwnLineIsTheMirrorImageOfAnothersLine) {
       engine::Node* bubble = bound(c, "imageBubble");
       engine::Node* arrow = bound(c, "imageArrow");
       const float textW = c.noteText()->getBoundingBox()->size.width;
-      return Shot{span(c, bubble), span(c, arrow), span(c, c.noteText(), textW), span(c, bound(c, "labelName")),
+      return Shot{span(c, bubble),    span(c, arrow),    span(c, c.noteText(), textW), span(c, bound(c, "labelName")),
                   arrow->getScaleX(), bubble->getColor()};
     };
     const Shot other = shoot(false), own = shoot(true);
@@ -111,8 +111,8 @@ TEST_F(ChatCells, TheOfficeIconByChannelAndKind) {
     std::string param;
     bool icon;
   } cases[] = {
-      {UIChatGuildNode::kViewName, 1, "2", false},   {UIChatGuildNode::kViewName, 3, "2", true},
-      {UIChatGuildNode::kViewName, 3, "", false},    {UIChatCountryNode::kViewName, 2, "2", true},
+      {UIChatGuildNode::kViewName, 1, "2", false},  {UIChatGuildNode::kViewName, 3, "2", true},
+      {UIChatGuildNode::kViewName, 3, "", false},   {UIChatCountryNode::kViewName, 2, "2", true},
       {UIChatCountryNode::kViewName, 2, "", false},
   };
   for (const Case& k : cases) {
@@ -174,8 +174,8 @@ TEST_F(ChatCells, TheDateWordInTheServersZone) {
       {0, now - 40 * h, "2026-03-08", "20:00"},
       {0, now - 72 * h, "2026-03-07", "12:00"},
       {0, now - 28 * 24 * h, "2026-02-10", "12:00"},  // the same day of the month, a month back
-      {8 * h, now - 13 * h, "今天", "07:00"},          // 20:00 in the zone: 07:00 is today there
-      {-13 * h, now - 1 * h, "今天", "22:00"},         // 23:00 in the zone: 22:00 the same day there
+      {8 * h, now - 13 * h, "今天", "07:00"},         // 20:00 in the zone: 07:00 is today there
+      {-13 * h, now - 1 * h, "今天", "22:00"},        // 23:00 in the zone: 22:00 the same day there
       {-13 * h, now - 24 * h, "昨天", "23:00"},
   };
   for (const Case& c : cases) {

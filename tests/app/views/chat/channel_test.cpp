@@ -33,9 +33,8 @@ class ChatWindow : public ChatViews {
   }
   UIChatWorld& page(double channel, std::optional<double> level = std::nullopt, const char* levelText = nullptr) {
     const char* cell = channel == 2 ? chat::UIChatCountryNode::kViewName : chat::UIChatGuildNode::kViewName;
-    return make<UIChatWorld>(UIChatWorld::kViewName,
-                             {Value(channel), Value(cell), level ? Value(*level) : Value(),
-                              levelText ? Value(levelText) : Value(), Value()});
+    return make<UIChatWorld>(UIChatWorld::kViewName, {Value(channel), Value(cell), level ? Value(*level) : Value(),
+                                                      levelText ? Value(levelText) : Value(), Value()});
   }
   void typeAndSend(UIChatWorld& p, const std::string& text) {
     p.box()->setText(text);
@@ -85,14 +84,16 @@ TEST_F(ChatWindow, AReselectedTabKeepsItsPageAnotherTabMakesANewOne) {
 }
 
 TEST_F(ChatWindow, TheBroadcastListShowsEveryNoticeAsWritten) {
-  push("notice", {{1, {{"startTime", Value(kNoon - 7200)}, {"endTime", Value(kNoon - 3600)}, {"content", Value("已结束")}}},
-                  {2, {{"startTime", Value(kNoon + 3600)}, {"content", Value("<font>未开始</font>")}}},
-                  {3, {{"content", Value("一条很长的公告，" + std::string(30, 'x'))}}}});
+  push("notice",
+       {{1, {{"startTime", Value(kNoon - 7200)}, {"endTime", Value(kNoon - 3600)}, {"content", Value("已结束")}}},
+        {2, {{"startTime", Value(kNoon + 3600)}, {"content", Value("<font>未开始</font>")}}},
+        {3, {{"content", Value("一条很长的公告，" + std::string(30, 'x'))}}}});
   UIChatNotice& n = make<UIChatNotice>(UIChatNotice::kViewName);
   std::vector<std::string> texts;
   for (const Value& row : n.notices()) texts.push_back(app::textField(row, "content"));
   std::sort(texts.begin(), texts.end());
-  EXPECT_EQ(texts, (std::vector<std::string>{"<font>未开始</font>", "一条很长的公告，" + std::string(30, 'x'), "已结束"}));
+  EXPECT_EQ(texts,
+            (std::vector<std::string>{"<font>未开始</font>", "一条很长的公告，" + std::string(30, 'x'), "已结束"}));
   EXPECT_GT(n.rowHeight("一行"), UIChatNotice::kRowPad);
   EXPECT_EQ(make<UIChatNotice>(UIChatNotice::kViewName).notices().size(), 3u);
   data().DeletePlayerDataAll("notice");
@@ -159,7 +160,10 @@ TEST_F(ChatWindow, TheReplyClearsOrKeepsTheTextAndASecondSendWaits) {
 TEST_F(ChatWindow, LinesNewestAtTheBottomOwnOnesFlippedWithTimeLabels) {
   me("白石", 10);
   // Oldest first: 100 s ago, 31 s later, 30 s after that, then 1 s.
-  talk({{1, 2, 100, 7, "一"}, {2, 2, 69, kPlayer, "二"}, {3, 2, 39, 7, "三"}, {4, 2, 38, 7, "四"},
+  talk({{1, 2, 100, 7, "一"},
+        {2, 2, 69, kPlayer, "二"},
+        {3, 2, 39, 7, "三"},
+        {4, 2, 38, 7, "四"},
         {5, 1, 10, 7, "别的频道"}});
   UIChatWorld& p = page(2);
   std::vector<double> ids;
@@ -190,12 +194,9 @@ TEST_F(ChatWindow, TheBannerShowsOnlyWhenEveryPieceIsThere) {
     bool banner;
     bool defence;
   } cases[] = {
-      {"own country, attack", 3, 3, 101, 2, 2, true, false},
-      {"own country, defence", 3, 3, 101, 2, 1, true, true},
-      {"world channel", 1, 3, 101, 2, 2, false, false},
-      {"war tutorial not ended", 3, 0, 101, 2, 2, false, false},
-      {"nothing marked", 3, 3, 0, 2, 2, false, false},
-      {"no such office", 3, 3, 101, 99, 2, false, false},
+      {"own country, attack", 3, 3, 101, 2, 2, true, false},  {"own country, defence", 3, 3, 101, 2, 1, true, true},
+      {"world channel", 1, 3, 101, 2, 2, false, false},       {"war tutorial not ended", 3, 0, 101, 2, 2, false, false},
+      {"nothing marked", 3, 3, 0, 2, 2, false, false},        {"no such office", 3, 3, 101, 99, 2, false, false},
       {"no such war city", 3, 3, 999999, 2, 2, false, false},
   };
   for (const Case& c : cases) {
@@ -231,12 +232,11 @@ TEST_F(ChatWindow, TheBannerIsDecidedOnceAndItsButtonGoesThenCloses) {
                         {"signPlayerName", Value("国王甲")},
                         {"signPlayerServantTmplId", Value(1)}}}});
   int closed = 0;
-  UIChatWorld& p = make<UIChatWorld>(
-      UIChatWorld::kViewName,
-      {Value(3), Value(chat::UIChatGuildNode::kViewName), Value(), Value(), Value(core::function([&](core::Args) {
-         ++closed;
-         return Value();
-       }))});
+  UIChatWorld& p = make<UIChatWorld>(UIChatWorld::kViewName, {Value(3), Value(chat::UIChatGuildNode::kViewName),
+                                                              Value(), Value(), Value(core::function([&](core::Args) {
+                                                                ++closed;
+                                                                return Value();
+                                                              }))});
   ASSERT_TRUE(p.hasBanner());
   push("warcountry", {{1, {{"countryId", Value(1)}, {"signCityId", Value(0)}}}});
   talk({{1, 3, 1, 7, "守住"}});
@@ -267,9 +267,8 @@ TEST_F(ChatCommands, TeleportsFromTheMapPositionAndNothingWithoutIt) {
     const char* text;
     std::vector<std::pair<double, double>> targets;
   } cases[] = {
-      {"Vemo:GlindWest", {{400, 700}}},         {"Vemo:GlindEstra", {{600, 700}}},
-      {"Vemo:GlindSu", {{500, 800}}},           {"Vemo:GlindBelo", {{500, 600}}},
-      {"Vemo:GlindSorvet-20,35", {{480, 735}}}, {"Vemo:GlindSorvet20", {}},
+      {"Vemo:GlindWest", {{400, 700}}}, {"Vemo:GlindEstra", {{600, 700}}},        {"Vemo:GlindSu", {{500, 800}}},
+      {"Vemo:GlindBelo", {{500, 600}}}, {"Vemo:GlindSorvet-20,35", {{480, 735}}}, {"Vemo:GlindSorvet20", {}},
       {"Vemo:GlindSorvetx,1", {}},
   };
   // A level-1 player without a city in the nations channel.

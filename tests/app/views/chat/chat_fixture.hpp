@@ -97,8 +97,8 @@ class ChatViews : public nationtest::NationFixture {
   // The player's city name (empty: none yet) and lord level.
   void me(const std::string& cityName, double level, double warGuide = 3) {
     push("player", {{kPlayer, {{"playerId", Value(kPlayer)}, {"level", Value(level)}, {"warGuide", Value(warGuide)}}}});
-    push("dsplayerinfo", {{kPlayer,
-                           {{"infoPlayerId", Value(kPlayer)}, {"name", Value(cityName)}, {"countryId", Value(1)}}}});
+    push("dsplayerinfo",
+         {{kPlayer, {{"infoPlayerId", Value(kPlayer)}, {"name", Value(cityName)}, {"countryId", Value(1)}}}});
   }
   struct Line {
     double id;
@@ -116,8 +116,8 @@ class ChatViews : public nationtest::NationFixture {
                       {{"type", Value(l.type)},
                        {"time", Value(static_cast<double>(kNoon) - l.secondsAgo)},
                        {"talkPlayerId", Value(l.speaker)},
-                       {"talkPlayerName", Value(l.speaker == kPlayer ? "我自己" : "路人" + std::to_string(
-                                                                                      static_cast<int>(l.speaker)))},
+                       {"talkPlayerName",
+                        Value(l.speaker == kPlayer ? "我自己" : "路人" + std::to_string(static_cast<int>(l.speaker)))},
                        {"talkParam", Value(l.param)},
                        {"content", Value(l.content)},
                        {"countryId", Value(l.country)}}});

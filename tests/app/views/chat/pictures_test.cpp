@@ -43,7 +43,8 @@ TEST_F(ChatPictures, WorldNationsAndBroadcasts) {
   frames(30);
   const engine::render::Image world = testsupport::shootPicture(made, "chat_world.png");
   EXPECT_TRUE(testsupport::drawnOver(world, *bound(*w.page(), "btSend")));
-  EXPECT_GT(testsupport::pixelsIn(world, engine::Rect(0, 0, 1136, 640), {0x6F, 0x9B, 0xD3, 255}, 12), 200) << "own bubbles";
+  EXPECT_GT(testsupport::pixelsIn(world, engine::Rect(0, 0, 1136, 640), {0x6F, 0x9B, 0xD3, 255}, 12), 200)
+      << "own bubbles";
   EXPECT_GT(testsupport::pixelsIn(world, engine::Rect(0, 0, 1136, 640), {0xDF, 0x60, 0x60, 255}, 12), 200) << "others'";
   w.pressTab(2);
   frames(30);

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/campaignmap/registration.hpp"
 #include "app/models/chat/chatmgr.hpp"
