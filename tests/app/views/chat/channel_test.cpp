@@ -248,6 +248,26 @@ TEST_F(ChatWindow, TheBannerIsDecidedOnceAndItsButtonGoesThenCloses) {
   EXPECT_EQ(closed, 1);
 }
 
+TEST_F(ChatWindow, TheNoAlliancePageLeadsToTheEmbassysScreenThenCloses) {
+  struct Case {
+    bool member;
+    const char* scene;
+  } cases[] = {{false, "alliance.uialliancelist"}, {true, "alliance.uialliancemain"}};
+  for (const Case& c : cases) {
+    entries.entered.clear();
+    me("白石", 10);
+    if (c.member) push("guildmember", {{1, {{"memPlayerId", Value(kPlayer)}, {"guildId", Value(3)}}}});
+    int closed = 0;
+    auto& page = make<chat::UIChatNoGuild>(chat::UIChatNoGuild::kViewName, {Value(core::function([&](core::Args) {
+                                             ++closed;
+                                             return Value();
+                                           }))});
+    page.joinGuild();
+    EXPECT_EQ(entries.entered, std::vector<std::string>{c.scene});
+    EXPECT_EQ(closed, 1);
+  }
+}
+
 class ChatCommands : public ChatWindow {
  protected:
   void SetUp() override {

@@ -62,7 +62,10 @@ class ChatViews : public nationtest::NationFixture {
     worldmap::registerWorldMapModels();
     chat::registerChatModels();
     chat::registerChatViews();
-    s.service<app::SceneViews>(views).service<app::DebugOverlay>(overlay).service<app::Music>(music);
+    s.service<app::SceneViews>(views)
+        .service<app::SceneEntry>(entries)
+        .service<app::DebugOverlay>(overlay)
+        .service<app::Music>(music);
   }
   void SetUp() override {
     NationFixture::SetUp();
@@ -150,6 +153,7 @@ class ChatViews : public nationtest::NationFixture {
   static bool shown(engine::Node* n) { return n && n->isVisible(); }
 
   testsupport::RecordingSceneViews views;
+  testsupport::RecordingSceneEntry entries;
   RecordingOverlay overlay;
   RecordingMusic music;
   core::Ref<engine::Node> scene_;
