@@ -158,7 +158,7 @@ TEST_F(ChatQueue, TheFirstUpdateRunsAtCreationOverTheMirrorsLines) {
   EXPECT_EQ(popAll(), std::vector<double>{1});
 }
 
-TEST(ChatCommands, TheDeveloperCommandsAndTheirNumbers) {
+TEST(ChatCommandText, TheDeveloperCommandsAndTheirNumbers) {
   using Kind = Command::Kind;
   struct Case {
     const char* text;
