@@ -27,7 +27,6 @@
 #include "engine/ui/edit_box.hpp"
 #include "engine/ui/text.hpp"
 #include "native/gparam.hpp"
-#include "native/qelnetmsg.hpp"
 #include "tests/app/models/nation/nation_fixture.hpp"
 #include "tests/support/stand_ins.hpp"
 
@@ -126,24 +125,14 @@ class ChatViews : public nationtest::NationFixture {
                        {"countryId", Value(l.country)}}});
     push("talk", rows);
   }
-  // The wire's sent messages of that number, as "number[fields]".
-  std::vector<std::string> sent(int number) {
+  std::vector<std::string> sent(int number) const { return wire.sent(number); }
+  std::vector<std::string> toastTexts() const {
     std::vector<std::string> out;
-    const std::string head = "sent " + std::to_string(number) + "[";
-    for (const std::string& l : wire.trace)
-      if (l.rfind(head, 0) == 0) out.push_back(l.substr(5));
-    return out;
-  }
-  std::vector<std::string> toastTexts() {
-    std::vector<std::string> out;
-    for (const auto& [text, good] : toasts.shown) out.push_back(text);
+    for (const auto& shown : toasts.shown) out.push_back(shown.first);
     return out;
   }
   void reply(int number, const std::string& text) {
-    auto m = native::QelNetMsg::create();
-    m->WriteType(number);
-    m->WriteString(text);
-    wire.serverSends(m);
+    wire.serverSends(number, text);
     frames(1);
   }
   static std::string text(engine::Node* n) {
