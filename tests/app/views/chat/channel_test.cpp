@@ -8,6 +8,7 @@
 
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/component/hugelistutil.hpp"
+#include "app/controls/component/viewutil_binding.hpp"
 #include "app/models/worldmap/mapmanager.hpp"
 #include "app/views/chat/uichatmain.hpp"
 #include "app/views/chat/uichatnode.hpp"
@@ -181,6 +182,10 @@ TEST_F(ChatWindow, LinesNewestAtTheBottomOwnOnesFlippedWithTimeLabels) {
   EXPECT_EQ(p.list()->getContentSize().height, UIChatWorld::TABLE_VIEW_SIZE.height);
   EXPECT_FALSE(p.scrollButtonDue());
   EXPECT_FALSE(shown(bound(p, "scrollToBottom")));
+  p.list()->setContentOffset(p.list()->minContainerOffset(), false);
+  frames(3);
+  EXPECT_TRUE(p.loadComplete()) << "at the oldest end the list asks for more once: all the mirror holds is shown";
+  EXPECT_TRUE(p.list()->cellLoadComplete);
 }
 
 TEST_F(ChatWindow, TheBannerShowsOnlyWhenEveryPieceIsThere) {
@@ -268,11 +273,26 @@ TEST_F(ChatWindow, TheNoAlliancePageLeadsToTheEmbassysScreenThenCloses) {
   }
 }
 
+// The war-map scene by its name, with its HUD layer.
+struct WarSceneStandIn : app::ViewBase {
+  static inline const app::ViewClass<WarSceneStandIn> kViewClass{{.RESOURCE_FILENAME = "ui/chattest/mapscene"}};
+  using ViewBase::ViewBase;
+  std::string_view typeName() const override { return "WarSceneStandIn"; }
+  void onCreate(core::Args) override { app::ViewUtil::BindComponent(*this); }
+};
+
 class ChatCommands : public ChatWindow {
  protected:
+  void registerMore(testsupport::StandIns& s) override {
+    ChatWindow::registerMore(s);
+    s.view<WarSceneStandIn>("campaignmap.mapscene");
+  }
   void SetUp() override {
     ChatWindow::SetUp();
     native::G_PARAM().set("DEVELOPER", Value(true));
+    file("res/ui/chattest/mapscene.json",
+         R"({"version": 1, "size": [200, 100], "root": {"type": "Node", "name": "mapscene", "children": [
+              {"type": "Node", "name": "#nodeUi"}]}})");
   }
   std::vector<std::pair<double, double>> blinks() {
     std::vector<std::pair<double, double>> out;
@@ -316,6 +336,15 @@ TEST_F(ChatCommands, TheOverlayTheMaskAndTheSounds) {
   EXPECT_EQ(app_->_debugKey, Value(13));
   typeAndSend(p, "Vemo:TorksMep");
   EXPECT_EQ(app_->_debugKey, Value(13)) << "no number: nothing";
+  // With the war map running, bit 0x1 shows its HUD layer.
+  auto& war = make<WarSceneStandIn>("campaignmap.mapscene");
+  engine::Node* hud = bound(war, "nodeUi");
+  ASSERT_NE(hud, nullptr);
+  typeAndSend(p, "Vemo:TorksMep6");
+  EXPECT_FALSE(hud->isVisible());
+  EXPECT_EQ(app_->_debugKey, Value(6));
+  typeAndSend(p, "Vemo:TorksMep7");
+  EXPECT_TRUE(hud->isVisible());
   typeAndSend(p, "Vemo:FlumBarsk");
   frames(7);
   const std::vector<std::string> round = UIChatWorld::soundFiles();
