@@ -35,6 +35,7 @@
 #include "app/models/buff/registration.hpp"
 #include "app/models/campaignmap/registration.hpp"
 #include "app/models/channel/registration.hpp"
+#include "app/models/chat/registration.hpp"
 #include "app/models/city/registration.hpp"
 #include "app/models/combat/control/registration.hpp"
 #include "app/models/combat/spell/spellmanager.hpp"
@@ -74,6 +75,7 @@
 #include "app/views/base/uihugeliststatus.hpp"
 #include "app/views/base/uinameplayer.hpp"
 #include "app/views/campaignmap/registration.hpp"
+#include "app/views/chat/registration.hpp"
 #include "app/views/city/registration.hpp"
 #include "app/views/combat/hud/uicombat.hpp"
 #include "app/views/combat/prepare/registration.hpp"
@@ -174,6 +176,7 @@ void registerModules(bool game) {
   liveness::registerLivenessModels();
   activity::registerActivityModels();
   alliance::registerAllianceModels();
+  chat::registerChatModels();
   task::registerTaskModels();
   if (game) login::registerLoginViews();
   hint::registerHintViews();
@@ -209,6 +212,7 @@ void registerModules(bool game) {
   liveness::registerLivenessViews();
   activity::registerActivityViews();
   mail::registerMailViews();
+  chat::registerChatViews();
   appdebug::registerDebugViews();
 
   if (!game) return;

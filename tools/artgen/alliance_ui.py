@@ -423,19 +423,23 @@ def alln_guestbook():
 
 
 def alln_guestbook_node():
+    # Shared with the chat line cells, which move nodePos to the text's top
+    # and mirror the parts about the cell's centre line; their x here are
+    # the parts' home distances from the cell's left edge, their y the
+    # heights above nodePos. The guestbook places the parts itself.
     root = node("alln_guestbook_node", 0, 0, [
         text("#labelTime", 361, 0, "{1} {2}", 16, [180, 180, 190], anchor=(0.5, 1)),
-        node("#nodeContent", 0, 0, [
-            node("#nodeFlag", 40, 0),
-            node("#nodeName", 85, 0, [
+        node("#nodePos", 0, 0, [node("#nodeContent", 0, 0, [
+            node("#nodeFlag", 46, 20),
+            node("#nodeName", 106, 26, [
                 text("#labelTinyName", 0, 0, "[{1}]", 18, [250, 220, 120], anchor=(0, 0.5)),
                 text("#labelName", 0, 0, "", 18, [230, 230, 240], anchor=(0, 0.5)),
             ]),
-            image("#imgBubble", 80, 0, "ui/alln/bubble.png", scale9=True, capInsets=[12, 12, 8, 8],
+            image("#imageBubble", 94, 44, "ui/alln/bubble.png", scale9=True, capInsets=[12, 12, 8, 8],
                   ignoreContentSize=False, size=[100, 60], anchor=[0, 1]),
-            image("#imgArrow", 80, 0, "ui/alln/bubble_arrow.png", anchor=[1, 1]),
-            text("#labelNote", 100, 0, "", 18, [30, 30, 36], anchor=(0, 1), areaSize=[558, 0], hAlign="left"),
-        ]),
+            image("#imageArrow", 94, 36, "ui/alln/bubble_arrow.png", anchor=[1, 1]),
+            text("#labelNote", 109, 0, "", 18, [30, 30, 36], anchor=(0, 1), areaSize=[558, 0], hAlign="left"),
+        ])]),
     ])
     layout("alln_guestbook_node", 722, 102, root)
 

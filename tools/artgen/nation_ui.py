@@ -159,7 +159,7 @@ def nation_editannounce():
     layout("nation_editannounce", 600, 400, root)
 
 
-def face_panel():
+def face_panel(size=CONTENT, at=(180, 80)):
     faces = []
     for i in range(1, FACES + 1):
         row, col = divmod(i - 1, 11)
@@ -167,8 +167,8 @@ def face_panel():
                       "size": [40, 40], "anchor": [0.5, 0.5], "ignoreContentSize": False,
                       "normal": "icon/face/%d.png" % i})
     return node("#facePanel", 0, 0, [
-        panel("bg", 0, 0, CONTENT[0], CONTENT[1], [0, 0, 0], 80, touchEnabled=True),
-        panel("panel_hint", 180, 80, 500, 184, [44, 50, 66], children=[
+        panel("bg", 0, 0, size[0], size[1], [0, 0, 0], 80, touchEnabled=True),
+        panel("panel_hint", at[0], at[1], 500, 184, [44, 50, 66], children=[
             panel("Panel_11", 6, 6, 488, 172, [44, 50, 66], 0, children=faces)]),
     ], zOrder=5)
 

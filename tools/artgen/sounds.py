@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes stand-in sounds for the effect files the built code names (the
-doors of a scene change, the toasts): short soft tones. The game's own
+doors of a scene change, the toasts, the chat page's currency sounds):
+short soft tones. The game's own
 sounds are not shipped. The data is WAV whatever the file's extension; the
 mixer tells formats by their content. The files are committed; this runs
 again only when the list changes."""
@@ -22,6 +23,11 @@ SOUNDS = {
     "audio/sound/base/occupy.mp3": (520, 0.20),
     "audio/sound/base/underattackwarning.mp3": (660, 0.40),
 }
+# The currency sounds of the chat page's sound command: a collect and a
+# ding for each currency and for experience.
+for _k, _name in enumerate(["gold", "coin", "wood", "stone", "iron", "crystal", "xp"]):
+    SOUNDS["audio/sound/base/currency_%s_collect.mp3" % _name] = (400 + 60 * _k, 0.06)
+    SOUNDS["audio/sound/base/currency_%s_ding.mp3" % _name] = (900 + 60 * _k, 0.05)
 
 
 def tone(freq, seconds):

@@ -71,7 +71,7 @@ float UIGuestbookNode::bubbleWidth(float noteWidth, float namesWidth) {
   return std::clamp(std::max(kBubbleMin + noteWidth, kBubbleMin + namesWidth), kBubbleMin, kBubbleMax);
 }
 
-engine::Node* UIGuestbookNode::bubble() const { return bound(const_cast<UIGuestbookNode&>(*this), "imgBubble"); }
+engine::Node* UIGuestbookNode::bubble() const { return bound(const_cast<UIGuestbookNode&>(*this), "imageBubble"); }
 
 void UIGuestbookNode::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
@@ -135,7 +135,7 @@ void UIGuestbookNode::onUpdate(const core::Value& note, bool timeLine, bool own)
   text_->setAnchorPoint({own ? 1.0f : 0.0f, 1.0f});
   text_->setPosition({own ? inner : inner, top});
   const engine::Color3B tint = own ? kOwnTint : kVisitorTint;
-  if (auto* b = dynamic_cast<engine::ui::ImageWidget*>(bound(*this, "imgBubble"))) {
+  if (auto* b = dynamic_cast<engine::ui::ImageWidget*>(bound(*this, "imageBubble"))) {
     b->setScale9Enabled(true);
     b->setAnchorPoint({own ? 1.0f : 0.0f, 1.0f});
     b->setContentSize({width + 25, 60 + textSize.height});
@@ -143,7 +143,7 @@ void UIGuestbookNode::onUpdate(const core::Value& note, bool timeLine, bool own)
     b->setColor(tint);
     b->setLocalZOrder(-1);
   }
-  if (engine::Node* arrow = bound(*this, "imgArrow")) {
+  if (engine::Node* arrow = bound(*this, "imageArrow")) {
     arrow->setScaleX(own ? -1.0f : 1.0f);
     arrow->setPosition({bubbleX, nameY + 8});
     arrow->setColor(tint);

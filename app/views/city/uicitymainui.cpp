@@ -13,6 +13,7 @@
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/campaignmap/campaignmapmgr.hpp"
+#include "app/models/chat/chatmgr.hpp"
 #include "app/models/liveness/livenessmgr.hpp"
 #include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
@@ -49,7 +50,7 @@ struct Feature {
 const Feature kFeatures[] = {
     {"btMail", nullptr, "mail.uimail"},
     {"btnAcitiviy", app::unbuilt::kActivity},
-    {"btChat", app::unbuilt::kChat},
+    {"btChat", chat::ChatMgr::kKey},
     {"btTask", task::TaskMgr::kKey},
 };
 // Lifted 30 while the liveness panel is hidden.
@@ -94,6 +95,9 @@ void UICityMainUi::onCreate(core::Args) {
                                          "dsplayerinfo", "dsmail", "warcountry", "waractivity"},
                                         [this](const core::Value&, const core::Value&) { onUpdate(); });
   onTapSwallowed(bound("btMail"), [this] { onMail(); });
+  onTapSwallowed(bound("btChat"), [this] {
+    if (auto* buttons = dynamic_cast<worldmap::WorkButtons*>(getChildByName("workButtons"))) buttons->onChatTap();
+  });
   onTapSwallowed(bound("btnAcitiviy"), [this] { openOnScene(getApp(), "activity.uiactivitymain"); });
   app::ViewUtil::ListenPlayerDataChange(this, {"task"},
                                         [this](const core::Value&, const core::Value&) { onUpdateTask(); });

@@ -16,8 +16,6 @@ inline constexpr const char* kPlot = "plot.plotmgr";
 inline constexpr const char* kActivity = "activity.activitymgr";
 // GetNum(name)
 inline constexpr const char* kMagicNumber = "magicnumber";
-// PopNewChat(...)
-inline constexpr const char* kChat = "chat.chatmgr";
 // clearCache()
 inline constexpr const char* kRank = "rank.rankmanager";
 // GetLevelMaxExp(level), PopActivityTypeView() (the level-up offer view, or

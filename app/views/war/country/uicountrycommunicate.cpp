@@ -13,16 +13,12 @@
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/nation/nationrules.hpp"
+#include "app/views/base/chatinput.hpp"
 #include "app/views/base/waitingrequest.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
-#include "engine/action.hpp"
-#include "engine/action_composite.hpp"
-#include "engine/action_ease.hpp"
-#include "engine/action_instant.hpp"
-#include "engine/action_interval.hpp"
 #include "engine/ui/edit_box.hpp"
 #include "native/msgtag.hpp"
 #include "native/qelnetmsg.hpp"
@@ -140,27 +136,7 @@ void UICountryCommunicate::onCreate(core::Args) {
   app::nodebits::onTap(bound(*this, "btnHelp"), [this] { helpAll(); });
 
   // The chat line.
-  engine::Node* faces = bound(*this, "facePanel");
-  show(faces, false);
-  app::nodebits::onTap(bound(*this, "faceButton"), [this] {
-    engine::Node* panel = bound(*this, "facePanel");
-    showFaces(!(panel && panel->isVisible()));
-  });
-  if (faces) {
-    app::nodebits::onTap(faces->getChildByName("bg"), [this] { showFaces(false); });
-    engine::Node* hint = faces->getChildByName("panel_hint");
-    engine::Node* holder = hint ? hint->getChildByName("Panel_11") : nullptr;
-    for (int i = 1; holder && i <= app::kFaceCount; ++i)
-      app::nodebits::onTap(holder->getChildByName("Button_" + std::to_string(i)), [this, i] { tapFace(i); });
-  }
-  box_ = app::nodebits::boundAs<engine::ui::EditBox>(*this, "editTalk");
-  if (box_) {
-    box_->setInputMode(engine::ui::EditBox::InputMode::SingleLine);
-    box_->setReturnType(engine::ui::EditBox::KeyboardReturnType::Send);
-    box_->addEventListener([this](const std::string& event, engine::ui::EditBox*) {
-      if (event == "return") send();
-    });
-  }
+  box_ = app::chatinput::bind(*this, app::kFaceCount, [this] { send(); });
   app::nodebits::onTap(bound(*this, "btChat"), [this] { send(); });
 
   talkParam = nation::chatBadge(getApp());
@@ -248,7 +224,7 @@ void UICountryCommunicate::tapFace(int i) {
   if (box_) box_->setText(box_->getText() + "[" + std::to_string(i) + "]");
 }
 
-void UICountryCommunicate::showFaces(bool on) { show(bound(*this, "facePanel"), on); }
+void UICountryCommunicate::showFaces(bool on) { app::chatinput::showFaces(*this, on); }
 
 void UICountryCommunicate::watchScroll() {
   if (!tableView_) return;
@@ -261,18 +237,7 @@ void UICountryCommunicate::watchScroll() {
 
 void UICountryCommunicate::setScrollButton(bool due) {
   scrollDue_ = due;
-  engine::Node* bt = bound(*this, "scrollToBottom");
-  if (!bt) return;
-  bt->stopAllActions();
-  if (due) {
-    bt->setVisible(true);
-    bt->setOpacity(0);
-    bt->runAction(engine::EaseAction::create(engine::FadeIn::create(kFadeTime), engine::Ease::CubicOut));
-  } else {
-    bt->runAction(
-        engine::Sequence::create({engine::EaseAction::create(engine::FadeOut::create(kFadeTime), engine::Ease::CubicIn),
-                                  engine::Hide::create()}));
-  }
+  app::chatinput::fadeButton(bound(*this, "scrollToBottom"), due, kFadeTime);
 }
 
 void registerUICountryCommunicate() {

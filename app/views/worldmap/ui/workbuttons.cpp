@@ -6,12 +6,12 @@
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
-#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/timeutil.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/campaignmap/campaignmapmgr.hpp"
+#include "app/models/chat/chatmgr.hpp"
 #include "app/models/city/citymgr.hpp"
 #include "app/models/city/logicglobaldef.hpp"
 #include "app/models/currency/currencymanager.hpp"
@@ -70,6 +70,8 @@ core::Ref<WorkButtons> WorkButtons::create(app::MyApp& app) {
   core::Ref<WorkButtons> n(new WorkButtons(app));
   n->setName("workButtons");
   n->setPosition({200, 560});  // right of the mail and event buttons
+  // The chat model hears the lines from the bar's first build on.
+  app.managerIfAny<chat::ChatMgr>();
   n->build();
   return n;
 }
@@ -243,15 +245,13 @@ void WorkButtons::refreshTicker() {
     hasSignCity_ = true;
   }
   if (popNewChat_ == true) return;
-  core::Ref<core::HostObject> chat = app_.optionalManager(app::unbuilt::kChat);
-  core::Value line = chat ? chat->invoke("PopNewChat") : core::Value();
+  core::Ref<chat::ChatMgr> chat = app_.managerIfAny<chat::ChatMgr>();
+  const chat::Record talk = chat ? chat->PopNewChat() : nullptr;
+  core::Value line = talk ? core::Value(talk) : core::Value();
   std::string sender, content;
-  if (line.isTable() || line.isHost()) {
-    const auto get = [&](const char* f) {
-      return core::toDisplayText(line.isTable() ? line.asTable().get(f) : line.asHost().member(f));
-    };
-    sender = get("talkPlayerName");
-    content = get("content");
+  if (talk) {
+    sender = core::toDisplayText(talk->member("talkPlayerName"));
+    content = core::toDisplayText(talk->member("content"));
   }
   if (hasSignCity_ && warGuide() > 0) {
     core::Ref<campaignmap::CampaignMapMgr> campaign = app_.managerIfAny<campaignmap::CampaignMapMgr>();
@@ -295,10 +295,7 @@ void WorkButtons::setIdle() {
   popNewChat_.reset();
   fade_ = hold_ = -1;
   chatBg_->setOpacity(255);
-  core::Ref<core::HostObject> chat = app_.optionalManager(app::unbuilt::kChat);
-  if (chat)
-    for (int guard = 0; guard < 1000 && !chat->invoke("PopNewChat").isNil(); ++guard) {
-    }
+  if (core::Ref<chat::ChatMgr> chat = app_.managerIfAny<chat::ChatMgr>()) chat->drain();
   refreshButtons();
   refreshTicker();
 }

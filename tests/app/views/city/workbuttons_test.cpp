@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
-
 #include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/campaignmap/registration.hpp"
+#include "app/models/chat/chatmgr.hpp"
+#include "app/models/chat/registration.hpp"
 #include "app/models/guide/registration.hpp"
 #include "app/views/worldmap/ui/workbuttons.hpp"
 #include "core/script/script.hpp"
@@ -32,34 +32,22 @@ inline constexpr const char* kHudSchema = R"({
   "dsplayerinfo": {"fields": [{"name": "infoPlayerId", "type": "number"}, {"name": "countryId", "type": "number"}]},
   "warcountry": {"fields": [{"name": "countryId", "type": "number"}, {"name": "signCityId", "type": "number"},
                             {"name": "signPlayerName", "type": "string"},
-                            {"name": "signCityCountryId", "type": "number"}]}
+                            {"name": "signCityCountryId", "type": "number"}]},
+  "talk": {"fields": [{"name": "type", "type": "number"}, {"name": "time", "type": "number"},
+                      {"name": "talkPlayerName", "type": "string"}, {"name": "content", "type": "string"}]}
 })";
 
-// Every function open; chat lines queued by the test; one war city, 9.
+// Every function open; one war city, 9.
 class GuideStandIn final : public testsupport::TutorialStandIn {
  public:
   bool isFuncOpen(double) override { return true; }
-};
-class ChatStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  static inline std::deque<std::pair<std::string, std::string>> lines;
-  std::string_view typeName() const override { return "ChatMgr"; }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method != "PopNewChat") return ManagerBase::call(method, a);
-    if (lines.empty()) return {};
-    auto l = lines.front();
-    lines.pop_front();
-    return core::Value(core::Table::map(
-        {{core::Value("talkPlayerName"), core::Value(l.first)}, {core::Value("content"), core::Value(l.second)}}));
-  }
 };
 class WorkButtonsTest : public citytest::CitySceneFixture {
  protected:
   void registerMore() override {
     CitySceneFixture::registerMore();
-    ChatStandIn::lines.clear();
-    more_.service<app::Tutorial>(tutorial_).manager<ChatStandIn>(WorkButtons::kChatKey);
+    more_.service<app::Tutorial>(tutorial_);
+    chat::registerChatModels();
     guide::registerGuideModels();
     campaignmap::registerCampaignMapModels();
   }
@@ -179,7 +167,10 @@ TEST_F(WorkButtonsTest, TheGatheringButtonShowsItsCoolDownOrADotForTheTokens) {
 TEST_F(WorkButtonsTest, ChatLinesFollowOneASecondAfterTheFadeIn) {
   lord(2);
   WorkButtons& w = open();
-  ChatStandIn::lines = {{"甲", "一"}, {"乙", "二"}, {"丙", "三"}};
+  // Lines after the chat model's creation, with the bar.
+  sync("talk", {{1, {core::Value(1), core::Value(economytest::kNoon + 1), core::Value("甲"), core::Value("一")}},
+                {2, {core::Value(1), core::Value(economytest::kNoon + 2), core::Value("乙"), core::Value("二")}},
+                {3, {core::Value(1), core::Value(economytest::kNoon + 3), core::Value("丙"), core::Value("三")}}});
   std::vector<std::pair<int, std::string>> seen;
   for (int f = 0; f < 150; ++f) {  // five seconds at 30 frames a second
     frames(1);
@@ -219,6 +210,20 @@ TEST_F(WorkButtonsTest, AMarkedCityCallsToAttackOrDefendUntilTapped) {
     bar_->removeFromParent();
     WorkButtons::pendingWarCity().reset();
   }
+}
+
+TEST_F(WorkButtonsTest, TheChatButtonStopsTheTickerEmptiesTheQueueAndOpensTheWindow) {
+  lord(2);
+  WorkButtons& w = open();
+  sync("talk", {{1, {core::Value(1), core::Value(economytest::kNoon + 1), core::Value("甲"), core::Value("一")}},
+                {2, {core::Value(1), core::Value(economytest::kNoon + 2), core::Value("乙"), core::Value("二")}}});
+  frames(40);
+  ASSERT_EQ(w.tickerText(), "甲：一");
+  w.onChatTap();
+  EXPECT_FALSE(w.popNewChat().has_value()) << "the ticker stopped";
+  EXPECT_EQ(app_->manager<chat::ChatMgr>()->queue().size(), 0u) << "the queue emptied";
+  ASSERT_EQ(views.opened.size(), 1u);
+  EXPECT_EQ(views.opened[0].name, "chat.uichatmain");
 }
 
 }  // namespace

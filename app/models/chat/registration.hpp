@@ -1,0 +1,8 @@
+#pragma once
+
+namespace chat {
+
+// The chat model.
+void registerChatModels();
+
+}  // namespace chat

@@ -1,0 +1,26 @@
+#pragma once
+// The chat line every talk page shares: the emoticon panel (facePanel with
+// its shield bg and panel_hint/Panel_11/Button_1..n; faceButton shows or
+// hides it, a face appends "[n]" to the input and leaves it open), the
+// one-line editTalk whose return key sends, and the fading button that
+// scrolls a list back to its newest end.
+
+#include <functional>
+
+#include "engine/node.hpp"
+
+namespace engine::ui {
+class EditBox;
+}
+
+namespace app::chatinput {
+
+// Binds the view's emoticon panel (hidden) and input box; send runs on the
+// box's return key. Gives the box, or null without one.
+engine::ui::EditBox* bind(engine::Node& view, int faces, std::function<void()> send);
+// Shows or hides the view's emoticon panel.
+void showFaces(engine::Node& view, bool on);
+// Fades the button in (cubic ease-out) or out (cubic ease-in, then hidden).
+void fadeButton(engine::Node* bt, bool in, float seconds);
+
+}  // namespace app::chatinput
