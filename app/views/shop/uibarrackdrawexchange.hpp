@@ -20,8 +20,6 @@ class UIBarrackdrawExchange final : public app::ViewBase {
  public:
   static constexpr const char* kViewName = "barrack.uibarrackdrawexchange";
   static constexpr const char* kAsk = "是否确认花费{1}{2}购买{3}";
-  static constexpr const char* kBuy = "确定购买";
-  static constexpr const char* kCancel = "取消";
   static constexpr const char* kBagGetView = "bag.uibagget";
   static constexpr const char* kActivityGetView = "activity.uiactivityget";
   static constexpr float kCellWidth = 280, kCellHeight = 118, kAppearDelay = 10.0f / 60;
