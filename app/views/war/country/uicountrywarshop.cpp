@@ -239,10 +239,8 @@ void UICountryWarshop::drawGoods() {
     show(bound(*slot, "lbCDTip"), false);
     engine::Node* bt = bound(*slot, "btBuy");
     app::nodebits::grey(bt, !buyable_[i]);
-    if (bt) {
-      show(bound(*bt, "lbBtBuy1"), !limited);
-      show(bound(*bt, "lbBtBuy2"), limited);
-    }
+    show(bound(*slot, "lbBtBuy1"), !limited);
+    show(bound(*slot, "lbBtBuy2"), limited);
     const drop::Drop reward = shop::goodsReward(goods);
     auto* name = app::nodebits::boundText(*slot, "lbName");
     app.manager<drop::DropManager>()->SetDrop(reward, bound(*slot, "ndIcon"), app::nodebits::boundText(*slot, "lbAmt"),

@@ -76,10 +76,8 @@ TEST_F(WarShopRules, TheCooldownsPriceAndLimit) {
     bool limited;
   };
   const std::vector<Case> cases = {
-      {"an hour and a second at 60 s a gold", 60, 600, 3601, 61, true},
-      {"exactly the limit", 60, 600, 600, 10, false},
-      {"one second above the limit", 60, 600, 601, 11, true},
-      {"over", 60, 600, -30, 0, false},
+      {"an hour and a second at 60 s a gold", 60, 600, 3601, 61, true}, {"exactly the limit", 60, 600, 600, 10, false},
+      {"one second above the limit", 60, 600, 601, 11, true},           {"over", 60, 600, -30, 0, false},
       {"a clearing rate of 0 divides nothing", 0, 600, 3600, 0, true},
   };
   for (const Case& c : cases) {
