@@ -21,6 +21,7 @@
 #include "app/views/base/waitingrequest.hpp"
 #include "app/views/war/country/uicountry.hpp"
 #include "app/views/war/seasonkit.hpp"
+#include "engine/director.hpp"
 #include "engine/layout/timeline.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "engine/ui/text.hpp"
@@ -167,8 +168,9 @@ void UICountryWarshop::drawProgress(const core::Value& record) {
     if (panel && panel->view) {
       core::Ref<app::ViewBase> made = getApp().createView(UICountryWarshopFloatMsg::kViewName);
       if (auto* floatMsg = dynamic_cast<UICountryWarshopFloatMsg*>(made.get())) {
-        const engine::Size size = panel->view->getContentSize();
-        floatMsg->setPosition({size.width / 2, size.height / 2});
+        // At the middle of the screen, the panel's own size being none.
+        const engine::Size screen = engine::Director::instance().getVisibleSize();
+        floatMsg->setPosition(panel->view->convertToNodeSpace({screen.width / 2, screen.height / 2}));
         panel->view->addChild(made, kFloatZ);
         floatMsg->play(nation::progressPercent(o, gain), gain);
       }
