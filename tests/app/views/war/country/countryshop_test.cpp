@@ -39,16 +39,15 @@ class CountryShop : public ExchangeViews {
   // The clock at that hour of the test's day (2026-03-10, UTC).
   void at(double hour) { now = static_cast<std::int64_t>(kNoon + (hour - 12) * kHour); }
   void shopRecord(double timeRefresh = 0, double amount = 0) {
-    push("shop", {{kShopRecord,
-                   {{"tmplId", Value(2)}, {"timeRefresh", Value(timeRefresh)}, {"amount", Value(amount)}}}});
+    push("shop",
+         {{kShopRecord, {{"tmplId", Value(2)}, {"timeRefresh", Value(timeRefresh)}, {"amount", Value(amount)}}}});
   }
   // Goods records 1, 2, ... of the shop: template id and times bought.
   void goods(const std::vector<std::pair<double, double>>& rows) {
     std::vector<std::pair<double, campaignmaptest::Fields>> out;
     double id = 1;
     for (const auto& [tmpl, bought] : rows)
-      out.push_back(
-          {id++, {{"shopId", Value(kShopRecord)}, {"tmplId", Value(tmpl)}, {"amount", Value(bought)}}});
+      out.push_back({id++, {{"shopId", Value(kShopRecord)}, {"tmplId", Value(tmpl)}, {"amount", Value(bought)}}});
     push("shopitem", out);
   }
   UICountryShop& tab() { return make<UICountryShop>(UICountryShop::kViewName, {Value(2)}); }

@@ -98,7 +98,8 @@ TEST_F(ExchangePictures, TheRulesDialog) {
   if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
   push("warshop", {{1, {{"buyAmount", Value(12)}, {"refreshTime", Value(static_cast<double>(kNoon))}}}});
   panel({Value(8)});
-  auto& rules = make<war::country::UICountryWarshopRule>(war::country::UICountryWarshopRule::kViewName, {Value(scene_)});
+  auto& rules =
+      make<war::country::UICountryWarshopRule>(war::country::UICountryWarshopRule::kViewName, {Value(scene_)});
   frames(40);
   const engine::render::Image shot = testsupport::shootPicture(made, "nation_exchange_rule.png");
   EXPECT_TRUE(testsupport::drawnOver(shot, *bound(rules, "lbAmount", 1)));

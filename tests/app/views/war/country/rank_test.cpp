@@ -26,9 +26,7 @@ class RankTab : public ExchangeViews {
                         {4, {{"countryId", Value(4)}, {"level", Value(1)}, {"force", Value(20)}}},
                         {5, {{"countryId", Value(5)}, {"level", Value(1)}, {"force", Value(10)}}}});
   }
-  static std::string icon(engine::Node* n) {
-    return app::PortraitUtil::PortraitName(n).value_or("<none>");
-  }
+  static std::string icon(engine::Node* n) { return app::PortraitUtil::PortraitName(n).value_or("<none>"); }
 };
 
 TEST_F(RankTab, CountriesByForceThenTheLargerRecordIdInCellsSideBySide) {

@@ -87,12 +87,27 @@ TEST_F(Exchange, TheDaysTierByThePurchasesToday) {
   };
   const double yesterday = kNoon - 86400;
   const std::vector<Case> cases = {
-      {"15 of tiers 0, 10, 20", {{0, 1}, {10, 1.2}, {20, 1.5}}, 15, kNoon, "出售过半", true, "价格上涨20%", "120", true},
+      {"15 of tiers 0, 10, 20",
+       {{0, 1}, {10, 1.2}, {20, 1.5}},
+       15,
+       kNoon,
+       "出售过半",
+       true,
+       "价格上涨20%",
+       "120",
+       true},
       {"none today of tiers 5, 10", {{5, 1}, {10, 1.2}}, 0, kNoon, "库存充盈", false, "", "100", false},
       {"30 of the previous day", {{0, 1}, {10, 1.2}, {20, 1.5}}, 30, yesterday, "库存充盈", false, "", "100", false},
       {"the first tier, bought today", {{0, 1}, {10, 1.2}}, 3, kNoon, "库存充盈", false, "", "100", true},
       {"a sixth tier has no stock text",
-       {{0, 1}, {1, 1.1}, {2, 1.2}, {3, 1.3}, {4, 1.4}, {5, 1.5}}, 9, kNoon, "", true, "价格上涨50%", "150", true},
+       {{0, 1}, {1, 1.1}, {2, 1.2}, {3, 1.3}, {4, 1.4}, {5, 1.5}},
+       9,
+       kNoon,
+       "",
+       true,
+       "价格上涨50%",
+       "150",
+       true},
   };
   balance(0, 1000);
   goods();
