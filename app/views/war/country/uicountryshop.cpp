@@ -17,6 +17,7 @@
 #include "app/models/shop/shopmgr.hpp"
 #include "app/views/shop/shopgoods.hpp"
 #include "app/views/shop/shopsteps.hpp"
+#include "app/views/war/country/countrybits.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
@@ -32,8 +33,6 @@ using app::nodebits::bound;
 using app::nodebits::show;
 namespace tag = native::MSG_TAG;
 
-app::MyApp* theApp() { return dynamic_cast<app::MyApp*>(app::appHost()); }
-
 // The goods' price entries in order.
 std::vector<core::Value> pricesOf(const core::Value& goods) {
   std::vector<core::Value> out;
@@ -48,7 +47,7 @@ std::vector<core::Value> pricesOf(const core::Value& goods) {
 }  // namespace
 
 bool UICountryShop::IsDot() {
-  app::MyApp* app = theApp();
+  app::MyApp* app = runningApp();
   return app && nation::countryShopDot(*app);
 }
 

@@ -19,6 +19,7 @@
 #include "app/models/shop/goodsoverlay.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/base/waitingrequest.hpp"
+#include "app/views/war/country/countrybits.hpp"
 #include "app/views/war/country/uicountry.hpp"
 #include "app/views/war/seasonkit.hpp"
 #include "engine/director.hpp"
@@ -35,8 +36,6 @@ using app::numberField;
 using app::nodebits::bound;
 using app::nodebits::show;
 namespace tag = native::MSG_TAG;
-
-app::MyApp* theApp() { return dynamic_cast<app::MyApp*>(app::appHost()); }
 
 void fill(engine::Node* n, const core::Value& v) { app::nodebits::setFormat(n, core::Args(&v, 1)); }
 
@@ -113,7 +112,7 @@ void UICountryWarshopRule::onUpdate() {
 // ---- the tab
 
 bool UICountryWarshop::IsDot() {
-  app::MyApp* app = theApp();
+  app::MyApp* app = runningApp();
   return app && nation::warShopDot(*app, war::serverNow());
 }
 
