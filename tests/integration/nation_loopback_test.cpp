@@ -203,11 +203,15 @@ TEST_F(NationLoopback, TheKingsRoundOfTheNationPanel) {
   EXPECT_EQ(text(bound(*bound(*car, "lyCar", 1), "lbLevel")), "等级：2/3");
   shoot("nation_loopback_5.png", bound(*bound(*car, "lyCar", 1), "btUpgrade"));
 
-  // The other tabs: their views are not in this build; the area stays empty.
+  // The other tabs; the country shop draws once the answer to its request
+  // has pushed its goods.
   for (int tab : {2, 4, 6, 7, 8}) {
     panel.selectTab(core::Value(tab));
     frames(2);
     EXPECT_EQ(panel.tabIndex(), tab);
+    if (auto* shop = dynamic_cast<UICountryShop*>(panel.tabView())) {
+      EXPECT_TRUE(until([&] { return shop->goods().size() == 5; }));
+    }
     shoot("nation_loopback_" + std::to_string(tab) + ".png", bound(panel, tab == 8 ? "resourceExchange" : "resource"));
   }
   EXPECT_TRUE(toasts.shown.empty());

@@ -51,12 +51,13 @@ def nation_main_ranking():
 def exchange_slot(i):
     col, row = (i - 1) % 4, (i - 1) // 4
     x, y = 12 + 230 * col, 240 - 225 * row
-    return panel("#slot_%d" % i, x, y, 222, 210, [44, 50, 66], children=[
+    # Hidden until the tab draws goods into it.
+    return panel("#slot_%d" % i, x, y, 222, 210, [44, 50, 66], visible=False, children=[
         panel("#imgBg", 12, 112, 84, 84, [255, 255, 255]),
         panel("inner", 16, 116, 76, 76, [30, 34, 44]),
         node("#ndIcon", 54, 154, scale=0.6),
         text("#lbAmt", 92, 124, "", 16, anchor=(1, 0.5)),
-        text("#lbName", 106, 176, "", 18, anchor=(0, 0.5)),
+        text("#lbName", 104, 176, "", 16, anchor=(0, 0.5)),
         text("#isSpecial", 106, 146, "特产", 16, RED, anchor=(0, 0.5)),
         node("#ndIconCY", 118, 116, scale=0.35),
         text("#lbValCY", 134, 116, "0", 18, anchor=(0, 0.5)),
