@@ -143,11 +143,13 @@ void UICountryWarshop::onCreate(core::Args) {
 void UICountryWarshop::onUpdate() {
   const core::Value record = nation::warShop(getApp());
   if (record.isNil()) return;
-  ++redraws_;
   const double now = war::serverNow();
-  drawProgress(record);
   buyCdTime_ = numberField(record, "buyCdTime");
-  cooldownTick();
+  // A fall from the limit redraws the whole tab itself: this redraw ends,
+  // so one redraw makes one float.
+  if (cooldownTick()) return;
+  ++redraws_;
+  drawProgress(record);
   if (engine::Node* cd = bound(*this, "lbBuyCD"))
     app::TimeUtil::SetTimeCountDown(*cd, {}, buyCdTime_, {}, [this](std::int64_t) { cooldownTick(); });
   drawTier(record, now);
@@ -178,7 +180,7 @@ void UICountryWarshop::drawProgress(const core::Value& record) {
   previousProgress_ = progress;
 }
 
-void UICountryWarshop::cooldownTick() {
+bool UICountryWarshop::cooldownTick() {
   cooldown_ = nation::cooldownAt(nation::warShopOptions(), buyCdTime_, war::serverNow());
   const nation::Cooldown& c = cooldown_;
   auto* price = app::nodebits::boundText(*this, "lbValSpeed");
@@ -187,13 +189,14 @@ void UICountryWarshop::cooldownTick() {
   if (wasLimited_.value_or(false) && !c.limited) {
     wasLimited_ = false;
     onUpdate();
-    return;
+    return true;
   }
   paint(bound(*this, "lbBuyCD"), c.limited ? kLimited : kFree);
   wasLimited_ = c.limited;
   app::nodebits::grey(bound(*this, "btSpeed"), c.clearPrice == 0);
   show(bound(*this, "iconCostSpeed"), c.clearPrice > 0);
   show(price, c.clearPrice > 0);
+  return false;
 }
 
 void UICountryWarshop::drawTier(const core::Value& record, double now) {

@@ -75,8 +75,9 @@ class UICountryWarshop final : public app::ViewBase {
 
   static bool IsDot();
   void onUpdate();
-  // One step of the cooldown: its price, colour and the fall from limited.
-  void cooldownTick();
+  // One step of the cooldown: its price, colour and the fall from limited;
+  // true when that fall redrew the tab.
+  bool cooldownTick();
   void tapSpeed();
   // Buys the goods of slot i (from 1) as drawn.
   void tapBuy(int slot);

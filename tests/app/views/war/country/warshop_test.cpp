@@ -243,6 +243,20 @@ TEST_F(Exchange, AFloatOverThePanelForEachGain) {
   EXPECT_TRUE(floats().empty()) << "each goes at its frame event";
 }
 
+TEST_F(Exchange, AClearedCooldownRedrawsOnceWithOneFloat) {
+  balance(1000, 1000);
+  goods();
+  record(700, 0, kNoon, 4);
+  UICountryWarshop& t = inPanel();
+  const int drawn = t.redraws();
+  record(-1, 0, kNoon, 4);  // the clear's push: limited no more
+  frames(1);
+  EXPECT_EQ(t.redraws(), drawn + 1);
+  ASSERT_EQ(floats().size(), 1u) << "one redraw, one float";
+  EXPECT_EQ(text(bound(*floats()[0], "lbdurtext")), "特产进度+0%");
+  EXPECT_FALSE(greyed(bound(*slot(t, 1), "btBuy")));
+}
+
 TEST_F(Exchange, NoFloatWithoutTheNationPanel) {
   balance(1000, 1000);
   record(0, 0, kNoon, 1);
