@@ -2,7 +2,11 @@
 // 1 opens the panel, edits the announcement and sees it come back in the
 // country's record, loads the feed's history to its end, sends a chat line
 // and sees it pushed into the feed, and raises a war chariot; a picture of
-// every tab.
+// every tab. Against tests/fixtures/nation/scenario.json, the country shop
+// draws from the answer to its own request, buys a currency good after its
+// confirmation and refreshes by hand; the war exchange buys silver that
+// flies to the panel's exchange bar, floats the progress gained, clears its
+// cooldown for gold and shows the server's text of a refused purchase.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +16,7 @@
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/builtininits.hpp"
+#include "app/controls/component/colorutil.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/message/synctimer.hpp"
 #include "app/models/campaignmap/registration.hpp"
@@ -21,6 +26,8 @@
 #include "app/views/war/country/uicountrycar.hpp"
 #include "app/views/war/country/uicountrycommunicate.hpp"
 #include "app/views/war/country/uicountrymine.hpp"
+#include "app/views/war/country/uicountryshop.hpp"
+#include "app/views/war/country/uicountrywarshop.hpp"
 #include "engine/ui/edit_box.hpp"
 #include "engine/ui/text.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
@@ -29,12 +36,16 @@
 #include "tests/support/funcopen_guide.hpp"
 #include "tests/support/nation_modules.hpp"
 #include "tests/support/pictures.hpp"
+#include "tests/support/touches.hpp"
 
 namespace {
 
 using app::nodebits::bound;
 using loopback::pumpUntil;
 using war::country::UICountry;
+using war::country::UICountryShop;
+using war::country::UICountryWarshop;
+using war::country::UICountryWarshopFloatMsg;
 namespace tag = native::MSG_TAG;
 
 constexpr double kPlayer = 10001;
@@ -82,6 +93,15 @@ class NationLoopback : public loopback::ScreenLoopback {
       frame();
       return done();
     });
+  }
+  double recordField(const char* tag, double id, const char* name) {
+    core::Ref<core::HostObject> r = data().GetPlayerData(tag, id);
+    return r ? r->member(name).numberOr(-1) : -1;
+  }
+  void tap(engine::Node* n) {
+    ASSERT_TRUE(n);
+    testsupport::tapMiddle(*n);
+    frames(1);
   }
   double joinerField(const char* name) {
     core::Ref<core::HostObject> j = data().GetPlayerData("warjoiner", kPlayer);
@@ -183,14 +203,97 @@ TEST_F(NationLoopback, TheKingsRoundOfTheNationPanel) {
   EXPECT_EQ(text(bound(*bound(*car, "lyCar", 1), "lbLevel")), "等级：2/3");
   shoot("nation_loopback_5.png", bound(*bound(*car, "lyCar", 1), "btUpgrade"));
 
-  // The other tabs: their views are not in this build; the area stays empty.
+  // The other tabs; the country shop draws once the answer to its request
+  // has pushed its goods.
   for (int tab : {2, 4, 6, 7, 8}) {
     panel.selectTab(core::Value(tab));
     frames(2);
     EXPECT_EQ(panel.tabIndex(), tab);
+    if (auto* shop = dynamic_cast<UICountryShop*>(panel.tabView())) {
+      EXPECT_TRUE(until([&] { return shop->goods().size() == 5; }));
+    }
     shoot("nation_loopback_" + std::to_string(tab) + ".png", bound(panel, tab == 8 ? "resourceExchange" : "resource"));
   }
   EXPECT_TRUE(toasts.shown.empty());
+}
+
+TEST_F(NationLoopback, TheCountryShopBuysAfterAConfirmationAndRefreshesByHand) {
+  localserver::LocalServer server(loopback::fixtureScenarioOptions("nation/scenario.json"));
+  ASSERT_TRUE(logIn(server, [&] { return data().GetPlayerDataAmount("warshopitem") == 3; }));
+  data().m_nPlayerID = core::Value(kPlayer);
+  app::ViewUtil::RegisterBuiltinInits();
+  EXPECT_EQ(data().GetPlayerDataAmount("shop"), 0) << "the shop comes with its own request";
+
+  UICountry& panel = make<UICountry>(UICountry::kViewName, {core::Value(4)});
+  frames(1);
+  auto* tab = dynamic_cast<UICountryShop*>(panel.tabView());
+  ASSERT_TRUE(tab);
+  ASSERT_TRUE(until([&] { return tab->goods().size() == 4; }));
+  EXPECT_EQ(requests(server, "Shop_Request"), std::vector<std::string>{"Shop_Request(2)"});
+  // By template id: 1001, 1201 (1000 silver for 50 gold), 1202, 3001.
+  EXPECT_EQ(app::numberField(tab->goods()[1], "tmplId"), 1201);
+  engine::Node* silver = bound(*tab, "ndShopItem", 2);
+  EXPECT_EQ(text(bound(*bound(*silver, "lyCost", 1), "lbVal")), "50");
+  tap(bound(*silver, "btBuy"));
+  ASSERT_EQ(alerts.shown.size(), 1u);
+  EXPECT_EQ(alerts.shown[0].text, "是否确认花费50钻石购买银币");
+  alerts.shown[0].press(true);
+  ASSERT_TRUE(until([&] { return !toasts.shown.empty(); }));
+  EXPECT_EQ(requests(server, "Shop_Buy"), std::vector<std::string>{"Shop_Buy(1)"});
+  EXPECT_EQ(toasts.shown[0], (std::pair<std::string, bool>{"购买成功", true}));
+  ASSERT_TRUE(until([&] { return text(bound(*bound(*silver, "lyCost", 1), "lbVal")) == "60"; }))
+      << "bought once: 50 + 10";
+
+  // One refresh made today (the scenario's): 50 + 25 gold.
+  EXPECT_EQ(text(bound(*tab, "lbCostVal")), "75");
+  tap(bound(*tab, "btRefresh"));
+  ASSERT_TRUE(until([&] { return recordField("shop", 50, "amount") == 2; }));
+  EXPECT_EQ(requests(server, "Shop_Refresh"), std::vector<std::string>{"Shop_Refresh(2)"});
+  ASSERT_TRUE(until([&] { return text(bound(*tab, "lbCostVal")) == "100"; }));
+  EXPECT_EQ(app::numberField(tab->goods()[0], "tmplId"), 1004) << "the renewed goods";
+  EXPECT_EQ(text(bound(*bound(*silver, "lyCost", 1), "lbVal")), "50") << "bought 0 times again";
+  EXPECT_EQ(alerts.shown.size(), 1u) << "no confirmation of the refresh";
+}
+
+TEST_F(NationLoopback, TheExchangeBuysSilverFloatsTheGainAndClearsItsCooldown) {
+  localserver::LocalServer server(loopback::fixtureScenarioOptions("nation/scenario.json"));
+  ASSERT_TRUE(logIn(server, [&] { return data().GetPlayerDataAmount("warshopitem") == 3; }));
+  data().m_nPlayerID = core::Value(kPlayer);
+  app::ViewUtil::RegisterBuiltinInits();
+
+  UICountry& panel = make<UICountry>(UICountry::kViewName, {core::Value(8)});
+  frames(1);
+  auto* tab = dynamic_cast<UICountryWarshop*>(panel.tabView());
+  ASSERT_TRUE(tab);
+  EXPECT_EQ(text(bound(*tab, "lbProgress")), "30%");
+  EXPECT_TRUE(app::ColorUtil::isGray(*bound(*tab, "btSpeed"))) << "no cooldown";
+  const std::size_t before = scene_->getChildrenCount();
+  // 2001: 2000 silver for 100 honour.
+  tap(bound(*bound(*tab, "slot", 1), "btBuy"));
+  ASSERT_TRUE(until([&] { return !toasts.shown.empty(); }));
+  EXPECT_EQ(requests(server, "WarShop_Buy"), std::vector<std::string>{"WarShop_Buy(11)"});
+  EXPECT_EQ(toasts.shown[0], (std::pair<std::string, bool>{"购买成功", true}));
+  EXPECT_GT(scene_->getChildrenCount(), before) << "the silver flies to the exchange bar";
+  ASSERT_TRUE(until([&] { return text(bound(*tab, "lbProgress")) == "50%"; }));
+  bool floated = false;
+  for (const auto& c : panel.getChildren()) floated = floated || dynamic_cast<UICountryWarshopFloatMsg*>(c.get());
+  EXPECT_TRUE(floated) << "the gain of 2 floats over the panel";
+  EXPECT_EQ(text(bound(*tab, "lbJiageDesc")), "库存充盈");
+
+  // 300 s of cooldown at 60 s a gold.
+  ASSERT_FALSE(app::ColorUtil::isGray(*bound(*tab, "btSpeed")));
+  EXPECT_EQ(text(bound(*tab, "lbValSpeed")), "5");
+  tap(bound(*tab, "btSpeed"));
+  ASSERT_TRUE(until([&] { return toasts.shown.size() == 2; }));
+  EXPECT_EQ(requests(server, "WarShop_CdClear"), std::vector<std::string>{"WarShop_CdClear()"});
+  EXPECT_EQ(toasts.shown[1], (std::pair<std::string, bool>{"加速冷却成功", true}));
+  ASSERT_TRUE(until([&] { return app::ColorUtil::isGray(*bound(*tab, "btSpeed")); }));
+
+  server.setVar("refuseWarShopBuy", 1);
+  tap(bound(*bound(*tab, "slot", 1), "btBuy"));
+  ASSERT_TRUE(until([&] { return toasts.shown.size() == 3; }));
+  EXPECT_EQ(toasts.shown[2], (std::pair<std::string, bool>{"兑换失败", false}));
+  EXPECT_EQ(recordField("warshop", 1, "buyAmount"), 1) << "the client changes nothing";
 }
 
 }  // namespace

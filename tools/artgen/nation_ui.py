@@ -5,7 +5,8 @@ currency bars with their "+" buttons), the my-country tab nation_main_mine
 with its member row nation_main_mine_node and the announcement editor
 nation_editannounce, the feed tab nation_main_communicate (with its
 emoticon panel), the war chariot tab nation_main_war_chariot, and the older
-country shop nation_main_shop with its bottom slot nation_main_shop_node;
+country shop nation_main_shop with its bottom slot nation_main_shop_node
+(with the nation tab's goods slots and refresh area);
 the emoticons 6 to 41 res/icon/face/ the alliance art lacks, the flags
 res/icon/nation/flag0 to flag3, and the title
 light skeleton res/skeleton/ui/countrytitle. Committed; run
@@ -216,6 +217,26 @@ def nation_main_war_chariot():
     layout("nation_main_war_chariot", CONTENT[0], CONTENT[1], root)
 
 
+SHOP_SLOTS = 6
+
+
+def shop_slot(i):
+    """A goods slot of the nation tab: hidden until it has goods."""
+    col, row = (i - 1) % 3, (i - 1) // 3
+    x, y = 20 + 302 * col, 372 - 178 * row
+    costs = [node("#lyCost_%d" % k, 110 + 86 * (k - 1), 62, [
+        node("#ndIcon", 0, 0, scale=0.35),
+        text("#lbVal", 16, 0, "0", 16, anchor=(0, 0.5))]) for k in (1, 2)]
+    return panel("#ndShopItem_%d" % i, x, y, 292, 170, [44, 50, 66], visible=False, children=[
+        panel("iconBg", 12, 64, 92, 92, [30, 34, 44]),
+        node("#ndIcon", 58, 110, scale=0.7),
+        text("#lbAmount", 100, 74, "", 16, anchor=(1, 0.5)),
+        text("#lbName", 114, 130, "", 20, anchor=(0, 0.5)),
+    ] + costs + [
+        button("#btBuy", 146, 28, 150, 40, "购买", "btn_gold", 18),
+    ])
+
+
 def nation_main_shop():
     root = node("nation_main_shop", 0, 0, [
         panel("listBg", 10, 190, 920, 360, [28, 32, 42]),
@@ -224,6 +245,15 @@ def nation_main_shop():
         text("#lbRefreshTime", 150, 170, "{1}", 18, GOLD, anchor=(0, 0.5)),
         node("#ndSpecial_1", 240, 80),
         node("#ndSpecial_2", 700, 80),
+    ] + [shop_slot(i) for i in range(1, SHOP_SLOTS + 1)] + [
+        # The nation tab's refresh area; the older window leaves it hidden.
+        node("#ndBottom", 560, 100, [
+            panel("bottomBg", 0, -40, 360, 80, [28, 32, 42]),
+            text("", 16, 0, "手动刷新：", 18, GREY, anchor=(0, 0.5)),
+            node("#ndCostIcon", 120, 0, scale=0.4),
+            text("#lbCostVal", 140, 0, "0", 18, anchor=(0, 0.5)),
+            button("#btRefresh", 280, 0, 120, 44, "刷新", "btn_green", 20),
+        ], visible=False),
     ])
     layout("nation_main_shop", CONTENT[0], CONTENT[1], root)
     costs = [node("#ndCost_%d" % i, -110 + 150 * (i - 1), -44, [

@@ -10,6 +10,7 @@
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/base/waitingrequest.hpp"
 #include "app/views/shop/nodeexchange.hpp"
+#include "app/views/shop/shopsteps.hpp"
 #include "core/callable.hpp"
 #include "core/whole.hpp"
 #include "engine/director.hpp"
@@ -64,24 +65,16 @@ bool UIBarrackShop::buyOtherwise(const core::Value& item) {
   const core::Value tmpl = app::recordField(item, "shopitemTmpl");
   const double dropType = numberField(tmpl, "dropType");
   if (dropType != kItemDrop && dropType != kHeroSoulDrop) return false;
-  app::MyApp& app = getApp();
-  const core::Value record =
-      app.manager<playerdata::PlayerDataMgr>()->GetPlayerData("shopitem", numberField(item, "dataId"));
   const core::Value goodsId(numberField(item, "dataId"));
-  std::weak_ptr<bool> alive = alive_;
-  const core::Value args[] = {record, core::Value(core::function([this, alive, goodsId](core::Args) {
-                                if (alive.expired()) return core::Value();
-                                app::sendWaiting(*this, tag::Shop_Buy, {goodsId}, [this](const std::string& error) {
-                                  if (!error.empty()) {
-                                    app::toasts().show(error, false);
-                                    return;
-                                  }
-                                  app::toasts().show(kBought, true);
-                                  onUpdate();
-                                });
-                                return core::Value();
-                              }))};
-  app::sceneViews().open(kItemDialog, args);
+  const core::Value record(getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerData("shopitem", goodsId.asNumber()));
+  shop::itemDialogBuy(*this, alive_, record, goodsId, [this](const std::string& error) {
+    if (!error.empty()) {
+      app::toasts().show(error, false);
+      return;
+    }
+    app::toasts().show(kBought, true);
+    onUpdate();
+  });
   return true;
 }
 

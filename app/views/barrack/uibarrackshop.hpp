@@ -15,6 +15,7 @@
 
 #include "app/controls/component/tab.hpp"
 #include "app/controls/component/tableviewutil.hpp"
+#include "app/views/shop/shopsteps.hpp"
 #include "app/views/shop/uibarrackdrawexchange.hpp"
 
 namespace barrack {
@@ -23,7 +24,7 @@ class UIBarrackShop final : public shop::UIBarrackdrawExchange {
  public:
   static constexpr const char* kViewName = "barrack.uibarrackshop";
   static constexpr int BARRACK_SHOP = 1, SHOP_SHOW = 2;
-  static constexpr const char* kItemDialog = "base.view.uialertitembuy";
+  static constexpr const char* kItemDialog = shop::kItemBuyDialog;
   static constexpr const char* kBought = "购买成功";
   // Goods whose drop is an item or a hero's soul stones go through the item dialog.
   static constexpr double kItemDrop = 4, kHeroSoulDrop = 23;

@@ -20,6 +20,7 @@
 #include "app/views/base/waitingrequest.hpp"
 #include "app/views/shop/nodeexchange.hpp"
 #include "app/views/shop/shopgoods.hpp"
+#include "app/views/shop/shopsteps.hpp"
 #include "core/table.hpp"
 #include "engine/ui/widget.hpp"
 #include "native/msgtag.hpp"
@@ -73,14 +74,9 @@ void UIBarrackdrawExchange::onUpdate() {
   items_ = goodsEntries(app, listType_);
   app::TableViewUtil::UpdateData(*table_, items_);
   table_->setContentOffset(table_->minContainerOffset());
-  if (engine::Node* label = bound(*this, "refreshtime")) {
-    if (const std::optional<double> end = app.manager<shop::ShopManager>()->renewalTime(listType_, record))
-      app::TimeUtil::SetTimeCountDown(*label, std::string(app::TimeUtil::kDefaultFormat), *end,
-                                      [this] { countdownEnded(); });
-  }
-  needGold_ = app.manager<shop::ShopManager>()->refreshPrice(listType_, record, app::serverTime());
-  app.manager<cost::CostMgr>()->SetCostComp(bound(*this, "nodeGold"), nullptr, nullptr, nullptr,
-                                            {cost::CostType::Currency, ShopManager::kGold, *needGold_});
+  renewalCountdown(bound(*this, "refreshtime"), app.manager<shop::ShopManager>()->renewalTime(listType_, record),
+                   [this] { countdownEnded(); });
+  needGold_ = drawRefreshPrice(app, listType_, record, app::serverTime(), bound(*this, "nodeGold"), nullptr);
   const core::Value p[] = {core::Value(*needGold_)};
   app::nodebits::setFormat(bound(*this, "price"), p);
 }
@@ -95,12 +91,7 @@ void UIBarrackdrawExchange::countdownEnded() {
 
 void UIBarrackdrawExchange::pressRefresh() {
   if (!needGold_) return;
-  if (!getApp()
-           .manager<cost::CostMgr>()
-           ->CheckCost(cost::CostType::Currency, ShopManager::kGold, *needGold_, true)
-           .first)
-    return;
-  app::sendWaiting(*this, tag::Shop_Refresh, {core::Value(listType_)}, [this](const std::string& error) {
+  paidRefresh(getApp(), *this, listType_, *needGold_, [this](const std::string& error) {
     if (error.empty()) onUpdate();
   });
 }
@@ -125,17 +116,7 @@ void UIBarrackdrawExchange::tapGoods(int idx) {
   const core::Value fill[] = {core::Value(price), core::Value(currencyName), core::Value(goodsName)};
   const std::string text = core::toDisplayText(app::Localization::GetDesc(kAsk, core::Args(fill, 3)));
   const core::Value goodsId(numberField(item, "dataId"));
-  std::weak_ptr<bool> alive = life_;
-  app::alerts().confirm(
-      text,
-      [this, alive, goodsId, tmpl] {
-        if (!alive.expired()) buy(goodsId, tmpl);
-      },
-      {}, std::string(kBuy), std::string(kCancel));
-}
-
-void UIBarrackdrawExchange::buy(const core::Value& goodsId, const core::Value& tmpl) {
-  app::sendWaiting(*this, tag::Shop_Buy, {goodsId}, [this, tmpl](const std::string& error) {
+  confirmShopBuy(*this, life_, text, goodsId, [this, tmpl](const std::string& error) {
     if (error.empty())
       bought(tmpl);
     else

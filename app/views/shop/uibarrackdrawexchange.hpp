@@ -24,8 +24,6 @@ class UIBarrackdrawExchange : public app::ViewBase {
  public:
   static constexpr const char* kViewName = "barrack.uibarrackdrawexchange";
   static constexpr const char* kAsk = "是否确认花费{1}{2}购买{3}";
-  static constexpr const char* kBuy = "确定购买";
-  static constexpr const char* kCancel = "取消";
   static constexpr const char* kBagGetView = "bag.uibagget";
   static constexpr const char* kActivityGetView = "activity.uiactivityget";
   static constexpr float kCellWidth = 280, kCellHeight = 118, kAppearDelay = 10.0f / 60;
@@ -52,8 +50,6 @@ class UIBarrackdrawExchange : public app::ViewBase {
   // Asks for the shop, arms the refresh button and puts the list of
   // cellWidth-wide cells into the area node.
   void initHeroTable(const char* area = "panelHeroTable", float cellWidth = kCellWidth);
-  // A confirmed purchase of one unit of the goods (its shopitem record).
-  void buy(const core::Value& goodsId, const core::Value& shopItemTmpl);
   // After a purchase the server accepted: the reward, the list redrawn.
   virtual void bought(const core::Value& shopItemTmpl);
   // A purchase the server refused: its text as a toast.

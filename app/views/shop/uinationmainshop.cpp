@@ -15,6 +15,7 @@
 #include "app/views/base/waitingrequest.hpp"
 #include "app/views/shop/nodeexchange.hpp"
 #include "app/views/shop/shopgoods.hpp"
+#include "app/views/shop/shopsteps.hpp"
 #include "core/table.hpp"
 #include "core/whole.hpp"
 #include "engine/ui/widget.hpp"
@@ -32,8 +33,6 @@ namespace tag = native::MSG_TAG;
 namespace {
 
 constexpr const char* kBought = "购买成功";
-constexpr const char* kBuy = "确定购买";
-constexpr const char* kCancel = "取消";
 constexpr int kCurrencyDrop = 1;
 
 core::Value costEntry(const core::Value& tmpl, double i) {
@@ -110,19 +109,12 @@ void UINationMainShopNode::tap() {
                               core::Value(dropName(app, tmpl))};
   const std::string text = core::toDisplayText(app::Localization::GetDesc(kAsk, core::Args(fill, 5)));
   const core::Value goodsId = recordField(entry_, "dataId");
-  std::weak_ptr<bool> alive = life_;
-  app::alerts().confirm(
-      text,
-      [this, alive, goodsId] {
-        if (alive.expired()) return;
-        app::sendWaiting(*this, tag::Shop_Buy, {goodsId}, [this](const std::string& error) {
-          if (!error.empty()) return;
-          app::toasts().show(app::Localization::GetDescText(kBought), true);
-          bought_ += 1;
-          drawPrices();
-        });
-      },
-      {}, std::string(kBuy), std::string(kCancel));
+  confirmShopBuy(*this, life_, text, goodsId, [this](const std::string& error) {
+    if (!error.empty()) return;
+    app::toasts().show(app::Localization::GetDescText(kBought), true);
+    bought_ += 1;
+    drawPrices();
+  });
 }
 
 // ---- the window
@@ -197,19 +189,12 @@ void UINationMainShop::tapGoods(int idx) {
                               core::Value(dropName(app, tmpl))};
   const std::string text =
       core::toDisplayText(app::Localization::GetDesc("是否确认花费{1}{2}购买{3}", core::Args(fill, 3)));
-  std::weak_ptr<bool> alive = life_;
-  app::alerts().confirm(
-      text,
-      [this, alive, item] {
-        if (alive.expired()) return;
-        app::sendWaiting(*this, tag::Shop_Buy, {recordField(item, "dataId")}, [this, item](const std::string& error) {
-          if (!error.empty()) return;
-          app::toasts().show(app::Localization::GetDescText(kBought), true);
-          if (item.isTable()) item.asTable().set("buyAmount", core::Value(numberField(item, "buyAmount") + 1));
-          table_->reloadData();
-        });
-      },
-      {}, std::string(kBuy), std::string(kCancel));
+  confirmShopBuy(*this, life_, text, recordField(item, "dataId"), [this, item](const std::string& error) {
+    if (!error.empty()) return;
+    app::toasts().show(app::Localization::GetDescText(kBought), true);
+    if (item.isTable()) item.asTable().set("buyAmount", core::Value(numberField(item, "buyAmount") + 1));
+    table_->reloadData();
+  });
 }
 
 void registerUINationMainShop() {

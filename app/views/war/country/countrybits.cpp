@@ -1,5 +1,6 @@
 #include "app/views/war/country/countrybits.hpp"
 
+#include "app/controls/common/app_host.hpp"
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/models/campaignmap/campaignmapmgr.hpp"
@@ -10,6 +11,8 @@
 #include "packages/mvc/myapp.hpp"
 
 namespace war::country {
+
+app::MyApp* runningApp() { return dynamic_cast<app::MyApp*>(app::appHost()); }
 
 void setMiniCityIcon(app::MyApp& app, engine::Node* node, double cityId) {
   if (!node) return;

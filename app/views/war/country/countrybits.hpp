@@ -1,6 +1,6 @@
 #pragma once
-// What the nation tabs share: a fief's minimap mark and the cost tooltip
-// of an area.
+// What the nation tabs share: the running app for their class dots, a
+// fief's minimap mark and the cost tooltip of an area.
 
 namespace app {
 class MyApp;
@@ -10,6 +10,10 @@ class Node;
 }
 
 namespace war::country {
+
+// The running app, for what is asked without a view (the class dots); null
+// without one.
+app::MyApp* runningApp();
 
 // The city's mark on the war minimap: the country's marked city as
 // "#campaign/dacheng9.png" while the country holds it (else

@@ -7,6 +7,10 @@
 #include "app/views/war/country/uicountryoffice.hpp"
 #include "app/views/war/country/uicountryofficeappoint.hpp"
 #include "app/views/war/country/uicountryofficeorder.hpp"
+#include "app/views/war/country/uicountryrank.hpp"
+#include "app/views/war/country/uicountryshop.hpp"
+#include "app/views/war/country/uicountrywarshop.hpp"
+#include "app/views/war/country/uicountrywarshopspecialty.hpp"
 #include "app/views/war/country/uicountrywork.hpp"
 
 void war::country::registerCountryViews() {
@@ -18,4 +22,8 @@ void war::country::registerCountryViews() {
   registerUICountryOfficeAppoint();
   registerUICountryOfficeOrder();
   registerUICountryWork();
+  registerUICountryRank();
+  registerUICountryShop();
+  registerUICountryWarshop();
+  registerUICountryWarshopSpecialty();
 }

@@ -1,5 +1,7 @@
 #include "app/views/war/country/uicountry.hpp"
 
+#include "app/views/war/country/countrybits.hpp"
+
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
@@ -28,8 +30,6 @@ constexpr core::LogDomain kLog("nation");
 using app::nodebits::bound;
 using app::nodebits::show;
 
-app::MyApp* theApp() { return dynamic_cast<app::MyApp*>(app::appHost()); }
-
 }  // namespace
 
 bool UICountry::pageDot(const char* viewName) {
@@ -38,7 +38,7 @@ bool UICountry::pageDot(const char* viewName) {
 }
 
 bool UICountry::IsDot() {
-  app::MyApp* app = theApp();
+  app::MyApp* app = runningApp();
   if (!app) return false;
   core::Ref<campaignmap::CampaignMapMgr> war = app->managerIfAny<campaignmap::CampaignMapMgr>();
   if (war && war->IsCommunicateDot()) return true;

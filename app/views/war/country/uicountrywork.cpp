@@ -28,8 +28,6 @@ namespace {
 using app::nodebits::bound;
 using app::nodebits::show;
 
-app::MyApp* theApp() { return dynamic_cast<app::MyApp*>(app::appHost()); }
-
 void fill(engine::Node* n, std::initializer_list<core::Value> values) {
   const std::vector<core::Value> v(values);
   app::nodebits::setFormat(n, core::Args(v.data(), v.size()));
@@ -52,7 +50,7 @@ core::Value rewardList(const std::vector<drop::Drop>& drops) {
 }  // namespace
 
 bool UICountryWork::IsDot() {
-  app::MyApp* app = theApp();
+  app::MyApp* app = runningApp();
   return app && app->managerIfAny<campaignmap::CampaignMapMgr>() && nation::titleDot(*app, war::serverNow());
 }
 

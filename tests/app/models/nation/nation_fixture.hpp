@@ -60,6 +60,12 @@ class NationFixture : public campaignmaptest::CampaignMapFixture {
                           {"assembleCount", Value(count)},
                           {"assembleRefreshTime", Value(countAt)}}}});
   }
+  // The server deletes records of a tag.
+  void remove(const std::string& tag, std::vector<double> ids) {
+    const auto& st = *data().m_tDataStruct.at(tag);
+    data().OnSyncData(*native::playerdata::encodeSyncData(
+        {}, {native::playerdata::SyncDelete{tag, static_cast<double>(st.structtag), std::move(ids)}}));
+  }
   void embassy(double level) { push("homebuilding", {{119, {{"tmplId", Value(119)}, {"level", Value(level)}}}}); }
   app::MyApp& app() { return *app_; }
   double t(double secondsAgo) const { return static_cast<double>(kNoon) - secondsAgo; }

@@ -102,7 +102,8 @@ TEST_F(UICountryTest, TheExchangeBarAndItsFlightTargetOnlyWithTabEight) {
   EXPECT_FALSE(p.GetResDestPos(13)) << "no target while the exchange bar is hidden";
   click(p, 8);
   EXPECT_EQ(p.tabIndex(), 8);
-  EXPECT_TRUE(p.tabView() == nullptr) << "the exchange tab is not in this build: an empty area";
+  ASSERT_TRUE(p.tabView());
+  EXPECT_EQ(p.tabView()->getName(), "war.country.uicountrywarshop") << "the exchange tab in the area";
   EXPECT_FALSE(bar->isVisible());
   EXPECT_TRUE(exchange->isVisible());
   const std::optional<engine::Vec2> at = p.GetResDestPos(13);
