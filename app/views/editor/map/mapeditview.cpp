@@ -5,6 +5,7 @@
 #include "app/views/editor/editorkit.hpp"
 #include "app/views/editor/map/mapview.hpp"
 #include "app/views/editor/viewconfig.hpp"
+#include "engine/render/scene_nodes.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -38,10 +39,13 @@ core::Ref<engine::text::Label> caption(const std::string& text, int row) {
 void MapEditView::onCreate(core::Args) {
   mapeditor = getApp().manager<MapEditor>().get();
   addChild(rectangle({0, 0}, {1136, kTop}, {0.9f, 0.9f, 0.9f, 0.5f}));
+  // A map larger than its area is cut at the panel and the page bar.
+  auto area = engine::render::ClippingRectNode::create(engine::Rect(0, 0, 960.0f * 1136 / 1280, kTop));
   core::Ref<app::ViewBase> map = getApp().createView("editor.map.mapview");
   map->setPosition(480.0f * 1136 / 1280, 320.0f * 640 / 720);
   map->setScale(1136.0f / 1280, 640.0f / 720);
-  addChild(map);
+  area->addChild(map);
+  addChild(area);
   core::Ref<app::ViewBase> panel = getApp().createView("editor.map.propertytab");
   panel->setPosition(960.0f * 1136 / 1280, 0);
   addChild(panel);

@@ -239,6 +239,9 @@ void MapView::onMapTileUpdate() {
 
 MapTile* MapView::pick(const engine::Touch& t) const {
   if (!m_Layout) return nullptr;
+  // Only the part of the map in sight takes touches.
+  if (auto* area = dynamic_cast<const engine::render::ClippingRectNode*>(getParent()))
+    if (!area->getClippingRegion().contains(area->convertToNodeSpace(t.location))) return nullptr;
   const engine::Vec2 p = convertToNodeSpace(t.location);
   MapTile* tile = tileOf(combat::HexLib::pixel_to_hex(*m_Layout, {p.x, p.y}));
   return tile && tile->isVisible() ? tile : nullptr;

@@ -7,6 +7,9 @@
 // is selected when it lifts. Tiles are pooled by hex key: made once, hidden
 // outside the map shown, never destroyed while the view lives.
 //
+// When the view stands in a clipping rectangle, touches outside it are
+// declined like touches beside the map.
+//
 // A map whose size fields do not make a grid (cols or rows not a whole
 // number from 1 to 36, hexsize not positive, centeroffset without numbers)
 // is not drawn: its tiles are hidden, touches declined and a log line

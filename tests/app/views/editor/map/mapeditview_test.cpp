@@ -94,7 +94,7 @@ TEST_F(MapEditPage, RenumberingTheSelectedMapLeavesTheSelectionOnTheOldId) {
   open();
   press("add");
   tapRow(0);
-  tapHex(0, 0);
+  tapHex(3, 2);
   typeId(0, "9");
   EXPECT_EQ(list()->cellAt(0)->editID->getString(), "9");
   EXPECT_TRUE(markers()[0]) << "no reload yet";
@@ -144,12 +144,12 @@ TEST_F(MapEditPage, AddingAnObstacleAndEditingItsCost) {
   press("add");
   tapRow(0);
   tapHex(2, 1);
-  tapHex(0, 0);
+  tapHex(3, 2);
   subPage("tile prop");
   press("add");
   tapHex(2, 1);
   press("add");
-  MapTile& a = *mapView().tileOf(combat::Hex(0, 0));
+  MapTile& a = *mapView().tileOf(combat::Hex(3, 2));
   MapTile& b = *mapView().tileOf(combat::Hex(2, 1));
   EXPECT_TRUE(b.selected());
   EXPECT_FALSE(a.selected());

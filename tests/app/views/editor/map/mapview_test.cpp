@@ -189,12 +189,23 @@ TEST_F(HexView, TouchesPickTheLastShownHexAndOnlyBeginOnOne) {
   tap(at(500, 250));
   EXPECT_EQ(model().m_nSelHex.asTable().get("r").asNumber(), 3) << "row 5 lies outside the map";
   // Onto the map, then off it: the last shown hex is taken.
-  d.drag(onScreen(*tile(0, 0)), at(2000, -2000), 10);
-  EXPECT_EQ(model().m_nSelHex.asTable().get("q").asNumber(), 0);
-  EXPECT_EQ(model().m_nSelHex.asTable().get("r").asNumber(), 0);
+  d.drag(onScreen(*tile(1, 1)), at(0, -2000), 10);
+  EXPECT_EQ(model().m_nSelHex.asTable().get("q").asNumber(), 1);
+  EXPECT_EQ(model().m_nSelHex.asTable().get("r").asNumber(), 1);
   // Begun outside: declined, also when it moves onto the map.
-  d.drag(at(2000, -2000), onScreen(*tile(1, 1)), 10);
-  EXPECT_EQ(model().m_nSelHex.asTable().get("q").asNumber(), 0);
+  d.drag(at(0, -2000), onScreen(*tile(2, 1)), 10);
+  EXPECT_EQ(model().m_nSelHex.asTable().get("q").asNumber(), 1);
+}
+
+TEST_F(HexView, AHexUnderThePanelIsCutAndNotPicked) {
+  open();
+  select(addMap());
+  MapTile& under = *tile(7, 1);
+  ASSERT_GT(onScreen(under).x, 852);
+  tap(onScreen(under));
+  EXPECT_TRUE(model().m_nSelHex.isNil());
+  tapHex(5, 1);
+  EXPECT_EQ(model().m_nSelHex.asTable().get("q").asNumber(), 5);
 }
 
 TEST_F(HexView, ATouchOnAHexReachesTheListenersBehindTheMap) {
@@ -207,7 +218,7 @@ TEST_F(HexView, ATouchOnAHexReachesTheListenersBehindTheMap) {
     return false;
   };
   engine::Director::instance().eventDispatcher().addListener(l, 5);
-  tapHex(0, 0);
+  tapHex(2, 1);
   EXPECT_EQ(behind, 1) << "not swallowed";
   engine::Director::instance().eventDispatcher().removeListener(l.get());
 }
