@@ -123,8 +123,10 @@ std::string CombatMap::RecordFault(double id, const core::Value& record) {
 LayoutOrigin MapLayoutOrigin(Point hexSize, int cols, int rows, Point centreOffset, Point screenCentre) {
   const Layout atZero{HexLib::layout_pointy, hexSize, {0, 0}};
   const Point first = HexLib::hex_to_pixel(atZero, HexLib::roffset_to_cube(HexLib::EVEN, {0, 0}));
-  const Point last = HexLib::hex_to_pixel(atZero, HexLib::roffset_to_cube(HexLib::EVEN, {cols - 1 - rows % 2, rows - 1}));
-  return {first, last,
+  const Point last =
+      HexLib::hex_to_pixel(atZero, HexLib::roffset_to_cube(HexLib::EVEN, {cols - 1 - rows % 2, rows - 1}));
+  return {first,
+          last,
           {screenCentre.x - (first.x + last.x) / 2 + centreOffset.x,
            screenCentre.y - (first.y + last.y) / 2 + centreOffset.y}};
 }

@@ -1,6 +1,5 @@
 #include "app/models/editor/recordfiles.hpp"
 
-
 #include "core/error.hpp"
 
 namespace editor {

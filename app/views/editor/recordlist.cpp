@@ -8,6 +8,7 @@
 #include "core/format.hpp"
 #include "core/log.hpp"
 #include "engine/action.hpp"
+#include "packages/mvc/myapp.hpp"
 
 namespace editor {
 
@@ -50,9 +51,12 @@ core::Ref<RecordCell> RecordCell::create(const ListModel* model, Value record) {
   });
   c->editID = field.get();
   c->addChild(field);
-  auto del = textButton("del", [self = c.get()] {
-    if (const Value id = self->id(); id.isNumber()) self->model_->del(id.asNumber());
-  }, ViewConfig::ButtonFontSize);
+  auto del = textButton(
+      "del",
+      [self = c.get()] {
+        if (const Value id = self->id(); id.isNumber()) self->model_->del(id.asNumber());
+      },
+      ViewConfig::ButtonFontSize);
   del->setTitleColor(kDelColour);
   del->setAnchorPoint({0.5f, 0.5f});
   del->setPosition(260, h / 2);
@@ -82,8 +86,8 @@ void RecordCell::Update(Value record) {
 
 void RecordCell::onAttach() {
   editID->stopActionByTag(kPulseTag);
-  auto pulse = engine::RepeatForever::create(engine::Sequence::create(
-      {engine::TintTo::create(0.5f, kPulse), engine::TintTo::create(0.5f, {255, 255, 255})}));
+  auto pulse = engine::RepeatForever::create(
+      engine::Sequence::create({engine::TintTo::create(0.5f, kPulse), engine::TintTo::create(0.5f, {255, 255, 255})}));
   pulse->setTag(kPulseTag);
   editID->runAction(pulse);
 }
@@ -131,7 +135,8 @@ void RecordListView::build(ListModel model, const Look& look) {
   tableView = table.get();
   addChild(table);
   table->reloadData();
-  auto add = textButton("add", [this] { model_.add(); }, ViewConfig::ButtonFontSize);
+  auto add = textButton(
+      "add", [this] { model_.add(); }, ViewConfig::ButtonFontSize);
   add->setAnchorPoint({0.5f, 0.5f});
   add->setPosition(160, 30);
   addChild(add);
@@ -143,9 +148,22 @@ void RecordListView::build(ListModel model, const Look& look) {
 }
 
 void RecordListView::buildForRecords(RecordSet& records) {
-  constexpr float kPage = 640;
+  constexpr float kPage = RecordEditView::kPageHeight;
   build(listModelOf(records),
         {kPage - ViewConfig::PropHeight, {0.5f, 0.5f, 0.5f, 0.5f}, kPage - ViewConfig::PropHeight - 60, 320});
+}
+
+// ---- RecordEditView ----
+
+void RecordEditView::build(const std::string& tabView, float tabX, bool backdrop, std::function<void()> save) {
+  if (backdrop) addChild(rectangle({0, 0}, {1280, kPageHeight}, {0.9f, 0.9f, 0.9f, 0.5f}));
+  core::Ref<app::ViewBase> tab = getApp().createView(tabView);
+  tab->setPosition(tabX, 0);
+  addChild(tab);
+  auto b = textButton("save", std::move(save), ViewConfig::ButtonFontSize);
+  b->setAnchorPoint({0.5f, 0.5f});
+  b->setPosition(480, kPageHeight - ViewConfig::PropHeight / 2);
+  addChild(b);
 }
 
 void RecordListView::reload() { tableView->reloadDataInPlace(); }

@@ -90,4 +90,17 @@ class RecordListView : public app::ViewBase {
   core::Ref<core::Callable> reload_;
 };
 
+// The edit view of a record page: a backdrop over the page (the buff page
+// only), the page's tab view at (tabX, 0) and "save" at the top, 480 from
+// the left, calling save.
+class RecordEditView : public app::ViewBase {
+ public:
+  static constexpr float kPageHeight = 640;
+  using ViewBase::ViewBase;
+  std::string_view typeName() const override { return "RecordEditView"; }
+
+ protected:
+  void build(const std::string& tabView, float tabX, bool backdrop, std::function<void()> save);
+};
+
 }  // namespace editor

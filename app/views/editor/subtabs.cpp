@@ -13,6 +13,12 @@ void SubTabView::addTab(const std::string& name, std::function<void()> show, eng
   m_tTab[name] = tab.get();
 }
 
+void SubTabView::addViewTab(const std::string& name, const std::string& view, app::ViewBase*& slot, engine::Vec2 at,
+                            engine::Vec2 start, float labelSize) {
+  addTab(
+      name, [this, view, &slot, at] { replaceView(slot, view, at); }, start, labelSize);
+}
+
 app::ViewBase* SubTabView::replaceView(app::ViewBase*& slot, const std::string& view, engine::Vec2 at) {
   if (slot) {
     slot->removeFromParent();

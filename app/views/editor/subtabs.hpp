@@ -29,6 +29,10 @@ class SubTabView : public app::ViewBase {
   void addTab(const std::string& name, std::function<void()> show, engine::Vec2 start, float labelSize);
   // Replaces the view in slot by a new one of that name, added at at.
   app::ViewBase* replaceView(app::ViewBase*& slot, const std::string& view, engine::Vec2 at);
+  // A tab whose sub-page is one view, made at at in place of the one in
+  // slot (a record page's list or property view inside its column).
+  void addViewTab(const std::string& name, const std::string& view, app::ViewBase*& slot, engine::Vec2 at,
+                  engine::Vec2 start, float labelSize);
 
  private:
   int tabs_ = 0;

@@ -61,7 +61,8 @@ void MapEditor::init() {
     loadError_ = "the battle-map master file " + masterPath_ +
                  " does not read as a list of maps; mend it, it is "
                  "not saved over";
-    core::printError("%s", loadError_.c_str());
+    // Reported without raising: the page opens on no maps and Save refuses.
+    core::reportError(loadError_);
     return;
   }
   for (const Value& record : list) {

@@ -1,7 +1,6 @@
 #include "app/views/editor/buff/buffeditview.hpp"
 
 #include "app/models/editor/buff/buffeditor.hpp"
-#include "app/views/editor/editorkit.hpp"
 #include "app/views/editor/viewconfig.hpp"
 #include "core/error.hpp"
 #include "packages/mvc/modulecatalog.hpp"
@@ -10,19 +9,12 @@
 namespace editor::buff {
 
 namespace {
-constexpr float kHeight = 640;
+constexpr float kHeight = RecordEditView::kPageHeight;
 }  // namespace
 
 void BuffEditView::onCreate(core::Args) {
   model = getApp().manager<BuffEditor>().get();
-  addChild(rectangle({0, 0}, {1280, kHeight}, {0.9f, 0.9f, 0.9f, 0.5f}));
-  core::Ref<app::ViewBase> tab = getApp().createView("editor.buff.bufftab");
-  tab->setPosition(0, 0);
-  addChild(tab);
-  auto save = textButton("save", [this] { model->Save(); }, ViewConfig::ButtonFontSize);
-  save->setAnchorPoint({0.5f, 0.5f});
-  save->setPosition(480, kHeight - ViewConfig::PropHeight / 2);
-  addChild(save);
+  build("editor.buff.bufftab", 0, true, [this] { model->Save(); });
 }
 
 void BuffTab::onCreate(core::Args) {

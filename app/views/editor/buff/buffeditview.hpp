@@ -11,9 +11,9 @@ namespace editor::buff {
 
 class BuffEditor;
 
-class BuffEditView : public app::ViewBase {
+class BuffEditView : public RecordEditView {
  public:
-  using ViewBase::ViewBase;
+  using RecordEditView::RecordEditView;
   std::string_view typeName() const override { return "BuffEditView"; }
   void onCreate(core::Args args) override;
   BuffEditor* model = nullptr;

@@ -49,18 +49,20 @@ void MapEditView::onCreate(core::Args) {
   core::Ref<app::ViewBase> panel = getApp().createView("editor.map.propertytab");
   panel->setPosition(960.0f * 1136 / 1280, 0);
   addChild(panel);
-  auto save = textButton("save", [this] { mapeditor->Save(); }, 20);
+  auto save = textButton(
+      "save", [this] { mapeditor->Save(); }, 20);
   save->setAnchorPoint({0.5f, 0.5f});
   save->setPosition(480.0f * 1136 / 1280, kTop - ViewConfig::PropHeight / 2);
   addChild(save);
 }
 
 void PropertyTab::onCreate(core::Args) {
-  const std::pair<const char*, const char*> pages[] = {
-      {"maps", "editor.map.maplistview"}, {"map prop", "editor.map.mapproperty"}, {"tile prop", "editor.map.tileproperty"}};
+  const std::pair<const char*, const char*> pages[] = {{"maps", "editor.map.maplistview"},
+                                                       {"map prop", "editor.map.mapproperty"},
+                                                       {"tile prop", "editor.map.tileproperty"}};
   for (const auto& [name, view] : pages)
-    addTab(name, [this, v = std::string(view)] { replaceView(m_curPage, v, {0, 0}); },
-           {0, MapEditView::kTop - ViewConfig::TabSize.height}, ViewConfig::FontSize);
+    addViewTab(name, view, m_curPage, {0, 0}, {0, MapEditView::kTop - ViewConfig::TabSize.height},
+               ViewConfig::FontSize);
   SelTab("maps");
 }
 
@@ -115,14 +117,20 @@ void TileProperty::onCreate(core::Args) {
   for (const char* name : {"icon", "cost", "flycost", "speedscale", "flyspeedscale"})
     addProperty(name, name, "number", 320, {0, rowY(++row)});
   mapeditor = getApp().manager<MapEditor>().get();
-  auto add = textButton("add", [this] {
-    mapeditor->AddObstacle(mapeditor->m_nSelHex);
-    onTileSelChange();
-  }, ViewConfig::ButtonFontSize);
-  auto del = textButton("delete", [this] {
-    mapeditor->DelObstacle(mapeditor->m_nSelHex);
-    onTileSelChange();
-  }, ViewConfig::ButtonFontSize);
+  auto add = textButton(
+      "add",
+      [this] {
+        mapeditor->AddObstacle(mapeditor->m_nSelHex);
+        onTileSelChange();
+      },
+      ViewConfig::ButtonFontSize);
+  auto del = textButton(
+      "delete",
+      [this] {
+        mapeditor->DelObstacle(mapeditor->m_nSelHex);
+        onTileSelChange();
+      },
+      ViewConfig::ButtonFontSize);
   for (auto* b : {add.get(), del.get()}) {
     b->setAnchorPoint({0.5f, 0.5f});
     b->setPosition(160, 30);

@@ -146,8 +146,7 @@ void MapView::hideAll() {
 void MapView::drawMap() {
   hideAll();
   if (const std::string fault = gridFault(m_tConfig); !fault.empty()) {
-    core::printInfo("battle map %s is not drawn: %s", core::toDisplayText(sub(m_tConfig, "id")).c_str(),
-                    fault.c_str());
+    core::printInfo("battle map %s is not drawn: %s", core::toDisplayText(sub(m_tConfig, "id")).c_str(), fault.c_str());
     m_Layout.reset();
     return;
   }

@@ -34,7 +34,9 @@ std::vector<double> ids(const Table& list) {
   return out;
 }
 
-std::string fixture(const std::string& name) { return readAll(std::string(GAME_FIXTURES_DIR) + "/editor/buff/" + name); }
+std::string fixture(const std::string& name) {
+  return readAll(std::string(GAME_FIXTURES_DIR) + "/editor/buff/" + name);
+}
 
 // Both kinds, so every case runs on effects and on triggers.
 struct Kind {
@@ -59,9 +61,9 @@ class BuffEditorTest : public editortest::EditorFixture, public ::testing::WithP
     editor::buff::registerBuffModels();
     for (const Kind& k : kKinds)
       for (auto [tag, what] : {std::pair{k.listTag, "list"}, std::pair{k.selectTag, "select"}})
-        app::NotifyDispatch::AddNotifyListener(Value(tag), core::function([this, n = std::string(k.name) + " " + what](core::Args) {
-                                                 notices.push_back(n);
-                                               }));
+        app::NotifyDispatch::AddNotifyListener(
+            Value(tag),
+            core::function([this, n = std::string(k.name) + " " + what](core::Args) { notices.push_back(n); }));
   }
   // A new app reading the files afresh.
   void reopen() {
@@ -188,7 +190,7 @@ TEST_P(BuffEditorTest, Renumbering) {
       {4, 4, false, 13},   // its own id
       {4, 12, false, 13},  // taken
       {9, 30, false, 13},  // unknown
-      {4, 20, true, 21},   {6, 8, true, 21},
+      {4, 20, true, 21},  {6, 8, true, 21},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(s.renumber(c.from, c.to), c.done) << c.from << "->" << c.to;

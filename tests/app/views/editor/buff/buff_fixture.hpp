@@ -31,10 +31,13 @@ class TestPanel : public editor::PropertyPanel {
   static inline int made = 0;
   void onCreate(core::Args) override {
     ++made;
-    dataTag = Value(Effects ? app::NOTIFY_TAG::EDITOR_BUFF_EFFECTDATA_CHANGE : app::NOTIFY_TAG::EDITOR_BUFF_TRIGGERDATA_CHANGE);
+    dataTag = Value(Effects ? app::NOTIFY_TAG::EDITOR_BUFF_EFFECTDATA_CHANGE
+                            : app::NOTIFY_TAG::EDITOR_BUFF_TRIGGERDATA_CHANGE);
     addProperty("group", "group", "number", 320, {0, 580});
-    listen({Effects ? app::NOTIFY_TAG::EDITOR_BUFF_EFFECT_SELECT_CHANGE : app::NOTIFY_TAG::EDITOR_BUFF_TRIGGER_SELECT_CHANGE,
-            Effects ? app::NOTIFY_TAG::EDITOR_BUFF_EFFECTDATA_CHANGE : app::NOTIFY_TAG::EDITOR_BUFF_TRIGGERDATA_CHANGE});
+    listen(
+        {Effects ? app::NOTIFY_TAG::EDITOR_BUFF_EFFECT_SELECT_CHANGE
+                 : app::NOTIFY_TAG::EDITOR_BUFF_TRIGGER_SELECT_CHANGE,
+         Effects ? app::NOTIFY_TAG::EDITOR_BUFF_EFFECTDATA_CHANGE : app::NOTIFY_TAG::EDITOR_BUFF_TRIGGERDATA_CHANGE});
   }
   int builds = 0;
 

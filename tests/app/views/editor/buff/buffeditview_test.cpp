@@ -136,10 +136,9 @@ TEST_F(BuffPage, AnEditThatChangesTheKindRebuildsFromInsideTheEdit) {
   // The row being edited is the one the rebuild drops.
   auto* row = static_cast<editor::Property*>(p.m_tParamProps[0].get());
   model().effects.byId->get(1.0).asTable().get("params").asTable().set("ownertype", Value());
-  app::NotifyDispatch::AddNotifyListener(Value(app::NOTIFY_TAG::EDITOR_BUFF_EFFECTDATA_CHANGE),
-                                         core::function([this](core::Args) {
-                                           model().effects.byId->get(1.0).asTable().set("type", 3);
-                                         }));
+  app::NotifyDispatch::AddNotifyListener(
+      Value(app::NOTIFY_TAG::EDITOR_BUFF_EFFECTDATA_CHANGE),
+      core::function([this](core::Args) { model().effects.byId->get(1.0).asTable().set("type", 3); }));
   row->editID->setText("2");
   row->onEditEnded();
   row->editID->setText("5");

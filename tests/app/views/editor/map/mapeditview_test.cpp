@@ -209,7 +209,7 @@ TEST_F(MapEditPage, SaveStoresTheDrawnOrigin) {
   tapRow(0);
   press("save");
   const Value saved = app::Serialize::unserialize(Value(editortest::readAll(work + "EditorConfig/map/config")),
-                                                   app::Serialize::Form::Editor);
+                                                  app::Serialize::Form::Editor);
   const Table& orig = saved.asTable().get(1.0).asTable().get("maporig").asTable();
   EXPECT_NEAR(orig.get("x").asNumber(), -630.466, 0.001);
   EXPECT_NEAR(orig.get("y").asNumber(), -297, 1e-9);

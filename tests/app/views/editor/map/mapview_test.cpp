@@ -72,7 +72,8 @@ TEST_F(HexView, TheOriginIsTheBattlesRule) {
     const Table& orig = record(id).get("maporig").asTable();
     EXPECT_NEAR(orig.get("x").asNumber(), c.x, 0.0005) << c.cols << "x" << c.rows;
     EXPECT_NEAR(orig.get("y").asNumber(), c.y, 0.0005) << c.cols << "x" << c.rows;
-    const combat::LayoutOrigin battle = combat::MapLayoutOrigin({c.sx, c.sy}, int(c.cols), int(c.rows), {0, -60}, {0, 0});
+    const combat::LayoutOrigin battle =
+        combat::MapLayoutOrigin({c.sx, c.sy}, int(c.cols), int(c.rows), {0, -60}, {0, 0});
     EXPECT_EQ(orig.get("x").asNumber(), battle.origin.x);
   }
 }
@@ -100,12 +101,8 @@ TEST_F(HexView, ColoursAndImages) {
     engine::render::Colour4F fill;
     bool image;
   } cases[] = {
-      {0, 0, MapTile::kOpen, true},
-      {1, 0, MapTile::kBlocked, true},
-      {2, 0, MapTile::kBlocked, false},
-      {3, 0, MapTile::kOpen, false},
-      {4, 0, MapTile::kOpen, false},
-      {1, 1, {0.53f, 0.53f, 0.53f, 0.47f}, false},
+      {0, 0, MapTile::kOpen, true},  {1, 0, MapTile::kBlocked, true}, {2, 0, MapTile::kBlocked, false},
+      {3, 0, MapTile::kOpen, false}, {4, 0, MapTile::kOpen, false},   {1, 1, {0.53f, 0.53f, 0.53f, 0.47f}, false},
   };
   for (const auto& c : cases) {
     MapTile& t = *tile(c.q, c.r);

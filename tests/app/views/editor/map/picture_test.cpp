@@ -37,8 +37,8 @@ TEST_F(MapPicture, AMapWithObstaclesAndASelectedHex) {
   // its neighbours.
   EXPECT_GT(testsupport::pixelsIn(shot, {b.x - 40, b.y - 30, 14, 60}, {170, 40, 30, 255}, true, 60), 20);
   const engine::render::Rgba lit = testsupport::pictureAt(shot, s.x, s.y + 40);
-  const engine::render::Rgba plain = testsupport::pictureAt(shot, onScreen(*mapView().tileOf(combat::Hex(1, 3))).x,
-                                                           s.y + 40);
+  const engine::render::Rgba plain =
+      testsupport::pictureAt(shot, onScreen(*mapView().tileOf(combat::Hex(1, 3))).x, s.y + 40);
   EXPECT_GT(lit.r, plain.r);
   EXPECT_TRUE(testsupport::drawnOver(shot, *list()->cellAt(0)->editID));
   EXPECT_TRUE(list()->cellAt(0)->labelSel->isVisible());
