@@ -12,6 +12,7 @@
 #include "app/controls/common/serialize.hpp"
 #include "core/callable.hpp"
 #include "core/error.hpp"
+#include "core/script/script.hpp"
 #include "tests/app/models/editor/editor_fixture.hpp"
 
 namespace {
@@ -275,6 +276,20 @@ TEST_P(BuffEditorTest, RecordsWithoutANumericIdStayListedUnindexedReportedOnce) 
   EXPECT_TRUE(testsupport::takeErrors().empty());
   EXPECT_EQ(filesIn(exported()), std::vector<std::string>{"4"});
   EXPECT_EQ(app::Serialize::unserialize(readAll(masterPath())).asTable().size(), 3u);
+}
+
+TEST_P(BuffEditorTest, AnExportThatFailsKeepsTheEarlierOne) {
+  RecordSet& s = set();
+  s.add();
+  s.add();
+  model().Save();
+  const std::string before = readAll(exported() + "2");
+  s.byId->get(1.0).asTable().set("group", 5);
+  s.byId->get(2.0).asTable().set("bad", Value(script::compileFunction("function() end")));
+  EXPECT_THROW(model().ExportToClient(), core::ScriptError);
+  EXPECT_EQ(readAll(exported() + "2"), before);
+  EXPECT_EQ(app::Serialize::unserialize(readAll(exported() + "1")).asTable().get("group").asNumber(), 1001)
+      << "the earlier export, not half of the new one";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, BuffEditorTest, ::testing::ValuesIn(kKinds),
