@@ -38,7 +38,7 @@ class BuffEditor final : public app::ManagerBase {
 
   RecordSet effects, triggers;
 
-  // By name: the Part's fields and operations (buffeditor_binding.cpp).
+  // By name: both kinds' fields and operations (buffeditor_binding.cpp).
   core::Value member(std::string_view name) override;
   core::Value call(std::string_view method, core::Args args) override;
 };
