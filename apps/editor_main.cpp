@@ -2,6 +2,9 @@
 // library (editor/), which runs the client's start-up as the editor.
 
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "app/client/options.hpp"
 #include "editor/editorrun.hpp"
@@ -19,16 +22,31 @@ const char kUsage[] =
     "                     (WORKING_PATH=FOLDER/, EXPORT_PATH=FOLDER/: the work and export folders)\n"
     "  --press NAME[:N]   tap the button of that name (with :N the Nth so named) once\n"
     "                     it shows; repeatable: the buttons are tapped in the order given\n"
+    "  --page NAME        show that page in place of the page bar (\"buff edit\", ...)\n"
     "  --help             show this text\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // --page is the editor's own; the rest are the client's.
+  std::string page;
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (i > 0 && std::strcmp(argv[i], "--page") == 0) {
+      if (i + 1 >= argc || !editor::knownPage(argv[i + 1])) {
+        std::fprintf(stderr, "editor: --page needs the name of a page of the page table\n%s", kUsage);
+        return 2;
+      }
+      page = argv[++i];
+      continue;
+    }
+    args.push_back(argv[i]);
+  }
   client::RunOptions options;
-  switch (client::parseOptions(argc, argv, options, {"editor", kUsage, false})) {
+  switch (client::parseOptions(static_cast<int>(args.size()), args.data(), options, {"editor", kUsage, false})) {
     case client::Parsed::Help: std::fputs(kUsage, stdout); return 0;
     case client::Parsed::Bad: return 2;
     case client::Parsed::Run: break;
   }
-  return editor::run(std::move(options));
+  return editor::run(std::move(options), page);
 }

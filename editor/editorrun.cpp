@@ -6,6 +6,7 @@
 #include "app/controls/common/globalsettings.hpp"
 #include "app/models/buff/buffmanager.hpp"
 #include "app/models/combatteam/combatteammgr.hpp"
+#include "app/models/editor/buff/buffeditor.hpp"
 #include "app/models/editor/map/registration.hpp"
 #include "app/models/editor/registration.hpp"
 #include "app/models/editor/worldmap/registration.hpp"
@@ -14,6 +15,10 @@
 #include "app/models/soldier/soldiermanager.hpp"
 #include "app/views/base/alertutil.hpp"
 #include "app/views/combat/combatscene.hpp"
+#include "app/views/editor/buff/buffeditview.hpp"
+#include "app/views/editor/mainscene.hpp"
+#include "app/views/editor/map/mapeditview.hpp"
+#include "app/views/editor/pagetab.hpp"
 #include "app/views/editor/registration.hpp"
 #include "core/error.hpp"
 #include "core/errortrace.hpp"
@@ -62,7 +67,7 @@ void registerEditorOptions() {
   registerEditorManager<hero::HeroManager>();
   registerEditorManager<soldier::SoldierManager>();
   registerEditorManager<skill::SkillManager>();
-  registerEditorManager<buff::BuffManager>();
+  registerEditorManager<::buff::BuffManager>();
   registerEditorManager<combatteam::CombatTeamMgr>();
   app::ModuleCatalog::instance().addView(
       "app.views." + std::string(combatview::CombatScene::kViewName),
@@ -80,11 +85,21 @@ void registerEditorProgram() {
   client::installServices();
   registerEditorModels();
   map::registerMapModels();
+  buff::registerBuffModels();
   worldmap::registerWorldmapEditorModels();
   registerEditorViews();
+  map::registerMapViews();
+  buff::registerBuffViews();
 }
 
-int run(client::RunOptions options) {
+bool knownPage(const std::string& name) {
+  for (const PageEntry& page : PAGE_NAME)
+    if (name == page.name) return true;
+  return false;
+}
+
+int run(client::RunOptions options, const std::string& page) {
+  MainScene::startPage = page;
   options.program = "editor";
   options.settingsFile = kSettingsFile;
   options.screenWidth = kScreenWidth;

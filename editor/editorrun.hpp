@@ -34,7 +34,11 @@ void registerEditorOptions();
 // without login and tutorial, the editor's models and views).
 void registerEditorProgram();
 
-// The process's exit code: 0, or 1 after a reported failure.
-int run(client::RunOptions options);
+// Whether a page of the page table has that name.
+bool knownPage(const std::string& name);
+
+// The process's exit code: 0, or 1 after a reported failure. With a page
+// name, that page is shown in place of the page bar.
+int run(client::RunOptions options, const std::string& page = "");
 
 }  // namespace editor

@@ -3,8 +3,9 @@
 pointy hex cell "uicombat/bg.png", the deploy marker "uicombat/bg_green.png"
 drawn white so the scene can tint it green or red, and the drop highlight
 "uicombat/bg_over.png", each 96 x 84 for the maps' 55 x 41 hexes) and the
-background res/combat/map/background/1001.jpg (1136 x 640, a meadow with a
-darker band at the top). The files are committed; this runs again only when
+backgrounds res/combat/map/background/<bgimage>.jpg (1136 x 640, a meadow
+with a darker band at the top) and the obstacle res/combat/map/obstacle/1001.png
+(a boulder, 80 x 64). The files are committed; this runs again only when
 the art changes."""
 
 import math
@@ -78,8 +79,37 @@ def ground(colour):
     return at
 
 
+def boulder():
+    """A grey boulder lit from the upper left, with a dark rim and a shadow."""
+    w, h = 80, 64
+    cx, cy, rx, ry = 40, 30, 34, 24
+    rows = []
+    for y in range(h):
+        row = bytearray()
+        for x in range(w):
+            dx, dy = (x + 0.5 - cx) / rx, (y + 0.5 - cy) / ry
+            d = dx * dx + dy * dy
+            sx, sy = (x + 0.5 - cx) / rx, (y + 0.5 - cy - 22) / (ry * 0.45)
+            if d <= 1:
+                light = max(0.0, 1 - ((dx + 0.45) ** 2 + (dy + 0.5) ** 2) / 2.2)
+                grain = int(6 * math.sin(x * 1.7 + y * 0.9))
+                v = int(70 + 110 * light) + grain
+                rim = d > 0.86
+                c = (v // 2, v // 2, v // 2 - 4) if rim else (v, v - 6, v - 14)
+                row += bytes((max(0, c[0]), max(0, c[1]), max(0, c[2]), 255))
+            elif sx * sx + sy * sy <= 1:
+                row += bytes((20, 24, 16, 110))
+            else:
+                row += bytes(4)
+        rows.append(bytes(row))
+    folder = os.path.join(RES, "combat", "map", "obstacle")
+    os.makedirs(folder, exist_ok=True)
+    write_png(os.path.join(folder, "1001.png"), w, h, rows)
+
+
 def main():
     sheet()
+    boulder()
     folder = os.path.join(RES, "combat", "map", "background")
     os.makedirs(folder, exist_ok=True)
     for image, colour in GROUNDS.items():

@@ -120,6 +120,17 @@ std::string CombatMap::RecordFault(double id, const core::Value& record) {
   return {};
 }
 
+LayoutOrigin MapLayoutOrigin(Point hexSize, int cols, int rows, Point centreOffset, Point screenCentre) {
+  const Layout atZero{HexLib::layout_pointy, hexSize, {0, 0}};
+  const Point first = HexLib::hex_to_pixel(atZero, HexLib::roffset_to_cube(HexLib::EVEN, {0, 0}));
+  const Point last =
+      HexLib::hex_to_pixel(atZero, HexLib::roffset_to_cube(HexLib::EVEN, {cols - 1 - rows % 2, rows - 1}));
+  return {first,
+          last,
+          {screenCentre.x - (first.x + last.x) / 2 + centreOffset.x,
+           screenCentre.y - (first.y + last.y) / 2 + centreOffset.y}};
+}
+
 CombatMap::CombatMap(int fieldId, core::Value config, std::shared_ptr<MapWeightCache> cache, Point screenCentre)
     : m_fieldId(fieldId), m_tConfig(std::move(config)), m_cache(std::move(cache)) {
   if (std::string fault = RecordFault(fieldId, m_tConfig); !fault.empty()) core::raise(std::move(fault));
@@ -135,13 +146,11 @@ CombatMap::CombatMap(int fieldId, core::Value config, std::shared_ptr<MapWeightC
       if (m_tTiles.emplace(raw->m_hashVal, std::move(tile)).second) m_order.push_back(raw);
     }
   }
-  const Layout atZero{HexLib::layout_pointy, size, {0, 0}};
-  const Point first = HexLib::hex_to_pixel(atZero, HexLib::roffset_to_cube(HexLib::EVEN, {0, 0}));
-  const Point last =
-      HexLib::hex_to_pixel(atZero, HexLib::roffset_to_cube(HexLib::EVEN, {m_cols - 1 - m_rows % 2, m_rows - 1}));
-  printInfo("startPoint(%.1f, %.1f), endPoint(%.1f, %.1f)", first.x, first.y, last.x, last.y);
-  const Point origin{screenCentre.x - (first.x + last.x) / 2 + field(m_tConfig, "centeroffset", "x"),
-                     screenCentre.y - (first.y + last.y) / 2 + field(m_tConfig, "centeroffset", "y")};
+  const LayoutOrigin at =
+      MapLayoutOrigin(size, m_cols, m_rows,
+                      {field(m_tConfig, "centeroffset", "x"), field(m_tConfig, "centeroffset", "y")}, screenCentre);
+  printInfo("startPoint(%.1f, %.1f), endPoint(%.1f, %.1f)", at.first.x, at.first.y, at.last.x, at.last.y);
+  const Point origin = at.origin;
   if (m_tConfig.isTable()) m_tConfig.asTable().set("maporig", core::Table::map({{"x", origin.x}, {"y", origin.y}}));
   m_Layout = Layout{HexLib::layout_pointy, size, origin};
   for (std::size_t i = 0; i < m_order.size(); ++i) {

@@ -111,6 +111,16 @@ struct MovePath {
 // The deploy slots 1..17 as the attacker's (col, row).
 extern const std::array<OffsetCoord, 17> MAP_INIT_POS;
 
+// Where a map's hex layout starts: the centres of its first hex (offset
+// 0, 0) and of its last (the end of the top row) under a layout at the
+// origin, and the origin that puts their middle at the screen centre moved
+// by the map's centre offset. The battle and the map editor lay maps out
+// by this one rule.
+struct LayoutOrigin {
+  Point first, last, origin;
+};
+LayoutOrigin MapLayoutOrigin(Point hexSize, int cols, int rows, Point centreOffset, Point screenCentre);
+
 class CombatMap {
  public:
   // Screen centre in design pixels when no display reports one.

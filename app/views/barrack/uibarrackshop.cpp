@@ -66,7 +66,8 @@ bool UIBarrackShop::buyOtherwise(const core::Value& item) {
   const double dropType = numberField(tmpl, "dropType");
   if (dropType != kItemDrop && dropType != kHeroSoulDrop) return false;
   const core::Value goodsId(numberField(item, "dataId"));
-  const core::Value record(getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerData("shopitem", goodsId.asNumber()));
+  const core::Value record(
+      getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerData("shopitem", goodsId.asNumber()));
   shop::itemDialogBuy(*this, alive_, record, goodsId, [this](const std::string& error) {
     if (!error.empty()) {
       app::toasts().show(error, false);

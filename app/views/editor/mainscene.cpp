@@ -8,7 +8,10 @@ namespace editor {
 
 void MainScene::onCreate(core::Args) {
   app::RES().loadConfig(kResourceFile);
-  core::Ref<app::ViewBase> bar = getApp().createView(PageTab::kViewName);
+  std::string view = PageTab::kViewName;
+  for (const PageEntry& page : PAGE_NAME)
+    if (!startPage.empty() && startPage == page.name) view = page.view;
+  core::Ref<app::ViewBase> bar = getApp().createView(view);
   bar->setPosition(0, 0);
   addChild(bar);
 }

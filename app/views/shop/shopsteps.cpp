@@ -2,10 +2,10 @@
 
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/timeutil.hpp"
-#include "core/callable.hpp"
 #include "app/models/cost/costmgr.hpp"
 #include "app/models/shop/shopmgr.hpp"
 #include "app/views/base/waitingrequest.hpp"
+#include "core/callable.hpp"
 #include "native/msgtag.hpp"
 #include "packages/mvc/myapp.hpp"
 

@@ -1,11 +1,10 @@
 #include "app/models/editor/map/mapeditor.hpp"
 
-#include <filesystem>
-
 #include "app/controls/common/notifydefine.hpp"
 #include "app/controls/common/notifydispatch.hpp"
 #include "app/models/editor/editor.hpp"
 #include "app/models/editor/map/serialize.hpp"
+#include "app/models/editor/recordfiles.hpp"
 #include "app/models/editor/templateinit/tabletext.hpp"
 #include "core/error.hpp"
 #include "core/format.hpp"
@@ -42,9 +41,7 @@ Value copyHex(const Value& hex) {
 const native::FileManager& filesOf(app::MyApp& app) { return app.manager<Editor>()->files(); }
 
 void write(const native::FileManager& files, const std::string& path, const Value& value) {
-  std::string error;
-  const Value text = serialize(value);
-  if (!files.WriteStringToFile(path, text.textOr(""), &error)) core::raise(error);
+  writeTextFile(files, path, std::string(serialize(value).textOr("")));
 }
 
 }  // namespace
@@ -64,7 +61,8 @@ void MapEditor::init() {
     loadError_ = "the battle-map master file " + masterPath_ +
                  " does not read as a list of maps; mend it, it is "
                  "not saved over";
-    core::printError("%s", loadError_.c_str());
+    // Reported without raising: the page opens on no maps and Save refuses.
+    core::reportError(loadError_);
     return;
   }
   for (const Value& record : list) {
@@ -197,16 +195,11 @@ void MapEditor::Save() {
 }
 
 void MapEditor::ExportToClient() {
-  const native::FileManager& files = filesOf(getApp());
-  const std::string target = getApp().manager<Editor>()->m_sExportPath + kExportFolder;
-  const std::string fresh = target.substr(0, target.size() - 1) + ".new/";
-  std::string error;
-  if (!files.RemoveDirectory(fresh, &error)) core::raise(error);
+  std::vector<std::pair<std::string, std::string>> files;
   // By id, so runs repeat.
   for (const auto& [id, record] : templateinit::orderedEntries(*m_tMapConfigsByID))
-    write(files, fresh + templateinit::keyText(id), record);
-  std::filesystem::create_directories(fresh);
-  if (!files.ReplaceDirectory(fresh, target, &error)) core::raise(error);
+    files.emplace_back(templateinit::keyText(id), std::string(serialize(record).textOr("")));
+  replaceFolder(filesOf(getApp()), getApp().manager<Editor>()->m_sExportPath + kExportFolder, files);
 }
 
 void registerMapEditor() { app::registerManager<MapEditor>(MapEditor::kKey); }

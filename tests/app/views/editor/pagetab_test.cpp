@@ -107,6 +107,17 @@ TEST_F(PageBar, TheMainSceneRegistersTheResourcesAndShowsTheBar) {
   EXPECT_TRUE(testsupport::loggedInfo("parse resource x url x.png"));
 }
 
+TEST_F(PageBar, AStartPageIsShownInPlaceOfTheBar) {
+  write("resource.json", R"({"resources": [], "groups": []})");
+  app::registerView<editortest::StandInPage>("editor.buff.buffeditview");
+  editor::MainScene::startPage = "buff edit";
+  core::Ref<app::ViewBase> main = app_->createView(editor::MainScene::kViewName);
+  editor::MainScene::startPage.clear();
+  ASSERT_EQ(main->getChildren().size(), 1u);
+  EXPECT_NE(dynamic_cast<editortest::StandInPage*>(main->getChildren()[0].get()), nullptr);
+  EXPECT_EQ(editortest::StandInPage::made, 1);
+}
+
 TEST_F(PageBar, AMalformedResourceFileStopsTheScene) {
   write("resource.json", "{not json");
   core::setPrintErrorRaises(true);

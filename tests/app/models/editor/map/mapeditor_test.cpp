@@ -162,6 +162,10 @@ TEST_F(MapEditorTest, SaveWritesTheMasterAndExportsOneFilePerMapAnew) {
   m.Save();
   EXPECT_FALSE(fs::exists(exported + "1003"));
   EXPECT_TRUE(fs::exists(exported + "1001"));
+  m.DelMap(1001);
+  m.DelMap(1004);
+  m.Save();
+  EXPECT_FALSE(fs::exists(exported)) << "no maps, no export folder";
 }
 
 TEST_F(MapEditorTest, AnExportThatFailsHalfWayLeavesTheEarlierExportWhole) {

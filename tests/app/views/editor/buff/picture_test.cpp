@@ -1,0 +1,31 @@
+// A picture of the buff page at the editor's screen: a list of effects
+// with one selected, the test panel at the left.
+
+#include "tests/app/views/editor/buff/buff_fixture.hpp"
+#include "tests/support/pictures.hpp"
+
+namespace {
+
+using namespace bufftest;
+
+class BuffPicture : public BuffPage {
+ protected:
+  void SetUp() override {
+    screen_ = engine::render::testing::makePictureScreen(1280, 640);
+    if (!screen_.context) GTEST_SKIP() << "no GL context: " << screen_.error;
+    BuffPage::SetUp();
+  }
+  engine::render::testing::PictureScreen screen_;
+};
+
+TEST_F(BuffPicture, AListOfEffectsWithOneSelected) {
+  for (int i = 0; i < 6; ++i) model().AddEffect();
+  open();
+  tapRow(2);
+  const engine::render::Image shot = testsupport::shootPicture(screen_, "editor_buff_page.png");
+  for (std::size_t i = 0; i < 6; ++i) EXPECT_TRUE(testsupport::drawnOver(shot, *list().cellAt(i)->editID)) << i;
+  EXPECT_TRUE(testsupport::drawnOver(shot, *list().cellAt(2)->labelSel));
+  EXPECT_TRUE(testsupport::drawnOver(shot, *button(*scene_, "save")));
+}
+
+}  // namespace
