@@ -102,8 +102,19 @@ void UIActivityMainTab::onCreate(core::Args) {
   if (auto* bt = nb::boundAs<engine::ui::Button>(*this, "btnTab")) bt->setTouchEnabled(false);
 }
 
+std::string UIActivityMainTab::label(app::MyApp& app, const TabRecord& tab) {
+  if (!tab.reDataId) return app::Localization::GetDescText(tab.page.name);
+  // A recharge tab is named from the calendar; empty once its record is
+  // gone or its activity has no row.
+  auto record = app.manager<Mirror>()->GetPlayerData("recharge", *tab.reDataId);
+  if (!record) return {};
+  const auto name =
+      app.manager<ActivityManager>()->GetRechargeList(app::numberField(record, "gropId"), *tab.reDataId).name;
+  return name ? app::Localization::GetDescText(*name) : std::string();
+}
+
 void UIActivityMainTab::onUpdate(const TabRecord& tab, int selected, bool dot) {
-  nb::setText(nb::bound(*this, "activityName"), app::Localization::GetDescText(tab.page.name));
+  nb::setText(nb::bound(*this, "activityName"), label(getApp(), tab));
   nb::show(*this, "dotAcitiviy", dot);
   if (auto* bt = nb::boundAs<engine::ui::Button>(*this, "btnTab")) {
     const bool on = static_cast<int>(tab.page.index) == selected;
@@ -277,7 +288,12 @@ bool UIActivityMain::TabHasDot(const TabRecord& tab) const {
     return false;
   }
   if (a == "notice" || a == "bigwheel" || a == "jingdongcard") return classTest(tab.page.pageview, true);
-  // "recharge": its tier rules come with its page; "code": never.
+  if (a == "recharge" && tab.reDataId) {
+    auto record = data.GetPlayerData("recharge", *tab.reDataId);
+    if (!record) return false;
+    return acts->HaveRechargeRewardGet(record, &acts->GetRechargeList(app::numberField(record, "gropId")).tiers);
+  }
+  // "code": never.
   return false;
 }
 

@@ -29,6 +29,8 @@ class UIActivityMainTab final : public app::ViewBase {
   using ViewBase::ViewBase;
   std::string_view typeName() const override { return "UIActivityMainTab"; }
   void onUpdate(const TabRecord& tab, int selected, bool dot);
+  // The tab's label: its page's name, or a recharge activity's own.
+  static std::string label(app::MyApp& app, const TabRecord& tab);
 
  protected:
   void onCreate(core::Args) override;
