@@ -15,7 +15,7 @@ import os
 import re
 
 from city import Canvas, shade
-from city_upgrade_ui import arrow_skeleton, image, node, panel, text
+from city_upgrade_ui import arrow_skeleton, button, image, node, panel, text
 from pngfile import write_png
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -292,10 +292,11 @@ def recharge():
     row = [
         panel("rowBg", 4, 4, 720, 100, [46, 56, 80]),
         node("#titlepay", 18, 78),
-        text("#lbExp", 120, 30, "{1}/{2}", 18, WHITE),
-        {"type": "LoadingBar", "name": "#pgExp", "position": [120, 30], "image": "ui/city/bar_fill.png",
+        panel("barBg", 18, 18, 204, 26, [20, 24, 34]),
+        {"type": "LoadingBar", "name": "#pgExp", "position": [120, 31], "image": "ui/city/bar_fill.png",
          "percent": 0, "scale9": True, "capInsets": [2, 2, 4, 4], "ignoreContentSize": False, "size": [200, 22],
-         "anchor": [0.5, 0.5], "localZOrder": -1},
+         "anchor": [0.5, 0.5]},
+        text("#lbExp", 120, 31, "{1}/{2}", 18, WHITE, outline=[0, 0, 0], outlineWidth=2),
     ] + [reward_slot(i + 1, 290 + i * 84, 54) for i in range(4)] + [
         panel("#imgHasGet", 596, 34, 108, 40, [40, 150, 60], 230, children=[text("hasText", 54, 20, "已领取", 20)]),
         plate_button("#btnGetReward", 650, 54, 120, 50, "getText", "领 取", GREEN),
@@ -321,9 +322,9 @@ def growup():
         panels.append(panel("#panelcomp_%d" % (i + 1), x, y, w, h, [30, 36, 52], children=[
             panel("#hightlight", 0, 0, w, h, [250, 210, 90], 90),
             text("level", w // 2, h - 22, "%d级可领" % level, 20, GOLD),
-            node("reward", w // 2, 88, children=[image("frame", 0, 0, "res/ui/bag/item_frame.png", scale=0.7),
-                                                 image("gem", 0, 0, "res/icon/purchase/1.png", scale=0.7)]),
-            text("amount", w // 2, 48, "钻石×%d" % amount, 18, WHITE),
+            node("reward", w // 2, 100, children=[image("frame", 0, 0, "res/ui/bag/item_frame.png", scale=0.6),
+                                                  image("gem", 0, 0, "res/icon/purchase/1.png", scale=0.6)]),
+            text("amount", w // 2, 56, "钻石×%d" % amount, 18, WHITE),
             plate_button("#bntget", w // 2, 22, 110, 36, "getText", "领 取", GREEN, 18),
             panel("#hasget", w // 2 - 50, 6, 100, 32, [40, 150, 60], 230, children=[text("hasText", 50, 16, "已领取", 18)]),
         ]))
@@ -349,7 +350,8 @@ def card():
             text("#lblastday", w // 2, h - 250, "剩余{1}天", 20, WHITE),
             text("#lbcost", w // 2, 118, "¥0.00", 22, WHITE),
             plate_button("#btPurchase", w // 2, 60, 170, 52, "buyText", "购 买", [200, 120, 40]),
-            plate_button("#btGetReward", w // 2, 60, 170, 52, "getText", "领 取", GREEN),
+            # An image button: greyed once today's take is made.
+            button("#btGetReward", w // 2, 60, 170, 52, "领 取", "btn_green", 22),
         ]))
     children = [page_title("月卡会员")] + panels
     write_layout("activity/activity_card", [PAGE_W, PAGE_H], node("activity_card", children=children))

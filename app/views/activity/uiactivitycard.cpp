@@ -90,12 +90,16 @@ void UIActivityCard::onUpdate() {
     const bool active = cardActive(static_cast<bool>(row), endTime, now);
     engine::ui::Button* get = nb::boundButton(p, "btGetReward");
     nb::setGrey(get, false);
+    nb::grey(get, false);
     nb::show(p, "btPurchase", !active);
     nb::show(get, active);
     const core::Value days(active ? cardDaysLeft(endTime, now) : lastDay);
     nb::setText(nb::bound(p, "lblastday"), app::Localization::GetDescText(kDaysLeft, days));
     // Greyed after today's take, still answering a tap.
-    if (active && takenToday(row, now)) nb::setGrey(get, true);
+    if (active && takenToday(row, now)) {
+      nb::setGrey(get, true);
+      nb::grey(get, true);
+    }
   }
 }
 
