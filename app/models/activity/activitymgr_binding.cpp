@@ -99,8 +99,9 @@ const core::MemberTable<AM>& members() {
         .method("ExecutePaymentBuy", core::ignoringArgs<&AM::ExecutePaymentBuy>)
         // The tier list of a group (its first answer; the name is the
         // calendar's).
-        .method("GetRechargeList",
-                [](AM& m, core::Args a) { return app::rowsValue(m.GetRechargeList(core::arg(a, 0).numberOr(0)).tiers); })
+        .method(
+            "GetRechargeList",
+            [](AM& m, core::Args a) { return app::rowsValue(m.GetRechargeList(core::arg(a, 0).numberOr(0)).tiers); })
         .method("HaveRechargeRewardGet", [](AM& m, core::Args a) {
           const core::Value& record = core::arg(a, 0);
           const core::Value& list = core::arg(a, 1);

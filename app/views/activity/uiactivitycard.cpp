@@ -74,10 +74,12 @@ void UIActivityCard::onUpdate() {
     const double perDay = app::numberField(tmpl, "currencyValue");
     fill(nb::bound(p, "lbDayCurrency"), perDay);
     fill(nb::bound(p, "lbprice"), perDay);
-    if (const std::optional<Price> price = acts->GetPaymentCost(tmpl)) nb::setText(nb::bound(p, "lbcost"), priceText(*price));
+    if (const std::optional<Price> price = acts->GetPaymentCost(tmpl))
+      nb::setText(nb::bound(p, "lbcost"), priceText(*price));
     const double lastDay = app::numberField(tmpl, "lastDay", 1);
     double total = perDay * lastDay;
-    const bool direct = !app::recordField(tmpl, "directCyType").isNil() && !app::recordField(tmpl, "directCyValue").isNil();
+    const bool direct =
+        !app::recordField(tmpl, "directCyType").isNil() && !app::recordField(tmpl, "directCyValue").isNil();
     nb::show(p, "directget", direct);
     if (direct) {
       fill(nb::bound(p, "directget"), app::numberField(tmpl, "directCyValue"));
@@ -119,10 +121,10 @@ void UIActivityCard::take(int card) {
   app::sendWaiting(*this, native::MSG_TAG::Activity_GetMonthReward, {app::recordField(tmpl, "id")},
                    [this, tmpl](const std::string& err) {
                      if (!err.empty()) return app::toasts().show(err, false);
-                     auto drops = core::Table::list({core::Value(core::Table::map(
-                         {{core::Value("type"), core::Value(1)},
-                          {core::Value("param"), core::Value(1)},
-                          {core::Value("amount"), app::recordField(tmpl, "currencyValue")}}))});
+                     auto drops = core::Table::list({core::Value(
+                         core::Table::map({{core::Value("type"), core::Value(1)},
+                                           {core::Value("param"), core::Value(1)},
+                                           {core::Value("amount"), app::recordField(tmpl, "currencyValue")}}))});
                      const core::Value args[] = {core::Value(drops)};
                      app::sceneViews().open(kRewardView, core::Args(args, 1));
                      onUpdate();

@@ -82,8 +82,7 @@ void UIActivityGrowup::onUpdate() {
 
 void UIActivityGrowup::buy() {
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
-  if (data.GetPlayerDataOne("paygrowplan"))
-    return app::toasts().show(app::Localization::GetDescText(kBought), false);
+  if (data.GetPlayerDataOne("paygrowplan")) return app::toasts().show(app::Localization::GetDescText(kBought), false);
   auto acts = getApp().manager<ActivityManager>();
   acts->DoPaymentBuy(acts->GetPaymentTmpl(std::nullopt, PT::PayType_GrowPlan));
 }
@@ -96,25 +95,24 @@ void UIActivityGrowup::take(int tier) {
   if (const auto refusal = growTakeRefusal(static_cast<bool>(plan), level, app::numberField(row, "playerLv"),
                                            app::numberField(plan, "taken"), tier))
     return app::toasts().show(app::Localization::GetDescText(*refusal), false);
-  app::sendWaiting(*this, native::MSG_TAG::Activity_PayGrowPlan, {core::Value(tier)},
-                   [this, tier, row](const std::string& err) {
-                     if (!err.empty()) return app::toasts().show(err, false);
-                     // Taken at once; the server's push follows.
-                     if (auto plan = getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("paygrowplan"))
-                       plan->setMember("taken", core::Value(withBit(app::numberField(plan, "taken"), tier)));
-                     auto drops = core::Table::make();
-                     for (const core::Value& d : app::listRows(app::recordField(row, "dropList"))) {
-                       const core::Value v = bag::normaliseDrop(d);
-                       drops->push(core::Value(core::Table::map({{core::Value("type"), app::recordField(v, "droptype")},
-                                                                 {core::Value("param"), app::recordField(v, "dropparam")},
-                                                                 {core::Value("amount"), app::recordField(v, "dropamount")}})));
-                     }
-                     const core::Value args[] = {core::Value(drops),
-                                                 core::Value(app::Localization::GetDescText(kRewardTitle)),
-                                                 core::Value(false)};
-                     app::sceneViews().open(kBagGetView, core::Args(args, 3));
-                     onUpdate();
-                   });
+  app::sendWaiting(
+      *this, native::MSG_TAG::Activity_PayGrowPlan, {core::Value(tier)}, [this, tier, row](const std::string& err) {
+        if (!err.empty()) return app::toasts().show(err, false);
+        // Taken at once; the server's push follows.
+        if (auto plan = getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("paygrowplan"))
+          plan->setMember("taken", core::Value(withBit(app::numberField(plan, "taken"), tier)));
+        auto drops = core::Table::make();
+        for (const core::Value& d : app::listRows(app::recordField(row, "dropList"))) {
+          const core::Value v = bag::normaliseDrop(d);
+          drops->push(core::Value(core::Table::map({{core::Value("type"), app::recordField(v, "droptype")},
+                                                    {core::Value("param"), app::recordField(v, "dropparam")},
+                                                    {core::Value("amount"), app::recordField(v, "dropamount")}})));
+        }
+        const core::Value args[] = {core::Value(drops), core::Value(app::Localization::GetDescText(kRewardTitle)),
+                                    core::Value(false)};
+        app::sceneViews().open(kBagGetView, core::Args(args, 3));
+        onUpdate();
+      });
 }
 
 void registerUIActivityGrowup() { app::registerView<UIActivityGrowup>(UIActivityGrowup::kViewName); }

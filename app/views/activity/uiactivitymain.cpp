@@ -86,6 +86,12 @@ bool dinnerFoodTakeable(app::MyApp& app) {
                       acts->dinnerTimes);
 }
 
+void placeList(engine::Node& page, engine::Node* area, app::UtilTableView& list) {
+  list.setDirection(engine::ui::ScrollView::Direction::Vertical);
+  list.setVerticalFillOrder(engine::ui::TableView::VerticalFillOrder::TopDown);
+  (area ? *area : page).addChild(core::Ref<engine::Node>(&list));
+}
+
 std::function<void(const FlyDrop&, engine::Node*)>& rewardFlight() {
   static std::function<void(const FlyDrop&, engine::Node*)> flight;
   return flight;
@@ -164,13 +170,7 @@ void UIActivityMain::onCreate(core::Args args) {
         selIndex_ = static_cast<int>(tab.page.index);
         list_->reloadData();
       });
-  list_->setDirection(engine::ui::ScrollView::Direction::Vertical);
-  list_->setVerticalFillOrder(engine::ui::TableView::VerticalFillOrder::TopDown);
-  if (area) {
-    area->addChild(list_);
-  } else {
-    addChild(list_);
-  }
+  placeList(*this, area, *list_);
 
   UpdateTab();
   app::ViewUtil::ListenPlayerDataChange(

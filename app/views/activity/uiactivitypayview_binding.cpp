@@ -9,8 +9,9 @@ namespace {
 const core::MemberTable<UIActivityPayView>& members() {
   static const auto table = [] {
     core::MemberTable<UIActivityPayView> t;
-    t.field("ForceClose", [](UIActivityPayView&) { return core::Value(UIActivityPayView::ForceClose); })
-        .field("type", [](UIActivityPayView& v) { return core::Value(v.type()); });
+    t.field("ForceClose", [](UIActivityPayView&) {
+       return core::Value(UIActivityPayView::ForceClose);
+     }).field("type", [](UIActivityPayView& v) { return core::Value(v.type()); });
     return t;
   }();
   return table;

@@ -68,9 +68,8 @@ void UIActivityRechargeNode::onUpdate(const core::Value& cell) {
               app::ParseFace(app::Localization::GetDescText(app::textField(tier, "name"))));
 
   const RechargeProgress p = rechargeProgress(facts);
-  nb::setText(nb::bound(*this, "lbExp"),
-              p.percent ? app::Localization::GetDescText("{1}%", p.first)
-                        : app::Localization::GetDescText(expTemplate_, p.first, p.second));
+  nb::setText(nb::bound(*this, "lbExp"), p.percent ? app::Localization::GetDescText("{1}%", p.first)
+                                                   : app::Localization::GetDescText(expTemplate_, p.first, p.second));
   if (auto* bar = nb::boundAs<engine::ui::LoadingBar>(*this, "pgExp")) bar->setPercent(static_cast<float>(p.bar * 100));
 
   const RowButtons b = rowButtons(judgeTier(facts), facts.type);
@@ -86,19 +85,19 @@ void UIActivityRechargeNode::take() {
   const Judgement j = getApp().manager<ActivityManager>()->JudgeSingleRewardCanget(record, tier);
   if (!j.reached) return app::toasts().show(app::Localization::GetDescText(kNotReached), false);
   if (j.taken) return app::toasts().show(app::Localization::GetDescText(kTaken), false);
-  app::sendWaiting(*this, native::MSG_TAG::Activity_GetRechargeReweard,
-                   {app::recordField(record, "actId"), app::recordField(tier, "id")},
-                   [this, tier](const std::string& err) {
-                     // A refusal in the reply flies nothing.
-                     if (!err.empty()) return app::toasts().show(err, false);
-                     for (const core::Value& d : app::listRows(app::recordField(tier, "dropList"))) {
-                       const core::Value v = bag::normaliseDrop(d);
-                       flyReward({app::numberField(v, "droptype"), app::numberField(v, "dropparam"),
-                                  app::numberField(v, "dropamount")},
-                                 nb::bound(*this, "comReward", kFlySlot));
-                     }
-                     onUpdate(cell_);
-                   });
+  app::sendWaiting(
+      *this, native::MSG_TAG::Activity_GetRechargeReweard,
+      {app::recordField(record, "actId"), app::recordField(tier, "id")}, [this, tier](const std::string& err) {
+        // A refusal in the reply flies nothing.
+        if (!err.empty()) return app::toasts().show(err, false);
+        for (const core::Value& d : app::listRows(app::recordField(tier, "dropList"))) {
+          const core::Value v = bag::normaliseDrop(d);
+          flyReward(
+              {app::numberField(v, "droptype"), app::numberField(v, "dropparam"), app::numberField(v, "dropamount")},
+              nb::bound(*this, "comReward", kFlySlot));
+        }
+        onUpdate(cell_);
+      });
 }
 
 void UIActivityRechargeNode::goToStore() { app::sceneViews().open(kStoreView, {}); }
@@ -113,13 +112,7 @@ void UIActivityRecharge::onCreate(core::Args args) {
       app::TableViewUtil::CellSize(kRowHeight), {}, [](engine::Node& cell, const core::Value& row, int) {
         if (auto* node = dynamic_cast<UIActivityRechargeNode*>(&cell)) node->onUpdate(row);
       });
-  list_->setDirection(engine::ui::ScrollView::Direction::Vertical);
-  list_->setVerticalFillOrder(engine::ui::TableView::VerticalFillOrder::TopDown);
-  if (area) {
-    area->addChild(list_);
-  } else {
-    addChild(list_);
-  }
+  placeList(*this, area, *list_);
   app::ViewUtil::ListenPlayerDataChange(this, {"player", "recharge"},
                                         [this](const core::Value&, const core::Value&) { onUpdateRecharge(); });
   onUpdateRecharge();

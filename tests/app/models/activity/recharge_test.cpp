@@ -28,7 +28,8 @@ class RechargeTest : public activitytest::ActivityFixture {
     ActivityFixture::SetUp();
     // Row n has rule type n.
     std::string calendar = "{";
-    for (int t = 1; t <= 7; ++t) calendar += "{name = \"rule " + std::to_string(t) + "\", type = " + std::to_string(t) + "},";
+    for (int t = 1; t <= 7; ++t)
+      calendar += "{name = \"rule " + std::to_string(t) + "\", type = " + std::to_string(t) + "},";
     files["config/activity/activityrecharge"] = calendar + "}";
     files["config/activity/recharge/1"] =
         "{{id = 1, gid = 1, name = \"a\", value = 30, dropList = {}},"
@@ -243,7 +244,9 @@ TEST(OfferRules, MonthCardDaysAndRefusals) {
     double days;
     bool active;
   } cases[] = {
-      {now + 30 * kDay + 1, 30, true}, {now + 29 * kDay + 23 * 3600, 29, true}, {now + kDay - 1, 0, true},
+      {now + 30 * kDay + 1, 30, true},
+      {now + 29 * kDay + 23 * 3600, 29, true},
+      {now + kDay - 1, 0, true},
       {now, 0, true},  // its last second still counts
       {now - 1, 0, false},
   };

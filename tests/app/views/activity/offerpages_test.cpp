@@ -57,8 +57,9 @@ class OfferPagesTest : public activityviewtest::ActivityViewFixture {
       calendar += "{name = \"rule " + std::to_string(t) + "\", type = " + std::to_string(t) + "},";
     files["config/activity/activityrecharge"] = calendar + "}";
     const char* oneReward = "dropList = {{type = 1, param = 1, amount = 50}}";
-    files["config/activity/recharge/1"] = std::string("{{id = 1, name = \"累计充值<font color='#008b00'>30</font>元\", value = 30, ") +
-                                          "dropList = {{type = 1, param = 1, amount = 50}, {type = 1, param = 2, amount = 900}}}}";
+    files["config/activity/recharge/1"] =
+        std::string("{{id = 1, name = \"累计充值<font color='#008b00'>30</font>元\", value = 30, ") +
+        "dropList = {{type = 1, param = 1, amount = 50}, {type = 1, param = 2, amount = 900}}}}";
     files["config/activity/recharge/2"] = std::string("{{id = 1, name = \"spend\", value = 500, ") + oneReward + "}}";
     files["config/activity/recharge/3"] = std::string("{{id = 1, name = \"pack\", value = 7, ") + oneReward + "}}";
     files["config/activity/recharge/4"] = std::string("{{id = 1, name = \"days\", value = 5, ") + oneReward + "}}";
@@ -177,7 +178,8 @@ TEST_F(OfferPagesTest, ARechargeRowShowsItsWindowTitleAndRewards) {
   EXPECT_EQ(label(p, "lbTimeEnd"), "结束时间：3月11日12:00:00");
   auto list = rows(p);
   ASSERT_EQ(list.size(), 1u);
-  auto* title = dynamic_cast<app::RichText*>(app::ViewUtil::BoundNode(*list[0], "titlepay")->getChildren().front().get());
+  auto* title =
+      dynamic_cast<app::RichText*>(app::ViewUtil::BoundNode(*list[0], "titlepay")->getChildren().front().get());
   ASSERT_TRUE(title);
   EXPECT_EQ(title->getString(), "累计充值<font color='#008b00'>30</font>元");
   EXPECT_EQ(title->maxWidth, std::optional<double>(200));
@@ -297,7 +299,8 @@ TEST_F(GrowthPageTest, BuyAndTakeRefusalsSendNothing) {
   p.take(2);
   p.take(1);
   p.buy();
-  EXPECT_EQ(toastTexts(), (std::vector<std::string>{"还未购买成长计划", "未达到领取条件", "已经领取过该", "已经购买过成长计划"}));
+  EXPECT_EQ(toastTexts(),
+            (std::vector<std::string>{"还未购买成长计划", "未达到领取条件", "已经领取过该", "已经购买过成长计划"}));
   EXPECT_TRUE(wire->sent(tag::Activity_PayGrowPlan).empty());
   EXPECT_TRUE(alerts.shown.empty());
   mirror().DeletePlayerDataAll("paygrowplan");
@@ -372,8 +375,10 @@ TEST_F(CardPageTest, DaysLeftAndTheLastSecond) {
     std::string days;
     bool take;
   } cases[] = {
-      {kNoon + 30 * kDay + 1, "剩余30天", true}, {kNoon + 29 * kDay + 23 * 3600, "剩余29天", true},
-      {kNoon + kDay - 1, "剩余0天", true},       {kNoon, "剩余0天", true},
+      {kNoon + 30 * kDay + 1, "剩余30天", true},
+      {kNoon + 29 * kDay + 23 * 3600, "剩余29天", true},
+      {kNoon + kDay - 1, "剩余0天", true},
+      {kNoon, "剩余0天", true},
       {kNoon - 1, "剩余30天", false},
   };
   for (const Case& c : cases) {

@@ -7,13 +7,13 @@
 #include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/tab.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
-#include "app/models/login/loginmanager.hpp"
 #include "app/controls/message/synctimer.hpp"
+#include "app/models/login/loginmanager.hpp"
 #include "app/views/activity/uiactivitymain.hpp"
 #include "app/views/activity/uiactivitynotice.hpp"
+#include "app/views/base/secondaryview.hpp"
 #include "native/msgtag.hpp"
 #include "tests/app/controls/message/wire.hpp"
-#include "app/views/base/secondaryview.hpp"
 #include "tests/app/views/activity/activityviews_fixture.hpp"
 #include "tests/support/funcopen_guide.hpp"
 #include "tests/support/settle_loads.hpp"
@@ -277,8 +277,7 @@ TEST_F(ActivityMainTest, OneTabPerRunningRechargeRecordByActId) {
   auto& w = open();
   std::vector<std::pair<double, std::string>> recharge;
   for (const auto& t : w.tabs())
-    if (t.page.acname == "recharge")
-      recharge.emplace_back(*t.reDataId, activity::UIActivityMainTab::label(*app_, t));
+    if (t.page.acname == "recharge") recharge.emplace_back(*t.reDataId, activity::UIActivityMainTab::label(*app_, t));
   EXPECT_EQ(recharge, (std::vector<std::pair<double, std::string>>{{22, "新号累充"}, {21, "积天返利"}}));
   for (const auto& t : w.tabs()) {
     if (t.page.acname != "recharge") continue;

@@ -51,7 +51,8 @@ std::map<std::string, std::string> eventTables() {
       {"config/activity/acttimedrop/activitytimedrop", "{{actpoint = 50, from = 12, to = 14}}"},
       {"config/activity/activitydinner", "{{fromhour = 8, tohour = 24, gettimes = 2}}"},
       {"config/payment/paygrowplan", "{{playerLv = 5}, {playerLv = 10}, {playerLv = 15}}"},
-      {"config/payment/payment.json", R"([{"id": 31, "type": 1, "title": "card", "costmoney": {}, "currencyValue": 1}])"},
+      {"config/payment/payment.json",
+       R"([{"id": 31, "type": 1, "title": "card", "costmoney": {}, "currencyValue": 1}])"},
       {"config/aimtask/aimtask", "{{tasks = {1101, 1102, 1103, 1104}}}"},
       {"config/activity/activityrecharge", "{{name = \"total\", type = 2}}"},
       {"config/activity/recharge/1", "{{id = 1, value = 30}, {id = 2, value = 150}}"},
@@ -217,10 +218,8 @@ TEST_F(EventDot, RechargeTiers) {
     double actId, endTime, progress, taken;
     bool dot;
   } cases[] = {
-      {"nothing reached", 1, kNoon + kDay, 29, 0, false},
-      {"tier 1 reached", 1, kNoon + kDay, 30, 0, true},
-      {"tier 1 taken", 1, kNoon + kDay, 149, 1, false},
-      {"an ended activity", 1, kNoon - kDay, 150, 1, true},
+      {"nothing reached", 1, kNoon + kDay, 29, 0, false},  {"tier 1 reached", 1, kNoon + kDay, 30, 0, true},
+      {"tier 1 taken", 1, kNoon + kDay, 149, 1, false},    {"an ended activity", 1, kNoon - kDay, 150, 1, true},
       {"no calendar row", 7, kNoon + kDay, 150, 0, false},
   };
   for (const Case& c : cases) {
