@@ -3,7 +3,9 @@
 // the pack to the channel payment, the temporary order is committed, the
 // server credits the pack it names, and the store floats "充值成功" with
 // the pack's first-purchase badge gone. A cancelled confirmation sends
-// nothing; the SDK's late "prepay_succ" brings the confirmation back.
+// nothing; the SDK's late "prepay_succ" brings the confirmation back. The
+// recharge, month card, growth plan and rebate pages against the same
+// server.
 
 #include <gtest/gtest.h>
 
@@ -14,23 +16,32 @@
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
+#include "app/controls/message/messagedelegate.hpp"
 #include "app/models/activity/activitymgr.hpp"
 #include "app/models/activity/registration.hpp"
 #include "app/models/actpoint/actpointmgr.hpp"
 #include "app/models/city/registration.hpp"
 #include "app/models/currency/currencymanager.hpp"
 #include "app/views/activity/registration.hpp"
+#include "app/views/activity/uiactivitycard.hpp"
 #include "app/views/activity/uiactivitycheckin.hpp"
 #include "app/views/activity/uiactivitydinner.hpp"
+#include "app/views/activity/uiactivityget.hpp"
+#include "app/views/activity/uiactivitygrowup.hpp"
 #include "app/views/activity/uiactivitymain.hpp"
+#include "app/views/activity/uiactivitynotice.hpp"
+#include "app/views/activity/uiactivityrecharge.hpp"
 #include "app/views/activity/uifirstblood.hpp"
 #include "app/views/activity/uipurchase.hpp"
+#include "app/views/bag/registration.hpp"
+#include "app/views/bag/uibagget.hpp"
 #include "app/views/base/baseservices.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/base/uiemptyview.hpp"
 #include "app/views/city/uicitymainuicurrency.hpp"
 #include "engine/assets/texture_cache.hpp"
 #include "engine/layout/layout.hpp"
+#include "engine/ui/button.hpp"
 #include "tests/integration/channel_loopback.hpp"
 #include "tests/support/economy_models.hpp"
 
@@ -220,6 +231,128 @@ TEST_F(EventWindowOverLoopback, SignInDinnerAndFirstPaymentClaim) {
   frames(3, 0.05f);
   EXPECT_FALSE(tab(w, "firstblood")) << "the next rebuild drops the tab";
   first.removeFromParent();
+}
+
+}  // namespace
+
+namespace {
+
+// The recharge, month card, growth plan and rebate pages over the loopback:
+// a tier taken is marked by the server's push, the day's month card take
+// opens the reward list, a growth tier opens the bag popup, and the rebate
+// claim drops its tab.
+class OffersOverLoopback : public EventWindowOverLoopback {
+ protected:
+  void SetUp() override {
+    EventWindowOverLoopback::SetUp();
+    // The login fixture leaves the network without the delegate's default
+    // route; these pages act on their replies.
+    app::MessageDelegate::AddDefaultHandler();
+    bag::registerBagViews();
+    activity::rewardFlight() = [this](const activity::FlyDrop& d, engine::Node*) { flights.push_back(d.amount); };
+  }
+  void TearDown() override {
+    activity::rewardFlight() = nullptr;
+    EventWindowOverLoopback::TearDown();
+  }
+  template <class T>
+  T* find() {
+    T* found = nullptr;
+    std::function<void(engine::Node&)> walk = [&](engine::Node& n) {
+      if (auto* v = dynamic_cast<T*>(&n)) found = v;
+      for (const auto& c : n.getChildren()) walk(*c);
+    };
+    walk(*scene);
+    return found;
+  }
+  void loggedIn() {
+    signIn();
+    ASSERT_TRUE(play([&] { return data().GetPlayerDataOne("yuchongzhireward") != nullptr; }));
+    frames(5, 0.05f);
+  }
+  std::vector<double> flights;
+};
+
+TEST_F(OffersOverLoopback, ATierTakenIsMarkedByThePush) {
+  loggedIn();
+  auto& w = openWindow();
+  std::vector<std::pair<double, std::string>> tabs;
+  for (const auto& t : w.tabs())
+    if (t.reDataId) tabs.emplace_back(*t.reDataId, activity::UIActivityMainTab::label(*app_, t));
+  EXPECT_EQ(tabs, (std::vector<std::pair<double, std::string>>{{1, "新号累充"}, {2, "每日充值"}, {3, "积天返利"}}))
+      << "by actId; the ended record has none";
+  for (const auto& t : w.tabs())
+    if (t.reDataId) {
+      EXPECT_EQ(w.TabHasDot(t), *t.reDataId != 2) << *t.reDataId << ": 2 was refreshed yesterday";
+    }
+
+  const core::Value id(1);
+  auto view = app_->createView(activity::UIActivityRecharge::kViewName, core::Args(&id, 1));
+  scene->addChild(view);
+  frames(2, 0.05f);
+  auto& page = dynamic_cast<activity::UIActivityRecharge&>(*view);
+  activity::UIActivityRechargeNode* second = nullptr;
+  std::function<void(engine::Node&)> walk = [&](engine::Node& n) {
+    if (auto* r = dynamic_cast<activity::UIActivityRechargeNode*>(&n))
+      if (app::numberField(app::recordField(r->cellData(), "rechargeTmpl"), "id") == 2) second = r;
+    for (const auto& c : n.getChildren()) walk(*c);
+  };
+  walk(*page.list());
+  ASSERT_TRUE(second);
+  ASSERT_TRUE(app::ViewUtil::BoundNode(*second, "btnGetReward")->isVisible());
+  second->take();
+  ASSERT_TRUE(play([&] { return data().GetPlayerData("recharge", 1)->member("bitGetReward").numberOr(0) == 3; }));
+  frames(3, 0.05f);
+  EXPECT_EQ(flights, (std::vector<double>{300, 15000})) << "tier 2's rewards";
+  second = nullptr;
+  walk(*page.list());
+  ASSERT_TRUE(second);
+  EXPECT_TRUE(app::ViewUtil::BoundNode(*second, "imgHasGet")->isVisible());
+  EXPECT_FALSE(app::ViewUtil::BoundNode(*second, "btnGetReward")->isVisible());
+  view->removeFromParent();
+  w.closeView();
+}
+
+TEST_F(OffersOverLoopback, TheMonthCardTakeOpensTheRewardListAndAGrowthTierTheBagPopup) {
+  loggedIn();
+  auto& cards = page<activity::UIActivityCard>();
+  engine::Node& expired = *app::ViewUtil::BoundNode(cards, "panelcard", 2);
+  EXPECT_TRUE(app::ViewUtil::BoundNode(expired, "btPurchase")->isVisible()) << "card 103 has ended";
+  cards.take(1);
+  ASSERT_TRUE(play([&] { return find<activity::UIActivityGet>() != nullptr; }));
+  EXPECT_EQ(received(tag::Activity_GetMonthReward), 1);
+  frames(3, 0.05f);
+  auto* get = dynamic_cast<engine::ui::Button*>(
+      app::ViewUtil::BoundNode(*app::ViewUtil::BoundNode(cards, "panelcard", 1), "btGetReward"));
+  ASSERT_TRUE(get);
+  EXPECT_FALSE(get->isBright()) << "taken today";
+  cards.removeFromParent();
+
+  auto& growth = page<activity::UIActivityGrowup>();
+  growth.take(2);
+  ASSERT_TRUE(play([&] { return find<bag::UIBagGet>() != nullptr; }));
+  EXPECT_EQ(data().GetPlayerDataOne("paygrowplan")->member("taken"), core::Value(3));
+  growth.take(3);  // level 12 is below tier 3's 15
+  frames(2, 0.05f);
+  EXPECT_EQ(received(tag::Activity_PayGrowPlan), 1);
+  growth.removeFromParent();
+}
+
+TEST_F(OffersOverLoopback, TheRebateClaimDropsItsTab) {
+  loggedIn();
+  auto& w = openWindow();
+  ASSERT_TRUE(tab(w, "notice"));
+  const int dinner = static_cast<int>(tab(w, "dinner")->page.index);
+  w.SwitchTab(*tab(w, "dinner"));
+  w.SwitchTab(*tab(w, "notice"));
+  auto* notice = dynamic_cast<activity::UIActivityNotice*>(w.pageView());
+  ASSERT_TRUE(notice);
+  notice->claim();
+  ASSERT_TRUE(play([&] { return !tab(w, "notice"); }));
+  EXPECT_EQ(w.currentCellData()->page.acname, "dinner");
+  EXPECT_EQ(w.SelIndex(), dinner);
+  EXPECT_EQ(data().GetPlayerData("yuchongzhireward", 1)->member("nNewPlayerId"), core::Value(10001));
+  w.closeView();
 }
 
 }  // namespace

@@ -2,15 +2,20 @@
 """Writes the top-up store's and the reward list popup's layouts (the store
 res/ui/purchase/purchase_card and its cell purchase_node_card with both
 panels, the popup res/ui/activity/activity_get and its entry
-activity_get_node) and the pack pictures res/icon/purchase/<resid>.png of
-the shipped payment templates: a heap of gems growing with the pack. The
-files are committed; this runs again only when the art changes."""
+activity_get_node), the event window with its pages (the recharge page
+and its row, the growth plan with one panel per tier of
+config/payment/paygrowplan, the month cards, the level-up offer popup,
+the rebate notice and its rule popup) and the pack pictures
+res/icon/purchase/<resid>.png of the shipped payment templates: a heap of
+gems growing with the pack. The files are committed; this runs again only
+when the art changes."""
 
 import json
 import os
+import re
 
 from city import Canvas, shade
-from city_upgrade_ui import arrow_skeleton, image, node, panel, text
+from city_upgrade_ui import arrow_skeleton, button, image, node, panel, text
 from pngfile import write_png
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -260,6 +265,142 @@ def firstblood():
     write_layout("activity/activity_firstblood", [PAGE_W, PAGE_H], node("activity_firstblood", children=children))
 
 
+RED = [240, 90, 80]
+GREEN = [60, 140, 70]
+
+
+def plate_button(name, x, y, w, h, label_name, label, colour, size=22):
+    """A button whose caption is a bound text of its own."""
+    return {"type": "Button", "name": name, "anchor": [0.5, 0.5], "position": [x, y], "size": [w, h],
+            "ignoreContentSize": False,
+            "children": [panel("plate", 0, 0, w, h, colour), text(label_name, w // 2, h // 2, label, size, WHITE)]}
+
+
+def reward_slot(i, x, y):
+    return node("#comReward_%d" % i, x, y, scale=0.7, children=item_cell([text("#lbName", 0, -56, "", 16, WHITE)]))
+
+
+def recharge():
+    children = [
+        page_title("累计充值"),
+        text("#lbTimeBegin", 56, PAGE_H - 70, "开始时间：{1}", 20, WHITE, anchor=(0, 0.5)),
+        text("#lbTimeEnd", PAGE_W - 56, PAGE_H - 70, "结束时间：{1}", 20, WHITE, anchor=(1, 0.5)),
+        panel("listBg", 52, 16, 736, 428, [30, 36, 52]),
+        panel("#panellist", 56, 20, 728, 420, [0, 0, 0], 0),
+    ]
+    write_layout("activity/activity_recharge", [PAGE_W, PAGE_H], node("activity_recharge", children=children))
+    row = [
+        panel("rowBg", 4, 4, 720, 100, [46, 56, 80]),
+        node("#titlepay", 18, 78),
+        panel("barBg", 18, 18, 204, 26, [20, 24, 34]),
+        {"type": "LoadingBar", "name": "#pgExp", "position": [120, 31], "image": "ui/city/bar_fill.png",
+         "percent": 0, "scale9": True, "capInsets": [2, 2, 4, 4], "ignoreContentSize": False, "size": [200, 22],
+         "anchor": [0.5, 0.5]},
+        text("#lbExp", 120, 31, "{1}/{2}", 18, WHITE, outline=[0, 0, 0], outlineWidth=2),
+    ] + [reward_slot(i + 1, 290 + i * 84, 54) for i in range(4)] + [
+        panel("#imgHasGet", 596, 34, 108, 40, [40, 150, 60], 230, children=[text("hasText", 54, 20, "已领取", 20)]),
+        plate_button("#btnGetReward", 650, 54, 120, 50, "getText", "领 取", GREEN),
+        plate_button("#btnGoto", 650, 54, 120, 50, "gotoText", "前往充值", [200, 120, 40], 20),
+    ]
+    write_layout("activity/activity_recharge_node", [728, 108], node("activity_recharge_node", children=row))
+
+
+def growth_tiers():
+    path = os.path.join(ROOT, "config", "payment", "paygrowplan")
+    with open(path, encoding="utf-8") as f:
+        body = f.read()
+    return [(int(lv), int(amt)) for lv, amt in re.findall(r"playerLv = (\d+), dropList = \{\{[^}]*amount = (\d+)", body)]
+
+
+def growup():
+    tiers = growth_tiers()
+    cols, w, h = 4, 190, 170
+    panels = []
+    for i, (level, amount) in enumerate(tiers):
+        x = 28 + (i % cols) * (w + 8)
+        y = PAGE_H - 150 - (i // cols + 1) * (h + 8)
+        panels.append(panel("#panelcomp_%d" % (i + 1), x, y, w, h, [30, 36, 52], children=[
+            panel("#hightlight", 0, 0, w, h, [250, 210, 90], 90),
+            text("level", w // 2, h - 22, "%d级可领" % level, 20, GOLD),
+            node("reward", w // 2, 100, children=[image("frame", 0, 0, "res/ui/bag/item_frame.png", scale=0.6),
+                                                  image("gem", 0, 0, "res/icon/purchase/1.png", scale=0.6)]),
+            text("amount", w // 2, 56, "钻石×%d" % amount, 18, WHITE),
+            plate_button("#bntget", w // 2, 22, 110, 36, "getText", "领 取", GREEN, 18),
+            panel("#hasget", w // 2 - 50, 6, 100, 32, [40, 150, 60], 230, children=[text("hasText", 50, 16, "已领取", 18)]),
+        ]))
+    children = [
+        page_title("成长计划"),
+        text("lead", 40, PAGE_H - 80, "购买成长计划，等级达到即可领取大量钻石", 20, WHITE, anchor=(0, 0.5)),
+        plate_button("#btPurchase", PAGE_W - 130, PAGE_H - 86, 180, 52, "#lbPurchase", "¥0.00", [200, 120, 40]),
+    ] + panels
+    write_layout("activity/activity_growup", [PAGE_W, PAGE_H], node("activity_growup", children=children))
+
+
+def card():
+    w, h = 256, 440
+    panels = []
+    for i in range(3):
+        x = 24 + i * (w + 12)
+        panels.append(panel("#panelcard_%d" % (i + 1), x, 24, w, h, [30, 36, 52], children=[
+            text("cardName", w // 2, h - 30, ["月卡", "至尊月卡", "月卡"][i], 26, GOLD),
+            text("#lbDayCurrency", w // 2, h - 80, "每日领取{1}钻石", 20, WHITE),
+            text("#lbprice", w // 2, h - 130, "{1}", 40, GOLD),
+            text("#directget", w // 2, h - 180, "立即获得{1}钻石", 18, WHITE),
+            text("#lbMonthCurrency", w // 2, h - 215, "共计{1}钻石", 18, GREY),
+            text("#lblastday", w // 2, h - 250, "剩余{1}天", 20, WHITE),
+            text("#lbcost", w // 2, 118, "¥0.00", 22, WHITE),
+            plate_button("#btPurchase", w // 2, 60, 170, 52, "buyText", "购 买", [200, 120, 40]),
+            # An image button: greyed once today's take is made.
+            button("#btGetReward", w // 2, 60, 170, 52, "领 取", "btn_green", 22),
+        ]))
+    children = [page_title("月卡会员")] + panels
+    write_layout("activity/activity_card", [PAGE_W, PAGE_H], node("activity_card", children=children))
+
+
+def pay_popup():
+    w, h = 640, 420
+    children = [
+        panel("bg", -w // 2, -h // 2, w, h, [34, 40, 56], 245),
+        panel("titleBar", -w // 2, h // 2 - 64, w, 64, [120, 84, 30]),
+        text("title", 0, h // 2 - 32, "超值特惠", 28, GOLD),
+        panel("#panelMonthCard", -w // 2 + 20, -h // 2 + 100, w - 40, h - 190, [30, 36, 52], children=[
+            text("cardLead", (w - 40) // 2, h - 240, "购买月卡", 30, GOLD),
+            text("cardText", (w - 40) // 2, h - 300, "每日领取钻石，行军速度提升50%", 20, WHITE),
+        ]),
+        panel("#panelGrowUp", -w // 2 + 20, -h // 2 + 100, w - 40, h - 190, [30, 36, 52], children=[
+            text("growLead", (w - 40) // 2, h - 240, "成长计划", 30, GOLD),
+            text("growText", (w - 40) // 2, h - 300, "等级越高，返还钻石越多", 20, WHITE),
+        ]),
+        button_plate("#btnGoto", 0, -h // 2 + 50, 200, 56, "前 往", GREEN),
+        close_button("#btnClose", w // 2 - 30, h // 2 - 32),
+    ]
+    write_layout("activity/activity_pay", [w, h], node("activity_pay", children=children))
+
+
+def notice():
+    slots = [panel("#lyItem_%d" % (i + 1), 245 + (i - 1) * 210, 0, 190, 150, [30, 36, 52], anchor=[0.5, 0.5],
+                   children=[text("#lbItem", 95, 75, t, 22, GOLD)])
+             for i, t in enumerate(["月卡{1}天", "成长计划{1}个", "钻石{1}"])]
+    children = [
+        page_title("预充值返利"),
+        text("lead", PAGE_W // 2, PAGE_H - 90, "预充值的玩家可在此领取返利", 22, WHITE),
+        node("itemRow", (PAGE_W - 490) // 2, 300, children=slots),
+        plate_button("#btRule", PAGE_W - 90, PAGE_H - 28, 120, 40, "ruleText", "规 则", [80, 90, 120], 18),
+        plate_button("#btReward", PAGE_W // 2, 120, 200, 60, "rewardText", "领 取", GREEN, 24),
+    ]
+    write_layout("activity/activity_notice", [PAGE_W, PAGE_H], node("activity_notice", children=children))
+    w, h = 560, 360
+    rule = [
+        panel("bg", -w // 2, -h // 2, w, h, [34, 40, 56], 245),
+        panel("titleBar", -w // 2, h // 2 - 60, w, 60, [120, 84, 30]),
+        text("title", 0, h // 2 - 30, "返利规则", 26, GOLD),
+        text("rule", 0, -20, "活动开启前预充值的玩家，\n可在此一次领取全部返利：\n月卡按天数、成长计划按个数、\n钻石按充值档位返还。", 20,
+             WHITE, areaSize=[480, 200], hAlign="left", vAlign="top"),
+        close_button("#btClose", w // 2 - 30, h // 2 - 30),
+    ]
+    write_layout("activity/activity_notice_rule", [w, h], node("activity_notice_rule", children=rule))
+
+
 def effect_skeleton():
     """The glow of the first reward slot: the small bouncing marker, its one
     animation named "Effect"."""
@@ -311,6 +452,11 @@ def main():
     dinner()
     sales()
     firstblood()
+    recharge()
+    growup()
+    card()
+    pay_popup()
+    notice()
     effect_skeleton()
     pictures()
 

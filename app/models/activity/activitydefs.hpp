@@ -1,6 +1,6 @@
 #pragma once
 // The events side's constant tables: event types, the configured page table
-// of the event window, and the payment template kinds.
+// of the event window, the payment template kinds and the recharge rules.
 
 #include <string>
 #include <vector>
@@ -27,6 +27,17 @@ struct ACTIVITY_PAYMENT_TYPE {
   static constexpr int PayType_DailyFirst = 2;
   static constexpr int PayType_First = 3;
   static constexpr int PayType_GrowPlan = 4;
+};
+
+// The rule types of the recharge activities (the calendar's `type`).
+struct RechargeActivityDef {
+  static constexpr int RechargeType_DayPayment = 1;
+  static constexpr int RechargeType_TotalPayment = 2;
+  static constexpr int RechargeType_DayCost = 3;
+  static constexpr int RechargeType_TotalCost = 4;
+  static constexpr int RechargeType_PaymentTmpl = 5;
+  static constexpr int RechargeType_PaymentSumDays = 6;
+  static constexpr int RechargeType_DayPaymentTmpl = 7;
 };
 
 // One page of the event window.

@@ -18,6 +18,7 @@
 #include "app/controls/common/recordfamily.hpp"
 #include "app/models/activity/activitydefs.hpp"
 #include "app/models/activity/activityrules.hpp"
+#include "app/models/activity/rechargerules.hpp"
 #include "core/table.hpp"
 #include "packages/mvc/managerbase.hpp"
 
@@ -35,6 +36,8 @@ class ActivityManager final : public app::ManagerBase {
   static constexpr const char* kDinnerFile = "config/activity/activitydinner";
   static constexpr const char* kDailySellFile = "config/activity/dailysell/dailysell";
   static constexpr const char* kRechargeFile = "config/activity/activityrecharge";
+  static constexpr const char* kRechargeTierFolder = "config/activity/recharge/";
+  static constexpr const char* kRebateFile = "config/payment/yuchongzhireward";
 
   struct Options {
     app::FileReader reader;  // the game's files when empty
@@ -90,6 +93,27 @@ class ActivityManager final : public app::ManagerBase {
   // The purchase record of a template (fields in the channel's order).
   core::Ref<core::Table> buildPayInfo(const core::Value& tmpl, const Price& price) const;
 
+  // Recharge activities (activitymgr_recharge.cpp).
+  // A group's tiers in file order (read on first ask and kept; a missing
+  // file gives none) and, for a record id whose record and calendar row
+  // exist, the activity's name.
+  struct RechargeList {
+    const std::vector<core::Value>& tiers;
+    std::optional<std::string> name;
+  };
+  RechargeList GetRechargeList(double group, std::optional<double> recordId = std::nullopt) const;
+  // The rule type of the calendar row of actId; none without one.
+  std::optional<int> rechargeType(double actId) const;
+  // What judging a tier of the record reads (the daily test at server time).
+  TierFacts rechargeFacts(const core::Ref<core::HostObject>& record, const core::Value& tier) const;
+  Judgement JudgeSingleRewardCanget(const core::Ref<core::HostObject>& record, const core::Value& tier) const;
+  // Some tier reached and not taken; false without a record or tiers. The
+  // activity's window is not tested.
+  bool HaveRechargeRewardGet(const core::Ref<core::HostObject>& record, const std::vector<core::Value>* tiers) const;
+  // The rebate sums of the unclaimed "yuchongzhireward" rows; the rebate
+  // table is read once.
+  RebateSums rebateSums() const;
+
   const std::vector<core::Value>& m_tAimTmplate() const { return aim_; }
   const core::Value& m_tSignTemplate() const { return sign_; }
   const std::vector<core::Value>& cardTemplates() const { return m_cardTmplate; }
@@ -132,6 +156,8 @@ class ActivityManager final : public app::ManagerBase {
   std::vector<double> worldLvNum_;
   DinnerWatch watch_;
   core::Value payTmpl;
+  mutable std::map<double, std::vector<core::Value>> rechargeTiers_;
+  mutable std::optional<std::map<double, std::vector<core::Value>>> rebateDrops_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

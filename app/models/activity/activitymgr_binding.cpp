@@ -41,6 +41,18 @@ const core::MemberTable<AM>& members() {
         .field("actTimeDropAry", [](AM& m) { return app::rowsValue(m.actTimeDropAry); })
         .field("activitydinnerTmpl", &AM::activitydinnerTmpl)
         .field("rechargeTimeTmpl", &AM::rechargeTimeTmpl)
+        .field("RechargeActivityDef",
+               [](AM&) {
+                 using D = RechargeActivityDef;
+                 return core::Value(core::Table::map(
+                     {{core::Value("RechargeType_DayPayment"), core::Value(D::RechargeType_DayPayment)},
+                      {core::Value("RechargeType_TotalPayment"), core::Value(D::RechargeType_TotalPayment)},
+                      {core::Value("RechargeType_DayCost"), core::Value(D::RechargeType_DayCost)},
+                      {core::Value("RechargeType_TotalCost"), core::Value(D::RechargeType_TotalCost)},
+                      {core::Value("RechargeType_PaymentTmpl"), core::Value(D::RechargeType_PaymentTmpl)},
+                      {core::Value("RechargeType_PaymentSumDays"), core::Value(D::RechargeType_PaymentSumDays)},
+                      {core::Value("RechargeType_DayPaymentTmpl"), core::Value(D::RechargeType_DayPaymentTmpl)}}));
+               })
         .field("payTmpl", [](AM& m) { return m.payTemplate(); })
         .writable("dinnerTimes", &AM::dinnerTimes)
         .method("GetActivityList",
@@ -84,7 +96,19 @@ const core::MemberTable<AM>& members() {
                   m.DoPaymentBuy(core::arg(a, 0));
                   return core::Value();
                 })
-        .method("ExecutePaymentBuy", core::ignoringArgs<&AM::ExecutePaymentBuy>);
+        .method("ExecutePaymentBuy", core::ignoringArgs<&AM::ExecutePaymentBuy>)
+        // The tier list of a group (its first answer; the name is the
+        // calendar's).
+        .method(
+            "GetRechargeList",
+            [](AM& m, core::Args a) { return app::rowsValue(m.GetRechargeList(core::arg(a, 0).numberOr(0)).tiers); })
+        .method("HaveRechargeRewardGet", [](AM& m, core::Args a) {
+          const core::Value& record = core::arg(a, 0);
+          const core::Value& list = core::arg(a, 1);
+          if (!record.isHost() || !list.isTable()) return core::Value(false);
+          const std::vector<core::Value> tiers = app::listRows(list);
+          return core::Value(m.HaveRechargeRewardGet(record.hostRef(), &tiers));
+        });
     return t;
   }();
   return table;

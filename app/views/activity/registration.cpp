@@ -1,9 +1,14 @@
 #include "app/views/activity/registration.hpp"
 
+#include "app/views/activity/uiactivitycard.hpp"
 #include "app/views/activity/uiactivitycheckin.hpp"
 #include "app/views/activity/uiactivitydinner.hpp"
 #include "app/views/activity/uiactivityget.hpp"
+#include "app/views/activity/uiactivitygrowup.hpp"
 #include "app/views/activity/uiactivitymain.hpp"
+#include "app/views/activity/uiactivitynotice.hpp"
+#include "app/views/activity/uiactivitypayview.hpp"
+#include "app/views/activity/uiactivityrecharge.hpp"
 #include "app/views/activity/uiactivitysales.hpp"
 #include "app/views/activity/uifirstblood.hpp"
 #include "app/views/activity/uipurchase.hpp"
@@ -18,6 +23,11 @@ void registerActivityViews() {
   registerUIActivityDinner();
   registerUIActivitySales();
   registerUIFirstBlood();
+  registerUIActivityRecharge();
+  registerUIActivityGrowup();
+  registerUIActivityCard();
+  registerUIActivityPayView();
+  registerUIActivityNotice();
 }
 
 }  // namespace activity

@@ -82,13 +82,7 @@ void UIActivityCheckIn::onCreate(core::Args) {
         node->onUpdate(row, app::numberField(row, "day"), s.n, s.today);
       },
       [this](const core::Value& row, int, engine::Node&) { touchDay(app::numberField(row, "day")); });
-  list_->setDirection(engine::ui::ScrollView::Direction::Vertical);
-  list_->setVerticalFillOrder(engine::ui::TableView::VerticalFillOrder::TopDown);
-  if (area) {
-    area->addChild(list_);
-  } else {
-    addChild(list_);
-  }
+  placeList(*this, area, *list_);
   app::ViewUtil::ListenPlayerDataChange(this, {"sign"},
                                         [this](const core::Value&, const core::Value&) { onUpdateSign(); });
   onUpdateSign();

@@ -86,6 +86,12 @@ bool dinnerFoodTakeable(app::MyApp& app) {
                       acts->dinnerTimes);
 }
 
+void placeList(engine::Node& page, engine::Node* area, app::UtilTableView& list) {
+  list.setDirection(engine::ui::ScrollView::Direction::Vertical);
+  list.setVerticalFillOrder(engine::ui::TableView::VerticalFillOrder::TopDown);
+  (area ? *area : page).addChild(core::Ref<engine::Node>(&list));
+}
+
 std::function<void(const FlyDrop&, engine::Node*)>& rewardFlight() {
   static std::function<void(const FlyDrop&, engine::Node*)> flight;
   return flight;
@@ -102,8 +108,19 @@ void UIActivityMainTab::onCreate(core::Args) {
   if (auto* bt = nb::boundAs<engine::ui::Button>(*this, "btnTab")) bt->setTouchEnabled(false);
 }
 
+std::string UIActivityMainTab::label(app::MyApp& app, const TabRecord& tab) {
+  if (!tab.reDataId) return app::Localization::GetDescText(tab.page.name);
+  // A recharge tab is named from the calendar; empty once its record is
+  // gone or its activity has no row.
+  auto record = app.manager<Mirror>()->GetPlayerData("recharge", *tab.reDataId);
+  if (!record) return {};
+  const auto name =
+      app.manager<ActivityManager>()->GetRechargeList(app::numberField(record, "gropId"), *tab.reDataId).name;
+  return name ? app::Localization::GetDescText(*name) : std::string();
+}
+
 void UIActivityMainTab::onUpdate(const TabRecord& tab, int selected, bool dot) {
-  nb::setText(nb::bound(*this, "activityName"), app::Localization::GetDescText(tab.page.name));
+  nb::setText(nb::bound(*this, "activityName"), label(getApp(), tab));
   nb::show(*this, "dotAcitiviy", dot);
   if (auto* bt = nb::boundAs<engine::ui::Button>(*this, "btnTab")) {
     const bool on = static_cast<int>(tab.page.index) == selected;
@@ -153,13 +170,7 @@ void UIActivityMain::onCreate(core::Args args) {
         selIndex_ = static_cast<int>(tab.page.index);
         list_->reloadData();
       });
-  list_->setDirection(engine::ui::ScrollView::Direction::Vertical);
-  list_->setVerticalFillOrder(engine::ui::TableView::VerticalFillOrder::TopDown);
-  if (area) {
-    area->addChild(list_);
-  } else {
-    addChild(list_);
-  }
+  placeList(*this, area, *list_);
 
   UpdateTab();
   app::ViewUtil::ListenPlayerDataChange(
@@ -275,7 +286,12 @@ bool UIActivityMain::TabHasDot(const TabRecord& tab) const {
     return false;
   }
   if (a == "notice" || a == "bigwheel" || a == "jingdongcard") return classTest(tab.page.pageview, true);
-  // "recharge": its tier rules come with its page; "code": never.
+  if (a == "recharge" && tab.reDataId) {
+    auto record = data.GetPlayerData("recharge", *tab.reDataId);
+    if (!record) return false;
+    return acts->HaveRechargeRewardGet(record, &acts->GetRechargeList(app::numberField(record, "gropId")).tiers);
+  }
+  // "code": never.
   return false;
 }
 

@@ -29,6 +29,8 @@ class UIActivityMainTab final : public app::ViewBase {
   using ViewBase::ViewBase;
   std::string_view typeName() const override { return "UIActivityMainTab"; }
   void onUpdate(const TabRecord& tab, int selected, bool dot);
+  // The tab's label: its page's name, or a recharge activity's own.
+  static std::string label(app::MyApp& app, const TabRecord& tab);
 
  protected:
   void onCreate(core::Args) override;
@@ -89,6 +91,10 @@ std::vector<DropWindow> dropWindows(const std::vector<core::Value>& rows);
 // The timed drop row open now, by the player's last take.
 std::optional<std::size_t> openDropWindowNow(app::MyApp& app);
 bool dinnerFoodTakeable(app::MyApp& app);
+
+// A page's list, vertical and filled from the top, in its area (the page
+// itself without one).
+void placeList(engine::Node& page, engine::Node* area, app::UtilTableView& list);
 
 // A reward flying in from a page's node.
 struct FlyDrop {

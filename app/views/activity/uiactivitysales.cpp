@@ -62,13 +62,7 @@ void UIActivitySales::onCreate(core::Args) {
         if (auto* node = dynamic_cast<UIActivitySalesNode*>(&cell)) node->onUpdate(row);
       },
       [this](const core::Value&, int, engine::Node&) { onUpdateDailysell(); });
-  list_->setDirection(engine::ui::ScrollView::Direction::Vertical);
-  list_->setVerticalFillOrder(engine::ui::TableView::VerticalFillOrder::TopDown);
-  if (area) {
-    area->addChild(list_);
-  } else {
-    addChild(list_);
-  }
+  placeList(*this, area, *list_);
   nb::onClick(nb::bound(*this, "btBug"), [this] { buy(); });
   app::ViewUtil::ListenPlayerDataChange(this, {"dailysell"},
                                         [this](const core::Value&, const core::Value&) { onUpdateDailysell(); });

@@ -16,6 +16,7 @@
 #include "app/models/activity/logicglobaldef.hpp"
 #include "app/models/currency/currencymanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/views/activity/uiactivitymain.hpp"
 #include "app/views/base/hint/hintbase.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "core/error.hpp"
@@ -155,13 +156,7 @@ void UIPurchase::onCreate(core::Args args) {
       [this](const core::Value& tmpl, int, engine::Node&) {
         if (tmpl.isTable()) getApp().manager<ActivityManager>()->DoPaymentBuy(tmpl);
       });
-  list_->setDirection(engine::ui::ScrollView::Direction::Vertical);
-  list_->setVerticalFillOrder(engine::ui::TableView::VerticalFillOrder::TopDown);
-  if (area) {
-    area->addChild(list_);
-  } else {
-    addChild(list_);
-  }
+  placeList(*this, area, *list_);
 
   app::ViewUtil::ListenPlayerDataChange(this, {"player"},
                                         [this](const core::Value&, const core::Value&) { onUpdatePayment(); });

@@ -12,6 +12,7 @@
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/controls/message/messagedelegate.hpp"
+#include "app/models/activity/activitymgr.hpp"
 #include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/chat/chatmgr.hpp"
 #include "app/models/liveness/livenessmgr.hpp"
@@ -49,7 +50,7 @@ struct Feature {
 };
 const Feature kFeatures[] = {
     {"btMail", nullptr, "mail.uimail"},
-    {"btnAcitiviy", app::unbuilt::kActivity},
+    {"btnAcitiviy", activity::ActivityManager::kKey},
     {"btChat", chat::ChatMgr::kKey},
     {"btTask", task::TaskMgr::kKey},
 };
@@ -145,11 +146,10 @@ void UICityMainUi::refreshWork() {
 void UICityMainUi::onUpdateActivity() { show(bound("dotAcitiviy"), eventdot::AnyDot(getApp(), app::serverTime())); }
 
 void UICityMainUi::dinnerWatch() {
-  auto acts = getApp().optionalManager(app::unbuilt::kActivity);
+  auto acts = getApp().managerIfAny<activity::ActivityManager>();
   if (!acts) return;
-  const core::Value now(app::serverTime());
-  eventdot::Ask(*acts, "CheckHasDinnerTime", core::Args(&now, 1));
-  const double times = acts->member("dinnerTimes").numberOr(0);
+  acts->CheckHasDinnerTime(app::serverTime());
+  const double times = acts->dinnerTimes;
   if (times == oldDinnerTimes_) return;
   onUpdateActivity();
   oldDinnerTimes_ = times;

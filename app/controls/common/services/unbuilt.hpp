@@ -9,11 +9,6 @@ namespace app::unbuilt {
 
 // ForceOpenPlot(id): the plot view, or nothing
 inline constexpr const char* kPlot = "plot.plotmgr";
-// The city's event dots, whose recharge page rules (GetRechargeList(group),
-// HaveRechargeRewardGet(record, list)) come with the recharge activities;
-// the built pages' queries turn typed with them. The month card and the
-// channel payment go through app::Payments.
-inline constexpr const char* kActivity = "activity.activitymgr";
 // GetNum(name)
 inline constexpr const char* kMagicNumber = "magicnumber";
 // clearCache()

@@ -1,8 +1,9 @@
 #pragma once
 // The events manager over table files given as texts (each test may
-// replace any before the manager is first asked for), the player-data
-// mirror over the event records, recording alerts, the channel side as
-// recorders, and a server clock set through Base_TimeSync with its zone.
+// replace any before the manager is first asked for; reads counted by
+// file), the player-data mirror over the event records, recording alerts,
+// the channel side as recorders, and a server clock set through
+// Base_TimeSync with its zone.
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,12 @@ inline constexpr const char* kSchema = R"({
                                 {"name": "refreshTime", "type": "number"}]},
   "paygrowplan": {"fields": [{"name": "taken", "type": "number"}]},
   "activitydinner": {"fields": [{"name": "getTimes", "type": "number"}, {"name": "times", "type": "number"},
-                                {"name": "refreshTime", "type": "number"}]}
+                                {"name": "refreshTime", "type": "number"}]},
+  "recharge": {"fields": [{"name": "actId", "type": "number"}, {"name": "gropId", "type": "number"},
+                          {"name": "beginTime", "type": "number"}, {"name": "endTime", "type": "number"},
+                          {"name": "rechargeParam", "type": "number"}, {"name": "bitGetReward", "type": "number"},
+                          {"name": "refreshTime", "type": "number"}]},
+  "yuchongzhireward": {"fields": [{"name": "nItemId", "type": "number"}, {"name": "nNewPlayerId", "type": "number"}]}
 })";
 
 // 2026-03-10 00:00:00 UTC.
@@ -74,6 +80,7 @@ class ActivityFixture : public ::testing::Test {
     standIns_.manager(activity::ActivityManager::kKey, [this](app::MyApp& app, const std::string& key) {
       activity::ActivityManager::Options o;
       o.reader = [this](std::string_view name) -> std::optional<std::string> {
+        ++reads[std::string(name)];
         auto it = files.find(std::string(name));
         return it == files.end() ? std::nullopt : std::optional<std::string>(it->second);
       };
@@ -111,6 +118,7 @@ class ActivityFixture : public ::testing::Test {
   void drop(const std::string& tag) { data().DeletePlayerDataAll(tag); }
 
   std::map<std::string, std::string> files;
+  std::map<std::string, int> reads;  // by file name
   std::optional<std::map<std::string, double>> pageIndex = std::map<std::string, double>{};
   bool onPrePayPlatform = false;
   std::string channel;

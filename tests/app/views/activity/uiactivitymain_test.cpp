@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/tab.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
+#include "app/controls/message/synctimer.hpp"
 #include "app/models/login/loginmanager.hpp"
 #include "app/views/activity/uiactivitymain.hpp"
+#include "app/views/activity/uiactivitynotice.hpp"
 #include "app/views/base/secondaryview.hpp"
+#include "native/msgtag.hpp"
+#include "tests/app/controls/message/wire.hpp"
 #include "tests/app/views/activity/activityviews_fixture.hpp"
 #include "tests/support/funcopen_guide.hpp"
 #include "tests/support/settle_loads.hpp"
@@ -43,7 +46,6 @@ class ActivityMainTest : public activityviewtest::ActivityViewFixture {
     pages_.service<app::Tutorial>(testsupport::FuncOpenGuideStandIn::instance());
     testsupport::FuncOpenGuideStandIn::open.clear();
     PageStandIn::made.clear();
-    app::Tab::Reset();
   }
   void TearDown() override {
     app::Tab::Reset();
@@ -76,7 +78,7 @@ class ActivityMainTest : public activityviewtest::ActivityViewFixture {
     std::function<void(engine::Node&)> walk = [&](engine::Node& n) {
       if (auto* c = dynamic_cast<activity::UIActivityMainTab*>(&n)) {
         const auto* label = dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(*c, "activityName"));
-        if (label && label->getString() == app::Localization::GetDescText(w.tabs()[pos - 1].page.name)) found = c;
+        if (label && label->getString() == activity::UIActivityMainTab::label(*app_, w.tabs()[pos - 1])) found = c;
       }
       for (const auto& child : n.getChildren()) walk(*child);
     };
@@ -254,6 +256,74 @@ TEST_F(ActivityMainTest, TabDots) {
       }
     EXPECT_TRUE(found) << c.what;
   }
+}
+
+// Shipped calendar rows 1 "新号累充" and 3 "积天返利"; tier group 1 starts at 30.
+TEST_F(ActivityMainTest, OneTabPerRunningRechargeRecordByActId) {
+  player(0, 0);
+  const double noon = activityviewtest::kNoon;
+  auto record = [this](double id, double actId, double endTime, double p, double g) {
+    testsupport::syncRecord(mirror(), "recharge", id,
+                            {{"actId", Value(actId)},
+                             {"gropId", Value(1)},
+                             {"endTime", Value(endTime)},
+                             {"rechargeParam", Value(p)},
+                             {"bitGetReward", Value(g)}});
+  };
+  record(21, 3, noon + 86400, 30, 0);
+  record(22, 1, noon + 86400, 30, 1);
+  record(23, 2, noon, 30, 0);  // ends now: no tab
+  auto& w = open();
+  std::vector<std::pair<double, std::string>> recharge;
+  for (const auto& t : w.tabs())
+    if (t.page.acname == "recharge") recharge.emplace_back(*t.reDataId, activity::UIActivityMainTab::label(*app_, t));
+  EXPECT_EQ(recharge, (std::vector<std::pair<double, std::string>>{{22, "新号累充"}, {21, "积天返利"}}));
+  for (const auto& t : w.tabs()) {
+    if (t.page.acname != "recharge") continue;
+    EXPECT_EQ(w.TabHasDot(t), *t.reDataId == 21) << *t.reDataId << ": tier 1 reached, taken only by 22";
+    touch(w, static_cast<int>(t.page.index));
+    ASSERT_FALSE(PageStandIn::made.empty());
+    EXPECT_EQ(PageStandIn::made.back().first, "activity.uiactivityrecharge");
+    EXPECT_EQ(PageStandIn::made.back().second, (std::vector<Value>{Value(*t.reDataId)}));
+    EXPECT_EQ(w.pageView()->getParent(), app::ViewUtil::BoundNode(w, "nodeRecharge"));
+  }
+  // A record gone: an empty label and no dot.
+  const activity::TabRecord gone = w.tabs().back();
+  mirror().DeletePlayerData("recharge", *gone.reDataId);
+  EXPECT_EQ(activity::UIActivityMainTab::label(*app_, gone), "");
+  EXPECT_FALSE(w.TabHasDot(gone));
+}
+
+TEST_F(ActivityMainRealPagesTest, TheRebateClaimLeavesForThePreviousTabAndTheTabGoesOnceClaimed) {
+  testsupport::Wire wire;
+  testsupport::RecordingToasts toasts;
+  testsupport::StandIns more;
+  more.service<app::Toasts>(toasts);
+  player(0, 0);
+  testsupport::syncRecord(mirror(), "yuchongzhireward", 1, {{"nItemId", Value(1)}, {"nNewPlayerId", Value(0)}});
+  auto& w = open();
+  auto at = [&](const std::string& acname) {
+    for (const auto& t : w.tabs())
+      if (t.page.acname == acname) return static_cast<int>(t.page.index);
+    return 0;
+  };
+  ASSERT_NE(at("notice"), 0);
+  EXPECT_TRUE(w.TabHasDot(w.tabs()[at("notice") - 1]));
+  touch(w, at("dinner"));
+  touch(w, at("notice"));
+  auto* page = dynamic_cast<activity::UIActivityNotice*>(w.pageView());
+  ASSERT_TRUE(page);
+  page->claim();
+  wire.serverSends(native::MSG_TAG::Activity_YuChongZhiReward, "");
+  step(0.1f);
+  EXPECT_EQ(shown(w), "dinner");
+  EXPECT_NE(at("notice"), 0) << "listed until the server marks the row";
+  testsupport::syncRecord(mirror(), "yuchongzhireward", 1, {{"nItemId", Value(1)}, {"nNewPlayerId", Value(10001)}});
+  player(0, 1);  // the next refresh
+  step(0.1f);
+  EXPECT_EQ(at("notice"), 0);
+  EXPECT_EQ(shown(w), "dinner");
+  app::SyncTimer::resetState();
 }
 
 TEST_F(ActivityMainTest, CloseButtonClosesTheWindowAndItsPage) {

@@ -1,5 +1,8 @@
-// The event button's dot, page by page, over a stand-in events manager.
+// The event button's dot, page by page, over the events manager on tables
+// given as texts.
 
+#include "app/controls/common/recordfamily.hpp"
+#include "app/models/activity/activitymgr.hpp"
 #include "app/models/task/taskmgr.hpp"
 #include "app/views/city/eventdot.hpp"
 
@@ -8,12 +11,10 @@
 #include <functional>
 #include <map>
 
-#include "core/error.hpp"
 #include "core/table.hpp"
 #include "packages/mvc/managerbase.hpp"
 #include "tests/app/controls/message/wire.hpp"
 #include "tests/app/models/currency/economy_fixture.hpp"
-#include "tests/support/log_capture.hpp"
 #include "tests/support/stand_ins.hpp"
 
 namespace {
@@ -26,7 +27,11 @@ constexpr const char* kSchema = R"({
                         {"name": "acpointGetTime", "type": "number"}]},
   "sign": {"fields": [{"name": "amount", "type": "number"}, {"name": "lastSignTime", "type": "number"}]},
   "firstpay": {"fields": [{"name": "amount", "type": "number"}]},
-  "activitydinner": {"fields": [{"name": "times", "type": "number"}]},
+  "activitydinner": {"fields": [{"name": "times", "type": "number"}, {"name": "getTimes", "type": "number"},
+                                {"name": "refreshTime", "type": "number"}]},
+  "recharge": {"fields": [{"name": "actId", "type": "number"}, {"name": "gropId", "type": "number"},
+                          {"name": "endTime", "type": "number"}, {"name": "rechargeParam", "type": "number"},
+                          {"name": "bitGetReward", "type": "number"}, {"name": "refreshTime", "type": "number"}]},
   "paygrowplan": {"fields": [{"name": "taken", "type": "number"}]},
   "paydailyreward": {"fields": [{"name": "tmplId", "type": "number"}, {"name": "endTime", "type": "number"},
                                 {"name": "refreshTime", "type": "number"}]},
@@ -35,42 +40,24 @@ constexpr const char* kSchema = R"({
                       {"name": "completeTmplId", "type": "number"}]}
 })";
 
-core::Value rows(std::initializer_list<std::map<std::string, double>> list) {
-  auto t = core::Table::make();
-  for (const auto& r : list) {
-    auto row = core::Table::make();
-    for (const auto& [k, v] : r) row->set(core::Value(k), core::Value(v));
-    t->push(core::Value(row));
-  }
-  return core::Value(t);
+// The events manager over its tables given as texts: sign-in days 1 to 3,
+// a noon drop window, dinner from 8 to 24 twice a day, growth tiers at 5,
+// 10 and 15, month card 31, aim day 1 of four quests, and one recharge
+// activity of a cumulative rule whose tiers are 30 and 150; the game's
+// files for the rest.
+std::map<std::string, std::string> eventTables() {
+  return {
+      {"config/activity/sign/sign", "{{id = 1}, {id = 2}, {id = 3}}"},
+      {"config/activity/acttimedrop/activitytimedrop", "{{actpoint = 50, from = 12, to = 14}}"},
+      {"config/activity/activitydinner", "{{fromhour = 8, tohour = 24, gettimes = 2}}"},
+      {"config/payment/paygrowplan", "{{playerLv = 5}, {playerLv = 10}, {playerLv = 15}}"},
+      {"config/payment/payment.json",
+       R"([{"id": 31, "type": 1, "title": "card", "costmoney": {}, "currencyValue": 1}])"},
+      {"config/aimtask/aimtask", "{{tasks = {1101, 1102, 1103, 1104}}}"},
+      {"config/activity/activityrecharge", "{{name = \"total\", type = 2}}"},
+      {"config/activity/recharge/1", "{{id = 1, value = 30}, {id = 2, value = 150}}"},
+  };
 }
-
-class ActivityStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  static inline core::Value signDays, windows, dinnerTmpl, tiers, cards, pages;
-  static inline double dinnerTimes = 0, dinnerTaken = 0;
-  std::string_view typeName() const override { return "ActivityManager"; }
-  core::Value member(std::string_view name) override {
-    if (name == "m_tSignTemplate") return signDays;
-    if (name == "actTimeDropAry") return windows;
-    if (name == "activitydinnerTmpl") return dinnerTmpl;
-    if (name == "dinnerTimes") return core::Value(dinnerTimes);
-    return ManagerBase::member(name);
-  }
-  core::Value call(std::string_view method, core::Args args) override {
-    if (method == "GetActivityList") return pages;
-    if (method == "ReturnHasDinnerTime") return core::Value(dinnerTaken);
-    if (method == "GetGrowupPlanlist") return tiers;
-    if (method == "GetPaymentTmpl") return cards;
-    if (method == "GetTaskList")
-      return core::arg(args, 0).numberOr(0) == 1
-                 ? core::Value(
-                       core::Table::list({core::Value(1101), core::Value(1102), core::Value(1103), core::Value(1104)}))
-                 : core::Value(core::Table::make());
-    return ManagerBase::call(method, args);
-  }
-};
 
 // The quest manager over templates that all aim at 10.
 core::Ref<app::ManagerBase> taskTemplates(app::MyApp& app, const std::string& key) {
@@ -85,25 +72,31 @@ class EventDot : public economytest::EconomyFixture {
     EconomyFixture::SetUp();
     data().setDataStruct(native::playerdata::parseSchema(kSchema, "event dot schema"));
     data().resetData();
-    auto days = core::Table::make();
-    for (double d : {1, 2, 3}) days->set(core::Value(d), core::Value(core::Table::make()));
-    ActivityStandIn::signDays = core::Value(days);
-    ActivityStandIn::windows = rows({{{"from", 12}, {"to", 14}}});
-    ActivityStandIn::dinnerTmpl = core::Value(core::Table::map({{core::Value("fromhour"), core::Value(8)},
-                                                                {core::Value("tohour"), core::Value(24)},
-                                                                {core::Value("gettimes"), core::Value(2)}}));
-    ActivityStandIn::tiers = rows({{{"playerLv", 5}}, {{"playerLv", 10}}, {{"playerLv", 15}}});
-    ActivityStandIn::cards = rows({{{"id", 31}}});
-    ActivityStandIn::pages = rows({});
-    ActivityStandIn::dinnerTimes = ActivityStandIn::dinnerTaken = 0;
-    standIns_.manager<ActivityStandIn>(city::eventdot::kActivityKey).manager(task::TaskMgr::kKey, taskTemplates);
+    tables = eventTables();
+    standIns_
+        .manager(activity::ActivityManager::kKey,
+                 [this](app::MyApp& app, const std::string& key) {
+                   activity::ActivityManager::Options o;
+                   o.reader = [this](std::string_view name) -> std::optional<std::string> {
+                     auto it = tables.find(std::string(name));
+                     return it == tables.end() ? app::gameFileReader()(name) : std::optional<std::string>(it->second);
+                   };
+                   o.pageIndex = std::map<std::string, double>{};
+                   return core::Ref<app::ManagerBase>(new activity::ActivityManager(app, key, std::move(o)));
+                 })
+        .manager(task::TaskMgr::kKey, taskTemplates);
     wire.serverClockAt(kNoon);
   }
   void player(double payment, double level, double acpointGetTime) {
     sync("player", {{1, {core::Value(payment), core::Value(level), core::Value(acpointGetTime)}}});
   }
   bool dot(const char* page, double now = kNoon) { return city::eventdot::PageHasDot(*app_, page, now); }
+  activity::ActivityManager& acts() { return *app_->manager<activity::ActivityManager>(); }
+  void dinner(double times, double getTimes, double refreshTime) {
+    sync("activitydinner", {{1, {core::Value(times), core::Value(getTimes), core::Value(refreshTime)}}});
+  }
 
+  std::map<std::string, std::string> tables;
   testsupport::Wire wire;
   testsupport::StandIns standIns_;
 };
@@ -115,9 +108,13 @@ TEST_F(EventDot, SignIn) {
   EXPECT_FALSE(dot("sign")) << "only the day of the month is compared";
   sync("sign", {{1, {core::Value(1), core::Value(kNoon - kDay)}}});
   EXPECT_TRUE(dot("sign"));
-  auto gap = core::Table::make();
-  for (double d : {1, 2, 4}) gap->set(core::Value(d), core::Value(core::Table::make()));
-  ActivityStandIn::signDays = core::Value(gap);
+  sync("sign", {{1, {core::Value(3), core::Value(0)}}});
+  EXPECT_FALSE(dot("sign")) << "every day signed";
+}
+
+TEST_F(EventDot, SignInWalksTheDaysUpToTheFirstGap) {
+  tables["config/activity/sign/sign"] = "{{id = 1}, {id = 2}, {id = 4}}";
+  player(0, 1, kNoon);
   sync("sign", {{1, {core::Value(2), core::Value(0)}}});
   EXPECT_FALSE(dot("sign")) << "day 3 is missing and the walk stops there";
 }
@@ -186,12 +183,12 @@ TEST_F(EventDot, TimedActionPointsAndDinner) {
   for (const Case& c : cases) {
     player(0, 1, c.lastTake);
     data().DeletePlayerDataAll("activitydinner");
-    if (c.row) sync("activitydinner", {{1, {core::Value(0)}}});
-    ActivityStandIn::dinnerTimes = c.dinnerTimes;
+    if (c.row) dinner(0, 0, 0);
+    acts().dinnerTimes = c.dinnerTimes;
     EXPECT_EQ(dot("dinner", halfPastOne), c.dot) << c.lastTake - kNoon << " " << c.dinnerTimes;
   }
-  ActivityStandIn::dinnerTaken = 2;
-  ActivityStandIn::dinnerTimes = 1;
+  dinner(0, 2, kNoon - kHour);
+  acts().dinnerTimes = 1;
   EXPECT_FALSE(dot("dinner", halfPastOne)) << "today's takes are used up";
 }
 
@@ -204,32 +201,32 @@ TEST_F(EventDot, SevenDayGoalsAndTheWholeButton) {
     sync("task", {{1, {core::Value(1102), core::Value(c.value), core::Value(c.completeTmplId)}}});
     EXPECT_EQ(dot("aim"), c.dot) << c.value << " " << c.completeTmplId;
   }
+  sync("task", {{1, {core::Value(1102), core::Value(4), core::Value(1102)}}});
+  sync("sign", {{1, {core::Value(3), core::Value(0)}}});
+  player(0, 1, kNoon);
+  sync("firstpay", {{1, {core::Value(0)}}});
+  EXPECT_FALSE(city::eventdot::AnyDot(*app_, kNoon)) << "no page has a dot";
   player(6, 1, kNoon);
-  EXPECT_FALSE(city::eventdot::AnyDot(*app_, kNoon)) << "no pages listed";
-  ActivityStandIn::pages = core::Value(
-      core::Table::list({core::Value(core::Table::map({{core::Value("acname"), core::Value("code")}})),
-                         core::Value(core::Table::map({{core::Value("acname"), core::Value("firstblood")}}))}));
-  EXPECT_TRUE(city::eventdot::AnyDot(*app_, kNoon));
+  EXPECT_TRUE(city::eventdot::AnyDot(*app_, kNoon)) << "the first payment waits";
 }
 
-// A method the events manager lacks answers nothing with an info line; an
-// error inside one it has answers nothing too but reaches the error hook.
-TEST(EventDotAsk, OnlyAMissingMethodIsQuiet) {
-  struct Events final : core::HostObject {
-    std::string_view typeName() const override { return "Events"; }
-    core::Value call(std::string_view method, core::Args args) override {
-      if (method == "Broken") core::raise("the list is damaged");
-      return HostObject::call(method, args);
-    }
-  } events;
+// Every record counts, ended or not; a record of no calendar row never
+// reaches.
+TEST_F(EventDot, RechargeTiers) {
   struct Case {
-    const char* method;
-    std::vector<std::string> errors;
-  } cases[] = {{"NoSuch", {}}, {"Broken", {"the list is damaged"}}};
+    const char* what;
+    double actId, endTime, progress, taken;
+    bool dot;
+  } cases[] = {
+      {"nothing reached", 1, kNoon + kDay, 29, 0, false},  {"tier 1 reached", 1, kNoon + kDay, 30, 0, true},
+      {"tier 1 taken", 1, kNoon + kDay, 149, 1, false},    {"an ended activity", 1, kNoon - kDay, 150, 1, true},
+      {"no calendar row", 7, kNoon + kDay, 150, 0, false},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.method);
-    EXPECT_TRUE(city::eventdot::Ask(events, c.method).isNil());
-    EXPECT_EQ(testsupport::takeErrors(), c.errors);
+    sync("recharge", {{1,
+                       {core::Value(c.actId), core::Value(1), core::Value(c.endTime), core::Value(c.progress),
+                        core::Value(c.taken), core::Value(kNoon)}}});
+    EXPECT_EQ(dot("recharge"), c.dot) << c.what;
   }
 }
 

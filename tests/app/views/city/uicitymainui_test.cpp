@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/models/activity/activitymgr.hpp"
 #include "app/models/liveness/livenessmgr.hpp"
 
 #include <cstdlib>
@@ -95,11 +96,10 @@ class UpperBar : public citytest::CitySceneFixture {
     app::registerUIEmptyView();
     Opened::count = 0;
     Opened::parent = nullptr;
-    // The events manager is there (its button shows); its dots ask nothing
-    // of it here.
+    // The events manager is there (its button shows), on the game's tables.
     views_.view<Opened>("ranking.uirankingmain")
         .view<Opened>("mail.uimail")
-        .manager<app::ManagerBase>(app::unbuilt::kActivity);
+        .manager<activity::ActivityManager>(activity::ActivityManager::kKey);
   }
   void TearDown() override {
     if (bar_) bar_->removeFromParent();
