@@ -7,6 +7,7 @@
 #include "app/views/war/uiwarbattlerank.hpp"
 #include "app/views/war/uiwarbattleteam.hpp"
 #include "app/views/war/uiwarbattleui.hpp"
+#include "app/views/war/uihintcitywar.hpp"
 #include "app/views/war/uiwarcityrank.hpp"
 #include "app/views/war/uiwaroutwardnode.hpp"
 #include "app/views/war/uiwarresult.hpp"
@@ -26,4 +27,5 @@ void war::registerWarViews() {
   aftergate::registerUIWarBattle();
   registerSelectCountryViews();
   registerSeasonNoticeViews();
+  registerUIHintCityWar();
 }
