@@ -11,7 +11,7 @@ placeholder art:
   btOpt_4) and the popup hint_citywar (Button_1 to Button_7 with the faces
   of buttons 1 and 5, the castellan block and the second-row placeholder);
 - res/ui/campaign_battle/nation/flagcloth.png, the flag's white cloth (tinted
-  in the owner's colour);
+  in the owner's colour), and barfill.png, the bars' fill;
 - res/icon/nation/: the operations' pictures opt_*.png and the time
   plate's nationdots_blessed.png and nationdots_monster.png; res/icon/head/
   311.png, the garrison's castellan head;
@@ -52,21 +52,21 @@ def write(name, size, children, timeline=None):
 
 
 def bar(name, pos, size):
-    return node("LoadingBar", name, pos, image="ui/city/bar_fill.png", percent=0, size=list(size),
-                scale9=True, capInsets=[2, 2, 4, 4], ignoreContentSize=False, anchor=[0, 0.5])
+    return node("LoadingBar", name, pos, image="ui/campaign_battle/nation/barfill.png", percent=0, size=list(size),
+                ignoreContentSize=False, anchor=[0, 0.5])
 
 
 # ---- the marker ----
 
 def city_marker():
     write("holycity_city", (128, 128), [
-        node("Node", "#ndSkCbt1"),
+        node("Node", "#ndSkCbt1", (0, -20)),
         dict(panel("#lyIcon", (0, 0), (0, 0), (255, 255, 255), 0, touchEnabled=True), children=[
             node("Node", "#ndIcon"),
             node("Node", "#ndFlag"),
         ]),
-        node("Node", "#ndSkCbt2"),
-        node("Node", "#ndSkHoly"),
+        node("Node", "#ndSkCbt2", (0, 14)),
+        node("Node", "#ndSkHoly", (0, -36)),
         dict(panel("#ndNameBg", (0, 70), (150, 26), DARK, 150, anchor=[0.5, 0.5]), children=[
             node("Node", "#cityName", (75, 13)),
             panel("#cityNameIcon", (8, 5), (16, 16), GOLD, 255),
@@ -87,7 +87,7 @@ def city_marker():
         text("#lbCastellanName", (6, -14), "", 14, GOLD),
         dict(panel("#timeBg", (-70, 88), (140, 24), DARK, 200), visible=False, children=[
             bar("#timeBar", (2, 2), (136, 4)),
-            node("Node", "#ndTimeIcon", (10, 13)),
+            node("Node", "#ndTimeIcon", (10, 13), size=[18, 18]),
             text("#lbTime", (70, 13), "", 13),
         ]),
         dict(panel("#ndSiege", (44, 8), (26, 26), RED, 230, anchor=[0.5, 0.5]), visible=False, children=[
@@ -95,15 +95,15 @@ def city_marker():
         ]),
         node("Node", "#ndSign", (0, 140)),
         dict(panel("#lySign", (-26, 116), (52, 52), (255, 255, 255), 0), visible=False),
-        dict(node("Node", "#ndBox", (78, 70)), visible=False),
+        dict(node("Node", "#ndBox", (104, 40)), visible=False),
         node("Node", "#ndShowInfo", (0, -110)),
     ])
 
 
 def flag():
-    write("holycity_city_flag", (32, 40), [
-        panel("pole", (-1, 0), (3, 40), (70, 50, 30), 255),
-        node("ImageView", "#ndFlag", (2, 22), image="ui/campaign_battle/nation/flagcloth.png", anchor=[0, 0]),
+    write("holycity_city_flag", (20, 24), [
+        panel("pole", (-1, 0), (2, 24), (70, 50, 30), 255),
+        node("ImageView", "#ndFlag", (1, 12), image="ui/campaign_battle/nation/flagcloth.png", anchor=[0, 0]),
     ], {"frameRate": 60, "duration": 60, "animations": [{"name": "flag", "start": 0, "end": 60}],
         "tracks": [{"node": "#ndFlag", "property": "scale", "keys": [
             {"frame": 0, "value": [1, 1], "ease": "sineInOut"}, {"frame": 30, "value": [0.85, 1.05],
@@ -191,14 +191,18 @@ def hint():
     titles = {2: "封地", 3: "建造", 4: "幻影", 6: "号令", 7: "战况"}
     # Single-row places: buttons 1, 7, 2; columns: buttons 3, 4; row 2: button 3's y.
     places = {1: (60, 28), 7: (170, 28), 2: (280, 28), 3: (90, -30), 4: (250, -30), 5: (170, 28), 6: (60, 28)}
-    buttons = []
+    buttons, second = [], []
     for k in range(1, 8):
-        bt = button("#Button_%d" % k, places[k], titles.get(k, ""), (100, 44), (70, 80, 110))
+        x, y = places[k]
+        # Buttons 3 and 4 stand in the second row's placeholder, inside its box
+        # (the popup measures the rows with their children); it moves them
+        # into the first row's parent.
+        bt = button("#Button_%d" % k, (x, 28), titles.get(k, ""), (100, 44), (70, 80, 110))
         for name, title in faces.get(k, []):
             bt["children"].append(text(name, (50, 22), title, 20))
-        buttons.append(bt)
+        (second if y < 0 else buttons).append(bt)
     rows.append(row("rowButtons", 9, 56, buttons))
-    rows.append(row("#ButtonVisible", 10, 56, []))
+    rows.append(row("#ButtonVisible", 10, 56, second))
 
     gap, margin = 6, 10
     height = margin * 2 + sum(h for _, _, h, _ in rows) + gap * (len(rows) - 1)
@@ -229,7 +233,8 @@ OPS = {"opt_march": (70, 130, 220), "opt_atk": (220, 70, 60), "opt_war": (230, 1
 
 
 def icons():
-    write_rects_png(os.path.join(NATION, "flagcloth.png"), 24, 16, [(0, 0, 24, 16, (255, 255, 255, 255), True)])
+    write_rects_png(os.path.join(NATION, "barfill.png"), 8, 8, [(0, 0, 8, 8, (90, 200, 110, 255), False)])
+    write_rects_png(os.path.join(NATION, "flagcloth.png"), 18, 12, [(0, 0, 18, 12, (255, 255, 255, 255), True)])
     folder = os.path.join(RES, "icon", "nation")
     for name, (r, g, b) in OPS.items():
         write_png(os.path.join(folder, name + ".png"), 40, 40, draw(40, 40, [(0, 0, 40, 40, disc((r, g, b, 255)))]))

@@ -305,11 +305,14 @@ void UIWarCity::drawTimePlate() {
     if (auto* b = dynamic_cast<engine::ui::LoadingBar*>(bar)) b->setPercent(static_cast<float>(percent));
   };
   auto& war = *getApp().manager<CampaignMapMgr>();
+  // The icon from its left edge, so that the row centres icon and text.
+  app::PortraitUtil::IconOptions left;
+  left.anchor = {0, 0.5f};
   switch (timePlateOf(in)) {
     case TimePlate::Holy: {
       show(bg, true);
       show(bar, true);
-      app::PortraitUtil::SetIcon(icon, core::Value("nation/nationdots_blessed"));
+      app::PortraitUtil::SetIcon(icon, core::Value("nation/nationdots_blessed"), left);
       app::TimeUtil::SetTimeCountDown(*icon, {}, num(holy, "endTime"), {}, [=](std::int64_t left) {
         setText(label, clock(static_cast<double>(left)));
         app::ViewUtil::CenterWithParent({icon, label});
@@ -319,7 +322,7 @@ void UIWarCity::drawTimePlate() {
     }
     case TimePlate::MonsterAttacking:
       show(bg, true);
-      app::PortraitUtil::SetIcon(icon, core::Value("nation/nationdots_monster"));
+      app::PortraitUtil::SetIcon(icon, core::Value("nation/nationdots_monster"), left);
       setText(label, app::Localization::GetDescText("怪物攻城中"));
       show(bar, false);
       app::TimeUtil::StopTimeCountDown(*icon);
@@ -328,7 +331,7 @@ void UIWarCity::drawTimePlate() {
     case TimePlate::MonsterWaiting:
       show(bg, true);
       show(bar, true);
-      app::PortraitUtil::SetIcon(icon, core::Value("nation/nationdots_monster"));
+      app::PortraitUtil::SetIcon(icon, core::Value("nation/nationdots_monster"), left);
       app::TimeUtil::SetTimeCountDown(
           *icon, {}, num(monster, "endTime"), [this] { redrawWhileShown(); }, [=](std::int64_t left) {
             setText(label, app::Localization::GetDescText("{1}后怪物攻城", clock(static_cast<double>(left))));

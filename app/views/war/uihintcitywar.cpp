@@ -85,6 +85,19 @@ void UIHintCityWar::onHintCreate(core::Args args) {
   const core::Value force = app::recordField(tmpl, "force");
   if (engine::Node* label = bound(*this, "lbForce")) app::ViewUtil::SetLocalString(label, core::Args(&force, 1));
 
+  // Buttons the layout keeps in the second row's placeholder join the first
+  // row's parent, where every button is placed; their place there is a slot.
+  engine::Node* placeholder = bound(*this, "ButtonVisible");
+  engine::Node* first = button(1) ? button(1)->getParent() : nullptr;
+  for (int i = 1; i <= kButtons; ++i) {
+    engine::Node* bt = button(i);
+    if (!bt || !first || !placeholder || bt->getParent() != placeholder) continue;
+    const engine::Vec2 p = first->convertToNodeSpace(placeholder->convertToWorldSpace(bt->getPosition()));
+    core::Ref<engine::Node> keep(bt);
+    bt->removeFromParent(false);
+    first->addChild(keep);
+    bt->setPosition(p);
+  }
   auto at = [this](int i) { return button(i) ? button(i)->getPosition() : engine::Vec2(0, 0); };
   slots_.row1 = at(1).y;
   slots_.row2 = at(3).y;
@@ -96,7 +109,7 @@ void UIHintCityWar::onHintCreate(core::Args args) {
   if (!hasOffice_) app::ColorUtil::GrayNode(*button(6), true);
   for (int i = 1; i <= kButtons; ++i)
     if (engine::Node* bt = button(i)) onTap(bt, [this, i] { onButton(i); });
-  if (engine::Node* placeholder = bound(*this, "ButtonVisible")) placeholder->setOpacity(0);
+  if (placeholder) placeholder->setOpacity(0);
 
   drawCity();
   app::ViewUtil::ListenPlayerDataChange(this, {"warcity"}, [this](const core::Value&, const core::Value&) { drawCity(); });

@@ -141,21 +141,25 @@ TEST_F(WarCityMarkers, WarCityMarkerHidesItselfAtCreation) {
 
 TEST_F(WarCityMarkers, TapAreaCoversIconAndNamePlateAroundTheIconsCentre) {
   auto a = make<RingMarker>(RingMarker::kViewName);
-  showAt(*a, 101);  // campaign/500.png, 96 x 96 at (-64, -48); the plate 150 x 26 at (0, 70)
+  showAt(*a, 101);  // campaign/500.png, 96 x 96 at (-48, -40); the plate 150 x 26 at (0, 70)
   const UICampaignCity::TapArea area = a->tapArea();
-  EXPECT_FLOAT_EQ(area.centre.x, -16);
-  EXPECT_FLOAT_EQ(area.centre.y, 0);
+  EXPECT_FLOAT_EQ(area.centre.x, 0);
+  EXPECT_FLOAT_EQ(area.centre.y, 8);
   EXPECT_FLOAT_EQ(area.box.minX(), -75);
-  EXPECT_FLOAT_EQ(area.box.minY(), -48);
+  EXPECT_FLOAT_EQ(area.box.minY(), -40);
   EXPECT_FLOAT_EQ(area.box.maxX(), 75);
   EXPECT_FLOAT_EQ(area.box.maxY(), 83);
   engine::Node* icon = nodeOf(*a, "lyIcon");
   EXPECT_FLOAT_EQ(icon->getContentSize().width, 150);
-  EXPECT_FLOAT_EQ(icon->getAnchorPoint().x, (-16 + 75) / 150.0f);
-  EXPECT_FLOAT_EQ(icon->getPosition().x, -16);
-  EXPECT_FLOAT_EQ(nodeOf(*a, "ndIcon")->getPosition().x, -64 + 75);
-  EXPECT_FLOAT_EQ(nodeOf(*a, "ndFlag")->getPosition().x, -40 + 75);  // flagpos (-40, 40)
-  EXPECT_FLOAT_EQ(nodeOf(*a, "ndFlag")->getPosition().y, 40 + 48);
+  EXPECT_FLOAT_EQ(icon->getAnchorPoint().x, 0.5f);
+  EXPECT_FLOAT_EQ(icon->getAnchorPoint().y, 48.0f / 123);
+  EXPECT_FLOAT_EQ(icon->getPosition().y, 8);
+  EXPECT_FLOAT_EQ(nodeOf(*a, "ndIcon")->getPosition().x, -48 + 75);
+  EXPECT_FLOAT_EQ(nodeOf(*a, "ndFlag")->getPosition().x, -60 + 75);  // flagpos (-60, 30)
+  EXPECT_FLOAT_EQ(nodeOf(*a, "ndFlag")->getPosition().y, 30 + 40);
+  // A small city has no flagpos: the flag stands at the icon's corner.
+  showAt(*a, 102);
+  EXPECT_FLOAT_EQ(nodeOf(*a, "ndFlag")->getPosition().x, -32 + 75);
 }
 
 TEST_F(WarCityMarkers, AnIconWithoutFrameAndPlateLeavesAnUntappableCorner) {

@@ -236,3 +236,36 @@ TEST_F(CityPopup, ChallengeNeedsAFiefThenAsksToGiveUpAnotherCastellanCity) {
 
 }  // namespace
 }  // namespace wartest
+
+#include "tests/support/pictures.hpp"
+
+namespace wartest {
+namespace {
+
+TEST_F(CityPopup, PictureInOneAndTwoRows) {
+  auto made = engine::render::testing::makePictureScreen(1136, 640);
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  city(201, {{"countryId", Value(2)}, {"durable", Value(1800)}, {"durRecoverTime", Value(double(now - 90))},
+             {"status", Value(1)}, {"teamAmt", Value(3)}});
+  city(101, {{"countryId", Value(1)}});
+  push("warcastellan", {{7,
+                         {{"cityId", Value(201)},
+                          {"armyPlayerId", Value(88)},
+                          {"name", Value("对手")},
+                          {"endTime", Value(double(now + 7200))}}}});
+  const std::pair<double, const char*> shots[] = {{201, "citywar_popup_two_rows.png"},
+                                                  {101, "citywar_popup_one_row.png"}};
+  for (const auto& [id, name] : shots) {
+    app::MessageDelegate::Reset();
+    UIHintCityWar& h = open(id);
+    frames(30);
+    const engine::render::Image shot = testsupport::shootPicture(made, name);
+    EXPECT_TRUE(testsupport::drawnOver(shot, *h.m_panelHint)) << name;
+    for (int b : h.shownButtons) EXPECT_TRUE(testsupport::drawnOver(shot, *button(h, b))) << name << " " << b;
+    app::HintBase::CloseHint();
+    frames(30);
+  }
+}
+
+}  // namespace
+}  // namespace wartest
