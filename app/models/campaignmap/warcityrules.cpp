@@ -58,17 +58,18 @@ double emptyingPercent(double left, double length) {
 
 double siegeScale(std::string_view icon) {
   static constexpr std::pair<std::string_view, double> kScales[] = {{"campaign/500.png", 0.7},
-                                                                     {"campaign/501.png", 0.85},
-                                                                     {"campaign/502.png", 1},
-                                                                     {"campaign/503.png", 1.15},
-                                                                     {"campaign/504.png", 1.3}};
+                                                                    {"campaign/501.png", 0.85},
+                                                                    {"campaign/502.png", 1},
+                                                                    {"campaign/503.png", 1.15},
+                                                                    {"campaign/504.png", 1.3}};
   for (const auto& [name, scale] : kScales)
     if (name == icon) return scale;
   return 1;
 }
 
 Rgb CountryColor(double countryId) {
-  static constexpr Rgb kColours[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {0, 255, 255}, {255, 0, 255}, {255, 255, 0}};
+  static constexpr Rgb kColours[] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},
+                                     {0, 255, 255}, {255, 0, 255}, {255, 255, 0}};
   if (countryId == -1) return {255, 255, 255};
   if (const auto id = core::wholeIn<int>(countryId, {1, 6})) return kColours[*id - 1];
   return {0, 0, 0};
@@ -134,16 +135,11 @@ bool teleportFace(double warGuide, double assembleCityId, double assembleEndTime
 
 std::vector<RingPlace> ringPlaces(std::size_t n) {
   switch (n) {
-    case 1:
-      return {{0, -60}};
-    case 2:
-      return {{-60, -52}, {60, -52}};
-    case 3:
-      return {{-92, -38}, {0, -60}, {92, -38}};
-    case 4:
-      return {{-113, -16}, {-42, -61}, {42, -61}, {113, -16}};
-    default:
-      return {};
+    case 1: return {{0, -60}};
+    case 2: return {{-60, -52}, {60, -52}};
+    case 3: return {{-92, -38}, {0, -60}, {92, -38}};
+    case 4: return {{-113, -16}, {-42, -61}, {42, -61}, {113, -16}};
+    default: return {};
   }
 }
 

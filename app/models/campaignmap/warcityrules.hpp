@@ -97,8 +97,8 @@ struct PopupCase {
 // The buttons shown, in slot order (the first matching row of the table).
 std::vector<int> popupButtons(const PopupCase& c);
 struct ButtonSlots {
-  double row1 = 0, row2 = 0;             // y of the two rows
-  double column1 = 0, column2 = 0;       // x of the two columns
+  double row1 = 0, row2 = 0;              // y of the two rows
+  double column1 = 0, column2 = 0;        // x of the two columns
   std::array<double, 3> single{0, 0, 0};  // x of the single-row places
 };
 struct ButtonPlace {

@@ -198,8 +198,7 @@ void UICampaignCity::UpdateScale(double scale) {
   if (optView) optView->setScale(static_cast<float>(ring));
 }
 
-void UICampaignCity::replaceStatusView(const std::optional<std::string>& name, engine::Node* parent,
-                                       engine::Vec2 pos) {
+void UICampaignCity::replaceStatusView(const std::optional<std::string>& name, engine::Node* parent, engine::Vec2 pos) {
   if (name == showViewName) return;
   if (showView) {
     showView->removeFromParent(true);

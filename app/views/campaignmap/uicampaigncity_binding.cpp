@@ -9,7 +9,9 @@
 namespace campaignmap {
 namespace {
 
-core::Value viewValue(const core::Ref<app::ViewBase>& v) { return v ? core::Value(core::Ref<engine::Node>(v)) : core::Value(); }
+core::Value viewValue(const core::Ref<app::ViewBase>& v) {
+  return v ? core::Value(core::Ref<engine::Node>(v)) : core::Value();
+}
 
 const core::MemberTable<UICampaignCity>& members() {
   static const auto table = [] {

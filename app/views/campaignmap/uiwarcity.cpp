@@ -229,7 +229,8 @@ void UIWarCity::drawLord() {
   if (!castellanNameX_ && label) castellanNameX_ = label->getPosition().x;
   auto rec = record();
   engine::Node* dur = node("nddur");
-  const bool hidden = style == 1 || (dur && dur->isVisible()) || !getApp().manager<CampaignMapMgr>()->IsWarBigCity(cityId);
+  const bool hidden =
+      style == 1 || (dur && dur->isVisible()) || !getApp().manager<CampaignMapMgr>()->IsWarBigCity(cityId);
   const float by = anchorB().y + castellanY_.value_or(0);
   const std::string name = app::textField(rec, "castellanName");
   if (hidden) {
@@ -275,9 +276,8 @@ void UIWarCity::drawCombat() {
 
 void UIWarCity::drawBlessing() {
   const bool blessed = num(record(), "activityType") == 1;
-  app::PortraitUtil::SetSkeletonAnima(node("ndSkHoly"), blessed ? std::optional<std::string>(kBlessSkeleton)
-                                                               : std::nullopt,
-                                      "effect");
+  app::PortraitUtil::SetSkeletonAnima(node("ndSkHoly"),
+                                      blessed ? std::optional<std::string>(kBlessSkeleton) : std::nullopt, "effect");
   if (engine::Node* label = node("cityName"))
     app::ViewUtil::ForEachSpriteFrameSpr(*label, [blessed](engine::render::SpriteNode& glyph) {
       glyph.setColor(blessed ? engine::Color3B{255, 255, 0} : engine::Color3B{255, 255, 255});
@@ -333,7 +333,8 @@ void UIWarCity::drawTimePlate() {
       show(bar, true);
       app::PortraitUtil::SetIcon(icon, core::Value("nation/nationdots_monster"), left);
       app::TimeUtil::SetTimeCountDown(
-          *icon, {}, num(monster, "endTime"), [this] { redrawWhileShown(); }, [=](std::int64_t left) {
+          *icon, {}, num(monster, "endTime"), [this] { redrawWhileShown(); },
+          [=](std::int64_t left) {
             setText(label, app::Localization::GetDescText("{1}后怪物攻城", clock(static_cast<double>(left))));
             app::ViewUtil::CenterWithParent({icon, label});
             fill(fillingPercent(static_cast<double>(left), campaignmap::LogicGlobalDef::War_ActivityMonsterLastTime));
@@ -351,10 +352,10 @@ void UIWarCity::drawTimePlate() {
       double length = app::numberField(war.GetWarCityBuildingPowerTmpl(cityId), "citySafeTime");
       auto wartime = data.GetPlayerDataOne("wartime");
       const bool middle = app::numberField(war.GetWarStatusConfig(), "middleCityId") == cityId;
-      if (middle && wartime && num(wartime, "warStatus") == 1)
-        length = in.safeEndTime - num(wartime, "startTime");
+      if (middle && wartime && num(wartime, "warStatus") == 1) length = in.safeEndTime - num(wartime, "startTime");
       app::TimeUtil::SetTimeCountDown(
-          *icon, {}, in.safeEndTime, [this] { redrawWhileShown(); }, [=](std::int64_t left) {
+          *icon, {}, in.safeEndTime, [this] { redrawWhileShown(); },
+          [=](std::int64_t left) {
             setText(label, app::Localization::GetDescText("保护中：{1}", clock(static_cast<double>(left))));
             fill(emptyingPercent(static_cast<double>(left), length));
           });

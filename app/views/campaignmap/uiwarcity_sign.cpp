@@ -4,9 +4,9 @@
 
 #include <cmath>
 
+#include "app/controls/common/localization.hpp"
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/hub.hpp"
-#include "app/controls/common/localization.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/timeutil.hpp"

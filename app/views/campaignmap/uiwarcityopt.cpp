@@ -128,20 +128,6 @@ void UIWarCityOpt::doClose() {
   });
 }
 
-core::Value UIWarCityOpt::member(std::string_view name) {
-  if (name == "optBtInfo") return optBtInfo;
-  if (name == "style") return core::Value(style);
-  return ViewBase::member(name);
-}
-
-core::Value UIWarCityOpt::call(std::string_view method, core::Args args) {
-  if (method == "doClose") {
-    doClose();
-    return {};
-  }
-  return ViewBase::call(method, args);
-}
-
 void registerUIWarCityOpt() { app::registerView<UIWarCityOpt>(UIWarCityOpt::kViewName); }
 
 }  // namespace campaignmap

@@ -2,12 +2,12 @@
 
 #include "app/views/war/gatebattle.hpp"
 #include "app/views/war/gatebattleteam.hpp"
+#include "app/views/war/uihintcitywar.hpp"
 #include "app/views/war/uiwarbattle.hpp"
 #include "app/views/war/uiwarbattledurable.hpp"
 #include "app/views/war/uiwarbattlerank.hpp"
 #include "app/views/war/uiwarbattleteam.hpp"
 #include "app/views/war/uiwarbattleui.hpp"
-#include "app/views/war/uihintcitywar.hpp"
 #include "app/views/war/uiwarcityrank.hpp"
 #include "app/views/war/uiwaroutwardnode.hpp"
 #include "app/views/war/uiwarresult.hpp"

@@ -112,7 +112,8 @@ void UIHintCityWar::onHintCreate(core::Args args) {
   if (placeholder) placeholder->setOpacity(0);
 
   drawCity();
-  app::ViewUtil::ListenPlayerDataChange(this, {"warcity"}, [this](const core::Value&, const core::Value&) { drawCity(); });
+  app::ViewUtil::ListenPlayerDataChange(this, {"warcity"},
+                                        [this](const core::Value&, const core::Value&) { drawCity(); });
   drawMoveFace();
   app::ViewUtil::ListenPlayerDataChange(this, {"warcountry", "player"},
                                         [this](const core::Value&, const core::Value&) { drawMoveFace(); });
@@ -138,7 +139,8 @@ void UIHintCityWar::requestPublicBuild() {
   auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) {
                                             native::QelNetMsg* msg = replyOf(a);
                                             if (!msg || !replyError(msg).empty()) return;
-                                            if (msg->remaining() > 0) core::guarded([&] { powerAmt = msg->ReadNumber(); });
+                                            if (msg->remaining() > 0)
+                                              core::guarded([&] { powerAmt = msg->ReadNumber(); });
                                             drawCity();
                                           }));
   const core::Value field(cityId);
@@ -175,12 +177,13 @@ void UIHintCityWar::drawCity() {
   show(recover, recovering);
   if (recover) {
     if (recovering)
-      app::TimeUtil::SetTimeCountDown(*recover, std::string(kRecoverFormat), now + recoverLeft, [this, separator, recover] {
-        show(separator, false);
-        show(recover, false);
-        recoverShown = false;
-        UpdateContentSize();
-      });
+      app::TimeUtil::SetTimeCountDown(*recover, std::string(kRecoverFormat), now + recoverLeft,
+                                      [this, separator, recover] {
+                                        show(separator, false);
+                                        show(recover, false);
+                                        recoverShown = false;
+                                        UpdateContentSize();
+                                      });
     else
       app::TimeUtil::StopTimeCountDown(*recover);
   }
@@ -197,8 +200,9 @@ void UIHintCityWar::drawCity() {
     drawDurable(now);
     if (engine::Node* bar = bound(*this, "pgDurable")) {
       if (!attacked && durableLeft > 0)
-        app::TimeUtil::SetTimeCountDown(*bar, {}, now + durableLeft, [drawDurable] { drawDurable(serverNow()); },
-                                        [drawDurable](std::int64_t) { drawDurable(serverNow()); });
+        app::TimeUtil::SetTimeCountDown(
+            *bar, {}, now + durableLeft, [drawDurable] { drawDurable(serverNow()); },
+            [drawDurable](std::int64_t) { drawDurable(serverNow()); });
       else
         app::TimeUtil::StopTimeCountDown(*bar);
     }
@@ -226,8 +230,8 @@ void UIHintCityWar::drawCity() {
     };
     write(text(now));
     if (!attacked && big_ && defenceLeft > 0)
-      app::TimeUtil::SetTimeCountDown(*army, app::TimeUtil::Format([text](std::int64_t) { return text(serverNow()); }), now + defenceLeft,
-                                      [write, text] { write(text(serverNow())); });
+      app::TimeUtil::SetTimeCountDown(*army, app::TimeUtil::Format([text](std::int64_t) { return text(serverNow()); }),
+                                      now + defenceLeft, [write, text] { write(text(serverNow())); });
     else
       app::TimeUtil::StopTimeCountDown(*army);
   }
@@ -319,7 +323,8 @@ void UIHintCityWar::drawCastellan() {
   });
   if (!first) return;
   const core::Value hero = getApp().manager<hero::HeroManager>()->GetHeroTemplate(num(first, "heroTmplId"));
-  if (hero.isTable()) app::PortraitUtil::SetIcon(head, core::Value("head/" + core::toDisplayText(app::recordField(hero, "icon"))));
+  if (hero.isTable())
+    app::PortraitUtil::SetIcon(head, core::Value("head/" + core::toDisplayText(app::recordField(hero, "icon"))));
 }
 
 void UIHintCityWar::onButton(int index) {
@@ -328,28 +333,22 @@ void UIHintCityWar::onButton(int index) {
   using Opt = CampaignMapMgr::CityOpt;
   const core::Value city(cityId);
   switch (index) {
-    case 1:
-      return war.triggerWarCityOpt(Opt::MOVEARMY, cityId);
-    case 2:
-      return war.triggerWarCityOpt(Opt::CITYPOWER, cityId);
-    case 3:
-      return war.triggerWarCityOpt(Opt::CITYBUILD, cityId);
+    case 1: return war.triggerWarCityOpt(Opt::MOVEARMY, cityId);
+    case 2: return war.triggerWarCityOpt(Opt::CITYPOWER, cityId);
+    case 3: return war.triggerWarCityOpt(Opt::CITYBUILD, cityId);
     case 4: {
       auto player = getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("player");
       if (app::numberField(player, "warstatus", 1) > 1) return badNews("灭国阶段无法施放幻影");
       app::sceneViews().open("war.uicityshadow", core::Args(&city, 1));
       return;
     }
-    case 5:
-      return war.triggerWarCityOpt(ownCity() ? Opt::MOVEARMYDEF : Opt::MOVEARMY, cityId);
+    case 5: return war.triggerWarCityOpt(ownCity() ? Opt::MOVEARMYDEF : Opt::MOVEARMY, cityId);
     case 6:
       if (!hasOffice_) return badNews("需要是国家官员才可使用此功能");
       app::sceneViews().open("war.country.uicountryofficeorder", core::Args(&city, 1));
       return;
-    case 7:
-      return war.triggerWarCityOpt(Opt::MOVEARMYATK, cityId);
-    default:
-      return;
+    case 7: return war.triggerWarCityOpt(Opt::MOVEARMYATK, cityId);
+    default: return;
   }
 }
 
@@ -393,24 +392,6 @@ void UIHintCityWar::lightChallengeButton() {
   const engine::Size size = bt->getContentSize();
   sk->setPosition(size.width / 2, size.height / 2);
   sk->setAnimation(0, "animation", true);
-}
-
-core::Value UIHintCityWar::member(std::string_view name) {
-  if (name == "cityId") return core::Value(cityId);
-  if (name == "powerAmt") return powerAmt ? core::Value(*powerAmt) : core::Value();
-  return HintBase::member(name);
-}
-
-core::Value UIHintCityWar::call(std::string_view method, core::Args args) {
-  if (method == "lightButton") {
-    lightButton(core::arg(args, 0).numberOr(0));
-    return {};
-  }
-  if (method == "lightChallengeButton") {
-    lightChallengeButton();
-    return {};
-  }
-  return HintBase::call(method, args);
 }
 
 void registerUIHintCityWar() { app::registerView<UIHintCityWar>(UIHintCityWar::kViewName); }

@@ -19,10 +19,9 @@ TEST(WarCityRecovery, CountsWholeMinutesUpToTheMaximum) {
     double start, max, share, elapsed, value;
   };
   const Case cases[] = {
-      {0, 100, 0.05, 0, 0},       {0, 100, 0.05, 59, 0},       {0, 100, 0.05, 60, 5},
-      {0, 100, 0.05, 119, 5},     {0, 100, 0.05, 20 * 60, 100}, {0, 100, 0.05, 3600, 100},
-      {40, 1000, 0.013, 60, 53},  {100, 100, 0.05, 600, 100},  {0, 100, 0, 600, 0},
-      {30, 0, 0.05, 600, 30},     {0, 100, 0.05, -30, 0},
+      {0, 100, 0.05, 0, 0},         {0, 100, 0.05, 59, 0},     {0, 100, 0.05, 60, 5},     {0, 100, 0.05, 119, 5},
+      {0, 100, 0.05, 20 * 60, 100}, {0, 100, 0.05, 3600, 100}, {40, 1000, 0.013, 60, 53}, {100, 100, 0.05, 600, 100},
+      {0, 100, 0, 600, 0},          {30, 0, 0.05, 600, 30},    {0, 100, 0.05, -30, 0},
   };
   for (const Case& c : cases) {
     const double v = recoveredValue(c.start, c.max, c.share, c.elapsed);
@@ -44,8 +43,7 @@ TEST(WarCityRecovery, TheMarkerTakesTwentyStepsPlusOneMinute) {
     double start, max, seconds;
   };
   const Case cases[] = {{0, 100, 21 * 60}, {100, 100, 60}, {50, 100, 11 * 60}, {99, 100, 60}, {0, 0, 60}};
-  for (const Case& c : cases)
-    EXPECT_EQ(markerRecoverySeconds(c.start, c.max), c.seconds) << c.start << " of " << c.max;
+  for (const Case& c : cases) EXPECT_EQ(markerRecoverySeconds(c.start, c.max), c.seconds) << c.start << " of " << c.max;
   EXPECT_EQ(secondsLeft(21 * 60, 20 * 60 + 59), 1);
   EXPECT_EQ(secondsLeft(21 * 60, 21 * 60 + 5), 0);
 }
@@ -100,9 +98,12 @@ TEST(WarCityTimePlate, BarsStayBetweenEmptyAndFull) {
 }
 
 TEST(WarCityLooks, SiegeScaleByIcon) {
-  const std::pair<const char*, double> cases[] = {{"campaign/500.png", 0.7}, {"campaign/501.png", 0.85},
-                                                  {"campaign/502.png", 1},   {"campaign/503.png", 1.15},
-                                                  {"campaign/504.png", 1.3}, {"campaign/301.png", 1},
+  const std::pair<const char*, double> cases[] = {{"campaign/500.png", 0.7},
+                                                  {"campaign/501.png", 0.85},
+                                                  {"campaign/502.png", 1},
+                                                  {"campaign/503.png", 1.15},
+                                                  {"campaign/504.png", 1.3},
+                                                  {"campaign/301.png", 1},
                                                   {"", 1}};
   for (const auto& [icon, scale] : cases) EXPECT_EQ(siegeScale(icon), scale) << icon;
 }
@@ -113,9 +114,9 @@ TEST(WarCityLooks, CountryColoursAndFlags) {
     Rgb colour;
     bool flag;
   };
-  const Case cases[] = {{1, {255, 0, 0}, true},     {2, {0, 255, 0}, true},   {3, {0, 0, 255}, true},
-                        {4, {0, 255, 255}, true},   {5, {255, 0, 255}, true}, {6, {255, 255, 0}, true},
-                        {0, {0, 0, 0}, false},      {7, {0, 0, 0}, false},    {-1, {255, 255, 255}, false},
+  const Case cases[] = {{1, {255, 0, 0}, true},   {2, {0, 255, 0}, true},   {3, {0, 0, 255}, true},
+                        {4, {0, 255, 255}, true}, {5, {255, 0, 255}, true}, {6, {255, 255, 0}, true},
+                        {0, {0, 0, 0}, false},    {7, {0, 0, 0}, false},    {-1, {255, 255, 255}, false},
                         {2.5, {0, 0, 0}, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(CountryColor(c.id), c.colour) << c.id;
@@ -129,9 +130,9 @@ TEST(WarCitySign, LookByTheCitysRoles) {
     SignLook look;
   };
   const Case cases[] = {
-      {false, true, false, true, SignLook::Blue},       {false, true, false, false, SignLook::Red},
-      {false, false, true, true, SignLook::Assembly},   {false, true, true, false, SignLook::Alternating},
-      {false, false, false, true, SignLook::None},      {true, true, true, true, SignLook::None},
+      {false, true, false, true, SignLook::Blue},     {false, true, false, false, SignLook::Red},
+      {false, false, true, true, SignLook::Assembly}, {false, true, true, false, SignLook::Alternating},
+      {false, false, false, true, SignLook::None},    {true, true, true, true, SignLook::None},
   };
   for (const Case& c : cases) EXPECT_EQ(signLookOf(c.tutorial, c.sign, c.assembly, c.mine), c.look);
 }
@@ -199,8 +200,11 @@ TEST(WarCityPopup, TeleportFaceOnlyDuringTheAssemblyOfThisCity) {
     double warGuide, city, end, now;
     bool teleport;
   };
-  const Case cases[] = {{3, 101, 200, 100, true}, {2, 101, 200, 100, false}, {3, 0, 200, 100, false},
-                        {3, 101, 100, 100, false}, {3, 102, 200, 100, false}};
+  const Case cases[] = {{3, 101, 200, 100, true},
+                        {2, 101, 200, 100, false},
+                        {3, 0, 200, 100, false},
+                        {3, 101, 100, 100, false},
+                        {3, 102, 200, 100, false}};
   for (const Case& c : cases) EXPECT_EQ(teleportFace(c.warGuide, c.city, c.end, c.now, 101), c.teleport);
 }
 

@@ -30,7 +30,7 @@ TEST_F(WarCityMarkers, TapTableOpensClosesAndIgnoresDrags) {
     bool ringA, ringB;
   };
   const Step steps[] = {
-      {a.get(), true, 0, nullptr, false, false},   // a drag above 10 units ends on it
+      {a.get(), true, 0, nullptr, false, false},    // a drag above 10 units ends on it
       {a.get(), false, 102, a.get(), true, false},  // a tap opens
       {b.get(), false, 103, b.get(), false, true},  // another marker takes over
       {b.get(), false, 0, nullptr, false, false},   // the open one tapped again closes

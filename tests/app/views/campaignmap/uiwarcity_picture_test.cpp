@@ -3,9 +3,9 @@
 // lord, a blessed city, a monster siege, a protected city and a cut-off
 // city with the command sign and the treasure bubble.
 
-#include "tests/app/views/campaignmap/warcity_fixture.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "engine/skeleton/skeleton_node.hpp"
+#include "tests/app/views/campaignmap/warcity_fixture.hpp"
 #include "tests/support/pictures.hpp"
 
 namespace warcitytest {
@@ -19,12 +19,17 @@ TEST_F(WarCityMarkers, PictureOfTheMarkerStates) {
   push("monstercity", {{1, {{"cityId", Value(104)}, {"endTime", Value(t + 1800)}}}});
   push("wartreasure", {{1, {{"warPlayerId", Value(kPlayer)}, {"cityId", Value(203)}, {"smallNum", Value(3)}}}});
   push("warcountry", {{1,
-                       {{"countryId", Value(1)}, {"homeCity", Value(101)}, {"level", Value(2)}, {"force", Value(300)},
+                       {{"countryId", Value(1)},
+                        {"homeCity", Value(101)},
+                        {"level", Value(2)},
+                        {"force", Value(300)},
                         {"signCityId", Value(203)}}},
                       {2, {{"countryId", Value(2)}, {"homeCity", Value(201)}, {"force", Value(500)}}},
                       {3, {{"countryId", Value(3)}, {"homeCity", Value(301)}, {"force", Value(100)}}}});
   city(101, {{"countryId", Value(1)}, {"durable", Value(3000)}});
-  city(201, {{"countryId", Value(2)}, {"durable", Value(1200)}, {"durRecoverTime", Value(t - 120)},
+  city(201, {{"countryId", Value(2)},
+             {"durable", Value(1200)},
+             {"durRecoverTime", Value(t - 120)},
              {"castellanName", Value("白虎守将")}});
   city(301, {{"countryId", Value(3)}, {"durable", Value(3000)}, {"castellanName", Value("朱雀城的守将")}});
   city(103, {{"countryId", Value(1)}, {"activityType", Value(1)}});

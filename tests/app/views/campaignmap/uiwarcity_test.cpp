@@ -60,7 +60,9 @@ TEST_F(WarCityMarkers, FlagInTheOwnersColourOnlyForCountriesOneToSix) {
 }
 
 TEST_F(WarCityMarkers, DurableRecoversByWholeMinutesAndHidesTheLordMeanwhile) {
-  city(101, {{"countryId", Value(1)}, {"durable", Value(0)}, {"durRecoverTime", Value(double(now))},
+  city(101, {{"countryId", Value(1)},
+             {"durable", Value(0)},
+             {"durRecoverTime", Value(double(now))},
              {"castellanName", Value("城主大人")}});
   auto m = make();
   showAt(*m, 101);  // durable 3000; 1 % a minute
@@ -71,8 +73,8 @@ TEST_F(WarCityMarkers, DurableRecoversByWholeMinutesAndHidesTheLordMeanwhile) {
     const char* text;
     bool shown;
   };
-  const Step steps[] = {{0, 0, "0/3000", true}, {59, 0, "0/3000", true}, {1, 1, "30/3000", true},
-                        {99 * 60, 100, "3000/3000", false}};
+  const Step steps[] = {
+      {0, 0, "0/3000", true}, {59, 0, "0/3000", true}, {1, 1, "30/3000", true}, {99 * 60, 100, "3000/3000", false}};
   for (const Step& s : steps) {
     advance(s.after);
     EXPECT_EQ(percentOf(nodeOf(*m, "lastingBar")), s.percent) << s.text;
@@ -87,7 +89,9 @@ TEST_F(WarCityMarkers, DurableRecoversByWholeMinutesAndHidesTheLordMeanwhile) {
 }
 
 TEST_F(WarCityMarkers, AttackedShowsTheLiveDurableWithoutRecovery) {
-  city(101, {{"countryId", Value(1)}, {"durable", Value(1500)}, {"durRecoverTime", Value(double(now - 600))},
+  city(101, {{"countryId", Value(1)},
+             {"durable", Value(1500)},
+             {"durRecoverTime", Value(double(now - 600))},
              {"attackCountry", Value(2)}});
   auto m = make();
   showAt(*m, 101);
@@ -268,8 +272,12 @@ TEST_F(WarCityMarkers, TutorialTapOutsideItsCitiesLightsTheTaskAndToasts) {
 TEST_F(WarCityMarkers, PoolReuseForAnotherCityKeepsNothingOfThePreviousOne) {
   push("wartreasure", {{1, {{"warPlayerId", Value(kPlayer)}, {"cityId", Value(101)}, {"smallIsGet", Value(0)}}}});
   push("warcountry", {{1, {{"countryId", Value(1)}, {"homeCity", Value(101)}, {"signCityId", Value(101)}}}});
-  city(101, {{"countryId", Value(1)}, {"durable", Value(100)}, {"durRecoverTime", Value(double(now))},
-             {"attackCountry", Value(2)}, {"status", Value(1)}, {"safeEndTime", Value(double(now + 100))}});
+  city(101, {{"countryId", Value(1)},
+             {"durable", Value(100)},
+             {"durRecoverTime", Value(double(now))},
+             {"attackCountry", Value(2)},
+             {"status", Value(1)},
+             {"safeEndTime", Value(double(now + 100))}});
   city(104, {{"countryId", Value(1)}});
   auto m = make();
   showAt(*m, 101);
@@ -294,8 +302,11 @@ TEST_F(WarCityMarkers, PoolReuseForAnotherCityKeepsNothingOfThePreviousOne) {
 TEST_F(WarCityMarkers, SignAndAssemblyAlternateEachSecondSignFirst) {
   city(202, {{"countryId", Value(2)}});
   push("warcountry", {{1,
-                       {{"countryId", Value(1)}, {"homeCity", Value(101)}, {"signCityId", Value(202)},
-                        {"assembleCityId", Value(202)}, {"assembleEndTime", Value(double(now + 100))}}}});
+                       {{"countryId", Value(1)},
+                        {"homeCity", Value(101)},
+                        {"signCityId", Value(202)},
+                        {"assembleCityId", Value(202)},
+                        {"assembleEndTime", Value(double(now + 100))}}}});
   auto m = make();
   showAt(*m, 202);
   std::vector<std::string> seen;
@@ -333,7 +344,8 @@ TEST_F(WarCityMarkers, SignTapMarchesToAnOwnCityAtPeaceElseEntersTheBattle) {
     testsupport::tapMiddle(*nodeOf(*m, "lySign"));
     frames(1);
     if (c.march)
-      EXPECT_EQ(openedViews(), (std::vector<std::string>{"war.uiwardispatchteam"})) << (toasts.shown.empty() ? "" : toasts.shown.back().first);
+      EXPECT_EQ(openedViews(), (std::vector<std::string>{"war.uiwardispatchteam"}))
+          << (toasts.shown.empty() ? "" : toasts.shown.back().first);
     else
       EXPECT_EQ(battleEnters(), 1u) << c.city << " attacked by " << c.attack;
     wire.trace.clear();
@@ -369,7 +381,10 @@ TEST_F(WarCityMarkers, BubbleTapChecksInOrder) {
       // The tutorial's first box counts only its own armies standing in its city.
       {{{"smallNum", Value(0)}, {"status", Value(0)}}, 0, true, false, "需派遣部队到此城，才可开启宝箱"},
       {{{"smallNum", Value(0)}, {"status", Value(0)}, {"guideArmy", Value(3003)}}, 0, false, false, nullptr},
-      {{{"smallNum", Value(1)}, {"status", Value(0)}, {"guideArmy", Value(3003)}}, 0, false, false,
+      {{{"smallNum", Value(1)}, {"status", Value(0)}, {"guideArmy", Value(3003)}},
+       0,
+       false,
+       false,
        "需派遣部队到此城，才可开启宝箱"},
   };
   push("player", {{kPlayer, {{"playerId", Value(kPlayer)}, {"warGuide", Value(0)}}}});
@@ -412,7 +427,8 @@ TEST_F(WarCityMarkers, BubbleTapChecksInOrder) {
   frame();
   auto m = make();
   showAt(*m, 104);
-  EXPECT_FALSE(nodeOf(*m, "ndBox")->isVisible()) << app::numberField(data().GetPlayerDataOne("wartreasure"), "smallIsGet");
+  EXPECT_FALSE(nodeOf(*m, "ndBox")->isVisible())
+      << app::numberField(data().GetPlayerDataOne("wartreasure"), "smallIsGet");
 }
 
 }  // namespace

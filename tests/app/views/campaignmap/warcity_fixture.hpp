@@ -128,12 +128,13 @@ class WarCityMarkers : public campaignmaptest::CampaignMapFixture {
     // As the war-map scene does before the map shows.
     engine::assets::SpriteFrameCache::instance().addSpriteFrames("spritesheets/campaign.plist");
     // The sample's place table names countries; these tests name capitals.
-    file("config/place/pkplace", "{[101] = {name = \"青龙城\"}, [201] = {name = \"白虎城\"}, [301] = {name = \"朱雀城\"}}");
+    file("config/place/pkplace",
+         "{[101] = {name = \"青龙城\"}, [201] = {name = \"白虎城\"}, [301] = {name = \"朱雀城\"}}");
     seasonOne(3, 1);
     push("warjoiner", {{1, {{"warPlayerId", Value(kPlayer)}, {"countryId", Value(1)}, {"cityId", Value(102)}}}});
-    push("warcountry", {{1, {{"countryId", Value(1)}, {"homeCity", Value(101)}, {"level", Value(2)},
-                             {"force", Value(300)}}},
-                        {2, {{"countryId", Value(2)}, {"homeCity", Value(201)}, {"force", Value(500)}}}});
+    push("warcountry",
+         {{1, {{"countryId", Value(1)}, {"homeCity", Value(101)}, {"level", Value(2)}, {"force", Value(300)}}},
+          {2, {{"countryId", Value(2)}, {"homeCity", Value(201)}, {"force", Value(500)}}}});
     scene_ = engine::Node::create();
     engine::Director::instance().runWithScene(scene_);
     host_ = core::Ref<HostStandIn>(new HostStandIn());
@@ -156,8 +157,7 @@ class WarCityMarkers : public campaignmaptest::CampaignMapFixture {
   }
   template <class T = UIWarCity>
   core::Ref<T> make(const char* kind = UIWarCity::kViewName) {
-    const Value args[] = {Value(host_->ui), Value(core::Ref<engine::Node>(host_)), Value(host_->bg),
-                          Value(host_->txt)};
+    const Value args[] = {Value(host_->ui), Value(core::Ref<engine::Node>(host_)), Value(host_->bg), Value(host_->txt)};
     core::Ref<app::ViewBase> v = app_->createView(kind, core::Args(args, 4));
     return core::Ref<T>(dynamic_cast<T*>(v.get()));
   }
@@ -216,7 +216,8 @@ class WarCityMarkers : public campaignmaptest::CampaignMapFixture {
   // The city battle subscriptions sent.
   std::size_t battleEnters() const {
     std::size_t n = 0;
-    for (const std::string& t : wire.trace) n += t.find("sent " + std::to_string(native::MSG_TAG::War_CityBattleEnter) + "[") == 0;
+    for (const std::string& t : wire.trace)
+      n += t.find("sent " + std::to_string(native::MSG_TAG::War_CityBattleEnter) + "[") == 0;
     return n;
   }
 

@@ -28,7 +28,8 @@ class CityPopup : public WarViews {
   }
   void SetUp() override {
     WarViews::SetUp();
-    file("config/place/pkplace", "{[101] = {name = \"青龙城\"}, [201] = {name = \"白虎城\"}, [301] = {name = \"朱雀城\"}}");
+    file("config/place/pkplace",
+         "{[101] = {name = \"青龙城\"}, [201] = {name = \"白虎城\"}, [301] = {name = \"朱雀城\"}}");
     push("warjoiner", {{1, {{"warPlayerId", Value(kPlayer)}, {"countryId", Value(2)}, {"cityId", Value(201)}}}});
     push("warcountry", {{2, {{"countryId", Value(2)}, {"homeCity", Value(201)}}},
                         {1, {{"countryId", Value(1)}, {"homeCity", Value(101)}}}});
@@ -139,7 +140,9 @@ TEST_F(CityPopup, RecoveryCountsWholeMinutesAndTheLineHidesAtItsEnd) {
   advance(1);
   EXPECT_EQ(text(durable), "30/3000");
   // Full at once and a full garrison: the line still shows for a minute.
-  city(201, {{"countryId", Value(2)}, {"durable", Value(3000)}, {"isRecover", Value(war().GetCityNpcAmount(201))},
+  city(201, {{"countryId", Value(2)},
+             {"durable", Value(3000)},
+             {"isRecover", Value(war().GetCityNpcAmount(201))},
              {"durRecoverTime", Value(double(now))}});
   EXPECT_TRUE(shown(bound(h, "lbRecover")));
   const float before = h.m_panelHint->getContentSize().height;
@@ -245,8 +248,11 @@ namespace {
 TEST_F(CityPopup, PictureInOneAndTwoRows) {
   auto made = engine::render::testing::makePictureScreen(1136, 640);
   if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
-  city(201, {{"countryId", Value(2)}, {"durable", Value(1800)}, {"durRecoverTime", Value(double(now - 90))},
-             {"status", Value(1)}, {"teamAmt", Value(3)}});
+  city(201, {{"countryId", Value(2)},
+             {"durable", Value(1800)},
+             {"durRecoverTime", Value(double(now - 90))},
+             {"status", Value(1)},
+             {"teamAmt", Value(3)}});
   city(101, {{"countryId", Value(1)}});
   push("warcastellan", {{7,
                          {{"cityId", Value(201)},
