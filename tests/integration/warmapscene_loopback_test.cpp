@@ -186,17 +186,20 @@ TEST_F(WarCityLoopback, ABigCitysPopupAsksForItsBuildingsThenVisitsAndRedrawsOnT
   ASSERT_TRUE(capital);
   EXPECT_TRUE(bound(*capital, "nddur")->isVisible());
 
-  // The camera goes to 201 and opens its popup once its marker shows.
-  war::UIHintCityWar* popup = nullptr;
-  map.MoveCameraToCity(
-      201, true, false,
-      [&](app::ViewBase*, core::Value hint) {
-        if (hint.isHost()) popup = dynamic_cast<war::UIHintCityWar*>(&hint.asHost());
-      },
-      true);
+  // The camera goes to 201; the player taps its marker once it shows.
+  map.MoveCameraToCity(201, false, false);
   ASSERT_TRUE(loopback::pumpUntil([&] {
     frame();
-    return popup != nullptr && requests(server, "War_VisitCity").size() == 1;
+    return map.m_tUsedCity.count("campaignmap.uiwarcity_201") > 0;
+  }));
+  frame();
+  app::ViewBase& marker = *map.m_tUsedCity.at("campaignmap.uiwarcity_201");
+  testsupport::tapMiddle(*bound(marker, "lyIcon"));
+  auto* popup = dynamic_cast<war::UIHintCityWar*>(app::ViewUtil::SearchUINode(war::UIHintCityWar::kViewName));
+  ASSERT_TRUE(popup);
+  ASSERT_TRUE(loopback::pumpUntil([&] {
+    frame();
+    return requests(server, "War_VisitCity").size() == 1;
   }));
   EXPECT_EQ(requests(server, "War_ReqPublicBuild"), (std::vector<std::string>{"War_ReqPublicBuild(201)"}));
   EXPECT_EQ(requests(server, "War_VisitCity"), (std::vector<std::string>{"War_VisitCity(201)"}));
