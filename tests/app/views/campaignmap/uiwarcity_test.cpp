@@ -7,6 +7,7 @@
 
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/component/portraitutil.hpp"
+#include "app/controls/component/timeutil.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/campaignmap/logicglobaldef.hpp"
@@ -86,6 +87,20 @@ TEST_F(WarCityMarkers, DurableRecoversByWholeMinutesAndHidesTheLordMeanwhile) {
   EXPECT_TRUE(nodeOf(*m, "ndCastellan")->isVisible());
   EXPECT_EQ(textOf(nodeOf(*m, "lbCastellanName")), "城主大人");
   EXPECT_EQ(nodeOf(*m, "lbCastellanName")->getParent(), host_->txt.get());
+}
+
+TEST_F(WarCityMarkers, ACityWithoutDurableIsFullWithoutNaN) {
+  std::string table = *engine::FileUtils::instance().getStringFromFile("config/war/warmap");
+  const std::size_t at = table.find("durable = 3000, force = 300, honor = 15, level = 3, name = \"青龙城\"");
+  ASSERT_NE(at, std::string::npos);
+  table.replace(at, std::string("durable = 3000").size(), "durable = 0");
+  file("config/war/warmap", table);
+  city(101, {{"countryId", Value(1)}, {"durable", Value(0)}, {"durRecoverTime", Value(double(now))}});
+  auto m = make();
+  showAt(*m, 101);
+  EXPECT_EQ(percentOf(nodeOf(*m, "lastingBar")), 100);
+  EXPECT_FALSE(nodeOf(*m, "nddur")->isVisible());
+  EXPECT_EQ(textOf(nodeOf(*m, "lastingText")), "0/0");
 }
 
 TEST_F(WarCityMarkers, AttackedShowsTheLiveDurableWithoutRecovery) {
