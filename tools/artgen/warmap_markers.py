@@ -30,6 +30,7 @@ from citybattle_result import button, node, panel, text
 from pngfile import write_png, write_rects_png
 from skeletons import atlas
 from warmap_art import draw, disc
+from warmap_scene import write as scene_write
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 RES = os.path.join(ROOT, "res")
@@ -41,14 +42,7 @@ DARK = (16, 20, 30)
 
 
 def write(name, size, children, timeline=None):
-    doc = {"version": 1, "size": list(size), "root": node("Node", name, children=children)}
-    if timeline:
-        doc["timeline"] = timeline
-    path = os.path.join(NATION, name + ".json")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(doc, f, ensure_ascii=False, indent=1)
-        f.write("\n")
+    scene_write("nation/" + name, size, children, timeline)
 
 
 def bar(name, pos, size):

@@ -24,6 +24,7 @@
 #include "app/views/campaignmap/markerhost.hpp"
 #include "app/views/city/uicitymainui.hpp"
 #include "core/format.hpp"
+#include "core/log.hpp"
 #include "engine/director.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/ui/loading_bar.hpp"
@@ -36,6 +37,8 @@ namespace campaignmap {
 using namespace app::nodebits;
 
 namespace {
+
+const core::LogDomain kLog("campaignmap");
 
 double now() { return static_cast<double>(app::SyncTimer::GetServerTime().first); }
 
@@ -351,6 +354,7 @@ void UIWarCity::drawTimePlate() {
       app::PortraitUtil::SetIcon(icon, core::Value());
       double length = app::numberField(war.GetWarCityBuildingPowerTmpl(cityId), "citySafeTime");
       auto wartime = data.GetPlayerDataOne("wartime");
+      if (!wartime) kLog.printError("city %s: no wartime record for its protection", core::formatNumber(cityId).c_str());
       const bool middle = app::numberField(war.GetWarStatusConfig(), "middleCityId") == cityId;
       if (middle && wartime && num(wartime, "warStatus") == 1) length = in.safeEndTime - num(wartime, "startTime");
       app::TimeUtil::SetTimeCountDown(

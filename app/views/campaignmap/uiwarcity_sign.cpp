@@ -46,8 +46,6 @@ void UIWarCity::playSign(const std::string& animation) {
 
 void UIWarCity::drawSign() {
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
-  const playerdata::MyCountry mine = playerdata::myCountry(data);
-  if (!mine.record) return;
   if (!signCityChangeListening) {
     signCityChangeListening = true;
     app::ViewUtil::ListenPlayerDataChange(this, {"warcountry", "warcity"},
@@ -55,6 +53,9 @@ void UIWarCity::drawSign() {
                                             if (!cityConfig.isNil()) drawSign();
                                           });
   }
+  // Without its country's record (the country is gone) the sign stays as it is.
+  const playerdata::MyCountry mine = playerdata::myCountry(data);
+  if (!mine.record) return;
   const double assembleEnd = num(mine.record, "assembleEndTime");
   const bool signCity = num(mine.record, "signCityId") == cityId;
   const bool assemblyCity = now() < assembleEnd && num(mine.record, "assembleCityId") == cityId;
