@@ -354,7 +354,8 @@ void UIWarCity::drawTimePlate() {
       app::PortraitUtil::SetIcon(icon, core::Value());
       double length = app::numberField(war.GetWarCityBuildingPowerTmpl(cityId), "citySafeTime");
       auto wartime = data.GetPlayerDataOne("wartime");
-      if (!wartime) kLog.printError("city %s: no wartime record for its protection", core::formatNumber(cityId).c_str());
+      if (!wartime)
+        kLog.printError("city %s: no wartime record for its protection", core::formatNumber(cityId).c_str());
       const bool middle = app::numberField(war.GetWarStatusConfig(), "middleCityId") == cityId;
       if (middle && wartime && num(wartime, "warStatus") == 1) length = in.safeEndTime - num(wartime, "startTime");
       app::TimeUtil::SetTimeCountDown(
