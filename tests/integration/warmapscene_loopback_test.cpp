@@ -2,7 +2,8 @@
 // reports its rectangle, shows the marching armies grouped by road, follows
 // the timed rule that moves a march on and leaves with War_Leave; on
 // "warseason.json" the season button opens the season window, whose fourth
-// tab asks for the daily ranking.
+// tab asks for the daily ranking; the war cities' markers and popup on
+// "warmap.json".
 
 #include <gtest/gtest.h>
 
@@ -27,11 +28,14 @@
 #include "app/views/campaignmap/mapscene.hpp"
 #include "app/views/campaignmap/registration.hpp"
 #include "app/views/campaignmap/uiwararmy.hpp"
+#include "app/views/campaignmap/uiwarcity.hpp"
 #include "app/views/war/registration.hpp"
 #include "app/views/war/season/registration.hpp"
 #include "app/views/war/season/uiseason.hpp"
 #include "app/views/war/season/uiseasondailyrank.hpp"
+#include "app/views/war/uihintcitywar.hpp"
 #include "engine/director.hpp"
+#include "engine/ui/text.hpp"
 #include "native/msgtag.hpp"
 #include "packages/mvc/myapp.hpp"
 #include "tests/integration/loopback_fixture.hpp"
@@ -62,14 +66,17 @@ class WarMapSceneLoopback : public loopback::ScreenLoopback {
     campaignmap::registerCampaignMapViews();
     for (const char* kind :
          {CampaignMap::kWarCity, CampaignMap::kRaidNode, CampaignMap::kPathBreak, CampaignMap::kCityFarm})
-      standIns.view<loopback::QuietMarker>(kind);
+      if (!realWarCities() || std::string(kind) != CampaignMap::kWarCity) standIns.view<loopback::QuietMarker>(kind);
     testsupport::FuncOpenGuideStandIn::open = {2};
     standIns.service<app::Tutorial>(testsupport::FuncOpenGuideStandIn::instance())
         .service<app::Toasts>(toasts)
         .service<app::SceneEntry>(entry);
   }
+  // True: the war cities' own marker, the other kinds quiet.
+  virtual bool realWarCities() const { return false; }
   void dropViews() override {
     app::SecondaryView::CloseAll();
+    app::HintBase::CloseHint();
     scene = nullptr;
   }
   void loggedIn(localserver::LocalServer& server) {
@@ -154,6 +161,64 @@ TEST_F(WarMapSceneLoopback, TheSeasonButtonOpensTheWindowWhoseFourthTabAsksTheDa
   frame();
   ASSERT_TRUE(daily->ranking());
   EXPECT_EQ(daily->ranking()->rows.size(), 3u);
+}
+
+// The war cities shown by their own marker: a big city's popup asks for
+// its public buildings, then visits the city, and the server's castellan
+// push redraws the popup's castellan block.
+class WarCityLoopback : public WarMapSceneLoopback {
+ protected:
+  bool realWarCities() const override { return true; }
+};
+
+TEST_F(WarCityLoopback, ABigCitysPopupAsksForItsBuildingsThenVisitsAndRedrawsOnThePush) {
+  localserver::LocalServer server(loopback::scenarioOptions("warmap.json"));
+  loggedIn(server);
+  build();
+
+  // The capital's marker is the real war-city marker, below its durable.
+  CampaignMap& map = *scene->mapView;
+  ASSERT_TRUE(loopback::pumpUntil([&] {
+    frame();
+    return map.m_tUsedCity.count("campaignmap.uiwarcity_101") > 0;
+  }));
+  auto* capital = dynamic_cast<campaignmap::UIWarCity*>(map.m_tUsedCity.at("campaignmap.uiwarcity_101").get());
+  ASSERT_TRUE(capital);
+  EXPECT_TRUE(bound(*capital, "nddur")->isVisible());
+
+  // The camera goes to 201; the player taps its marker once it shows.
+  map.MoveCameraToCity(201, false, false);
+  ASSERT_TRUE(loopback::pumpUntil([&] {
+    frame();
+    return map.m_tUsedCity.count("campaignmap.uiwarcity_201") > 0;
+  }));
+  frame();
+  app::ViewBase& marker = *map.m_tUsedCity.at("campaignmap.uiwarcity_201");
+  testsupport::tapMiddle(*bound(marker, "lyIcon"));
+  auto* popup = dynamic_cast<war::UIHintCityWar*>(app::ViewUtil::SearchUINode(war::UIHintCityWar::kViewName));
+  ASSERT_TRUE(popup);
+  ASSERT_TRUE(loopback::pumpUntil([&] {
+    frame();
+    return requests(server, "War_VisitCity").size() == 1;
+  }));
+  EXPECT_EQ(requests(server, "War_ReqPublicBuild"), (std::vector<std::string>{"War_ReqPublicBuild(201)"}));
+  EXPECT_EQ(requests(server, "War_VisitCity"), (std::vector<std::string>{"War_VisitCity(201)"}));
+  std::vector<std::string> order;
+  for (const std::string& line : server.requestLog())
+    if (line.rfind("War_ReqPublicBuild", 0) == 0 || line.rfind("War_VisitCity", 0) == 0) order.push_back(line);
+  EXPECT_EQ(order, (std::vector<std::string>{"War_ReqPublicBuild(201)", "War_VisitCity(201)"}));
+  ASSERT_TRUE(loopback::pumpUntil([&] {
+    frame();
+    return popup->powerAmt.has_value();
+  }));
+  EXPECT_EQ(*popup->powerAmt, 2);
+  ASSERT_TRUE(loopback::pumpUntil([&] {
+    frame();
+    auto* name = dynamic_cast<engine::ui::Text*>(bound(*popup, "lbCastellanName"));
+    return name && name->getString() == "对手";
+  }));
+  EXPECT_TRUE(bound(*popup, "lbCastellanTime")->isVisible());
+  EXPECT_FALSE(bound(*popup, "lbCastellanTimeEmpty")->isVisible());
 }
 
 }  // namespace

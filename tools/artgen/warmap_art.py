@@ -8,7 +8,11 @@
 - res/spritesheets/campaignobs01-03: the decoration pictures, named
   "campaignobs/" + a number (their draw order) + ".png";
 - res/icon/campaign/linedot.png: one dot of a raid line, white (the line
-  tints it).
+  tints it);
+- the campaign sheet's name glyphs "campaign/fnt" + code point + ".png":
+  "L", "v", ".", the space, the digits and every character of the sample
+  map's city names, white (the marker tints them); the names' characters
+  are placeholder boxes with a pattern of their own.
 
 Everything is computed; the files are committed and this runs again only
 when the art changes."""
@@ -17,8 +21,10 @@ import math
 import os
 import struct
 
+from imagefont import GLYPHS as DIGITS
 from mainscene import plist
 from pngfile import write_png
+from warmap_sample import CITIES
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 RES = os.path.join(ROOT, "res")
@@ -95,8 +101,61 @@ def sheet(name, width, height, frames):
     plist(os.path.join(SHEETS, name + ".plist"), name + ".png", width, height, [f[:5] for f in frames])
 
 
+# Rows top first; "#" is a dot (5 x 7, drawn two pixels a dot).
+LETTERS = {
+    "L": ["#....", "#....", "#....", "#....", "#....", "#....", "#####"],
+    "v": [".....", ".....", "#...#", "#...#", ".#.#.", ".#.#.", "..#.."],
+    ".": [".....", ".....", ".....", ".....", ".....", ".##..", ".##.."],
+    " ": [".....", ".....", ".....", ".....", ".....", ".....", "....."],
+}
+GLYPH_H = 16
+GLYPH_TOP = 256
+
+
+def dots(rows, x0, width):
+    def at(u, v):
+        col = int(u * width) - x0
+        row = int(v * GLYPH_H) - 1
+        if row < 0 or col < 0 or row // 2 >= len(rows) or col // 2 >= len(rows[0]):
+            return None
+        return (255, 255, 255, 255) if rows[row // 2][col // 2] == "#" else None
+    return at
+
+
+def boxed(code):
+    """A 14 x 14 box with a 4 x 4 pattern taken from the code point."""
+    def at(u, v):
+        x, y = int(u * 16), int(v * GLYPH_H)
+        if not (1 <= x <= 14 and 1 <= y <= 14):
+            return None
+        if x in (1, 14) or y in (1, 14):
+            return (255, 255, 255, 255)
+        cx, cy = (x - 3) // 3, (y - 3) // 3
+        if 0 <= cx < 4 and 0 <= cy < 4 and (x - 3) % 3 < 2 and (y - 3) % 3 < 2 and (code >> (cx + 4 * cy)) & 1:
+            return (255, 255, 255, 255)
+        return None
+    return at
+
+
+def glyph_frames():
+    chars = sorted(set("".join(name for name, *_ in CITIES.values())))
+    ascii_glyphs = dict(DIGITS)
+    ascii_glyphs.update(LETTERS)
+    frames, x, y = [], 0, GLYPH_TOP
+    for ch in sorted(ascii_glyphs, key=ord) + chars:
+        w = 12 if ch in ascii_glyphs else 16
+        if ch == " ":
+            w = 6
+        if x + w > 512:
+            x, y = 0, y + GLYPH_H
+        at = dots(ascii_glyphs[ch], 1, 12) if ch in ascii_glyphs else boxed(ord(ch))
+        frames.append(("campaign/fnt%d.png" % ord(ch), x, y, w, GLYPH_H, at))
+        x += w
+    return frames
+
+
 def campaign():
-    sheet("campaign", 512, 256, [
+    sheet("campaign", 512, 320, glyph_frames() + [
         ("campaign/500.png", 0, 0, 96, 96, castle((196, 168, 120, 255), (170, 40, 40, 255))),
         ("campaign/301.png", 96, 0, 64, 64, castle((176, 160, 130, 255), (70, 90, 160, 255))),
         ("campaign/302.png", 160, 0, 64, 64, castle((176, 160, 130, 255), (60, 140, 80, 255))),

@@ -80,17 +80,19 @@ def point(x, y):
 
 def city(cid):
     name, x, y, country, level, big = CITIES[cid]
+    # The icon centred a little above the city's point; the name plate
+    # above it, the option ring's anchor below.
     out = {
         "tmplid": cid,
         "type": 0,
         "pos": point(x, y),
-        "anchorB": point(0, -60),
-        "anchorT": point(0, 70),
-        "imgoffset": point(-64, -48),
+        "anchorB": point(0, -60 if big else -48),
+        "anchorT": point(0, 70 if big else 52),
+        "imgoffset": point(-48, -40) if big else point(-32, -28),
         "icon": "campaign/%d.png" % (500 if big else 300 + level),
     }
     if big:
-        out["flagpos"] = point(-40, 40)
+        out["flagpos"] = point(-60, 30)
     if cid in LOST:
         out["isLost"] = True
     return out

@@ -98,6 +98,14 @@ CampaignMap::~CampaignMap() {
   cleanup();
 }
 
+app::ViewBase* CampaignMap::openMarker() const {
+  return curOpenCity.isHost() ? dynamic_cast<app::ViewBase*>(&curOpenCity.asHost()) : nullptr;
+}
+
+void CampaignMap::setOpenMarker(app::ViewBase* marker) {
+  curOpenCity = marker ? core::Value(core::Ref<engine::Node>(marker)) : core::Value();
+}
+
 CampaignMapMgr& CampaignMap::war() { return *getApp().manager<CampaignMapMgr>(); }
 
 std::optional<double> CampaignMap::debugMask() {
@@ -766,6 +774,8 @@ void CampaignMap::cleanup() {
   for (const core::Value& rec : dataStamped_) setField(rec, "_showCityData", core::Value());
   dataStamped_.clear();
   nodeCityReadyCallbackMap.clear();
+  curOpenCity = core::Value();
+  curOpenCityId = core::Value(0);
   _waitUpdateMap.clear();
   m_tUsedCity.clear();
   m_tCityCache.clear();

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "app/controls/component/mapviewutil.hpp"
+#include "app/views/campaignmap/markerhost.hpp"
 #include "core/table.hpp"
 #include "core/value.hpp"
 #include "engine/node.hpp"
@@ -28,7 +29,7 @@ namespace campaignmap {
 class CampaignMapMgr;
 class UILine;
 
-class CampaignMap final : public app::ViewBase {
+class CampaignMap final : public app::ViewBase, public MarkerHost {
  public:
   static constexpr const char* kViewName = "campaignmap.campaignmap";
   static constexpr const char* kSceneName = "campaignmap.mapscene";
@@ -61,6 +62,16 @@ class CampaignMap final : public app::ViewBase {
   core::Value member(std::string_view name) override;
   void setMember(std::string_view name, const core::Value& v) override;
   core::Value call(std::string_view method, core::Args args) override;
+
+  // ---- what its markers ask ----
+  app::ViewBase* openMarker() const override;
+  void setOpenMarker(app::ViewBase* marker) override;
+  double openCityId() const override { return curOpenCityId.numberOr(0); }
+  void setOpenCityId(double tmplId) override { curOpenCityId = core::Value(tmplId); }
+  bool touchMoved() const override { return mapView && mapView->m_bTouchMoved; }
+  void takeTouch() override {
+    if (mapView) mapView->m_bTouch = false;
+  }
 
   // ---- camera ----
   void UpdateViewPort(const std::optional<ViewPort>& oldViewPort, const ViewPort& newViewPort);

@@ -3,10 +3,14 @@
 #include "app/views/campaignmap/campaignmap.hpp"
 #include "app/views/campaignmap/mapscene.hpp"
 #include "app/views/campaignmap/uiline.hpp"
+#include "app/views/campaignmap/uiwarcity.hpp"
+#include "app/views/campaignmap/uiwarcityopt.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 
 void campaignmap::registerCampaignMapViews() {
   app::registerView<CampaignMap>(CampaignMap::kViewName);
   registerUIMarchNode();
   registerMapScene();
+  registerUIWarCity();
+  registerUIWarCityOpt();
 }

@@ -2,6 +2,7 @@
 
 #include "app/views/war/gatebattle.hpp"
 #include "app/views/war/gatebattleteam.hpp"
+#include "app/views/war/uihintcitywar.hpp"
 #include "app/views/war/uiwarbattle.hpp"
 #include "app/views/war/uiwarbattledurable.hpp"
 #include "app/views/war/uiwarbattlerank.hpp"
@@ -26,4 +27,5 @@ void war::registerWarViews() {
   aftergate::registerUIWarBattle();
   registerSelectCountryViews();
   registerSeasonNoticeViews();
+  registerUIHintCityWar();
 }

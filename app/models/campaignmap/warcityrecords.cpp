@@ -1,0 +1,24 @@
+#include "app/models/campaignmap/warcityrecords.hpp"
+
+#include "app/models/playerdata/playerdatamirror.hpp"
+#include "core/table.hpp"
+
+namespace campaignmap {
+
+core::Ref<core::HostObject> recordWhere(const playerdata::PlayerDataMirror& data, std::string_view tag,
+                                        std::string_view field, const core::Value& value) {
+  core::Table filter;
+  filter.set(field, value);
+  return data.GetPlayerDataOne(tag, &filter);
+}
+
+core::Ref<core::HostObject> ownRecord(const playerdata::PlayerDataMirror& data, std::string_view tag,
+                                      std::string_view idField) {
+  return recordWhere(data, tag, idField, data.m_nPlayerID);
+}
+
+core::Ref<core::HostObject> warCityRecord(const playerdata::PlayerDataMirror& data, double cityId) {
+  return recordWhere(data, "warcity", "cityId", core::Value(cityId));
+}
+
+}  // namespace campaignmap

@@ -1,0 +1,56 @@
+#pragma once
+// The option ring "campaignmap.uiwarcityopt" (layout
+// "ui/campaign_battle/nation/holycity_opt"): up to four buttons in a fan
+// under a war-map marker, each a city operation of the war-map manager. A
+// button's tap runs the operation for the city and tells the host
+// (closeFunc); the host closes the ring with doClose. A grey button only
+// looks dim and still runs its operation, whose own checks answer.
+//
+// Creation arguments: the button list (entries {type = an operation record
+// of CITY_OPT_TYPE, isGray}), the city id and the optional close function.
+
+#include <functional>
+#include <vector>
+
+#include "core/value.hpp"
+#include "engine/geometry.hpp"
+#include "packages/mvc/viewbase.hpp"
+
+namespace campaignmap {
+
+class UIWarCityOpt final : public app::ViewBase {
+ public:
+  static constexpr const char* kViewName = "campaignmap.uiwarcityopt";
+  static inline const app::ViewClass<UIWarCityOpt> kViewClass{
+      {.RESOURCE_FILENAME = "ui/campaign_battle/nation/holycity_opt"}};
+  using ViewBase::ViewBase;
+  std::string_view typeName() const override { return "UIWarCityOpt"; }
+
+  // Style 1 plays the opening, 0 the closing; callBack runs at the end of
+  // each button's closing.
+  void playStyleAnimation(std::function<void()> callBack = {});
+  // Closes and then removes the ring; a ring without buttons goes at once.
+  void doClose();
+
+  core::Value optBtInfo;
+  double cityId = 0;
+  int style = 0;
+  // The shown buttons in order, and where each one rests.
+  std::vector<engine::Node*> shown;
+  std::vector<engine::Vec2> places;
+
+  // optBtInfo, style, btOpt; doClose.
+  core::Value member(std::string_view name) override;
+  core::Value call(std::string_view method, core::Args args) override;
+
+ protected:
+  void onCreate(core::Args args) override;
+
+ private:
+  std::function<void()> closeFunc_;
+  bool removing_ = false;
+};
+
+void registerUIWarCityOpt();
+
+}  // namespace campaignmap
