@@ -4,9 +4,8 @@
 // its countdown, the daily draws left, the count to the critical draw, the
 // featured lists, the soul shop's refresh countdown and the ways to the
 // soul exchange and to dismissing heroes. Redrawn on every change of the
-// "tavern" and "item" records. The shop ("shop.shopmgr") and the tutorial
-// ("guide.guidemgr") are asked by key; absent, the refresh hour is 0 and
-// the exchange is closed.
+// "tavern" and "item" records. Without the shop the refresh hour is 0;
+// without the tutorial the exchange is closed.
 
 #include <optional>
 #include <string>

@@ -2,8 +2,8 @@
 // The nation panel's app: the nation rules' fixture with the economy,
 // shop, alliance and hint models and views, the country views over a plain
 // running scene, recording toasts, alerts and views over the scene, and
-// stand-ins for what this build lacks: the tutorial's function unlocks
-// ("guide.guidemgr"), the title tab (a next-title panel whose upgrade button
+// stand-ins: the tutorial's function unlocks (the tutorial service), the
+// title tab (a next-title panel whose upgrade button
 // is grey or not) and the class dots of the shop, office and exchange tabs.
 
 #include <gtest/gtest.h>
