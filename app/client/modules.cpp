@@ -49,6 +49,7 @@
 #include "app/models/liveness/registration.hpp"
 #include "app/models/login/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/plot/registration.hpp"
 #include "app/models/shop/registration.hpp"
 #include "app/models/skill/registration.hpp"
 #include "app/models/soldier/registration.hpp"
@@ -87,6 +88,7 @@
 #include "app/views/liveness/registration.hpp"
 #include "app/views/login/registration.hpp"
 #include "app/views/mail/registration.hpp"
+#include "app/views/plot/registration.hpp"
 #include "app/views/shop/registration.hpp"
 #include "app/views/soldier/registration.hpp"
 #include "app/views/task/registration.hpp"
@@ -170,6 +172,7 @@ void registerModules(bool game) {
   combat::registerCombatControlModels();
   spell::registerSpellManager();
   if (game) guide::registerGuideModels();  // no tutorial in the editor
+  if (game) plot::registerPlotModels();
   campaignmap::registerCampaignMapModels();
   liveness::registerLivenessModels();
   activity::registerActivityModels();
@@ -180,6 +183,7 @@ void registerModules(bool game) {
   bag::registerBagViews();
   taskview::registerTaskViewModules();
   guide::registerGuideViews();
+  plot::registerPlotViews();
   equip::registerEquipViews();
   city::registerCityViews();
   worldmap::registerWorldMapUiViews();

@@ -21,6 +21,7 @@ SOUNDS = {
     "audio/sound/world/critblast.mp3": (110, 0.30),
     "audio/sound/base/occupy.mp3": (520, 0.20),
     "audio/sound/base/underattackwarning.mp3": (660, 0.40),
+    "audio/sound/base/plot_talk.mp3": (760, 0.06),
 }
 
 

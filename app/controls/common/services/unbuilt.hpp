@@ -11,8 +11,6 @@ namespace app::unbuilt {
 // The manager is built (guide::GuideMgr); its callers still go by this key
 // until they are turned typed.
 inline constexpr const char* kGuide = "guide.guidemgr";
-// ForceOpenPlot(id): the plot view, or nothing
-inline constexpr const char* kPlot = "plot.plotmgr";
 // The city's event dots, whose recharge page rules (GetRechargeList(group),
 // HaveRechargeRewardGet(record, list)) come with the recharge activities;
 // the built pages' queries turn typed with them. The month card and the

@@ -18,6 +18,7 @@
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/guide/guidemgr.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/plot/plotmgr.hpp"
 #include "app/models/task/taskmgr.hpp"
 #include "core/callable.hpp"
 #include "core/table.hpp"
@@ -106,19 +107,15 @@ class OpenFuncStandIn final : public app::ViewBase {
   }
 };
 
-// "plot.plotmgr": openPlotCount and TriggerPlot as the test sets them.
-class PlotStandIn final : public app::ManagerBase {
+// The plot manager with openPlotCount and TriggerPlot as the test sets them.
+class PlotStandIn final : public plot::PlotMgr {
  public:
-  using ManagerBase::ManagerBase;
-  static inline double openPlotCount = 0;
-  static inline core::Value answer;
+  using PlotMgr::PlotMgr;
+  static inline double count = 0;
+  static inline core::Ref<engine::Node> answer;
   static inline int asked = 0;
-  std::string_view typeName() const override { return "PlotStandIn"; }
-  core::Value member(std::string_view name) override {
-    return name == std::string_view("openPlotCount") ? core::Value(openPlotCount) : ManagerBase::member(name);
-  }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method != std::string_view("TriggerPlot")) return ManagerBase::call(method, a);
+  double openPlotCount() const override { return count; }
+  core::Ref<engine::Node> TriggerPlot() override {
     ++asked;
     return answer;
   }
@@ -151,12 +148,12 @@ class GuideFixture : public ::testing::Test {
     StepViewStandIn::droppedQuietly.clear();
     StepViewStandIn::completes = 0;
     OpenFuncStandIn::ids.clear();
-    PlotStandIn::openPlotCount = 0;
-    PlotStandIn::answer = core::Value();
+    PlotStandIn::count = 0;
+    PlotStandIn::answer = nullptr;
     PlotStandIn::asked = 0;
     playerdata::registerPlayerDataMgr();
     registerFixtureManagers(standIns_);
-    standIns_.manager<PlotStandIn>("plot.plotmgr")
+    standIns_.manager<PlotStandIn>(plot::PlotMgr::kKey)
         .view<StepViewStandIn>("guide.uiguidetask")
         .view<OpenFuncStandIn>("guide.uiguideopenfunc")
         .view<ScreenView>("probe.screen")
