@@ -32,7 +32,7 @@ def portrait():
 
 
 def layout():
-    bubble = panel("#plotDlgBg", -W // 2 + 330, 120, 560, 130, [36, 44, 66], 245, anchor=[0, 0.5],
+    bubble = panel("#plotDlgBg", -W // 2 + 330, 120, 560, 130, [64, 80, 118], 250, anchor=[0, 0.5],
                    children=[node("#plotDlg", 24, 65)])
     goto = {"type": "Button", "name": "#btGoto", "position": [W // 2 - 120, 60], "size": [170, 56],
             "anchor": [0.5, 0.5], "ignoreContentSize": False, "normal": "ui/city/btn_blue.png", "scale9": True,
