@@ -2,12 +2,15 @@
 // The tutorial's manager over the fixture folder tests/fixtures/guide/config:
 // quests 101 (guide 9001, sort 2), 102 (guide 9002, sort 1, delayTask),
 // 103 (guide 9003, sort 2) and 104 (no guide); unlock templates 5 (on
-// "probe.screen", hand RIGHT) and 7 (no direction); float message 1.
+// "probe.screen", hand RIGHT) and 7 (no direction); float message 1;
+// client guide file 9501 (one step of number 1 on "probe.other"); delayed
+// triggers 7 (yes: forces plot 7), 8 (no), 9 (no test) and 10 (unreadable).
 //
 // Stand-ins: the step view "guide.uiguidetask" and the unlock popup
 // "guide.uiguideopenfunc" put themselves on the running scene and record
 // what they were made with and whether their clean-up would have sent
-// Guide_Complete; "plot.plotmgr" answers what the test sets.
+// Guide_Complete; "plot.plotmgr" answers what the test sets and keeps the
+// plots forced.
 
 #include <gtest/gtest.h>
 
@@ -114,7 +117,14 @@ class PlotStandIn final : public plot::PlotMgr {
   static inline double count = 0;
   static inline core::Ref<engine::Node> answer;
   static inline int asked = 0;
+  // Forced plots, each with the number of "lsTempData" records left then.
+  static inline std::vector<std::pair<double, std::size_t>> forced;
   double openPlotCount() const override { return count; }
+  core::Ref<engine::Node> ForceOpenPlot(double id) override {
+    auto data = getApp().managerIfAny<playerdata::PlayerDataMgr>();
+    forced.emplace_back(id, data ? data->GetPlayerDataAmount("lsTempData") : 0);
+    return {};
+  }
   core::Ref<engine::Node> TriggerPlot() override {
     ++asked;
     return answer;
@@ -151,6 +161,7 @@ class GuideFixture : public ::testing::Test {
     PlotStandIn::count = 0;
     PlotStandIn::answer = nullptr;
     PlotStandIn::asked = 0;
+    PlotStandIn::forced.clear();
     playerdata::registerPlayerDataMgr();
     registerFixtureManagers(standIns_);
     standIns_.manager<PlotStandIn>(plot::PlotMgr::kKey)
