@@ -17,6 +17,7 @@
 #include "core/whole.hpp"
 #include "engine/action.hpp"
 #include "engine/director.hpp"
+#include "engine/ui/widget.hpp"
 #include "native/msgtag.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -135,8 +136,14 @@ void UIPlot::showLine(std::size_t speakerIndex, std::size_t lineIndex) {
   }
 }
 
+void UIPlot::setBusy(bool busy) {
+  onAnima_ = busy;
+  // The panel takes no touch while taps would be ignored anyway.
+  if (auto* mask = dynamic_cast<engine::ui::Widget*>(bound(*this, "plotMask"))) mask->setTouchEnabled(!busy && !ended_);
+}
+
 void UIPlot::openLine(bool newPortrait) {
-  onAnima_ = true;
+  setBusy(true);
   const Speaker who = speaker(speaker_);
   const engine::Size screen = engine::Director::instance().getVisibleSize();
   const float half = screen.width / 2;
@@ -185,7 +192,7 @@ void UIPlot::openLine(bool newPortrait) {
   auto live = liveness();
   auto done = engine::CallFunc::create([this, live, who, tag] {
     if (!live()) return;
-    onAnima_ = false;
+    setBusy(false);
     hasShown_ = true;
     shownIcon_ = who.icon;
     shownRight_ = who.right;
@@ -211,11 +218,11 @@ void UIPlot::openLine(bool newPortrait) {
 }
 
 void UIPlot::closeThen(bool withPortrait, std::function<void()> then) {
-  onAnima_ = true;
+  setBusy(true);
   auto live = liveness();
   auto finish = engine::CallFunc::create([this, live, then] {
     if (!live()) return;
-    if (!ended_) onAnima_ = false;
+    if (!ended_) setBusy(false);
     if (then) then();
   });
   engine::Node* bubble = bound(*this, "plotDlgBg");
@@ -237,6 +244,7 @@ void UIPlot::closeThen(bool withPortrait, std::function<void()> then) {
 
 void UIPlot::endPlot() {
   ended_ = true;
+  setBusy(onAnima_);
   if (!field(record_, "client").isNil()) {
     exitPlot(true);
     return;

@@ -60,6 +60,7 @@ class UIPlot final : public app::ViewBase {
   Speaker speaker(std::size_t index) const;
   std::size_t speakerCount() const;
   bool onLastLine() const;
+  void setBusy(bool busy);
   void showLine(std::size_t speakerIndex, std::size_t lineIndex);
   void openLine(bool newPortrait);
   void closeThen(bool withPortrait, std::function<void()> then);

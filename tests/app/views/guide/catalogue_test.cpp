@@ -1,0 +1,188 @@
+// The quest catalogue as shipped: every record loads with its rewards in
+// order, the war tutorial quests' refusal and client guides, and the
+// country-war go-to lists reaching the main bar's country check.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/models/guide/guidemgr.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/task/taskmgr.hpp"
+#include "app/views/guide/datamodules.hpp"
+#include "core/table.hpp"
+#include "engine/director.hpp"
+#include "engine/file_utils.hpp"
+#include "native/network.hpp"
+#include "native/playerdata_wire.hpp"
+#include "packages/mvc/myapp.hpp"
+#include "packages/mvc/viewbase.hpp"
+#include "tests/support/app_reset.hpp"
+#include "tests/support/playerdata_rows.hpp"
+#include "tests/support/stand_ins.hpp"
+
+namespace {
+
+core::Value field(const core::Value& t, const char* name) {
+  return t.isTable() ? t.asTable().get(name) : core::Value();
+}
+
+// A view that records its creations.
+class MadeView final : public app::ViewBase {
+ public:
+  MadeView(app::MyApp& app, std::string name, core::Args args) : ViewBase(app, std::move(name), args) {
+    made.push_back(getName());
+  }
+  static inline std::vector<std::string> made;
+};
+
+class CatalogueTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testsupport::resetAppSingletons();
+    native::NetWork::instance().reset();
+    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR});
+    MadeView::made.clear();
+    playerdata::registerPlayerDataMgr();
+    task::registerTaskMgr();
+    guide::registerGuideMgr();
+    guide::defineGuideDataModules();
+    standIns_.view<MadeView>("task.uitask").service<app::Toasts>(toasts);
+    app_ = app::MyApp::create();
+    data().setDataStruct(native::playerdata::parseSchema(testsupport::shippedSchema(), "schema"));
+    data().resetData();
+    scene_ = engine::Node::create();
+    engine::Director::instance().runWithScene(scene_);
+  }
+  void TearDown() override {
+    engine::Director::instance().reset();
+    native::NetWork::instance().reset();
+    testsupport::dropApp(app_);
+  }
+  playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
+  task::TaskMgr& tasks() { return *app_->manager<task::TaskMgr>(); }
+  guide::GuideMgr& guides() { return *app_->manager<guide::GuideMgr>(); }
+  void goTo(double quest) { tasks().DoTaskTmplGoTo(field(tasks().GetTaskTmpl(quest), "goto")); }
+
+  testsupport::RecordingToasts toasts;
+  core::Ref<app::MyApp> app_;
+  core::Ref<engine::Node> scene_;
+  testsupport::StandIns standIns_;
+};
+
+// Rewards as (type, param, value) triples in order.
+std::vector<std::vector<double>> rewards(const core::Value& tmpl) {
+  std::vector<std::vector<double>> out;
+  const core::Value list = field(tmpl, "reward");
+  for (double i = 1; list.isTable() && !list.asTable().get(i).isNil(); ++i) {
+    const core::Value r = list.asTable().get(i);
+    out.push_back({field(r, "type").numberOr(0), field(r, "param").numberOr(0), field(r, "value").numberOr(0)});
+  }
+  return out;
+}
+
+TEST_F(CatalogueTest, EveryRecordLoadsWithItsRewardsInOrder) {
+  constexpr double kCoin = 2, kWood = 3, kStone = 4, kHonor = 11;
+  struct Case {
+    double id, prevId, sort;
+    std::vector<std::vector<double>> reward;
+  };
+  const Case cases[] = {
+      {50023, 50016, 1, {{1, kCoin, 1000}, {1, kStone, 750}, {1, kWood, 500}}},
+      {50120, 50107, 1, {{1, kCoin, 1200}, {1, kStone, 900}, {1, kWood, 600}}},
+      {50130, 50122, 1, {{1, kCoin, 1300}, {1, kStone, 975}, {1, kWood, 650}}},
+      {50140, 50133, 1, {{1, kWood, 1400}, {4, 2101, 1}}},
+      {61102, 65004, 16, {{1, kStone, 2000}}},
+      {62001, 0, 21, {{1, kCoin, 1000}, {1, kStone, 1000}, {8, 62003, 0}}},
+      {65000, 0, 2, {{1, kHonor, 500}}},
+      {65001, 0, 13, {{1, kHonor, 500}}},
+      {65002, 65001, 13, {{1, kHonor, 500}}},
+      {65003, 65025, 2, {{1, kHonor, 500}}},
+      {65004, 61101, 16, {{1, kHonor, 500}}},
+      {65006, 65002, 17, {{1, kHonor, 1000}}},
+      {65007, 65006, 17, {{1, kHonor, 1000}}},
+      {65021, 61102, 16, {{1, kHonor, 500}}},
+      {65022, 65026, 16, {{1, kHonor, 1000}}},
+      {65023, 65022, 16, {{1, kCoin, 2000}}},
+      {65025, 65000, 2, {{1, kCoin, 1000}}},
+      {65026, 65021, 16, {{1, kCoin, 1000}}},
+      {65108, 65007, 17, {{1, kHonor, 500}}},
+      {65109, 65108, 17, {{1, kHonor, 1000}}},
+      {65110, 65109, 17, {{1, kHonor, 1500}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    const core::Value tmpl = tasks().GetTaskTmpl(c.id);
+    ASSERT_TRUE(tmpl.isTable());
+    EXPECT_EQ(field(tmpl, "prevId").numberOr(-1), c.prevId);
+    EXPECT_EQ(field(tmpl, "sort").numberOr(-1), c.sort);
+    EXPECT_EQ(rewards(tmpl), c.reward);
+    EXPECT_EQ(field(tmpl, "desc").isNil(), c.id == 62001) << "only 62001 has no desc";
+  }
+  EXPECT_EQ(field(tasks().GetTaskTmpl(50130), "guide"), core::Value(50130));
+  EXPECT_TRUE(guides().GetGuideTmpl(50130).isNil()) << "no guide file 50130";
+  EXPECT_TRUE(guides().GetGuideTmpl(50023).isTable());
+}
+
+TEST_F(CatalogueTest, TheWarTutorialQuestsRefuseWhileAnArmyMarchesOrFights) {
+  struct Case {
+    double quest;
+    std::vector<std::pair<std::string, core::Value>> army;
+    bool refused, reopens;
+  };
+  const Case cases[] = {
+      {50120, {{"moveEndTime", core::Value(100)}}, true, true},
+      {50130, {{"status", core::Value(-1)}}, true, false},
+      {50120, {{"cityId", core::Value(3003)}}, false, false},
+      {50130, {}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.quest);
+    data().resetData();
+    toasts.shown.clear();
+    MadeView::made.clear();
+    guides().AddClientGuide(core::Value(9999));  // none installed
+    if (!c.army.empty()) testsupport::syncRecord(data(), "warguidearmy", 1, c.army);
+    goTo(c.quest);
+    if (c.refused) {
+      ASSERT_EQ(toasts.shown.size(), 1u);
+      EXPECT_EQ(toasts.shown[0], std::make_pair(std::string("正在攻城，可先做其他任务"), false));
+      EXPECT_TRUE(guides().clientGuide().isNil()) << "the list ended";
+    } else {
+      EXPECT_TRUE(toasts.shown.empty());
+      const core::Value g = guides().clientGuide();
+      ASSERT_TRUE(g.isTable());
+      for (const char* view : {"task.uitask", "city.uicity", "campaignmap.mapscene", "war.uihintcitywar"})
+        EXPECT_FALSE(field(g, view).isNil()) << view;
+      EXPECT_EQ(field(field(g, "war.uihintcitywar"), "sortId"), core::Value(2));
+      EXPECT_EQ(field(field(g, "city.uicity"), "rect"),
+                core::Value(core::Table::map(
+                    {{"x", c.quest == 50120 ? -110.0 : -125.0}, {"y", 0.0}, {"width", 115.0}, {"height", 115.0}})))
+          << "the city step's hole";
+    }
+    EXPECT_EQ(MadeView::made, c.reopens ? std::vector<std::string>{"task.uitask"} : std::vector<std::string>{});
+  }
+}
+
+TEST_F(CatalogueTest, TheTreasureBoxQuestTriesItsTwoWarMapAlternativesInOrder) {
+  goTo(50140);
+  const core::Value map = field(guides().clientGuide(), "campaignmap.mapscene");
+  ASSERT_TRUE(map.isTable());
+  ASSERT_EQ(map.asTable().length(), 2u);
+  EXPECT_EQ(field(field(map.asTable().get(1.0), "rect"), "y"), core::Value(35)) << "the higher hole first";
+  EXPECT_EQ(field(field(map.asTable().get(2.0), "rect"), "y"), core::Value(-80));
+}
+
+TEST_F(CatalogueTest, CountryWarGoToListsAskTheCountryCheckFirst) {
+  // The world map function is closed: every one of them stops at the toast.
+  for (double quest : {65000.0, 65003.0, 65025.0, 65108.0, 61102.0, 62001.0, 65021.0}) {
+    SCOPED_TRACE(quest);
+    toasts.shown.clear();
+    goTo(quest);
+    ASSERT_EQ(toasts.shown.size(), 1u);
+    EXPECT_EQ(toasts.shown[0], std::make_pair(std::string("需要开启世界地图"), false));
+  }
+}
+
+}  // namespace
