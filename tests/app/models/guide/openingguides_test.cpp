@@ -14,6 +14,7 @@
 #include "core/callable.hpp"
 #include "core/table.hpp"
 #include "tests/app/models/guide/guide_fixture.hpp"
+#include "tests/support/log_capture.hpp"
 
 namespace {
 
@@ -164,6 +165,9 @@ TEST_F(OpeningGuidesTest, CityStepsByQuestRowBubbleAndCamera) {
     EXPECT_EQ(cityStep(c.file), c.step);
     EXPECT_EQ(!city().flights.empty(), c.flight);
   }
+  // The building without its bubble: the bubble step's target is missing.
+  for (const std::string& e : testsupport::takeErrors())
+    EXPECT_NE(e.find("can't find subView"), std::string::npos) << e;
 }
 
 TEST_F(OpeningGuidesTest, ABuildingWithoutAnEntryMatchesNoBuildingStep) {

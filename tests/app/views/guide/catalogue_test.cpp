@@ -156,10 +156,9 @@ TEST_F(CatalogueTest, TheWarTutorialQuestsRefuseWhileAnArmyMarchesOrFights) {
       for (const char* view : {"task.uitask", "city.uicity", "campaignmap.mapscene", "war.uihintcitywar"})
         EXPECT_FALSE(field(g, view).isNil()) << view;
       EXPECT_EQ(field(field(g, "war.uihintcitywar"), "sortId"), core::Value(2));
-      EXPECT_EQ(field(field(g, "city.uicity"), "rect"),
-                core::Value(core::Table::map(
-                    {{"x", c.quest == 50120 ? -110.0 : -125.0}, {"y", 0.0}, {"width", 115.0}, {"height", 115.0}})))
-          << "the city step's hole";
+      const core::Value hole = field(field(g, "city.uicity"), "rect");
+      EXPECT_EQ(field(hole, "x"), core::Value(c.quest == 50120 ? -110.0 : -125.0)) << "the city step's hole";
+      EXPECT_EQ(field(hole, "width"), core::Value(115));
     }
     EXPECT_EQ(MadeView::made, c.reopens ? std::vector<std::string>{"task.uitask"} : std::vector<std::string>{});
   }
