@@ -50,10 +50,6 @@ class CombatStandIn final : public app::Battles {
   }
 };
 
-}
-}
-;
-
 // "guide.guidemgr": Trigger counts; with `chain` set each Trigger runs one
 // pass of the chain at the next frame: the current guide view is removed,
 // then the map manager's TriggerOccupyBuilding gives the next one.
