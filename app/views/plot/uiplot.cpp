@@ -286,11 +286,6 @@ void UIPlot::exitPlot(bool animate) {
   });
 }
 
-core::Value UIPlot::member(std::string_view name) {
-  if (name == "ForceClose") return core::Value(false);
-  if (name == "plotId") return core::Value(plotId_);
-  return ViewBase::member(name);
-}
 
 void registerUIPlot() { app::registerView<UIPlot>(UIPlot::kViewName); }
 
