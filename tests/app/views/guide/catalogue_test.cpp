@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/component/viewutil_binding.hpp"
+#include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/guide/guidemgr.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/task/taskmgr.hpp"
@@ -48,6 +50,9 @@ class CatalogueTest : public ::testing::Test {
     task::registerTaskMgr();
     guide::registerGuideMgr();
     guide::defineGuideDataModules();
+    // The data reaches the scene's views through viewUtil.
+    app::ViewUtil::registerViewUtilBinding();
+    app::ViewUtil::registerViewUtilNodes();
     standIns_.view<MadeView>("task.uitask").service<app::Toasts>(toasts);
     app_ = app::MyApp::create();
     data().setDataStruct(native::playerdata::parseSchema(testsupport::shippedSchema(), "schema"));
@@ -182,6 +187,65 @@ TEST_F(CatalogueTest, CountryWarGoToListsAskTheCountryCheckFirst) {
     ASSERT_EQ(toasts.shown.size(), 1u);
     EXPECT_EQ(toasts.shown[0], std::make_pair(std::string("需要开启世界地图"), false));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The battle manager as the delayed trigger reads it by name: its current
+// battle's source and rules, or no battle.
+class BattleStandIn final : public app::ManagerBase {
+ public:
+  using ManagerBase::ManagerBase;
+  static inline core::Value field;
+  core::Value member(std::string_view name) override { return name == "field" ? field : ManagerBase::member(name); }
+};
+
+class DelayedTriggerFiles : public CatalogueTest {
+ protected:
+  void SetUp() override {
+    CatalogueTest::SetUp();
+    more_.manager<BattleStandIn>("combat.combatmanager").view<MadeView>("combat.uimultiprepare");
+  }
+  bool test(double id) {
+    const core::Value file = guides().GetLsTempGuideTriggerTmpl(id);
+    EXPECT_TRUE(file.isTable()) << id;
+    return field(file, "triggerFunc").asCallable().call({}).truthy();
+  }
+  testsupport::StandIns more_;
+};
+
+TEST_F(DelayedTriggerFiles, TheMonsterBattlePlotWaitsForTheBestOfThreePrepareScreen) {
+  struct Case {
+    const char* what;
+    bool prepare;
+    double source, rules;  // source 0: no battle
+    bool fires;
+  };
+  const Case cases[] = {
+      {"monster, best of three, prepare open", true, 4, 1, true},
+      {"no prepare screen", false, 4, 1, false},
+      {"no battle", true, 0, 0, false},
+      {"another source", true, 3, 1, false},
+      {"elimination", true, 4, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    scene_->removeAllChildren();
+    if (c.prepare) scene_->addChild(core::Ref<engine::Node>(app_->createView("combat.uimultiprepare").get()));
+    BattleStandIn::field =
+        c.source > 0 ? core::Value(core::Table::map({{"m_source", c.source}, {"m_rules", c.rules}})) : core::Value();
+    EXPECT_EQ(test(2), c.fires);
+  }
+  BattleStandIn::field = core::Value();
+}
+
+TEST_F(DelayedTriggerFiles, APlayerOutsideTheWarMeetsNoWarConditionAndTheEmptyFilesNeverFire) {
+  EXPECT_FALSE(test(1)) << "no warjoiner record: the war managers are not asked";
+  EXPECT_FALSE(test(101));
+  EXPECT_FALSE(test(102));
+  EXPECT_TRUE(guides().GetLsTempGuideTriggerTmpl(103).isNil()) << "no file 103 ships";
 }
 
 }  // namespace
