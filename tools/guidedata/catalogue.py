@@ -76,7 +76,7 @@ def camera_fn(city, army=False):
                  '              if a.cityId == %d then here = true end\n'
                  '            end\n'
                  '            if not here then return false end\n' % city)
-    body += ('            return marker ~= nil and marker:isVisible()\n'
+    body += ('            return marker ~= nil\n'
              '          end')
     return body
 

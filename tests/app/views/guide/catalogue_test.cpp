@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
+#include "app/models/guide/guidematch.hpp"
 #include "app/models/guide/guidemgr.hpp"
+#include "app/models/guide/guidewarmgr.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/task/taskmgr.hpp"
 #include "app/views/guide/datamodules.hpp"
@@ -246,6 +250,123 @@ TEST_F(DelayedTriggerFiles, APlayerOutsideTheWarMeetsNoWarConditionAndTheEmptyFi
   EXPECT_FALSE(test(101));
   EXPECT_FALSE(test(102));
   EXPECT_TRUE(guides().GetLsTempGuideTriggerTmpl(103).isNil()) << "no file 103 ships";
+}
+
+}  // namespace
+
+namespace {
+
+// The war map's view: the markers in use by key, and the camera moves.
+class WarMapViewStandIn final : public app::ViewBase {
+ public:
+  using ViewBase::ViewBase;
+  std::map<std::string, core::Ref<engine::Node>> markers;
+  std::vector<double> moves;
+  core::Value member(std::string_view name) override {
+    if (name != "m_tUsedCity") return ViewBase::member(name);
+    auto t = core::Table::make();
+    for (const auto& [key, m] : markers) t->set(core::Value(key), core::Value(m));
+    return core::Value(t);
+  }
+  core::Value call(std::string_view method, core::Args args) override {
+    if (method != "MoveCameraToCity") return ViewBase::call(method, args);
+    moves.push_back(core::arg(args, 0).numberOr(0));
+    return {};
+  }
+};
+
+// "campaignmap.mapscene" with its map view; "war.uihintcitywar" with its
+// seven operation buttons.
+class WarSceneStandIn final : public app::ViewBase {
+ public:
+  using ViewBase::ViewBase;
+  core::Ref<WarMapViewStandIn> map;
+  core::Value member(std::string_view name) override {
+    return name == "mapView" && map ? core::Value(core::Ref<engine::Node>(map.get())) : ViewBase::member(name);
+  }
+};
+class CityWarPopupStandIn final : public app::ViewBase {
+ public:
+  CityWarPopupStandIn(app::MyApp& app, std::string name, core::Args args) : ViewBase(app, std::move(name), args) {
+    for (int i = 0; i < 7; ++i) buttons.push_back(engine::Node::create());
+  }
+  std::vector<core::Ref<engine::Node>> buttons;
+  core::Value member(std::string_view name) override {
+    if (name != "Button") return ViewBase::member(name);
+    auto t = core::Table::make();
+    for (std::size_t i = 0; i < buttons.size(); ++i) t->set(static_cast<double>(i + 1), core::Value(buttons[i]));
+    return core::Value(t);
+  }
+};
+
+class WarClientGuides : public CatalogueTest {
+ protected:
+  void SetUp() override {
+    CatalogueTest::SetUp();
+    more_.view<WarSceneStandIn>("campaignmap.mapscene")
+        .view<WarMapViewStandIn>("campaignmap.campaignmap")
+        .view<CityWarPopupStandIn>("war.uihintcitywar");
+    guide::registerGuideWarMgr();
+  }
+  WarSceneStandIn& warMap(std::vector<double> markedCities) {
+    auto scene = core::Ref<app::ViewBase>(app_->createView("campaignmap.mapscene").get());
+    auto* s = dynamic_cast<WarSceneStandIn*>(scene.get());
+    s->map = core::Ref<WarMapViewStandIn>(
+        dynamic_cast<WarMapViewStandIn*>(app_->createView("campaignmap.campaignmap").get()));
+    for (double c : markedCities)
+      s->map->markers["campaignmap.uiwarcity_" + std::to_string(static_cast<int>(c))] = engine::Node::create();
+    scene_->addChild(core::Ref<engine::Node>(scene.get()));
+    return *s;
+  }
+  std::optional<guide::Match> match() { return guides()._triggerGuideInfoByTmpl(guides().clientGuide()); }
+  testsupport::StandIns more_;
+};
+
+TEST_F(WarClientGuides, TheWarMapStepsMoveTheCameraAndPointAtTheTutorialCitysMarker) {
+  struct Case {
+    double quest, city;
+    bool marked, army;
+    std::optional<double> holeY;  // none: no step
+  };
+  const Case cases[] = {
+      {50120, 3003, true, false, -80}, {50120, 3003, false, false, std::nullopt},
+      {50130, 3004, true, false, -60}, {50140, 3005, true, true, 35},
+      {50140, 3005, true, false, -80}, {50140, 3005, false, true, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.quest)) + (c.army ? " army" : "") + (c.marked ? " marked" : ""));
+    scene_->removeAllChildren();
+    data().resetData();
+    if (c.army) testsupport::syncRecord(data(), "warguidearmy", 1, {{"cityId", core::Value(3005)}});
+    goTo(c.quest);
+    WarSceneStandIn& map = warMap(c.marked ? std::vector<double>{c.city} : std::vector<double>{});
+    const std::optional<guide::Match> m = match();
+    EXPECT_FALSE(map.map->moves.empty()) << "the camera goes to the city";
+    if (!map.map->moves.empty()) {
+      EXPECT_EQ(map.map->moves.front(), c.city) << "no mapping yet: the id itself";
+    }
+    if (!c.holeY) {
+      EXPECT_FALSE(m.has_value());
+      continue;
+    }
+    ASSERT_TRUE(m.has_value());
+    EXPECT_EQ(m->view.get(), map.map->markers.begin()->second.get());
+    EXPECT_EQ(field(field(m->info, "rect"), "y"), core::Value(*c.holeY));
+  }
+}
+
+TEST_F(WarClientGuides, ThePopupStepPointsAtTheCityBattleOrTheDispatchButton) {
+  for (const auto& [quest, button] : std::vector<std::pair<double, std::size_t>>{{50120, 5}, {50130, 5}, {50140, 1}}) {
+    SCOPED_TRACE(quest);
+    scene_->removeAllChildren();
+    goTo(quest);
+    auto popup = core::Ref<app::ViewBase>(app_->createView("war.uihintcitywar").get());
+    scene_->addChild(core::Ref<engine::Node>(popup.get()));
+    const std::optional<guide::Match> m = match();
+    ASSERT_TRUE(m.has_value());
+    EXPECT_EQ(m->view.get(), dynamic_cast<CityWarPopupStandIn&>(*popup).buttons[button - 1].get());
+    EXPECT_EQ(field(m->info, "sortId"), core::Value(2));
+  }
 }
 
 }  // namespace
