@@ -195,7 +195,8 @@ TEST_F(UIPlotTest, AClientPlotEndsAtOnceAndAMissingSkeletonFallsBackToTheImage) 
   settle(v);
   engine::Node* icon = app::nodebits::bound(v, "plotIcon");
   EXPECT_EQ(app::PortraitUtil::PortraitName(icon).value_or(""), "icon/head/b999.png");
-  EXPECT_FALSE(app::PortraitUtil::SkeletonPath(icon->getChildren().front().get()).has_value());
+  for (const auto& c : icon->getChildren())
+    EXPECT_FALSE(app::PortraitUtil::SkeletonPath(c.get()).has_value()) << "no skeleton 999";
   EXPECT_TRUE(v.shownRight()) << "any side but left is right";
   v.onMaskClick();
   EXPECT_TRUE(v.exited()) << "no reply to wait for";
@@ -253,8 +254,16 @@ TEST_F(UIPlotTest, PictureOfAPlotLine) {
     v.onMaskClick();
     settle(v);
   }
-  testsupport::settleLoads();
-  frames(2);
+  // The skeleton head lands once its load is delivered.
+  engine::Node* head = nullptr;
+  for (const auto& c : app::nodebits::bound(v, "plotIcon")->getChildren())
+    if (app::PortraitUtil::SkeletonPath(c.get())) head = c.get();
+  ASSERT_NE(head, nullptr);
+  for (int i = 0; i < 60 && !app::PortraitUtil::SkeletonAnima(head); ++i) {
+    testsupport::settleLoads();
+    frames(1);
+  }
+  ASSERT_NE(app::PortraitUtil::SkeletonAnima(head), nullptr);
   const engine::render::Image last = testsupport::shootPicture(screen, "plot_last_line.png");
   EXPECT_TRUE(testsupport::drawnOver(last, *app::nodebits::bound(v, "btGoto")));
   // The right speaker's skeleton head stands by the right edge.
