@@ -286,7 +286,6 @@ void UIPlot::exitPlot(bool animate) {
   });
 }
 
-
 void registerUIPlot() { app::registerView<UIPlot>(UIPlot::kViewName); }
 
 }  // namespace plot
