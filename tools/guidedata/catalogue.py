@@ -4,10 +4,13 @@ three king's quests of the war tutorial and the seventeen country-war
 quests, with their chains, goals, rewards, guides, highlights and go-to
 lists (the client guides of the war tutorial's quests, and the country-war
 quests' way through the country check to the war map, the season window
-or a country tab). Checks the count before it writes. Run again when the
+or a country tab). Checks the count before it writes; with --check it writes nothing
+and compares the committed files. Run again when the
 catalogue changes."""
 
 import os
+
+from output import write_or_check
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 OUT = os.path.join(ROOT, "config", "tasks")
@@ -232,14 +235,17 @@ def record(q):
     return "\n".join(lines) + "\n"
 
 
-def main():
+def outputs():
     ids = [q["id"] for q in CATALOGUE]
     if len(ids) != COUNT or len(set(ids)) != COUNT:
         raise SystemExit("the catalogue holds %d quests, %d distinct; %d expected" % (len(ids), len(set(ids)), COUNT))
-    for q in CATALOGUE:
-        with open(os.path.join(OUT, str(q["id"])), "w", encoding="utf-8") as f:
-            f.write(record(q))
+    return {str(q["id"]): record(q) for q in CATALOGUE}
+
+
+def main(argv):
+    write_or_check(outputs(), OUT, "config/tasks", argv)
 
 
 if __name__ == "__main__":
-    main()
+    import sys
+    main(sys.argv[1:])

@@ -6,9 +6,12 @@ upgrades (50009, 50010, 50011, 50013, 50030), the idle buildings (50012,
 (50019) and the soldier level (50023). Holes are fitted to our layouts at
 the design size 1136x640 (the HUD and full screens from their corners, the
 popups from their centres) and each touch area lies inside its hole by the
-inset of its kind. Checks the count before it writes."""
+inset of its kind. Checks the count before it writes; with --check it writes nothing
+and compares the committed files."""
 
 import os
+
+from output import write_or_check
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 OUT = os.path.join(ROOT, "config", "guides")
@@ -253,14 +256,20 @@ FILES = {
 }
 
 
-def main():
+def outputs():
     if len(FILES) != COUNT:
         raise SystemExit("%d guide files, %d expected" % (len(FILES), COUNT))
+    out = {}
     for id, views in FILES.items():
         body = ",\n".join('  ["%s"] = %s' % (name, entry) for name, entry in views.items())
-        with open(os.path.join(OUT, str(id)), "w", encoding="utf-8") as f:
-            f.write("{\n" + body + ",\n}\n")
+        out[str(id)] = "{\n" + body + ",\n}\n"
+    return out
+
+
+def main(argv):
+    write_or_check(outputs(), OUT, "config/guides", argv)
 
 
 if __name__ == "__main__":
-    main()
+    import sys
+    main(sys.argv[1:])
