@@ -17,6 +17,7 @@
 #include "core/whole.hpp"
 #include "engine/action.hpp"
 #include "engine/director.hpp"
+#include "engine/ui/layout.hpp"
 #include "engine/ui/widget.hpp"
 #include "native/msgtag.hpp"
 #include "packages/mvc/modulecatalog.hpp"
@@ -64,7 +65,15 @@ void UIPlot::onCreate(core::Args args) {
     bg->setOpacity(0);
     bg->runAction(engine::FadeIn::create(frames(11)));
   }
-  if (engine::Node* mask = bound(*this, "plotMask")) mask->setContentSize(screen);
+  if (engine::Node* mask = bound(*this, "plotMask")) {
+    mask->setContentSize(screen);
+    // While the panel takes no touch the screen beneath takes none either.
+    blocker_ = engine::ui::Layout::create();
+    blocker_->setContentSize(screen);
+    blocker_->setTouchEnabled(true);
+    blocker_->setSwallowTouches(true);
+    if (engine::Node* parent = mask->getParent()) parent->addChild(blocker_, mask->getLocalZOrder() - 1);
+  }
   if (engine::Node* icon = bound(*this, "plotIcon")) {
     iconStartY_ = icon->getPosition().y;
     skeleton_ = engine::Node::create();
@@ -140,6 +149,8 @@ void UIPlot::setBusy(bool busy) {
   onAnima_ = busy;
   // The panel takes no touch while taps would be ignored anyway.
   if (auto* mask = dynamic_cast<engine::ui::Widget*>(bound(*this, "plotMask"))) mask->setTouchEnabled(!busy && !ended_);
+  // Once the exit has run the closing plot holds no touch.
+  if (blocker_) blocker_->setTouchEnabled(!exited_);
 }
 
 void UIPlot::openLine(bool newPortrait) {
@@ -263,6 +274,7 @@ void UIPlot::exitPlot(bool animate) {
   if (exited_) return;
   exited_ = true;
   ended_ = true;
+  setBusy(onAnima_);
   const core::Value action = field(record_, "action");
   // A failing action is reported; the count and the tutorial go on.
   if (!action.isNil())

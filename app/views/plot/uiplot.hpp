@@ -11,6 +11,7 @@
 
 #include "core/value.hpp"
 #include "engine/node.hpp"
+#include "engine/ui/widget.hpp"
 #include "packages/mvc/viewbase.hpp"
 
 namespace plot {
@@ -81,6 +82,7 @@ class UIPlot final : public app::ViewBase {
   int entries_ = 0;
   float iconStartY_ = 0;
   core::Ref<engine::Node> skeleton_;
+  core::Ref<engine::ui::Widget> blocker_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -24,6 +24,7 @@
 #include "engine/file_utils.hpp"
 #include "engine/layout/layout.hpp"
 #include "engine/render/screenshot.hpp"
+#include "engine/ui/button.hpp"
 #include "native/msgtag.hpp"
 #include "native/network.hpp"
 #include "native/playerdata_wire.hpp"
@@ -149,6 +150,29 @@ TEST_F(UIPlotTest, OneLineWithoutButtonEndsAtTheFirstTapAfterTheEntranceAndExits
   frames(40);
   EXPECT_EQ(view_->getParent(), nullptr) << "gone after portrait and band";
   EXPECT_EQ(GuideStandIn::plotCloses, 1) << "the exit ran once";
+}
+
+TEST_F(UIPlotTest, TapsNeverReachTheScreenBeneathAndEndThePlotOnlyOnceItIsIdle) {
+  testsupport::Wire wire;
+  int beneath = 0;
+  auto button = engine::ui::Button::create();
+  button->setAnchorPoint({0, 0});
+  button->setContentSize(engine::Director::instance().getVisibleSize());
+  button->addClickEventListener([&](engine::ui::Widget*) { ++beneath; });
+  scene_->addChild(button);
+  UIPlot& v = open(1);
+  const engine::Vec2 middle(568, 400);
+  engine::Director::instance().eventDispatcher().tap(middle);
+  EXPECT_FALSE(v.ended()) << "busy";
+  settle(v);
+  engine::Director::instance().eventDispatcher().tap(middle);
+  EXPECT_TRUE(v.ended());
+  engine::Director::instance().eventDispatcher().tap(middle);
+  EXPECT_EQ(beneath, 0) << "the ended plot waits for its reply";
+  EXPECT_EQ(sent(wire, "sent 2403[1]"), 1);
+  wire.serverSends(native::MSG_TAG::Plot_Complete, "");
+  engine::Director::instance().eventDispatcher().tap(middle);
+  EXPECT_EQ(beneath, 1) << "a plot in its closing animation holds no touch";
 }
 
 TEST_F(UIPlotTest, SpeakersKeepOrChangeThePortraitAndOnlyTheButtonEndsATitledPlot) {
