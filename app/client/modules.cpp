@@ -50,6 +50,7 @@
 #include "app/models/liveness/registration.hpp"
 #include "app/models/login/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/plot/registration.hpp"
 #include "app/models/shop/registration.hpp"
 #include "app/models/skill/registration.hpp"
 #include "app/models/soldier/registration.hpp"
@@ -89,6 +90,7 @@
 #include "app/views/liveness/registration.hpp"
 #include "app/views/login/registration.hpp"
 #include "app/views/mail/registration.hpp"
+#include "app/views/plot/registration.hpp"
 #include "app/views/shop/registration.hpp"
 #include "app/views/soldier/registration.hpp"
 #include "app/views/task/registration.hpp"
@@ -172,6 +174,7 @@ void registerModules(bool game) {
   combat::registerCombatControlModels();
   spell::registerSpellManager();
   if (game) guide::registerGuideModels();  // no tutorial in the editor
+  if (game) plot::registerPlotModels();
   campaignmap::registerCampaignMapModels();
   liveness::registerLivenessModels();
   activity::registerActivityModels();
@@ -183,6 +186,7 @@ void registerModules(bool game) {
   bag::registerBagViews();
   taskview::registerTaskViewModules();
   guide::registerGuideViews();
+  plot::registerPlotViews();
   equip::registerEquipViews();
   city::registerCityViews();
   worldmap::registerWorldMapUiViews();

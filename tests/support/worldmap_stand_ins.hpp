@@ -51,20 +51,6 @@ class CombatStandIn final : public app::Battles {
   }
 };
 
-// The plot manager ("plot.plotmgr"), not built yet: ForceOpenPlot (plot id)
-// records the id in `opened` and shows nothing.
-class PlotStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  static inline std::vector<double> opened;
-  std::string_view typeName() const override { return "PlotMgr"; }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method != "ForceOpenPlot") return ManagerBase::call(method, a);
-    opened.push_back(core::arg(a, 0).numberOr(-1));
-    return {};
-  }
-};
-
 // The tutorial service: trigger counts; with `chain` set each trigger runs
 // one pass of the chain at the next frame: the current guide view is
 // removed, then the map manager's TriggerOccupyBuilding gives the next one.

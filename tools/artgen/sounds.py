@@ -22,6 +22,7 @@ SOUNDS = {
     "audio/sound/world/critblast.mp3": (110, 0.30),
     "audio/sound/base/occupy.mp3": (520, 0.20),
     "audio/sound/base/underattackwarning.mp3": (660, 0.40),
+    "audio/sound/base/plot_talk.mp3": (760, 0.06),
 }
 # The currency sounds of the chat page's sound command: a collect and a
 # ding for each currency and for experience.

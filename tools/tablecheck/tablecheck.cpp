@@ -35,7 +35,7 @@ std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; 
 
 FieldSpec readField(const DataNode& n, bool named) {
   if (!n.isTable()) n.fail(std::string("a field must be an object, found ") + n.kindText());
-  n.onlyKeys({"name", "kind", "of", "required", "equalsFileName", "choices"});
+  n.onlyKeys({"name", "kind", "of", "required", "equalsFileName", "choices", "nonEmpty"});
   FieldSpec f;
   auto text = [&](const char* key, std::string& out, bool required) {
     const DataNode v = n[key];
@@ -57,6 +57,8 @@ FieldSpec readField(const DataNode& n, bool named) {
   text("of", f.of, f.kind == "list" || f.kind == "map");
   flag("required", f.required);
   flag("equalsFileName", f.equalsFileName);
+  flag("nonEmpty", f.nonEmpty);
+  if (f.nonEmpty && f.kind != "list" && f.kind != "map") n["nonEmpty"].fail("only a list or a map can be non-empty");
   if (!f.of.empty() && f.kind != "list" && f.kind != "map") n["of"].fail("only a list or a map has \"of\"");
   if (f.equalsFileName && f.kind != "integer") n["equalsFileName"].fail("only an integer can equal the file name");
   if (const DataNode c = n["choices"]; !c.isNil()) {
@@ -125,6 +127,11 @@ class Checker {
     }
     if (kind == "integer" && spec && spec->equalsFileName && core::formatNumber(n.number()) != fileName_)
       return report(n, core::formatNumber(n.number()) + " differs from the file name " + inQuotes(fileName_));
+    if (spec && spec->nonEmpty && (kind == "list" || kind == "map") && n.isTable() && n.length() == 0) {
+      bool any = false;
+      n.forEach([&](const Value&, const DataNode&) { any = true; });
+      if (!any) report(n, "must hold at least one entry");
+    }
     if (kind == "list") return list(n, of);
     if (kind == "map") {
       n.forEach([&](const Value&, const DataNode& e) { check(e, of, "", nullptr); });
@@ -146,8 +153,12 @@ class Checker {
   }
 
   void shape(const DataNode& n, const Shape& s) {
+    bool numbered = false;
     n.forEach([&](const Value& k, const DataNode& e) {
-      if (!s.entries.empty() && wholeNumber(k)) return check(e, s.entries, "", nullptr);
+      if (!s.entries.empty() && wholeNumber(k)) {
+        numbered = true;
+        return check(e, s.entries, "", nullptr);
+      }
       const FieldSpec* f = k.isText() ? s.find(k.asText()) : nullptr;
       if (!f)
         return report(e, "unknown key " + (k.isText() ? inQuotes(k.asText()) : core::toDisplayText(k)) + " in " +
@@ -156,6 +167,7 @@ class Checker {
     });
     for (const FieldSpec& f : s.fields)
       if (f.required && !n.has(f.name)) report(n[f.name], "missing (required in " + s.name + ")");
+    if (s.entriesRequired && !numbered) report(n, "holds no numbered entry (one at least in " + s.name + ")");
   }
 
   static std::size_t distance(std::string_view a, std::string_view b) {
@@ -230,13 +242,17 @@ core::Decoded<Schema> readSchema(std::string_view text, const std::string& file)
     shapes.forEach([&](const Value& k, const DataNode& shape) {
       if (!k.isText() || isBaseKind(k.asText())) shape.fail("a shape's name must not be a base kind");
       if (!shape.isTable()) shape.fail("a shape must be an object");
-      shape.onlyKeys({"fields", "entries"});
+      shape.onlyKeys({"fields", "entries", "entriesRequired"});
       const DataNode fields = shape["fields"];
       const DataNode entries = shape["entries"];
       Shape out;
       if (!entries.isNil()) {
         if (!entries.isText()) entries.fail("must be the kind of the numbered entries");
         out.entries = entries.string();
+      }
+      if (const DataNode required = shape["entriesRequired"]; !required.isNil()) {
+        if (!required.isBool() || out.entries.empty()) required.fail("must be true or false, beside \"entries\"");
+        out.entriesRequired = required.boolean();
       }
       if (!(fields.isNil() && !out.entries.empty()) && (!fields.isList() || fields.length() == 0))
         fields.fail("must be a non-empty list of fields");

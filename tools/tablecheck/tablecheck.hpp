@@ -24,13 +24,15 @@ struct FieldSpec {
   std::string of;    // for "list" and "map": the entries' kind
   bool required = false;
   bool equalsFileName = false;       // a number equal to the file's name
+  bool nonEmpty = false;             // for "list" and "map": at least one entry
   std::vector<std::string> choices;  // for "text": the texts allowed
 };
 
 struct Shape {
   std::string name;
   std::vector<FieldSpec> fields;
-  std::string entries;  // the kind of whole-number keys, when the shape also holds numbered entries
+  std::string entries;           // the kind of whole-number keys, when the shape also holds numbered entries
+  bool entriesRequired = false;  // at least one numbered entry
   const FieldSpec* find(std::string_view key) const;
 };
 

@@ -9,6 +9,7 @@ namespace {
 // them; the settings tables are assigned by the review-build overrides.
 constexpr const char* kHostNames[] = {
     "AppStatic",
+    "LogicGlobalDef",
     "QelNetMsg",
     "display",
     "PLATFORM_LOGINURL",

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/controls/common/app_host.hpp"
 #include "app/controls/common/servicemodule.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/controls/message/synctimer.hpp"
@@ -53,7 +54,8 @@ core::Value msgDelegateModule() {
 core::Value syncTimerModule() {
   SyncTimer::Install();
   auto m = ServiceModule::create("SyncTimer");
-  m->method("Init", core::function([](core::Args) { SyncTimer::Init(); }));
+  m->method("Init", core::function([](core::Args) { SyncTimer::Init(); }))
+      .method("GetServerTime", core::function([](core::Args) { return core::Value(serverTime()); }));
   return core::Value(m);
 }
 

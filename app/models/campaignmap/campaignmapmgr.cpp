@@ -8,13 +8,13 @@
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/services/music.hpp"
 #include "app/controls/common/services/toasts.hpp"
-#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/synctimer.hpp"
 #include "app/models/guide/guidewarmgr.hpp"
 #include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/plot/plotmgr.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
 #include "core/whole.hpp"
@@ -48,8 +48,8 @@ CampaignMapMgr::~CampaignMapMgr() { *alive_ = false; }
 
 void CampaignMapMgr::init() {
   (void)tutorial();
-  // The plot manager is not in this build; asking for it makes it where it is.
-  (void)getApp().optionalManager(app::unbuilt::kPlot);
+  // Made now, so that its plots are ready when the war map asks.
+  (void)getApp().managerIfAny<plot::PlotMgr>();
   loadMapConfig();
   std::weak_ptr<bool> alive = alive_;
   auto listen = [this, alive](app::ViewUtil::PlayerDataTags tags, void (CampaignMapMgr::*step)()) {

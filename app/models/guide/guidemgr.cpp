@@ -14,6 +14,7 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/plot/plotmgr.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
 #include "app/models/task/taskmgr.hpp"
 #include "app/models/worldmap/mapmanager.hpp"
@@ -256,10 +257,13 @@ void GuideMgr::runPass() {
         return map ? viewValue(map->TriggerOccupyBuilding()) : core::Value();
       },
       [&] {
-        auto plots = getApp().optionalManager(app::unbuilt::kPlot);
-        return plots ? plots->call("TriggerPlot", {}) : core::Value();
+        auto plots = getApp().managerIfAny<plot::PlotMgr>();
+        core::Ref<engine::Node> view = plots ? plots->TriggerPlot() : nullptr;
+        return view ? core::Value(view) : core::Value();
       },
       [&] { return TriggerFuncOpen(); },
+      [&] { return TriggerClientGuide(); },
+      [&] { return TriggerLsTempData(); },
   };
   for (const auto& link : links) {
     answer = link();
@@ -336,8 +340,8 @@ core::Value GuideMgr::GetGuideTmpl(double id) {
 }
 
 double GuideMgr::openPlotCount() {
-  auto plots = getApp().optionalManager(app::unbuilt::kPlot);
-  return plots ? plots->member("openPlotCount").numberOr(0) : 0;
+  auto plots = getApp().managerIfAny<plot::PlotMgr>();
+  return plots ? plots->openPlotCount() : 0;
 }
 
 std::optional<Match> GuideMgr::_triggerGuideInfoByTmpl(const core::Value& guideTmpl) {
@@ -409,6 +413,9 @@ std::optional<Match> GuideMgr::_triggerGuideInfo() {
 }
 
 void GuideMgr::_checkGuideInfoChange(const core::Value& info) {
+  if (!_clientGuide.isNil())
+    if (const std::optional<Match> client = _triggerGuideInfoByTmpl(_clientGuide); client && client->info == info)
+      return;
   const std::optional<Match> now = _triggerGuideInfo();
   if (!now || !(now->info == info)) Trigger();
 }

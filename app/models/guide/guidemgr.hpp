@@ -38,6 +38,9 @@ class GuideMgr : public app::ManagerBase {
   static constexpr const char* kGuideFolder = "config/guides/";
   static constexpr const char* kOpenFuncFolder = "config/openfuncs/";
   static constexpr const char* kFloatMsgFolder = "config/floatmsg/";
+  static constexpr const char* kLsTempFolder = "config/lstempguidetrigger/";
+  // The "lsTempData" kind that names a delayed trigger file.
+  static constexpr double kLsTempTrigger = 5;
   static constexpr const char* kOpenFuncView = "guide.uiguideopenfunc";
   static constexpr const char* kWorldMapScene = "worldmap.mapscene";
   static constexpr const char* FuncChangeTag = "openfuncEx";
@@ -105,6 +108,22 @@ class GuideMgr : public app::ManagerBase {
   // Link 4: the unlock popup, or nothing.
   core::Value TriggerFuncOpen();
 
+  // ---- client guides and delayed triggers (clientguide.cpp) ----
+  // A table is the guide, a number the guide file of that id (none when
+  // missing); anything else keeps the installed one. An installed guide
+  // restarts its counter and asks for a pass.
+  void AddClientGuide(const core::Value& clientGuideKey);
+  // Link 5: the installed guide's step for the screen, or none (dropping
+  // the guide when no step of the counter or the next number shows).
+  core::Value TriggerClientGuide();
+  // The delayed trigger file, kept once read; nothing for a missing or
+  // unreadable one, which is read again next time.
+  core::Value GetLsTempGuideTriggerTmpl(double tmplId);
+  // Link 6: fires at most one delayed trigger: true, or none.
+  core::Value TriggerLsTempData();
+  const core::Value& clientGuide() const { return _clientGuide; }
+  double clientGuideSortId() const { return _clientGuideSortId; }
+
   // ---- what the pass and tests look at ----
   bool isPause() const { return !isPauseMap.empty(); }
   bool isTriggerScheduled() const { return triggerNext; }
@@ -148,6 +167,9 @@ class GuideMgr : public app::ManagerBase {
   bool haveRealGuide_ = false;
   float scheduleGuideTime = 0;
   std::map<double, core::Value> guideTmpls;
+  core::Value _clientGuide;
+  double _clientGuideSortId = 0;
+  std::map<double, core::Value> lsTempGuideTriggerTmpls;
   std::optional<std::set<std::uint32_t>> openFuncId;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -87,7 +87,16 @@ const core::MemberTable<GuideMgr>& members() {
                   return core::Value();
                 })
         .method("TriggerGuide", [](GuideMgr& m, core::Args) { return m.TriggerGuide(); })
-        .method("TriggerFuncOpen", [](GuideMgr& m, core::Args) { return m.TriggerFuncOpen(); });
+        .method("TriggerFuncOpen", [](GuideMgr& m, core::Args) { return m.TriggerFuncOpen(); })
+        .method("AddClientGuide",
+                [](GuideMgr& m, core::Args a) {
+                  m.AddClientGuide(core::arg(a, 0));
+                  return core::Value();
+                })
+        .method("TriggerClientGuide", [](GuideMgr& m, core::Args) { return m.TriggerClientGuide(); })
+        .method("GetLsTempGuideTriggerTmpl",
+                [](GuideMgr& m, core::Args a) { return m.GetLsTempGuideTriggerTmpl(core::arg(a, 0).numberOr(0)); })
+        .method("TriggerLsTempData", [](GuideMgr& m, core::Args) { return m.TriggerLsTempData(); });
     return t;
   }();
   return table;

@@ -9,7 +9,6 @@
 #include "app/controls/common/serialize.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/services/toasts.hpp"
-#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/common/staticresets.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
@@ -17,6 +16,7 @@
 #include "app/controls/message/synctimer.hpp"
 #include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/plot/plotmgr.hpp"
 #include "app/models/task/taskmgr.hpp"
 #include "app/models/team/wartunables.hpp"
 #include "core/callable.hpp"
@@ -226,10 +226,9 @@ void GuideWarMgr::guidePlot() {
     kLog.error("no war tutorial plot");
     return;
   }
-  core::Ref<core::HostObject> plots = getApp().optionalManager(app::unbuilt::kPlot);
+  core::Ref<plot::PlotMgr> plots = getApp().managerIfAny<plot::PlotMgr>();
   if (!plots) return;
-  const core::Value shown = plots->invoke("ForceOpenPlot", plotId);
-  auto* view = shown.isHost() ? dynamic_cast<engine::Node*>(&shown.asHost()) : nullptr;
+  core::Ref<engine::Node> view = plots->ForceOpenPlot(plotId.numberOr(0));
   if (!view) return;
   std::weak_ptr<bool> alive = alive_;
   view->addHandler(engine::Node::Event::Cleanup, [this, alive] {

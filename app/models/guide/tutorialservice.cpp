@@ -25,7 +25,7 @@ class AppTutorial final : public app::Tutorial {
     return m && m->IsFuncOpen(funcId);
   }
   void addClientGuide(const core::Value& guide) override {
-    if (GuideMgr* m = manager()) m->invoke("AddClientGuide", guide);
+    if (GuideMgr* m = manager()) m->AddClientGuide(guide);
   }
 
  private:

@@ -3,6 +3,7 @@
 #include "app/models/guide/guidemgr.hpp"
 #include "app/views/base/hint/hintbase.hpp"
 #include "app/views/base/secondaryview.hpp"
+#include "app/views/guide/datamodules.hpp"
 #include "app/views/guide/uiguideanima.hpp"
 #include "app/views/guide/uiguideframe.hpp"
 #include "app/views/guide/uiguideopenfunc.hpp"
@@ -11,6 +12,7 @@
 namespace guide {
 
 void registerGuideViews() {
+  defineGuideDataModules();
   registerUIGuideTask();
   registerUIGuideOpenFunc();
   registerUIGuideAnima();

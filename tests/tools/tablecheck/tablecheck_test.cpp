@@ -161,28 +161,50 @@ INSTANTIATE_TEST_SUITE_P(Data, CombatMapCases,
                                                                   "/tablecheck/cases/combatmap")),
                          testsupport::dataCaseName);
 
+// A family's case folder checked against its shipped schema: the lines of
+// every file, sorted (files come in directory order), and the expected ones.
+std::pair<std::vector<std::string>, std::vector<std::string>> familyCase(const tablecheck::Schema& schema,
+                                                                         const testsupport::DataCase& c,
+                                                                         const std::string& family) {
+  std::vector<std::string> got;
+  for (const auto& e : std::filesystem::directory_iterator(c.dir)) {
+    const std::string name = e.path().filename().string();
+    if (name == "expected.txt") continue;
+    for (const std::string& line : lines(tablecheck::checkText(schema, c.read(name), family + "/" + name)))
+      got.push_back(line);
+  }
+  std::sort(got.begin(), got.end());
+  std::vector<std::string> want = c.expected();
+  std::sort(want.begin(), want.end());
+  return {got, want};
+}
+
 // The home family: files of their own kind ("files") and shapes that also
 // hold numbered entries ("entries"); tests/fixtures/tablecheck/cases/home.
 class HomeCases : public testing::TestWithParam<testsupport::DataCase> {};
 
 TEST_P(HomeCases, GiveTheExpectedLines) {
   static const tablecheck::Schema schema = shippedSchema("home");
-  const testsupport::DataCase& c = GetParam();
-  std::vector<std::string> got;
-  for (const auto& e : std::filesystem::directory_iterator(c.dir)) {
-    const std::string name = e.path().filename().string();
-    if (name == "expected.txt") continue;
-    for (const std::string& line : lines(tablecheck::checkText(schema, c.read(name), "home/" + name)))
-      got.push_back(line);
-  }
-  // Files come in directory order.
-  std::sort(got.begin(), got.end());
-  std::vector<std::string> want = c.expected();
-  std::sort(want.begin(), want.end());
+  const auto [got, want] = familyCase(schema, GetParam(), "home");
   EXPECT_EQ(got, want);
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, HomeCases,
                          testing::ValuesIn(testsupport::dataCases(std::string(GAME_FIXTURES_DIR) +
                                                                   "/tablecheck/cases/home")),
+                         testsupport::dataCaseName);
+
+// The plots: a plot needs a speaker and a speaker a line ("nonEmpty",
+// "entriesRequired"); tests/fixtures/tablecheck/cases/plots.
+class PlotCases : public testing::TestWithParam<testsupport::DataCase> {};
+
+TEST_P(PlotCases, GiveTheExpectedLines) {
+  static const tablecheck::Schema schema = shippedSchema("plots");
+  const auto [got, want] = familyCase(schema, GetParam(), "plots");
+  EXPECT_EQ(got, want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Data, PlotCases,
+                         testing::ValuesIn(testsupport::dataCases(std::string(GAME_FIXTURES_DIR) +
+                                                                  "/tablecheck/cases/plots")),
                          testsupport::dataCaseName);

@@ -7,8 +7,6 @@
 
 namespace app::unbuilt {
 
-// ForceOpenPlot(id): the plot view, or nothing
-inline constexpr const char* kPlot = "plot.plotmgr";
 // GetNum(name)
 inline constexpr const char* kMagicNumber = "magicnumber";
 // clearCache()

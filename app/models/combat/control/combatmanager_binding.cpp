@@ -63,6 +63,13 @@ const core::MemberTable<Mgr>& members() {
     core::MemberTable<Mgr> t;
     t.field("callback", &Mgr::callback)
         .field("hasField", [](Mgr& m) { return core::Value(m.field != nullptr); })
+        // What the tutorial's tests read of the battle: its source and rules.
+        .field("field",
+               [](Mgr& m) {
+                 if (!m.field) return core::Value();
+                 return core::Value(core::Table::map(
+                     {{"m_source", core::Value(m.field->m_source)}, {"m_rules", core::Value(m.field->m_rules)}}));
+               })
         .field("waitStart", [](Mgr& m) { return core::Value(m.waitStartField != nullptr); })
         .method("DoStartCombat", doStartCombat)
         .method("CombatSetAtkArmy", setAtkArmy)

@@ -8,11 +8,11 @@
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/services/sceneviews.hpp"
 #include "app/controls/common/services/toasts.hpp"
-#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/messagedelegate.hpp"
+#include "app/models/plot/plotmgr.hpp"
 #include "app/models/worldmap/buildingmanager.hpp"
 #include "app/models/worldmap/buildingstatus.hpp"
 #include "app/models/worldmap/tables.hpp"
@@ -168,13 +168,13 @@ void HintVisit::onHintCreate(core::Args args) {
 }
 
 void HintVisit::replay() {
-  core::Ref<core::HostObject> plots = getApp().optionalManager(app::unbuilt::kPlot);
+  core::Ref<plot::PlotMgr> plots = getApp().managerIfAny<plot::PlotMgr>();
   const double plot = app::numberField(buildingTmpl, "param");
   if (!plots) {
     kLog.info("no plot manager: plot %g of building %g is not replayed", plot, buildId);
     return;
   }
-  plots->invoke("ForceOpenPlot", core::Value(plot));
+  plots->ForceOpenPlot(plot);
 }
 
 void HintPlot::Visit() {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/controls/message/messagedelegate.hpp"
+#include "app/models/plot/plotmgr.hpp"
 #include "app/models/task/taskmgr.hpp"
 #include "native/msgtag.hpp"
 #include "packages/mvc/viewbase.hpp"
@@ -17,19 +18,17 @@ namespace {
 namespace MSG_TAG = native::MSG_TAG;
 
 // The plot manager: ForceOpenPlot gives a node on the running scene.
-class PlotStandIn final : public app::ManagerBase {
+class PlotStandIn final : public plot::PlotMgr {
  public:
-  using ManagerBase::ManagerBase;
+  using PlotMgr::PlotMgr;
   static inline core::Ref<engine::Node> plot;
   static inline int opened = 0;
-  std::string_view typeName() const override { return "PlotMgr"; }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method != "ForceOpenPlot") return ManagerBase::call(method, a);
+  core::Ref<engine::Node> ForceOpenPlot(double) override {
     ++opened;
     plot = engine::Node::create();
     plot->setName("plot.uiplot");
     engine::Director::instance().getRunningScene()->addChild(plot);
-    return core::Value(core::Ref<core::HostObject>(plot));
+    return plot;
   }
 };
 
@@ -56,7 +55,7 @@ class GuideWarTest : public CampaignMapFixture {
     PlotStandIn::opened = 0;
     TaskStandIn::goTo = 0;
     PointerStandIn::made = 0;
-    s.manager<PlotStandIn>("plot.plotmgr")
+    s.manager<PlotStandIn>(plot::PlotMgr::kKey)
         .manager<TaskStandIn>("task.taskmgr")
         .view<PointerStandIn>("guide.uiguidetask");
   }

@@ -8,11 +8,11 @@
 #include "app/controls/common/notifydefine.hpp"
 #include "app/controls/common/notifydispatch.hpp"
 #include "app/controls/common/recordfields.hpp"
-#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/campaignmap/mapdesc/roadkeys.hpp"
+#include "app/models/plot/plotmgr.hpp"
 #include "native/msgtag.hpp"
 #include "native/qelnetmsg.hpp"
 #include "packages/mvc/managerbase.hpp"
@@ -148,14 +148,12 @@ TEST_F(WarPushesTest, ArmyPrompts) {
   }
 }
 
-// The plot manager as its interface line says: ForceOpenPlot(id) counted,
-// no view.
-class PlotStandIn final : public app::ManagerBase {
+// The plot manager with ForceOpenPlot(id) counted and no view.
+class PlotStandIn final : public plot::PlotMgr {
  public:
-  using ManagerBase::ManagerBase;
-  core::Value call(std::string_view method, core::Args args) override {
-    if (method != "ForceOpenPlot") return ManagerBase::call(method, args);
-    opened.push_back(core::arg(args, 0));
+  using PlotMgr::PlotMgr;
+  core::Ref<engine::Node> ForceOpenPlot(double id) override {
+    opened.push_back(core::Value(id));
     return {};
   }
   static inline std::vector<core::Value> opened;
@@ -166,7 +164,7 @@ class WarPushesInTutorial : public WarPushesTest {
   void registerMore(testsupport::StandIns& s) override {
     WarPushesTest::registerMore(s);
     PlotStandIn::opened.clear();
-    s.manager<PlotStandIn>(app::unbuilt::kPlot);
+    s.manager<PlotStandIn>(plot::PlotMgr::kKey);
   }
 };
 

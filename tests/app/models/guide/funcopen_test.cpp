@@ -115,11 +115,11 @@ TEST_F(FuncOpenSeeded, PlotsAndMissingTemplates) {
   testsupport::StandIns more;
   more.view<guidetest::ScreenView>("plot.uiplot");
   core::Ref<app::ViewBase> plot = show("plot.uiplot", 3);
-  PlotStandIn::openPlotCount = 1;
+  PlotStandIn::count = 1;
   openfunc(1, 0, {1 + 16, 0, 0, 0});
   frames(2);
   EXPECT_TRUE(OpenFuncStandIn::ids.empty()) << "an open plot forbids";
-  PlotStandIn::openPlotCount = 0;
+  PlotStandIn::count = 0;
   guide().Trigger();
   frames(1);
   EXPECT_EQ(OpenFuncStandIn::ids.size(), 1u) << "a closing plot is passed over";

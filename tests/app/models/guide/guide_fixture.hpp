@@ -2,12 +2,15 @@
 // The tutorial's manager over the fixture folder tests/fixtures/guide/config:
 // quests 101 (guide 9001, sort 2), 102 (guide 9002, sort 1, delayTask),
 // 103 (guide 9003, sort 2) and 104 (no guide); unlock templates 5 (on
-// "probe.screen", hand RIGHT) and 7 (no direction); float message 1.
+// "probe.screen", hand RIGHT) and 7 (no direction); float message 1;
+// client guide file 9501 (one step of number 1 on "probe.other"); delayed
+// triggers 7 (yes: forces plot 7), 8 (no), 9 (no test) and 10 (unreadable).
 //
 // Stand-ins: the step view "guide.uiguidetask" and the unlock popup
 // "guide.uiguideopenfunc" put themselves on the running scene and record
 // what they were made with and whether their clean-up would have sent
-// Guide_Complete; "plot.plotmgr" answers what the test sets.
+// Guide_Complete; "plot.plotmgr" answers what the test sets and keeps the
+// plots forced.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +21,7 @@
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/guide/guidemgr.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/plot/plotmgr.hpp"
 #include "app/models/task/taskmgr.hpp"
 #include "core/callable.hpp"
 #include "core/table.hpp"
@@ -106,19 +110,22 @@ class OpenFuncStandIn final : public app::ViewBase {
   }
 };
 
-// "plot.plotmgr": openPlotCount and TriggerPlot as the test sets them.
-class PlotStandIn final : public app::ManagerBase {
+// The plot manager with openPlotCount and TriggerPlot as the test sets them.
+class PlotStandIn final : public plot::PlotMgr {
  public:
-  using ManagerBase::ManagerBase;
-  static inline double openPlotCount = 0;
-  static inline core::Value answer;
+  using PlotMgr::PlotMgr;
+  static inline double count = 0;
+  static inline core::Ref<engine::Node> answer;
   static inline int asked = 0;
-  std::string_view typeName() const override { return "PlotStandIn"; }
-  core::Value member(std::string_view name) override {
-    return name == std::string_view("openPlotCount") ? core::Value(openPlotCount) : ManagerBase::member(name);
+  // Forced plots, each with the number of "lsTempData" records left then.
+  static inline std::vector<std::pair<double, std::size_t>> forced;
+  double openPlotCount() const override { return count; }
+  core::Ref<engine::Node> ForceOpenPlot(double id) override {
+    auto data = getApp().managerIfAny<playerdata::PlayerDataMgr>();
+    forced.emplace_back(id, data ? data->GetPlayerDataAmount("lsTempData") : 0);
+    return {};
   }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method != std::string_view("TriggerPlot")) return ManagerBase::call(method, a);
+  core::Ref<engine::Node> TriggerPlot() override {
     ++asked;
     return answer;
   }
@@ -151,12 +158,13 @@ class GuideFixture : public ::testing::Test {
     StepViewStandIn::droppedQuietly.clear();
     StepViewStandIn::completes = 0;
     OpenFuncStandIn::ids.clear();
-    PlotStandIn::openPlotCount = 0;
-    PlotStandIn::answer = core::Value();
+    PlotStandIn::count = 0;
+    PlotStandIn::answer = nullptr;
     PlotStandIn::asked = 0;
+    PlotStandIn::forced.clear();
     playerdata::registerPlayerDataMgr();
     registerFixtureManagers(standIns_);
-    standIns_.manager<PlotStandIn>("plot.plotmgr")
+    standIns_.manager<PlotStandIn>(plot::PlotMgr::kKey)
         .view<StepViewStandIn>("guide.uiguidetask")
         .view<OpenFuncStandIn>("guide.uiguideopenfunc")
         .view<ScreenView>("probe.screen")

@@ -103,11 +103,11 @@ TEST_F(GuideMgrTest, ALastingViewHoldsTheChainUntilItsCloseReport) {
   more.view<LastingView>("probe.lasting");
   core::Ref<app::ViewBase> lasting = app_->createView("probe.lasting");
   scene_->addChild(core::Ref<engine::Node>(lasting.get()), 3);
-  PlotStandIn::answer = core::Value(core::Ref<engine::Node>(lasting.get()));
+  PlotStandIn::answer = core::Ref<engine::Node>(lasting.get());
   guide().Trigger();
   frames(1);
   EXPECT_EQ(guide().guideView(), lasting.get());
-  PlotStandIn::answer = core::Value();
+  PlotStandIn::answer = nullptr;
   const int asked = PlotStandIn::asked;
   guide().Trigger();
   frames(1);

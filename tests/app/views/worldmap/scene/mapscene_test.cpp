@@ -67,10 +67,9 @@ TEST_F(MapSceneTest, CornerEntryZoomsToCoverTheScreen) {
 }
 
 TEST_F(MapSceneTest, PlotChangesTriggerGuidesOnlyAfterTheZoom) {
-  // The guide's record beside the shipped ones.
-  std::string schema = worldmaptest::shippedText("../config/datastruct/structs.json");
-  schema.insert(schema.find('{') + 1, R"("plot": {"fields": [{"name": "step", "type": "number"}]},)");
-  data().setDataStruct(native::playerdata::parseSchema(schema, "schema with plot"));
+  // The plot record is one of the shipped ones.
+  data().setDataStruct(
+      native::playerdata::parseSchema(worldmaptest::shippedText("../config/datastruct/structs.json"), "schema"));
   push("player", {{501, {{"playerId", core::Value(501)}}}});
   push("plot", {{1, {}}});
   enter();

@@ -30,7 +30,7 @@ namespace {
 
 constexpr int kTransfer = native::MSG_TAG::Building_Transfer;
 constexpr int kOccupy = native::MSG_TAG::Building_Occupy;
-using testsupport::PlotStandIn;
+using traveltest::PlotStandIn;
 using worldmap::UIMapJoin;
 
 class StoryTest : public traveltest::TravelFixture {

@@ -9,12 +9,25 @@
 #include <string>
 #include <vector>
 
+#include "app/models/plot/plotmgr.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/worldmap/travel/registration.hpp"
 #include "tests/app/views/worldmap/hint/hint_fixture.hpp"
 #include "tests/support/worldmap_stand_ins.hpp"
 
 namespace traveltest {
+
+// The plot manager: ForceOpenPlot (plot id) records the id in `opened` and
+// shows nothing.
+class PlotStandIn final : public plot::PlotMgr {
+ public:
+  using PlotMgr::PlotMgr;
+  static inline std::vector<double> opened;
+  core::Ref<engine::Node> ForceOpenPlot(double id) override {
+    opened.push_back(id);
+    return {};
+  }
+};
 
 class TravelFixture : public hinttest::HintFixture {
  protected:
@@ -49,8 +62,8 @@ class TravelFixture : public hinttest::HintFixture {
              "name = \"古老的石碑\", enemyDesc = \"碑文\", param = 7, "
              "dropList = {{type = 327682, param = 101, amount = 1}, {type = 196611, param = 7, amount = 20}}");
     building(1020002, "switch", "name = \"机关\", enemyDesc = \"一个机关\", param = 8, desc = \"石门打开了\"");
-    testsupport::PlotStandIn::opened.clear();
-    if (withPlots()) plots_.manager<testsupport::PlotStandIn>("plot.plotmgr");
+    PlotStandIn::opened.clear();
+    if (withPlots()) plots_.manager<PlotStandIn>(plot::PlotMgr::kKey);
     worldmap::registerWorldMapTravelViews();
     mapRecord(1, 700, 1000);
   }

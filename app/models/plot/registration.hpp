@@ -1,0 +1,7 @@
+#pragma once
+
+namespace plot {
+
+void registerPlotModels();
+
+}  // namespace plot

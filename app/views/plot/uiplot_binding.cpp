@@ -1,0 +1,26 @@
+// What others may read of the plot view by name: that the trigger pass
+// never removes it, and its plot.
+
+#include "app/views/plot/uiplot.hpp"
+
+namespace plot {
+namespace {
+
+const core::MemberTable<UIPlot>& members() {
+  static const auto table = [] {
+    core::MemberTable<UIPlot> t;
+    t.field("ForceClose", [](UIPlot&) { return core::Value(false); })
+        .field("plotId", [](UIPlot& v) { return core::Value(v.plotId()); })
+        .field("onAnima", [](UIPlot& v) { return core::Value(v.busy()); });
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+core::Value UIPlot::member(std::string_view name) {
+  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
+}
+
+}  // namespace plot
