@@ -48,7 +48,9 @@
 #include "app/models/item/registration.hpp"
 #include "app/models/liveness/registration.hpp"
 #include "app/models/login/registration.hpp"
+#include "app/models/player/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/ranking/registration.hpp"
 #include "app/models/shop/registration.hpp"
 #include "app/models/skill/registration.hpp"
 #include "app/models/soldier/registration.hpp"
@@ -87,6 +89,8 @@
 #include "app/views/liveness/registration.hpp"
 #include "app/views/login/registration.hpp"
 #include "app/views/mail/registration.hpp"
+#include "app/views/player/registration.hpp"
+#include "app/views/ranking/registration.hpp"
 #include "app/views/shop/registration.hpp"
 #include "app/views/soldier/registration.hpp"
 #include "app/views/task/registration.hpp"
@@ -172,6 +176,8 @@ void registerModules(bool game) {
   if (game) guide::registerGuideModels();  // no tutorial in the editor
   campaignmap::registerCampaignMapModels();
   liveness::registerLivenessModels();
+  player::registerPlayerModels();
+  ranking::registerRankingModels();
   activity::registerActivityModels();
   alliance::registerAllianceModels();
   task::registerTaskModels();
@@ -209,6 +215,8 @@ void registerModules(bool game) {
   liveness::registerLivenessViews();
   activity::registerActivityViews();
   mail::registerMailViews();
+  player::registerPlayerViews();
+  ranking::registerRankingViews();
   appdebug::registerDebugViews();
 
   if (!game) return;

@@ -22,10 +22,5 @@ inline constexpr const char* kActivity = "activity.activitymgr";
 inline constexpr const char* kMagicNumber = "magicnumber";
 // PopNewChat(...)
 inline constexpr const char* kChat = "chat.chatmgr";
-// clearCache()
-inline constexpr const char* kRank = "rank.rankmanager";
-// GetLevelMaxExp(level), PopActivityTypeView() (the level-up offer view, or
-// nothing); levelTmpls (field: one entry per lord level)
-inline constexpr const char* kPlayer = "player.playermgr";
 
 }  // namespace app::unbuilt
