@@ -1,13 +1,13 @@
 #include "app/views/player/profilebits.hpp"
 
 #include "app/controls/common/recordfields.hpp"
+#include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/models/player/expline.hpp"
 #include "app/models/player/playermgr.hpp"
 #include "app/views/alliance/uiflag.hpp"
 #include "app/views/base/baseutil.hpp"
 #include "app/views/base/hint/hintbase.hpp"
-#include "core/error.hpp"
 #include "core/format.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "engine/ui/widget.hpp"
@@ -54,19 +54,15 @@ void drawAttrs(engine::Node& view, const std::array<double, 4>& values) {
     if (rows[i]) setText(bound(*rows[i], "attrVal"), core::formatNumber(values[i]));
 }
 
-void wireHints(app::MyApp& app, engine::Node& view, const core::Value& record) {
+void wireHints(engine::Node& view, const core::Value& record) {
   if (auto* attr = dynamic_cast<engine::ui::Widget*>(bound(view, "btAttrSchoolHint")))
     app::BaseUtil::SetHintString(attr, kAttrHint, attr, app::HintBase::UP);
   engine::Node* exp = bound(view, "btPlayerExpHint");
-  onClick(exp, [&app, exp, record] {
-    core::guarded([&] {
-      core::Ref<app::ViewBase> hint = app.createView(kExpHintView, core::Args(&record, 1));
-      auto* h = dynamic_cast<app::HintBase*>(hint.get());
-      if (!h) return;
-      // The middle of the button's lower edge.
-      const engine::Size size = exp->getContentSize();
-      h->ShowHint(exp->convertToWorldSpace({size.width / 2, 0}), app::HintBase::DOWN);
-    });
+  onClick(exp, [exp, record] {
+    // From the middle of the button's lower edge, downward.
+    const engine::Size size = exp->getContentSize();
+    const engine::Vec2 at = exp->convertToWorldSpace({size.width / 2, 0});
+    app::sceneViews().showHint(kExpHintView, core::Args(&record, 1), at.x, at.y, app::HintBase::DOWN, std::nullopt);
   });
 }
 

@@ -27,6 +27,6 @@ void drawFlag(app::MyApp& app, engine::Node& view, const core::Value& flag, cons
 void drawAttrs(engine::Node& view, const std::array<double, 4>& values);
 // The experience tooltip of record under btPlayerExpHint, the attribute
 // text above btAttrSchoolHint.
-void wireHints(app::MyApp& app, engine::Node& view, const core::Value& record);
+void wireHints(engine::Node& view, const core::Value& record);
 
 }  // namespace player

@@ -24,7 +24,7 @@ void UIOtherPlayerProfile::onCreate(core::Args args) {
   record_ = core::arg(args, 1);
   auto& app = getApp();
   drawLevel(app, *this, record_);
-  wireHints(app, *this, record_);
+  wireHints(*this, record_);
 
   const bool guild = app::numberField(record_, "guildId") != 0;
   if (guild)

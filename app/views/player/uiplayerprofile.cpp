@@ -51,7 +51,7 @@ void UIPlayerProfile::onCreate(core::Args) {
   auto& data = *app.manager<playerdata::PlayerDataMgr>();
   const core::Value player(data.GetPlayerDataOne("player"));
   drawLevel(app, *this, player);
-  wireHints(app, *this, player);
+  wireHints(*this, player);
 
   const double country = app::numberField(ownRecord(data, "dsplayerinfo", "infoPlayerId"), "countryId");
   drawFlag(app, *this, core::Value(kFlagPrefix + core::formatNumber(country)), {}, {});
