@@ -27,7 +27,13 @@
 #include "engine/render/scene_nodes.hpp"
 #include "engine/ui/text.hpp"
 #include "packages/mvc/myapp.hpp"
+#include "engine/render/image.hpp"
+#include "engine/render/scene_renderer.hpp"
+#include "engine/render/screenshot.hpp"
+#include "tests/engine/render/gl_fixture.hpp"
 #include "tests/support/app_reset.hpp"
+#include "tests/support/dark_ground.hpp"
+#include "tests/support/pictures.hpp"
 #include "tests/support/playerdata_rows.hpp"
 
 namespace {
@@ -186,6 +192,20 @@ TEST_F(RankingWindow, ASecondOpeningNeverShowsTheFirstsRows) {
   app_->manager<ranking::RankManager>()->clearCache(ranking::kRankLevel);
   UIRankingMainPersonal& page = open();
   EXPECT_TRUE(page.list()->cellDataAry.empty());
+}
+
+TEST_F(RankingWindow, ThePicture) {
+  engine::render::testing::PictureScreen screen = engine::render::testing::makePictureScreen();
+  if (!screen.context) GTEST_SKIP() << "no GL context: " << screen.error;
+  scene_ = testsupport::runDarkScene();
+  testsupport::syncRecords(data(), "player", {{kMe, {{"level", Value(12)}}}});
+  rows({{7, 3, kMe, "开发者", 12, 1}, {2, 1, 501, "铁壁", 30, 2}, {9, 4, 503, "青禾", 9, 9},
+        {4, 2, 502, "长风", 20, 0}, {5, 5, 504, "远山", 8, 3}});
+  UIRankingMainPersonal& page = open();
+  step(1);
+  const engine::render::Image shot = testsupport::shootPicture(screen, "ranking.png");
+  EXPECT_TRUE(testsupport::drawnOver(shot, *page.list()));
+  EXPECT_TRUE(testsupport::drawnOver(shot, *app::ViewUtil::BoundNode(page, "labelrank")));
 }
 
 }  // namespace
