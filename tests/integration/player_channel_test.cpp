@@ -61,7 +61,8 @@ TEST_F(PlayerChannel, ALevelUpAndARenameAreReportedOnceEachButNotTheFirstSightin
   ASSERT_TRUE(play([&] { return app_->managerIfAny<player::PlayerMgr>()->playerLv.has_value(); }));
   const std::vector<double> atLogin = reports();
   for (double code : atLogin)
-    EXPECT_TRUE(code == static_cast<double>(SmTp::SmTp_CREATE_ROLE) || code == static_cast<double>(SmTp::SmTp_ENTER_GAME))
+    EXPECT_TRUE(code == static_cast<double>(SmTp::SmTp_CREATE_ROLE) ||
+                code == static_cast<double>(SmTp::SmTp_ENTER_GAME))
         << code << ": the login's own";
   const double before = level();
   pushPlayer({{"level", Value(before + 3)}});

@@ -17,8 +17,7 @@ const core::MemberTable<PM>& members() {
     t.field("levelTmpls", &PM::levelTmpls)
         .field("playerLv", [](PM& m) { return optionalValue(m.playerLv); })
         .field("playerName", [](PM& m) { return m.playerName ? core::Value(*m.playerName) : core::Value(); })
-        .field("popViewType",
-               [](PM& m) { return m.popViewType ? core::Value(*m.popViewType) : core::Value(); })
+        .field("popViewType", [](PM& m) { return m.popViewType ? core::Value(*m.popViewType) : core::Value(); })
         .method("GetLevelMaxExp",
                 [](PM& m, core::Args a) { return optionalValue(m.GetLevelMaxExp(core::arg(a, 0).numberOr(0))); })
         .method("PopActivityTypeView",

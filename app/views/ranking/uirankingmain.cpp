@@ -60,14 +60,6 @@ void UIRankingMainPersonalNode::onUpdate(const core::Value& row) {
   }
 }
 
-core::Value UIRankingMainPersonalNode::call(std::string_view method, core::Args args) {
-  if (method == "onUpdate") {
-    onUpdate(core::arg(args, 0));
-    return {};
-  }
-  return ViewBase::call(method, args);
-}
-
 // ---- page
 
 void UIRankingMainPersonal::onCreate(core::Args) {
@@ -104,14 +96,6 @@ void UIRankingMainPersonal::onUpdate() {
   auto player = getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("player");
   const core::Value level(app::numberField(player, "level"));
   setFormat(bound(*this, "lblevel"), core::Args(&level, 1));
-}
-
-core::Value UIRankingMainPersonal::call(std::string_view method, core::Args args) {
-  if (method == "onUpdate") {
-    onUpdate();
-    return {};
-  }
-  return ViewBase::call(method, args);
 }
 
 // ---- window

@@ -711,8 +711,7 @@ void UIMain::onUpdate() {
       app::ViewUtil::SetSpriteFrameStr(*playerLevel_, core::formatNumber(p->member("level").numberOr(0)), -2);
     if (expRing_) {
       auto profile = getApp().managerIfAny<player::PlayerMgr>();
-      const double limit =
-          profile ? profile->GetLevelMaxExp(p->member("level").numberOr(0)).value_or(0) : 0;
+      const double limit = profile ? profile->GetLevelMaxExp(p->member("level").numberOr(0)).value_or(0) : 0;
       expRing_->setPercentage(static_cast<float>(ExpRingPercent(p->member("exp").numberOr(0), limit)));
     }
   }

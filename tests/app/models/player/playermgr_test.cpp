@@ -41,12 +41,9 @@ TEST(ExpLine, TheBarIsHeldToItsRangeAndALevelWithoutMaximumIsFull) {
     const char* expText;
     const char* maxText;
   } cases[] = {
-      {"a quarter", 50, 200, 25, "50", "200"},
-      {"more than the maximum", 350, 200, 100, "350", "200"},
-      {"below nothing", -20, 200, 0, "-20", "200"},
-      {"past the table", 900, std::nullopt, 100, "-", "-"},
-      {"a maximum of 0", 30, 0, 100, "30", "0"},
-      {"a negative maximum", 30, -5, 100, "30", "-5"},
+      {"a quarter", 50, 200, 25, "50", "200"},      {"more than the maximum", 350, 200, 100, "350", "200"},
+      {"below nothing", -20, 200, 0, "-20", "200"}, {"past the table", 900, std::nullopt, 100, "-", "-"},
+      {"a maximum of 0", 30, 0, 100, "30", "0"},    {"a negative maximum", 30, -5, 100, "30", "-5"},
   };
   for (const Case& c : cases) {
     const player::ExpLine line = player::expLineOf(c.exp, c.max);

@@ -29,8 +29,8 @@ TEST(CountryColour, TheTableFromMinusOneToSixAndWhiteOutside) {
     double country;
     ranking::Rgb colour;
   } cases[] = {
-      {-1, {255, 255, 255}}, {0, {0, 0, 0}},       {1, {255, 0, 0}},       {2, {0, 255, 0}},
-      {3, {0, 0, 255}},      {4, {0, 255, 255}},   {5, {255, 0, 255}},     {6, {255, 255, 0}},
+      {-1, {255, 255, 255}}, {0, {0, 0, 0}},        {1, {255, 0, 0}},       {2, {0, 255, 0}},
+      {3, {0, 0, 255}},      {4, {0, 255, 255}},    {5, {255, 0, 255}},     {6, {255, 255, 0}},
       {7, {255, 255, 255}},  {-2, {255, 255, 255}}, {1.5, {255, 255, 255}}, {1e300, {255, 255, 255}},
   };
   for (const Case& c : cases) EXPECT_EQ(ranking::countryColour(c.country), c.colour) << c.country;
@@ -52,8 +52,7 @@ class Ranking : public ::testing::Test {
   // Rows by id: (rank, player id).
   void rows(const std::vector<std::pair<double, std::pair<double, double>>>& list) {
     std::vector<std::pair<double, std::map<std::string, Value>>> out;
-    for (const auto& [id, r] : list)
-      out.push_back({id, {{"rank", Value(r.first)}, {"rankPlayerId", Value(r.second)}}});
+    for (const auto& [id, r] : list) out.push_back({id, {{"rank", Value(r.first)}, {"rankPlayerId", Value(r.second)}}});
     testsupport::syncRecords(data(), ranking::kRankLevel, out);
   }
   std::vector<double> order() {

@@ -65,9 +65,15 @@ TEST_F(ProfilePictures, AnotherPlayerWithoutAlliance) {
   if (!start()) GTEST_SKIP() << "no GL context: " << screen_.error;
   records();
   auto t = core::Table::make();
-  for (const auto& [k, v] : Fields{{"playerId", Value(20001)}, {"name", Value("远山")}, {"level", Value(30)},
-                                   {"exp", Value(20000)}, {"fightPower", Value(35210)}, {"attack", Value(40)},
-                                   {"defence", Value(25)}, {"magic", Value(15)}, {"soldiers", Value(300)},
+  for (const auto& [k, v] : Fields{{"playerId", Value(20001)},
+                                   {"name", Value("远山")},
+                                   {"level", Value(30)},
+                                   {"exp", Value(20000)},
+                                   {"fightPower", Value(35210)},
+                                   {"attack", Value(40)},
+                                   {"defence", Value(25)},
+                                   {"magic", Value(15)},
+                                   {"soldiers", Value(300)},
                                    {"guildId", Value(0)}})
     t->set(Value(k), v);
   auto& p = dynamic_cast<player::UIOtherPlayerProfile&>(*open(player::UIOtherPlayerProfile::kViewName, {Value(t)}));

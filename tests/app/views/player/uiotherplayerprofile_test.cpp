@@ -15,10 +15,11 @@ namespace {
 using player::UIOtherPlayerProfile;
 
 Value record(Fields fields) {
-  Fields all{{"playerId", Value(20001)}, {"name", Value("远山")},   {"level", Value(1)},   {"exp", Value(60)},
-             {"fightPower", Value(3500)}, {"attack", Value(11)},     {"defence", Value(12)}, {"magic", Value(13)},
-             {"soldiers", Value(140)},    {"guildId", Value(0)},     {"guildName", Value("")}, {"guildTinyName", Value("")},
-             {"guildTitle", Value("")},   {"guildFlag", Value(0)},   {"guildFColor", Value(0)}, {"guildFEmblem", Value(0)}};
+  Fields all{
+      {"playerId", Value(20001)},  {"name", Value("远山")}, {"level", Value(1)},       {"exp", Value(60)},
+      {"fightPower", Value(3500)}, {"attack", Value(11)},   {"defence", Value(12)},    {"magic", Value(13)},
+      {"soldiers", Value(140)},    {"guildId", Value(0)},   {"guildName", Value("")},  {"guildTinyName", Value("")},
+      {"guildTitle", Value("")},   {"guildFlag", Value(0)}, {"guildFColor", Value(0)}, {"guildFEmblem", Value(0)}};
   for (auto& [k, v] : fields) all[k] = v;
   auto t = core::Table::make();
   for (const auto& [k, v] : all) t->set(Value(k), v);

@@ -24,12 +24,12 @@
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
 #include "engine/layout/layout.hpp"
-#include "engine/render/scene_nodes.hpp"
-#include "engine/ui/text.hpp"
-#include "packages/mvc/myapp.hpp"
 #include "engine/render/image.hpp"
+#include "engine/render/scene_nodes.hpp"
 #include "engine/render/scene_renderer.hpp"
 #include "engine/render/screenshot.hpp"
+#include "engine/ui/text.hpp"
+#include "packages/mvc/myapp.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/support/app_reset.hpp"
 #include "tests/support/dark_ground.hpp"
@@ -112,7 +112,8 @@ class RankingWindow : public ::testing::Test {
   }
   std::vector<std::string> names(UIRankingMainPersonal& page) {
     std::vector<std::string> out;
-    for (const Value& row : page.list()->cellDataAry) out.emplace_back(row.asHost().member("rankPlayerName").textOr("?"));
+    for (const Value& row : page.list()->cellDataAry)
+      out.emplace_back(row.asHost().member("rankPlayerName").textOr("?"));
     return out;
   }
 
@@ -131,7 +132,10 @@ TEST_F(RankingWindow, NoRowsAnEmptyListAndNoPlace) {
 
 TEST_F(RankingWindow, RowsInAnyOrderAreListedByRankAndTheOwnNameIsYellow) {
   testsupport::syncRecords(data(), "player", {{kMe, {{"level", Value(12)}}}});
-  rows({{7, 3, kMe, "开发者", 12, 1}, {2, 1, 501, "铁壁", 30, 2}, {9, 4, 503, "青禾", 9, 9}, {4, 2, 502, "长风", 20, 0}});
+  rows({{7, 3, kMe, "开发者", 12, 1},
+        {2, 1, 501, "铁壁", 30, 2},
+        {9, 4, 503, "青禾", 9, 9},
+        {4, 2, 502, "长风", 20, 0}});
   UIRankingMainPersonal& page = open();
   EXPECT_EQ(names(page), (std::vector<std::string>{"铁壁", "长风", "开发者", "青禾"}));
   EXPECT_EQ(text(page, "labelrank"), "我的排名：3");
@@ -199,8 +203,11 @@ TEST_F(RankingWindow, ThePicture) {
   if (!screen.context) GTEST_SKIP() << "no GL context: " << screen.error;
   scene_ = testsupport::runDarkScene();
   testsupport::syncRecords(data(), "player", {{kMe, {{"level", Value(12)}}}});
-  rows({{7, 3, kMe, "开发者", 12, 1}, {2, 1, 501, "铁壁", 30, 2}, {9, 4, 503, "青禾", 9, 9},
-        {4, 2, 502, "长风", 20, 0}, {5, 5, 504, "远山", 8, 3}});
+  rows({{7, 3, kMe, "开发者", 12, 1},
+        {2, 1, 501, "铁壁", 30, 2},
+        {9, 4, 503, "青禾", 9, 9},
+        {4, 2, 502, "长风", 20, 0},
+        {5, 5, 504, "远山", 8, 3}});
   UIRankingMainPersonal& page = open();
   step(1);
   const engine::render::Image shot = testsupport::shootPicture(screen, "ranking.png");
