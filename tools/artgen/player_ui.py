@@ -25,6 +25,8 @@ GREY = [170, 176, 190]
 FRAME = [34, 38, 52]
 BAND = [60, 66, 88]
 WELL = [24, 28, 40]
+TRACK = [58, 64, 84]
+SECTION = [32, 37, 52]
 
 
 def window(name, w, h, title, children):
@@ -42,7 +44,7 @@ def level_block():
     return [
         text("#lbPlayerName", -200, 140, "", 26, GOLD, anchor=(0, 0.5)),
         text("#lbPlayerLevel", -200, 100, "等级：{1}", 20, anchor=(0, 0.5)),
-        panel("", -200, 49, 364, 26, WELL),
+        panel("", -200, 49, 364, 26, TRACK),
         bar("#playerExpBar", -18, 62, 360, 22),
         text("#lbPlayerExp", -18, 62, "{1}/{2}", 16),
         button("#btPlayerExpHint", 196, 62, 40, 32, "?", "btn_blue"),
@@ -61,7 +63,7 @@ def attr_block(top):
             text("#attrVal", 70, 0, "0", 20, WHITE, anchor=(0, 0.5)),
         ]))
     return [
-        panel("", -390, top - 130, 780, 150, WELL),
+        panel("", -390, top - 130, 780, 150, SECTION),
         text("", -380, top, "领主属性", 22, GOLD, anchor=(0, 0.5)),
         button("#btAttrSchoolHint", -250, top, 40, 32, "?", "btn_blue"),
     ] + rows
