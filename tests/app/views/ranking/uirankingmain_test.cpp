@@ -171,6 +171,10 @@ TEST_F(RankingWindow, RowsInAnyOrderAreListedByRankAndTheOwnNameIsYellow) {
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->getColor(), c.dot) << c.at;
   }
+  // Data redraws a row by name.
+  const Value last = page.list()->cellDataAry.back();
+  rowView(page, 0)->call("onUpdate", core::Args(&last, 1));
+  EXPECT_EQ(text(*rowView(page, 0), "labelRank"), "4");
 }
 
 TEST_F(RankingWindow, RowsPushedLaterShowAtOnceAndATouchBringsTheTopBack) {
