@@ -46,7 +46,6 @@
 #include "tests/support/pictures.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tests/support/touches.hpp"
-#include "tests/support/touches.hpp"
 
 namespace {
 
