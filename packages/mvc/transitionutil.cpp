@@ -2,7 +2,6 @@
 
 #include "app/controls/common/servicemodule.hpp"
 #include "app/controls/common/services/hub.hpp"
-#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/common/staticresets.hpp"
 #include "app/controls/common/viewstack.hpp"
 #include "core/callable.hpp"
@@ -15,13 +14,7 @@ namespace app {
 namespace {
 
 // The tutorial is optional here: without a guide manager nothing pauses.
-void pauseGuide(engine::Node& boundTo) {
-  auto guide = AppStatic ? AppStatic->optionalManager(app::unbuilt::kGuide) : nullptr;
-  if (!guide) return;
-  const core::Value argv[] = {core::Value(true), core::Value("transition"),
-                              core::Value(core::Ref<core::HostObject>(&boundTo))};
-  guide->call("PauseTrigger", core::Args(argv, 3));
-}
+void pauseGuide(engine::Node& boundTo) { app::pauseTutorial(true, "transition", &boundTo); }
 
 MyApp& theApp() {
   if (!AppStatic) core::raise("TransitionUtil: no app object");

@@ -40,7 +40,7 @@ class ExploreLoopback : public loopback::ScreenLoopback {
     worldmap::registerWorldMapModels();
     worldmap::registerWorldMapExploreViews();
     testsupport::GuideStandIn::reset();
-    standIns.service<app::Toasts>(toasts).manager<testsupport::GuideStandIn>("guide.guidemgr");
+    standIns.service<app::Toasts>(toasts).service<app::Tutorial>(testsupport::GuideStandIn::instance());
   }
   bool onDesignScreen() const override { return true; }
   void dropViews() override { app::SecondaryView::CloseAll(); }

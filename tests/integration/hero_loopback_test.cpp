@@ -28,6 +28,7 @@
 #include "tests/support/economy_models.hpp"
 #include "tests/support/playerdata_rows.hpp"
 #include "tests/support/stand_ins.hpp"
+#include "tests/support/tutorial_stand_in.hpp"
 #include "tools/localserver/localserver.hpp"
 #include "tools/localserver/scenario.hpp"
 
@@ -39,14 +40,9 @@ using native::NetWork;
 using tavern::TavernMgr;
 
 // The tutorial as far as the hero model asks it: hero training is unlocked.
-class GuideStandIn final : public app::ManagerBase {
+class GuideStandIn final : public testsupport::TutorialStandIn {
  public:
-  using ManagerBase::ManagerBase;
-  std::string_view typeName() const override { return "GuideMgr"; }
-  core::Value call(std::string_view method, core::Args args) override {
-    if (method == "IsFuncOpen") return core::Value(core::arg(args, 0).numberOr(0) == HeroManager::kFuncHeroTrain);
-    return ManagerBase::call(method, args);
-  }
+  bool isFuncOpen(double funcId) override { return funcId == HeroManager::kFuncHeroTrain; }
 };
 
 class HeroLoopback : public loopback::ModelLoopback {
@@ -57,7 +53,7 @@ class HeroLoopback : public loopback::ModelLoopback {
     city::registerCityModels();
     hero::registerHeroModels();
     tavern::registerTavernModels();
-    standIns.manager<GuideStandIn>(HeroManager::kGuideKey).service<app::Toasts>(toasts).service<app::SceneViews>(views);
+    standIns.service<app::Tutorial>(tutorial_).service<app::Toasts>(toasts).service<app::SceneViews>(views);
   }
 
   HeroManager& heroes() { return *app_->manager<HeroManager>(); }
@@ -87,6 +83,7 @@ class HeroLoopback : public loopback::ModelLoopback {
     return r ? r->member("level").numberOr(-1) : -1;
   }
 
+  static inline GuideStandIn tutorial_;
   testsupport::RecordingToasts toasts;
   testsupport::RecordingSceneViews views;
 };

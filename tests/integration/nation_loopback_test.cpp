@@ -55,7 +55,7 @@ class NationLoopback : public loopback::ScreenLoopback {
     shop::registerShopModels();
     testsupport::registerNationScreens();
     testsupport::FuncOpenGuideStandIn::open = {nation::FuncDef_CountryShop, nation::FuncDef_CountryWarShop};
-    standIns.manager<testsupport::FuncOpenGuideStandIn>(app::unbuilt::kGuide)
+    standIns.service<app::Tutorial>(testsupport::FuncOpenGuideStandIn::instance())
         .service<app::Toasts>(toasts)
         .service<app::Alerts>(alerts)
         .service<app::SceneViews>(views);

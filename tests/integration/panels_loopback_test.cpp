@@ -63,7 +63,7 @@ class PanelsLoopback : public loopback::ScreenLoopback {
     app::registerUIHugeListStatus();
     testsupport::GuideStandIn::reset();
     standIns.service<app::SceneViews>(views).service<app::Toasts>(toasts);
-    standIns.manager<testsupport::GuideStandIn>("guide.guidemgr");
+    standIns.service<app::Tutorial>(testsupport::GuideStandIn::instance());
   }
   bool onDesignScreen() const override { return true; }
   bool holdsDeviceClock() const override { return true; }
@@ -189,7 +189,7 @@ class BrushBattleLoopback : public loopback::ScreenLoopback {
     standIns.view<loopback::NamedStandIn>("hero.uiherohead")
         .service<app::Toasts>(toasts)
         .service<app::SceneViews>(views)
-        .manager<testsupport::GuideStandIn>("guide.guidemgr");
+        .service<app::Tutorial>(testsupport::GuideStandIn::instance());
   }
   void dropViews() override {
     app::SecondaryView::Reset();

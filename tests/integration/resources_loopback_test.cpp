@@ -59,7 +59,7 @@ class ResourcesLoopback : public loopback::ScreenLoopback {
     app::registerUIEmptyView();
     testsupport::GuideStandIn::reset();
     standIns.service<app::SceneViews>(views).service<app::Toasts>(toasts).service<app::Alerts>(alerts);
-    standIns.manager<testsupport::GuideStandIn>("guide.guidemgr");
+    standIns.service<app::Tutorial>(testsupport::GuideStandIn::instance());
   }
   // A resource point off the sample map beside the game's files.
   std::vector<std::string> searchPaths() const override { return {dir_, GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"}; }

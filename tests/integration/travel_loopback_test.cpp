@@ -49,8 +49,8 @@ class TravelLoopback : public loopback::ScreenLoopback {
     worldmap::registerHeroNode();
     app::registerUIEmptyView();
     testsupport::GuideStandIn::reset();
-    standIns.service<app::Toasts>(toasts).service<app::Alerts>(alerts).manager<testsupport::GuideStandIn>(
-        "guide.guidemgr");
+    standIns.service<app::Toasts>(toasts).service<app::Alerts>(alerts).service<app::Tutorial>(
+        testsupport::GuideStandIn::instance());
   }
   // Map 2 drawn as map 1 is, so that a jump there can enter the world map.
   std::vector<std::string> searchPaths() const override { return {dir_, GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"}; }

@@ -64,7 +64,7 @@ class WarMapSceneLoopback : public loopback::ScreenLoopback {
          {CampaignMap::kWarCity, CampaignMap::kRaidNode, CampaignMap::kPathBreak, CampaignMap::kCityFarm})
       standIns.view<loopback::QuietMarker>(kind);
     testsupport::FuncOpenGuideStandIn::open = {2};
-    standIns.manager<testsupport::FuncOpenGuideStandIn>("guide.guidemgr")
+    standIns.service<app::Tutorial>(testsupport::FuncOpenGuideStandIn::instance())
         .service<app::Toasts>(toasts)
         .service<app::SceneEntry>(entry);
   }

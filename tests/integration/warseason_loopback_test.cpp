@@ -55,7 +55,7 @@ class WarSeasonLoopback : public loopback::ScreenLoopback {
   void registerModules(testsupport::StandIns& standIns) override {
     loopback::registerWarScreens();
     testsupport::FuncOpenGuideStandIn::open = {2};
-    standIns.manager<testsupport::FuncOpenGuideStandIn>("guide.guidemgr").service<app::Toasts>(toasts);
+    standIns.service<app::Tutorial>(testsupport::FuncOpenGuideStandIn::instance()).service<app::Toasts>(toasts);
   }
   void dropViews() override { app::SecondaryView::CloseAll(); }
   void loggedIn(localserver::LocalServer& server) {

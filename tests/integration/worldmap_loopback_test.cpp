@@ -49,7 +49,7 @@ class WorldMapLoopback : public loopback::ModelLoopback {
     standIns.service<app::Toasts>(toasts)
         .service<app::SceneViews>(views)
         .service<app::Battles>(battles)
-        .manager<testsupport::GuideStandIn>("guide.guidemgr");
+        .service<app::Tutorial>(testsupport::GuideStandIn::instance());
   }
 
   MapManager& maps() { return *app_->manager<MapManager>(); }

@@ -61,7 +61,7 @@ class WorldMapSceneLoopback : public loopback::ModelLoopback {
     worldmap::registerBuildingTitle();
     worldmap::registerHeroNode();
     app::registerUIEmptyView();
-    standIns.service<app::Toasts>(toasts).manager<testsupport::GuideStandIn>("guide.guidemgr");
+    standIns.service<app::Toasts>(toasts).service<app::Tutorial>(testsupport::GuideStandIn::instance());
   }
   void SetUp() override {
     dir_ = testsupport::tempDir();

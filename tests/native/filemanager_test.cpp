@@ -89,6 +89,44 @@ TEST_F(FileService, WritesAndRemovalsStayBelowTheRoots) {
   EXPECT_FALSE(FileManager().WriteStringToFile(work + "file", "t")) << "a service without roots writes nothing";
 }
 
+// A write that cannot land reports the path and leaves the file that was
+// there as it was, with no temporary file beside it.
+TEST_F(FileService, AFailedWriteNamesThePathAndKeepsTheOldFile) {
+  ASSERT_TRUE(files.WriteStringToFile(work + "kept/master", "old"));
+  ASSERT_TRUE(files.WriteStringToFile(work + "blocked", "a file where a folder is wanted"));
+  ASSERT_TRUE(files.WriteStringToFile(work + "taken/inner", "x"));  // "taken" is a folder
+  struct Case {
+    std::string path, why;
+  } cases[] = {
+      {work + "blocked/master", "its folder is a file"},
+      {work + "taken", "the file is a folder that holds files"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(files.WriteStringToFile(c.path, "new", &error)) << c.why;
+    EXPECT_NE(error.find(c.path), std::string::npos) << c.why << ": " << error;
+    EXPECT_FALSE(fs::exists(c.path + ".tmp")) << c.why;
+  }
+  EXPECT_EQ(readAll(work + "blocked"), "a file where a folder is wanted");
+  EXPECT_EQ(readAll(work + "taken/inner"), "x");
+
+  // A folder the program may not write into (the permission does not bind
+  // the superuser, so that case runs only for others).
+  const std::string locked = work + "kept/";
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+  std::ofstream probe(locked + "probe");
+  const bool permissionsBind = !probe.is_open();
+  probe.close();
+  if (permissionsBind) {
+    std::string error;
+    EXPECT_FALSE(files.WriteStringToFile(locked + "master", "new", &error));
+    EXPECT_NE(error.find(locked + "master"), std::string::npos) << error;
+    EXPECT_EQ(readAll(locked + "master"), "old");
+    EXPECT_FALSE(fs::exists(locked + "master.tmp"));
+  }
+  fs::permissions(locked, fs::perms::owner_all, fs::perm_options::replace);
+}
+
 TEST_F(FileService, TheListingGivesFolderAndNameOfEveryFileInNameOrder) {
   ASSERT_TRUE(files.WriteStringToFile(work + "list/b", "1"));
   ASSERT_TRUE(files.WriteStringToFile(work + "list/a.txt", "2"));

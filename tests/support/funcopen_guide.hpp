@@ -1,25 +1,40 @@
 #pragma once
-// A guide manager stand-in for screens that ask which functions are open.
+// The tutorial service for screens that ask which functions are open: the
+// functions in `open` (shared by a fixture's tests, cleared by them) are;
+// passes, holds and guides are ignored. Data that names the tutorial
+// manager ("guide.guidemgr" IsFuncOpen in item source checks) reaches the
+// same set through FuncOpenGuideByKey.
 
 #include <set>
-#include <string_view>
 
+#include "app/controls/common/services/tutorial.hpp"
 #include "core/callable.hpp"
 #include "packages/mvc/managerbase.hpp"
 
 namespace testsupport {
 
-// "guide.guidemgr": IsFuncOpen(id) for the functions the test opened;
-// PauseTrigger does nothing.
-class FuncOpenGuideStandIn final : public app::ManagerBase {
+class FuncOpenGuideStandIn final : public app::Tutorial {
+ public:
+  static inline std::set<double> open;
+  static FuncOpenGuideStandIn& instance() {
+    static FuncOpenGuideStandIn s;
+    return s;
+  }
+  void trigger() override {}
+  void pauseTrigger(bool, const std::string&, engine::Node*) override {}
+  void onGuideViewClose(engine::Node*) override {}
+  bool isFuncOpen(double funcId) override { return open.count(funcId) > 0; }
+  void addClientGuide(const core::Value&) override {}
+};
+
+// "guide.guidemgr" as data asks it: IsFuncOpen(id) from the same set.
+class FuncOpenGuideByKey final : public app::ManagerBase {
  public:
   using ManagerBase::ManagerBase;
-  static inline std::set<double> open;
   std::string_view typeName() const override { return "GuideStandIn"; }
   core::Value call(std::string_view method, core::Args a) override {
-    if (method == "PauseTrigger") return {};
     if (method != "IsFuncOpen") return ManagerBase::call(method, a);
-    return core::Value(open.count(core::arg(a, 0).numberOr(0)) > 0);
+    return core::Value(FuncOpenGuideStandIn::open.count(core::arg(a, 0).numberOr(0)) > 0);
   }
 };
 

@@ -11,6 +11,7 @@
 
 #include "app/controls/common/services/battles.hpp"
 #include "app/controls/common/services/questresume.hpp"
+#include "app/controls/common/services/tutorial.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/task/taskmgr.hpp"
@@ -64,22 +65,24 @@ class PlotStandIn final : public app::ManagerBase {
   }
 };
 
-// "guide.guidemgr": Trigger counts; with `chain` set each Trigger runs one
-// pass of the chain at the next frame: the current guide view is removed,
-// then the map manager's TriggerOccupyBuilding gives the next one.
-// OnGuideViewClose (view) logs the view in `closed`; the current one is
-// cleared and the chain runs again at the next frame, another is logged
-// as "task guide close with diff guide". The doors' PauseTrigger does
-// nothing.
-class GuideStandIn final : public app::ManagerBase {
+// The tutorial service: trigger counts; with `chain` set each trigger runs
+// one pass of the chain at the next frame: the current guide view is
+// removed, then the map manager's TriggerOccupyBuilding gives the next one.
+// onGuideViewClose (view) logs the view in `closed`; the current one is
+// cleared and the chain runs again at the next frame, another is logged as
+// "task guide close with diff guide". The doors' holds do nothing.
+class GuideStandIn final : public app::Tutorial {
  public:
-  using ManagerBase::ManagerBase;
   static inline int triggers = 0;
   static inline bool chain = false;
   static inline int passes = 0;
   static inline std::vector<const core::HostObject*> closed;
   static inline std::vector<std::string> log;
   static inline core::Ref<core::HostObject> current;
+  static GuideStandIn& instance() {
+    static GuideStandIn s;
+    return s;
+  }
   static void reset() {
     triggers = 0;
     chain = false;
@@ -88,39 +91,35 @@ class GuideStandIn final : public app::ManagerBase {
     log.clear();
     current = nullptr;
   }
-  std::string_view typeName() const override { return "GuideMgr"; }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method == "PauseTrigger") return {};
-    if (method == "OnGuideViewClose") {
-      const core::Value v = core::arg(a, 0);
-      const core::HostObject* view = v.isHost() ? &v.asHost() : nullptr;
-      closed.push_back(view);
-      if (view && view == current.get()) {
-        current = nullptr;
-        later();
-      } else {
-        log.push_back("task guide close with diff guide");
-      }
-      return {};
-    }
-    if (method != "Trigger") return ManagerBase::call(method, a);
+  void trigger() override {
     ++triggers;
     if (chain) later();
-    return {};
   }
+  void pauseTrigger(bool, const std::string&, engine::Node*) override {}
+  void onGuideViewClose(engine::Node* view) override {
+    closed.push_back(view);
+    if (view && view == current.get()) {
+      current = nullptr;
+      later();
+    } else {
+      log.push_back("task guide close with diff guide");
+    }
+  }
+  bool isFuncOpen(double) override { return false; }
+  void addClientGuide(const core::Value&) override {}
 
  private:
-  void later() {
-    app::ViewUtil::CallLater([this] { pass(); });
+  static void later() {
+    app::ViewUtil::CallLater([] { pass(); });
   }
-  void pass() {
+  static void pass() {
     ++passes;
     if (current) {
       core::Ref<core::HostObject> gone = current;
       current = nullptr;
       if (auto* n = dynamic_cast<engine::Node*>(gone.get())) n->removeFromParent();
     }
-    if (!current) current = getApp().manager<worldmap::MapManager>()->TriggerOccupyBuilding();
+    if (!current) current = app::AppStatic->manager<worldmap::MapManager>()->TriggerOccupyBuilding();
   }
 };
 

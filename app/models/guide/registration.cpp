@@ -2,12 +2,14 @@
 
 #include "app/models/guide/guidemgr.hpp"
 #include "app/models/guide/guidewarmgr.hpp"
+#include "app/models/guide/tutorialservice.hpp"
 
 namespace guide {
 
 void registerGuideModels() {
   registerGuideMgr();
   registerGuideWarMgr();
+  installTutorialService();
 }
 
 }  // namespace guide

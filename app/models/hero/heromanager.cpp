@@ -113,10 +113,7 @@ core::Value HeroManager::record(std::string_view tag, double id) const {
   return r ? core::Value(r) : core::Value();
 }
 
-bool HeroManager::funcOpen(int id) {
-  core::Ref<core::HostObject> guide = getApp().optionalManager(app::unbuilt::kGuide);
-  return guide && guide->invoke("IsFuncOpen", id).truthy();
-}
+bool HeroManager::funcOpen(int id) { return app::isFuncOpen(id); }
 
 core::Ref<const skill::SkillTmpl> HeroManager::skillTmpl(double id) {
   // 0 is an empty slot or field, not a skill to look up (and log as missing).

@@ -50,7 +50,6 @@ struct HeroOrderKey {
 class HeroManager : public app::ManagerBase {
  public:
   static constexpr const char* kKey = "hero.heromanager";
-  static constexpr const char* kGuideKey = app::unbuilt::kGuide;
   static constexpr const char* kOwnerUpgradeView = "hero.uiownerlevelupgrade";
   static constexpr const char* kHeroUpgradeView = "hero.uiheroupgradelevel";
   static constexpr const char* kCombatScene = "combat.combatscene";

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "app/controls/common/services/unbuilt.hpp"
+#include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
@@ -87,7 +87,7 @@ void MapManager::onBuildingDataChange() {
     if (isOpenedStatus(status) && !openBuildingData.count(tmplId)) openBuildingData[tmplId] = !startUp;
   }
   if (!appended) return;
-  if (core::Ref<core::HostObject> guide = getApp().optionalManager(app::unbuilt::kGuide)) guide->invoke("Trigger");
+  app::triggerTutorial();
 }
 
 void MapManager::onMapDataChange() {

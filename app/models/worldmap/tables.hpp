@@ -12,7 +12,6 @@
 
 namespace worldmap {
 
-inline constexpr const char* kGuideKey = "guide.guidemgr";
 inline constexpr const char* kMapSceneName = "worldmap.mapscene";
 
 // The table file at path from the game's files, or nil when it is missing,

@@ -5,7 +5,7 @@
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/recordfields.hpp"
-#include "app/controls/common/services/unbuilt.hpp"
+#include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/tab.hpp"
 #include "app/controls/component/timeutil.hpp"
@@ -181,9 +181,7 @@ TabFacts UIActivityMain::facts() const {
   auto first = data.GetPlayerDataOne("firstpay");
   f.haveFirstPay = static_cast<bool>(first);
   f.firstPayAmount = app::numberField(first, "amount");
-  if (auto guide = app.optionalManager(app::unbuilt::kGuide)) {
-    f.aimFuncOpen = guide->invoke("IsFuncOpen", kAimFunc).truthy();
-  }
+  f.aimFuncOpen = app::isFuncOpen(kAimFunc);
   auto aim = data.GetPlayerDataOne("aimTask");
   f.haveAim = static_cast<bool>(aim);
   f.aimEndTime = app::numberField(aim, "endTime");

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "app/controls/common/recordfields.hpp"
-#include "app/controls/common/services/unbuilt.hpp"
+#include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/controls/message/messagedelegate.hpp"
@@ -119,8 +119,7 @@ void CampaignMap::onCreate(core::Args args) {
     };
   mapInfo = core::arg(args, 2);
   if (!mapInfo.isTable()) mapInfo = core::Value(core::Table::make());
-  if (auto guide = getApp().optionalManager(app::unbuilt::kGuide))
-    guide->invoke("PauseTrigger", true, kGuideTag, core::Ref<engine::Node>(this));
+  app::pauseTutorial(true, kGuideTag, this);
   pauseGuide = true;
 
   for (const char* kind : {kWarCity, kRaidNode, kPathBreak, kCityFarm}) m_tCityCache[kind] = KindCache{};
@@ -381,7 +380,7 @@ bool CampaignMap::_updateCity() {
   if (_waitUpdateMap.empty()) {
     if (pauseGuide) {
       pauseGuide = false;
-      if (auto guide = getApp().optionalManager(app::unbuilt::kGuide)) guide->invoke("PauseTrigger", false, kGuideTag);
+      app::pauseTutorial(false, kGuideTag);
     }
     return groundWaits;
   }
@@ -597,8 +596,7 @@ void CampaignMap::_showPathBreakOpen() {
   if (front.isNil()) return;
   _openingPathBreak = front;
   app::BaseUtil::LockTouch(kOpeningTag, true);
-  if (auto guide = getApp().optionalManager(app::unbuilt::kGuide))
-    guide->invoke("PauseTrigger", true, kOpeningTag, core::Ref<engine::Node>(this));
+  app::pauseTutorial(true, kOpeningTag, this);
   const core::Value key = get(front, "pathKey");
   const core::Value tmpl = key.isNumber() ? war().GetWarPathBreakTmpl(key.asNumber()) : core::Value();
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
@@ -670,8 +668,7 @@ void CampaignMap::finishOpening(const ViewPort&) {
   _openingPathBreak = core::Value();
   app::BaseUtil::LockTouch(kOpeningTag, false);
   _showPathBreakOpen();
-  if (_openingPathBreak.isNil())
-    if (auto guide = getApp().optionalManager(app::unbuilt::kGuide)) guide->invoke("PauseTrigger", false, kOpeningTag);
+  if (_openingPathBreak.isNil()) app::pauseTutorial(false, kOpeningTag);
 }
 
 // ---- camera moves ----
@@ -761,7 +758,7 @@ void CampaignMap::cleanup() {
   cleaned_ = true;
   if (!_openingPathBreak.isNil()) {
     app::BaseUtil::LockTouch(kOpeningTag, false);
-    if (auto guide = getApp().optionalManager(app::unbuilt::kGuide)) guide->invoke("PauseTrigger", false, kOpeningTag);
+    app::pauseTutorial(false, kOpeningTag);
     _openingPathBreak = core::Value();
   }
   // A record's data can lead back to the record (a roadblock's row to its

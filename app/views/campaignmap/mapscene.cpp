@@ -6,10 +6,8 @@
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/hub.hpp"
-#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/common/viewstack.hpp"
 #include "app/controls/component/compautoswitch.hpp"
-#include "app/controls/component/funcopen.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/tab.hpp"
 #include "app/controls/component/timeutil.hpp"
@@ -148,8 +146,8 @@ void MapScene::onCreate(core::Args args) {
         [this, i] { tapSlot(i); });
   }
 
-  if (auto guide = getApp().optionalManager(app::unbuilt::kGuide)) {
-    guide->invoke("PauseTrigger", true, kPauseTag, core::Ref<engine::Node>(this));
+  if (app::Tutorial* tutorial = app::tutorial()) {
+    tutorial->pauseTrigger(true, kPauseTag, this);
     pauseHeld_ = true;
   }
   frames->addEnterFrame("afterEnter", [this](float dt) { afterEnter(static_cast<double>(dt)); });
@@ -221,8 +219,7 @@ void MapScene::onCleanup() {
   for (engine::Node* n : hudList()) n->setVisible(true);
   if (pauseHeld_) {
     pauseHeld_ = false;
-    if (app::AppStatic)
-      if (auto guide = getApp().optionalManager(app::unbuilt::kGuide)) guide->invoke("PauseTrigger", false, kPauseTag);
+    app::pauseTutorial(false, kPauseTag);
   }
 }
 
@@ -246,7 +243,7 @@ void MapScene::_leaveWar(const std::string& scene) {
 }
 
 void MapScene::onOutCity() {
-  if (!funcOpen(getApp(), FuncDef_City)) {
+  if (!app::isFuncOpen(FuncDef_City)) {
     app::toasts().show(app::Localization::GetDescText(kNeedKingQuest), false);
     return;
   }
@@ -255,7 +252,7 @@ void MapScene::onOutCity() {
 
 void MapScene::_updateButtonShow() {
   show(bound(*this, "btnEnterCity"), true);
-  setGrey(boundButton(*this, "btOutCity"), !funcOpen(getApp(), FuncDef_City));
+  setGrey(boundButton(*this, "btOutCity"), !app::isFuncOpen(FuncDef_City));
 }
 
 // ---- minimap and season window ----
@@ -525,7 +522,7 @@ void MapScene::afterEnter(double dt) {
   triggerGuide = true;
   if (pauseHeld_) {
     pauseHeld_ = false;
-    if (auto guide = getApp().optionalManager(app::unbuilt::kGuide)) guide->invoke("PauseTrigger", false, kPauseTag);
+    app::pauseTutorial(false, kPauseTag);
   }
   app::TransitionUtil::ResumeAfterEntry();
   app::ViewUtil::extendEnterFrame(this)->removeEnterFrame("afterEnter");

@@ -6,7 +6,6 @@
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/hub.hpp"
-#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/animationutil.hpp"
 #include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/guide/guidewarmgr.hpp"
@@ -105,8 +104,8 @@ void MapScene::gotoCity(double type, std::optional<double> buttonIndex, const co
         return;
       }
       mapView->MoveCameraToCity(target, false, false, {}, false, true);
-      auto guide = getApp().optionalManager(app::unbuilt::kGuide);
-      if (!guide) return;
+      app::Tutorial* guides = app::tutorial();
+      if (!guides) return;
       CampaignMap* map = mapView;
       const std::string key = std::string(CampaignMap::kWarCity) + "_" + core::formatNumber(target);
       auto step = core::Table::make();
@@ -128,8 +127,9 @@ void MapScene::gotoCity(double type, std::optional<double> buttonIndex, const co
                   auto it = map->m_tUsedCity.find(key);
                   return core::Value(it != map->m_tUsedCity.end() && it->second->isVisible());
                 })));
-      const core::Value a[] = {core::Value(kViewName), core::Value(step)};
-      guide->call("AddClientGuide", core::Args(a, 2));
+      auto clientGuide = core::Table::make();
+      clientGuide->set(kViewName, core::Value(step));
+      guides->addClientGuide(core::Value(clientGuide));
       return;
     }
     default: break;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/controls/common/services/unbuilt.hpp"
+#include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/scaledview.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
@@ -73,8 +73,7 @@ CityScene::~CityScene() {
 void CityScene::onCreate(core::Args) {
   // The tutorial, the quests and the war map may not be built; the scene
   // asks for them by key.
-  if (auto guide = getApp().optionalManager(app::unbuilt::kGuide))
-    guide->invoke("PauseTrigger", true, kPauseTag, core::Ref<engine::Node>(this));
+  app::pauseTutorial(true, kPauseTag, this);
   auto frames = app::ViewUtil::extendEnterFrame(this);
 
   // A top-level screen: going back from what opens over it comes here.
@@ -150,9 +149,7 @@ void CityScene::onCreate(core::Args) {
   frames->addEnterFrame("afterEnter", [this](float dt) { afterEnter(dt); });
 }
 
-void CityScene::triggerGuide() {
-  if (auto guide = getApp().optionalManager(app::unbuilt::kGuide)) guide->invoke("Trigger");
-}
+void CityScene::triggerGuide() { app::triggerTutorial(); }
 
 void CityScene::afterEnter(float dt) {
   afterEnterTime_ += dt;
@@ -237,9 +234,7 @@ void CityScene::startCamera() {
   releasePause();
 }
 
-void CityScene::releasePause() {
-  if (auto guide = getApp().optionalManager(app::unbuilt::kGuide)) guide->invoke("PauseTrigger", false, kPauseTag);
-}
+void CityScene::releasePause() { app::pauseTutorial(false, kPauseTag); }
 
 void CityScene::createHud() {
   const core::Value bottomArgs[] = {core::Value(kBottomBarCityMode), core::Value(core::Ref<engine::Node>(this))};

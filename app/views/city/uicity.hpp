@@ -36,7 +36,6 @@ class CityScene final : public app::ViewBase {
   static constexpr const char* kSkyAnimation = "animation";
   // Quests and the war tutorial go on only once the doors have opened.
   static constexpr float kAfterEnterSeconds = 0.3f;
-  static constexpr const char* kGuideKey = "guide.guidemgr";
   static constexpr const char* kPauseTag = "city";
   static constexpr int kCurrencyBarOrder = 3;
   // The bottom bar's city mode.

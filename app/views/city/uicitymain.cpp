@@ -4,7 +4,6 @@
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
-#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/colorutil.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
@@ -120,8 +119,7 @@ void UICityMain::onUpdate() {
     grey(bt, !b.isTable() || city.GetBuildingLevel(field(b, "id")) == 0);
   }
   refreshDots();
-  core::Ref<core::HostObject> guide = getApp().optionalManager(app::unbuilt::kGuide);
-  show(bound(*this, "btOutCity"), guide && guide->invoke("IsFuncOpen", core::Value(FuncDef_City)).truthy());
+  show(bound(*this, "btOutCity"), app::isFuncOpen(FuncDef_City));
 }
 
 void UICityMain::onQuick(int func) {

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "app/controls/common/services/hub.hpp"
-#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/combat/control/combatmanager.hpp"
 #include "app/models/combat/field/combatsoldier.hpp"
@@ -79,14 +78,12 @@ void CombatScene::onCreate(core::Args args) {
     SetCombatInfo(ownedFrom_);
   }
 
-  if (auto guide = getApp().optionalManager(app::unbuilt::kGuide))
-    guide->invoke("PauseTrigger", true, kGuideTag, core::Value());
+  app::pauseTutorial(true, kGuideTag);
   std::weak_ptr<bool> alive = alive_;
   guideScheduleId_ = engine::Director::instance().scheduler().schedule(
       [this, alive](float) {
         if (alive.expired() || !app::ViewUtil::FindSceneView(kViewName)) return;
-        if (auto guide = getApp().optionalManager(app::unbuilt::kGuide))
-          guide->invoke("PauseTrigger", false, kGuideTag);
+        app::pauseTutorial(false, kGuideTag);
       },
       static_cast<float>(kGuidePoll), this);
 }

@@ -37,7 +37,6 @@ class CombatScene final : public app::ViewBase,
   static constexpr const char* kHud = "combat.uicombat";
   static constexpr const char* kResultView = "combat.uicombatresult";
   static constexpr const char* kManagerKey = "combat.combatmanager";
-  static constexpr const char* kGuideKey = "guide.guidemgr";
   static constexpr const char* kGuideTag = "combatscene";
   static constexpr const char* kSheet = "spritesheets/uicombat.plist";
   static constexpr int kHeldZ = 100, kHighlightZ = 99, kBlinkTag = 124;

@@ -35,7 +35,6 @@ class UIHeroListPageHero final : public app::ViewBase {
   static constexpr const char* kDetailScene = "hero.uihero";
   static constexpr const char* kListScene = "hero.uiherolist";
   static constexpr const char* kTrainView = "hero.uiherotrain";
-  static constexpr const char* kGuideKey = "guide.guidemgr";
   static constexpr const char* kInTeam = "该英雄已组建部队，无法分解";
   static constexpr const char* kInTraining = "该英雄在训练中，无法分解";
   static constexpr const char* kSlotLocked = "校场升到{1}级后可解锁";

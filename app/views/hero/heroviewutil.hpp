@@ -17,10 +17,4 @@ namespace heroview {
 inline constexpr const char* kAttrKeys[4] = {"attack", "defence", "magic", "soldiers"};
 inline constexpr const char* kAttrTags[4] = {"攻击", "防御", "魔法", "带兵"};
 
-// The hero model ("hero.heromanager").
-
-// Whether the tutorial ("guide.guidemgr") has opened the function; closed
-// without a tutorial.
-bool funcOpen(app::MyApp& app, int func);
-
 }  // namespace heroview

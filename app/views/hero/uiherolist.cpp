@@ -85,8 +85,8 @@ void UIHeroListPageHero::onCreate(core::Args) {
   play(m_nStatus == DISMISS ? "movein" : "moveout");
   onTap(bound(*this, "btnDismiss"), [this] { setStatus(DISMISS); });
   onTap(bound(*this, "btnCancelDismiss"), [this] { setStatus(NORMAL); });
-  show(bound(*this, "panelDismiss"), funcOpen(app, kFuncHeroSacrifice));
-  heroTrainOpen = funcOpen(app, kFuncHeroTrain);
+  show(bound(*this, "panelDismiss"), app::isFuncOpen(kFuncHeroSacrifice));
+  heroTrainOpen = app::isFuncOpen(kFuncHeroTrain);
   slotRow_ = app.manager<hero::HeroManager>()->GetTrainTmpl();
   for (int i = 1; i <= 3; ++i) {
     engine::Node* button = bound(*this, "selQuality", i);
@@ -428,7 +428,7 @@ void UIHeroList::onCreate(core::Args args) {
   tab->startAutoTabView(*this, bound(*this, "lyTab"));
   const int chosen = core::arg(args, 0).numberOr(1) == 2 ? 2 : 1;
   tab->ClickTabButton(chosen == 2 ? souls : heroes);
-  show(souls, funcOpen(getApp(), UIHeroListPageSoul::kFuncHeroExchange));
+  show(souls, app::isFuncOpen(UIHeroListPageSoul::kFuncHeroExchange));
   app::nodebits::onClick(app::nodebits::boundButton(*this, "btnClose"), [] { app::ViewStack::openBottom(); });
 }
 

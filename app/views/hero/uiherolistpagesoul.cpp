@@ -71,7 +71,7 @@ void openReveal(app::MyApp& app, double tmplId, engine::Vec2 at) {
 }  // namespace
 
 bool UIHeroListPageSoul::IsHaveDot(app::MyApp& app) {
-  if (!funcOpen(app, kFuncTavern) || !funcOpen(app, kFuncHeroExchange)) return false;
+  if (!app::isFuncOpen(kFuncTavern) || !app::isFuncOpen(kFuncHeroExchange)) return false;
   const double viewed = numberField(soulShop(app), "viewOpenTime");
   const double hour = app.manager<shop::ShopManager>()->GetShopTypeRefreshTime(kShopType).numberOr(0);
   return dayStart(viewed, hour) < dayStart(app::serverTime(), hour);

@@ -24,7 +24,6 @@ class UIHeroHead;
 class UIHeroListPageSoul final : public app::ViewBase {
  public:
   static constexpr const char* kViewName = "hero.uiherolistpagesoul";
-  static constexpr const char* kGuideKey = "guide.guidemgr";
   static constexpr const char* kCellView = "barrack.nodeexchange";
   static constexpr const char* kBuyView = "base.view.uialertitembuy";
   static constexpr const char* kRareView = "tavern.uitavernrarehero";

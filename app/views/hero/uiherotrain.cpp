@@ -9,7 +9,6 @@
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/hub.hpp"
-#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
@@ -192,7 +191,7 @@ void UIHeroTrain::refresh() {
   } else if (s == TrainState::Finished) {
     format(bound(*this, "lbGot"), {core::Value(numberField(heroTrain, "exp"))});
   }
-  if (core::Ref<core::HostObject> guide = getApp().optionalManager(app::unbuilt::kGuide)) guide->invoke("Trigger");
+  app::triggerTutorial();
 }
 
 void UIHeroTrain::drawRunning() {

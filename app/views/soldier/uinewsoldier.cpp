@@ -1,7 +1,7 @@
 #include "app/views/soldier/uinewsoldier.hpp"
 
 #include "app/controls/common/mergeinfo.hpp"
-#include "app/controls/common/services/unbuilt.hpp"
+#include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/musicutil.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/timelineutil.hpp"
@@ -26,8 +26,7 @@ void UINewSoldier::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
   // However the view goes, the chain opens what comes next.
   addHandler(engine::Node::Event::Cleanup, [this] {
-    if (core::Ref<core::HostObject> guide = getApp().optionalManager(app::unbuilt::kGuide))
-      guide->invoke("OnGuideViewClose", core::Value(core::Ref<engine::Node>(this)));
+    if (app::Tutorial* tutorial = app::tutorial()) tutorial->onGuideViewClose(this);
   });
   onClick(boundButton(*this, "btnClose"), [this] { removeFromParent(); });
 

@@ -25,7 +25,6 @@ class UINewSoldier final : public app::ViewBase {
       {.RESOURCE_FILENAME = "ui/soldier/soldier_getnew", .AUTO_LAYOUT = true}};
   // The chain leaves the view to the player when it moves on.
   static constexpr bool ForceClose = false;
-  static constexpr const char* kGuideKey = "guide.guidemgr";
   static constexpr const char* kSound = "audio/sound/base/getsoldier.mp3";
   static constexpr const char* kParticle = "particles/sparkle.plist";
 

@@ -6,7 +6,6 @@
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
-#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/common/viewstack.hpp"
 #include "app/controls/component/colorutil.hpp"
 #include "app/controls/component/nodebits.hpp"
@@ -203,10 +202,7 @@ core::Value UISoldierMain::infoOverTemplate() const {
   return core::Value(core::Ref<core::HostObject>(app::MergeInfo(e, tmpl)));
 }
 
-bool UISoldierMain::resetOpen() {
-  core::Ref<core::HostObject> guide = getApp().optionalManager(app::unbuilt::kGuide);
-  return guide && guide->invoke("IsFuncOpen", kFuncSoldierReset).truthy();
-}
+bool UISoldierMain::resetOpen() { return app::isFuncOpen(kFuncSoldierReset); }
 
 void UISoldierMain::onUpdate() {
   if (!soldierData_) return;

@@ -5,7 +5,6 @@
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/hub.hpp"
-#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/common/viewstack.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/timeutil.hpp"
@@ -145,8 +144,7 @@ void UITavern::pressBuy(int index) {
 }
 
 void UITavern::pressExchange() {
-  core::Ref<core::HostObject> guide = getApp().optionalManager(app::unbuilt::kGuide);
-  if (!guide || !guide->invoke("IsFuncOpen", kFuncHeroExchange).truthy()) {
+  if (!app::isFuncOpen(kFuncHeroExchange)) {
     app::toasts().show(kNotOpen, false);
     return;
   }

@@ -21,7 +21,6 @@ class UITavern final : public app::ViewBase {
   static constexpr const char* kViewName = "tavern.uitavern";
   static constexpr const char* kExhibitionView = "tavern.uitavernexhibition";
   static constexpr const char* kHeroListScene = "hero.uiherolist";
-  static constexpr const char* kGuideKey = "guide.guidemgr";
   static constexpr const char* kNotOpen = "功能暂未开放";
   static constexpr const char* kFreeIn = "{1}后免费";
   static constexpr int kFuncHeroExchange = 11;

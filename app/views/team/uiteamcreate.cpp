@@ -8,7 +8,6 @@
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/common/services/hub.hpp"
-#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/colorutil.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
@@ -48,10 +47,6 @@ using soldier::num;
 constexpr float kListMaxWidth = 1094;
 constexpr float kListHeight = 156;
 constexpr float kGrowGap = 20;
-
-void guideTrigger(app::MyApp& app) {
-  if (core::Ref<core::HostObject> guide = app.optionalManager(app::unbuilt::kGuide)) guide->invoke("Trigger");
-}
 
 double now() { return static_cast<double>(app::SyncTimer::GetServerTime().first); }
 
@@ -126,7 +121,7 @@ void UITeamCreate::onCreate(core::Args args) {
   if (engine::Node* bg = bound(*this, "blackBg")) bg->setContentSize(screen);
   setPosition({0, 0});
   if (parent) parent->addChild(core::Ref<engine::Node>(this));
-  guideTrigger(getApp());
+  app::triggerTutorial();
 
   timeLine_ = engine::layout::Layout::createTimeline(kLayout);
   if (timeLine_) {
@@ -134,9 +129,8 @@ void UITeamCreate::onCreate(core::Args args) {
     timeLine_->setFrameEventCallFunc([this](const engine::layout::FrameEvent& e) {
       if (e.name != "close") return;
       core::Ref<engine::Node> keep(this);
-      app::MyApp& a = getApp();
       removeFromParent();
-      guideTrigger(a);
+      app::triggerTutorial();
     });
     timeLine_->play("in", false);
   }

@@ -26,6 +26,7 @@
 #include "app/controls/common/services/sceneviews.hpp"
 #include "app/controls/common/services/session.hpp"
 #include "app/controls/common/services/toasts.hpp"
+#include "app/controls/common/services/tutorial.hpp"
 #include "app/controls/common/services/waitspinner.hpp"
 #include "app/controls/common/services/warmapscreens.hpp"
 #include "app/controls/common/services/wartutorial.hpp"
@@ -52,13 +53,14 @@ struct Services {
   Payments* payments = nullptr;
   DebugOverlay* debugOverlay = nullptr;
   CountryUpgrades* countryUpgrades = nullptr;
+  Tutorial* tutorial = nullptr;
 
   // The slot of a service type: services().slot<Alerts>().
   template <class T>
   T*& slot() {
     return std::get<T*&>(std::tie(alerts, toasts, waitSpinner, sceneEntry, music, sceneViews, session, battles,
                                   actionPoints, heroTemplates, warTutorial, warMapScene, warGate, currencyLooks,
-                                  itemTemplates, questResume, payments, debugOverlay, countryUpgrades));
+                                  itemTemplates, questResume, payments, debugOverlay, countryUpgrades, tutorial));
   }
 };
 
@@ -130,5 +132,17 @@ inline bool haveMonthlyCard() { return payments() && payments()->haveMonthlyCard
 inline DebugOverlay* debugOverlay() { return services().slot<DebugOverlay>(); }
 // The country's level changes, or null in a build without the war map.
 inline CountryUpgrades* countryUpgrades() { return services().slot<CountryUpgrades>(); }
+// The tutorial, or null in a build (a tool, a test) without it.
+inline Tutorial* tutorial() { return services().slot<Tutorial>(); }
+// Whether the tutorial opened a function; none is open without it.
+inline bool isFuncOpen(double funcId) { return tutorial() && tutorial()->isFuncOpen(funcId); }
+// A tutorial pass on the next frame, when there is a tutorial.
+inline void triggerTutorial() {
+  if (Tutorial* t = tutorial()) t->trigger();
+}
+// Holds or releases the tutorial's pass, when there is a tutorial.
+inline void pauseTutorial(bool hold, const std::string& tag, engine::Node* owner = nullptr) {
+  if (Tutorial* t = tutorial()) t->pauseTrigger(hold, tag, owner);
+}
 
 }  // namespace app

@@ -7,10 +7,6 @@
 
 namespace app::unbuilt {
 
-// IsFuncOpen(id), Trigger(), PauseTrigger(paused, tag[, args]), OnGuideViewClose(name).
-// The manager is built (guide::GuideMgr); its callers still go by this key
-// until they are turned typed.
-inline constexpr const char* kGuide = "guide.guidemgr";
 // ForceOpenPlot(id): the plot view, or nothing
 inline constexpr const char* kPlot = "plot.plotmgr";
 // The city's event dots, whose recharge page rules (GetRechargeList(group),

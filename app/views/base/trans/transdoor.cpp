@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/controls/common/services/unbuilt.hpp"
+#include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/musicutil.hpp"
 #include "core/callable.hpp"
 #include "core/error.hpp"
@@ -17,9 +17,7 @@
 namespace app {
 namespace {
 
-void guideTrigger() {
-  if (auto guide = AppStatic ? AppStatic->optionalManager(app::unbuilt::kGuide) : nullptr) guide->call("Trigger", {});
-}
+void guideTrigger() { app::triggerTutorial(); }
 
 core::Ref<engine::FiniteTimeAction> slide(float seconds, engine::Vec2 to) {
   return engine::EaseAction::create(engine::MoveTo::create(seconds, to), engine::Ease::QuadInOut);

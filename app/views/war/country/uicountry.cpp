@@ -5,7 +5,6 @@
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/viewstack.hpp"
 #include "app/controls/component/colorutil.hpp"
-#include "app/controls/component/funcopen.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/tab.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
@@ -124,8 +123,8 @@ void UICountry::checkCar() {
 }
 
 void UICountry::checkFuncs() {
-  haveShop = funcOpen(getApp(), nation::FuncDef_CountryShop);
-  haveCountryWarShop = funcOpen(getApp(), nation::FuncDef_CountryWarShop);
+  haveShop = app::isFuncOpen(nation::FuncDef_CountryShop);
+  haveCountryWarShop = app::isFuncOpen(nation::FuncDef_CountryWarShop);
   lookLocked(nation::kShopTab);
   lookLocked(nation::kWarshopTab);
 }

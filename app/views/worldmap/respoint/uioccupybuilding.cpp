@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/controls/common/services/unbuilt.hpp"
+#include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/musicutil.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/timelineutil.hpp"
@@ -57,8 +57,7 @@ void UIOccupyBuilding::onCreate(core::Args args) {
   // pending steps with it.
   addHandler(engine::Node::Event::Cleanup, [this] {
     gone_ = true;
-    if (core::Ref<core::HostObject> guide = getApp().optionalManager(app::unbuilt::kGuide))
-      guide->invoke("OnGuideViewClose", core::Value(core::Ref<engine::Node>(this)));
+    if (app::Tutorial* tutorial = app::tutorial()) tutorial->onGuideViewClose(this);
   });
   core::Ref<core::HostObject> record =
       getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerData("building", dataId_);

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "app/controls/common/services/hub.hpp"
-#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/controls/message/messagedelegate.hpp"
@@ -78,7 +77,7 @@ void MapScene::onCreate(core::Args) {
 
   app::ViewUtil::ListenPlayerDataChange(this, {"plot"}, [this](const core::Value&, const core::Value&) {
     if (initAnima) return;
-    if (auto guide = getApp().optionalManager(app::unbuilt::kGuide)) guide->invoke("Trigger");
+    app::triggerTutorial();
   });
 
   m_nodeMap = engine::render::ClippingRectNode::create(
@@ -326,7 +325,7 @@ void MapScene::endEntryZoom() {
   app::BaseUtil::LockTouch(kEntryLock, false);
   initAnima = false;
   if (auto war = getApp().managerIfAny<campaignmap::CampaignMapMgr>()) war->SetUnderAttackWarning(nodeWarning.get());
-  if (auto guide = getApp().optionalManager(app::unbuilt::kGuide)) guide->invoke("Trigger");
+  app::triggerTutorial();
 }
 
 void MapScene::afterEnter(float dt) {

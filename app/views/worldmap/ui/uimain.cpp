@@ -359,10 +359,7 @@ void UIMain::UpdateNotice() {
        engine::CallFunc::create([this, line] { noticeEmptyLb_.push_back(line); })}));
 }
 
-bool UIMain::funcOpen(int func) {
-  auto guide = getApp().optionalManager(app::unbuilt::kGuide);
-  return guide && guide->invoke("IsFuncOpen", core::Value(func)).truthy();
-}
+bool UIMain::funcOpen(int func) { return app::isFuncOpen(func); }
 
 void UIMain::tick() {
   setDots(false);

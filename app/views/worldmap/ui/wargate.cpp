@@ -3,7 +3,6 @@
 #include <set>
 
 #include "app/controls/common/services/hub.hpp"
-#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/guide/guidewarmgr.hpp"
@@ -53,8 +52,7 @@ core::Ref<app::ViewBase> openDialog(app::MyApp& app, const char* name, std::vect
 bool retryPending(const engine::Node* bindView) { return pendingRetries().count(bindView) > 0; }
 
 void CheckHaveCountry(app::MyApp& app, std::function<void()> callback, engine::Node* bindView) {
-  auto guide = app.optionalManager(app::unbuilt::kGuide);
-  if (!guide || !guide->invoke("IsFuncOpen", core::Value(kFuncDefTransport)).truthy()) {
+  if (!app::isFuncOpen(kFuncDefTransport)) {
     if (app::hasService<app::Toasts>()) app::toasts().show("需要开启世界地图", false);
     return;
   }

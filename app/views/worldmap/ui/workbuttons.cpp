@@ -7,7 +7,6 @@
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/services/unbuilt.hpp"
-#include "app/controls/component/funcopen.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/timeutil.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
@@ -182,7 +181,7 @@ void WorkButtons::refreshButtons() {
   const double now = app::serverTime();
   // Build queues.
   engine::Node* build = button(1);
-  show(build, funcOpen(app_, FuncDef_HomeWork));
+  show(build, app::isFuncOpen(FuncDef_HomeWork));
   int working = 0, freeSoon = 0;
   double next = std::numeric_limits<double>::infinity();
   app_.manager<playerdata::PlayerDataMgr>()
@@ -212,7 +211,7 @@ void WorkButtons::refreshButtons() {
   show(part(1, "homeWorkFree"), !dot && freeSoon > 0);
 
   // Gathering.
-  show(button(3), funcOpen(app_, FuncDef_GatherWork));
+  show(button(3), app::isFuncOpen(FuncDef_GatherWork));
   if (one(app_, "player")) {
     const double cd = playerField(app_, "gatherCdTime") - now;
     show(part(3, "homeWorkTime"), cd > 0);

@@ -28,7 +28,6 @@ namespace worldmap {
 
 class WorkButtons final : public engine::Node {
  public:
-  static constexpr const char* kGuideKey = "guide.guidemgr";
   static constexpr const char* kChatKey = "chat.chatmgr";
   static constexpr int FuncDef_HomeWork = 4;
   static constexpr int FuncDef_GatherWork = 10;

@@ -39,6 +39,7 @@
 #include "tests/support/log_capture.hpp"
 #include "tests/support/playerdata_rows.hpp"
 #include "tests/support/stand_ins.hpp"
+#include "tests/support/tutorial_stand_in.hpp"
 
 namespace herotest {
 
@@ -59,21 +60,6 @@ inline Value attrs(std::initializer_list<std::tuple<double, double, double>> ent
     t->push(record({{"type", Value(type)}, {"param", Value(param)}, {"value", Value(value)}}));
   return Value(t);
 }
-
-// A manager whose methods are the test's functions, by name.
-class ScriptedManager final : public app::ManagerBase {
- public:
-  using Method = std::function<Value(core::Args)>;
-  using ManagerBase::ManagerBase;
-  static inline std::map<std::string, std::map<std::string, Method>> byKey;
-  std::string_view typeName() const override { return "ScriptedManager"; }
-  Value call(std::string_view method, core::Args args) override {
-    auto& methods = byKey[getName()];
-    auto it = methods.find(std::string(method));
-    if (it == methods.end()) return ManagerBase::call(method, args);
-    return it->second(args);
-  }
-};
 
 // The one-line growth tables that every test starts from: quality 3 with
 // positions at stars 0, 2 and 4, star rows 0 to 2 (talentGrow 1000, 1200,
@@ -164,16 +150,13 @@ class CostStandIn final : public cost::CostMgr {
 
 class HeroFixture : public ::testing::Test, protected Neighbours {
  protected:
-  static constexpr const char* kGuide = hero::HeroManager::kGuideKey;
-
   void SetUp() override {
     testsupport::resetAppSingletons();
     engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR});
     app::setServerTimeSource([this] { return now; });
-    ScriptedManager::byKey.clear();
     files = baseFiles();
     playerdata::registerPlayerDataMgr();
-    standIns_.manager<ScriptedManager>(kGuide);
+    standIns_.service<app::Tutorial>(tutorial_);
     standIns_.manager(city::CityMgr::kKey, [this](app::MyApp& a, const std::string& key) {
       return core::Ref<app::ManagerBase>(new CityStandIn(a, key, *this));
     });
@@ -231,9 +214,7 @@ class HeroFixture : public ::testing::Test, protected Neighbours {
 
   // The tutorial opens hero training when trainingOpen says so.
   void scriptNeighbours() {
-    ScriptedManager::byKey[kGuide]["IsFuncOpen"] = [this](core::Args a) {
-      return Value(core::arg(a, 0).numberOr(0) == hero::HeroManager::kFuncHeroTrain && trainingOpen);
-    };
+    tutorial_.openWhen = [this](double func) { return func == hero::HeroManager::kFuncHeroTrain && trainingOpen; };
   }
 
   playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
@@ -304,6 +285,7 @@ class HeroFixture : public ::testing::Test, protected Neighbours {
   testsupport::RecordingToasts toasts;
   testsupport::RecordingSceneViews views;
   core::Ref<app::MyApp> app_;
+  testsupport::TutorialStandIn tutorial_;
   testsupport::StandIns standIns_;
 };
 

@@ -33,6 +33,7 @@
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 #include "tests/support/app_reset.hpp"
+#include "tests/support/funcopen_guide.hpp"
 #include "tests/support/log_capture.hpp"
 #include "tests/support/playerdata_rows.hpp"
 #include "tests/support/stand_ins.hpp"
@@ -76,16 +77,7 @@ class FixtureFiles {
 };
 
 // IsFuncOpen: true for the ids in open.
-class GuideMgrStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  static inline std::set<double> open;
-  std::string_view typeName() const override { return "GuideMgr"; }
-  core::Value call(std::string_view method, core::Args args) override {
-    if (method != "IsFuncOpen") return ManagerBase::call(method, args);
-    return core::Value(open.count(core::arg(args, 0).numberOr(-1)) > 0);
-  }
-};
+using GuideMgrStandIn = testsupport::FuncOpenGuideStandIn;
 
 // Scene entries recorded by name and as "name(arg, ...)"; nothing is
 // entered. The real quest manager runs the sources' go-to lists into it.
@@ -127,7 +119,10 @@ class ItemFixture : public ::testing::Test {
       item::ItemManager::Options o{files.reader(), [](double level) { return level * 100; }};
       return core::Ref<app::ManagerBase>(new item::ItemManager(a, key, std::move(o)));
     });
-    standIns_.manager<GuideMgrStandIn>("guide.guidemgr").service<app::Toasts>(toasts).service<app::SceneEntry>(scenes);
+    standIns_.service<app::Tutorial>(GuideMgrStandIn::instance())
+        .manager<testsupport::FuncOpenGuideByKey>("guide.guidemgr")
+        .service<app::Toasts>(toasts)
+        .service<app::SceneEntry>(scenes);
     app_ = app::MyApp::create();
     data().setDataStruct(
         native::playerdata::parseSchema(*readFile(GAME_SOURCE_DIR "/config/datastruct/structs.json"), "structs.json"));

@@ -69,7 +69,7 @@ class WorldMapFixture : public ::testing::Test {
         .service<app::SceneViews>(views)
         .service<app::Battles>(battles)
         .service<app::QuestResume>(questResume_)
-        .manager<testsupport::GuideStandIn>("guide.guidemgr")
+        .service<app::Tutorial>(testsupport::GuideStandIn::instance())
         .manager<testsupport::TaskStandIn>("task.taskmgr")
         .view<testsupport::OccupyViewStandIn>(worldmap::MapManager::kOccupyView);
     app_ = app::MyApp::create();

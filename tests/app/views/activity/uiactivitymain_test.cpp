@@ -40,7 +40,7 @@ class ActivityMainTest : public activityviewtest::ActivityViewFixture {
     login::registerLoginManager();
     if (standInPages_)
       for (const auto& p : activity::configuredPages()) pages_.view<PageStandIn>(p.pageview);
-    pages_.manager<testsupport::FuncOpenGuideStandIn>(app::unbuilt::kGuide);
+    pages_.service<app::Tutorial>(testsupport::FuncOpenGuideStandIn::instance());
     testsupport::FuncOpenGuideStandIn::open.clear();
     PageStandIn::made.clear();
     app::Tab::Reset();

@@ -67,23 +67,21 @@ struct BrokenResScene : SceneView {
 };
 
 // Records what the doors ask of the tutorial.
-struct GuideRecorder : app::ManagerBase {
-  using ManagerBase::ManagerBase;
+struct GuideRecorder : app::Tutorial {
   static inline std::vector<std::string> calls;
   static inline engine::Node* pausedOn = nullptr;
-  Value call(std::string_view method, core::Args args) override {
-    if (method == "PauseTrigger") {
-      calls.push_back("PauseTrigger " + core::toDisplayText(core::arg(args, 0)) + " " +
-                      core::toDisplayText(core::arg(args, 1)));
-      pausedOn = dynamic_cast<engine::Node*>(&core::arg(args, 2).asHost());
-      return {};
-    }
-    if (method == "Trigger") {
-      calls.push_back("Trigger");
-      return {};
-    }
-    return ManagerBase::call(method, args);
+  static GuideRecorder& instance() {
+    static GuideRecorder s;
+    return s;
   }
+  void pauseTrigger(bool hold, const std::string& tag, engine::Node* owner) override {
+    calls.push_back(std::string("PauseTrigger ") + (hold ? "true" : "false") + " " + tag);
+    pausedOn = owner;
+  }
+  void trigger() override { calls.push_back("Trigger"); }
+  void onGuideViewClose(engine::Node*) override {}
+  bool isFuncOpen(double) override { return false; }
+  void addClientGuide(const Value&) override {}
 };
 
 class TransDoorTest : public mvctest::MvcTest {
@@ -101,7 +99,7 @@ class TransDoorTest : public mvctest::MvcTest {
     app::registerView<SlowScene>("campaignmap.mapscene");
     app::registerView<BrokenResScene>("broken.scene");
     app::registerView<SceneView>("combat.combatscene");
-    app::registerManager<GuideRecorder>("guide.guidemgr");
+    app::installService<app::Tutorial>(GuideRecorder::instance());
     for (const char* root : {"worldmap.mapscene", "city.uicity", "campaignmap.mapscene", "broken.scene"})
       SceneStack::RegisterRootScene(root, "base.trans.transdoor");
     SceneStack::RegisterUpScene("combat.combatscene", "base.trans.transdoor");

@@ -67,20 +67,24 @@ class MarkerStandIn final : public app::ViewBase {
   int updates = 0, touched = 0;
 };
 
-// "guide.guidemgr": PauseTrigger calls as "+tag" and "-tag"; IsFuncOpen
+// The tutorial: holds as "+tag" and "-tag", client guides kept; isFuncOpen
 // for the functions in `open`.
-class GuideStandIn final : public app::ManagerBase {
+class GuideStandIn final : public app::Tutorial {
  public:
-  using ManagerBase::ManagerBase;
   static inline std::vector<std::string> pauses;
   static inline std::set<double> open;
-  std::string_view typeName() const override { return "GuideStandIn"; }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method == "IsFuncOpen") return core::Value(open.count(core::arg(a, 0).numberOr(0)) > 0);
-    if (method != "PauseTrigger") return ManagerBase::call(method, a);
-    pauses.push_back(std::string(core::arg(a, 0).truthy() ? "+" : "-") + std::string(core::arg(a, 1).textOr("")));
-    return {};
+  static inline std::vector<core::Value> clientGuides;
+  static GuideStandIn& instance() {
+    static GuideStandIn s;
+    return s;
   }
+  void trigger() override {}
+  void pauseTrigger(bool hold, const std::string& tag, engine::Node*) override {
+    pauses.push_back((hold ? "+" : "-") + tag);
+  }
+  void onGuideViewClose(engine::Node*) override {}
+  bool isFuncOpen(double funcId) override { return open.count(funcId) > 0; }
+  void addClientGuide(const core::Value& guide) override { clientGuides.push_back(guide); }
 };
 
 class CampaignMapViews : public campaignmaptest::CampaignMapFixture {
@@ -89,11 +93,12 @@ class CampaignMapViews : public campaignmaptest::CampaignMapFixture {
     campaignmap::registerCampaignMapViews();
     for (const char* kind : kinds)
       if (std::string(kind) != missingKind) s.view<MarkerStandIn>(kind);
-    s.manager<GuideStandIn>("guide.guidemgr");
+    s.service<app::Tutorial>(GuideStandIn::instance());
   }
   void SetUp() override {
     MarkerStandIn::log.clear();
     GuideStandIn::pauses.clear();
+    GuideStandIn::clientGuides.clear();
     GuideStandIn::open.clear();
     CampaignMapFixture::SetUp();
     engine::FileUtils::instance().addSearchPath(std::string(GAME_SOURCE_DIR) + "/res");

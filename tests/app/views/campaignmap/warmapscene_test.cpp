@@ -679,6 +679,41 @@ TEST_F(WarMapScene, QuestTargetsWithNothingFoundToastTheGivenTextExceptTypeOne) 
   seconds(2);
   EXPECT_TRUE(toasts.shown.empty());
   EXPECT_NEAR(s.mapView->mapView->m_curViewPort->x, 1100, 200);
+  EXPECT_TRUE(GuideStandIn::clientGuides.empty());
+}
+
+// An army of the player's standing on the treasure city: the tutorial gets
+// a one-off guide for this scene pointing at that city's marker.
+TEST_F(WarMapScene, AnArmyOnTheTreasureCityGetsAClientGuideAtItsMarker) {
+  cities({{101, 2, 0}, {102, 1, 0}});
+  MapScene& s = build();
+  push("wartreasure", {{1, {{"warPlayerId", Value(kPlayer)}, {"cityId", Value(101)}, {"smallIsGet", Value(0)}}}});
+  army(5, kPlayer, 0, 0);
+  frames(1);
+  s.gotoCity(7, std::nullopt, Value());
+  ASSERT_EQ(GuideStandIn::clientGuides.size(), 1u);
+  const Value guide = GuideStandIn::clientGuides[0];
+  ASSERT_TRUE(guide.isTable());
+  const Value step = guide.asTable().get("campaignmap.mapscene");
+  ASSERT_TRUE(step.isTable()) << "keyed by the scene's view name";
+  EXPECT_EQ(step.asTable().get("direction").textOr(""), "LEFT");
+  EXPECT_EQ(step.asTable().get("hideMask").numberOr(0), 1);
+  const Value rect = step.asTable().get("rect");
+  ASSERT_TRUE(rect.isTable());
+  EXPECT_EQ(rect.asTable().get("x").numberOr(0), -12);
+  EXPECT_EQ(rect.asTable().get("width").numberOr(0), 80);
+  // The pointed-at node is the city's marker, whenever it has streamed in.
+  const Value subView = step.asTable().get("subView");
+  ASSERT_TRUE(subView.isCallable());
+  seconds(2);
+  const Value marker = subView.asCallable().call({});
+  auto it = s.mapView->m_tUsedCity.find("campaignmap.uiwarcity_101");
+  if (it == s.mapView->m_tUsedCity.end()) {
+    EXPECT_TRUE(marker.isNil());
+  } else {
+    ASSERT_TRUE(marker.isHost());
+    EXPECT_EQ(&marker.asHost(), it->second.get());
+  }
 }
 
 }  // namespace

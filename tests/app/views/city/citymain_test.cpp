@@ -11,20 +11,16 @@
 #include "app/views/city/uicitymain.hpp"
 #include "tests/app/views/city/upgrade_fixture.hpp"
 #include "tests/support/log_capture.hpp"
+#include "tests/support/tutorial_stand_in.hpp"
 
 namespace {
 
 using city::UICityMain;
 
-class GuideOpen final : public app::ManagerBase {
+class GuideOpen final : public testsupport::TutorialStandIn {
  public:
-  using ManagerBase::ManagerBase;
   static inline bool open = false;
-  std::string_view typeName() const override { return "GuideMgr"; }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method == "IsFuncOpen") return core::Value(open);
-    return ManagerBase::call(method, a);
-  }
+  bool isFuncOpen(double) override { return open; }
 };
 
 class CityMenu : public citytest::UpgradeFixture {
@@ -32,7 +28,7 @@ class CityMenu : public citytest::UpgradeFixture {
   void registerMore() override {
     UpgradeFixture::registerMore();
     GuideOpen::open = false;
-    guide_.manager<GuideOpen>("guide.guidemgr");
+    guide_.service<app::Tutorial>(tutorial_);
   }
   void SetUp() override {
     UpgradeFixture::SetUp();
@@ -54,6 +50,7 @@ class CityMenu : public citytest::UpgradeFixture {
   core::Ref<app::ViewBase> menu_;
 
  private:
+  static inline GuideOpen tutorial_;
   testsupport::StandIns guide_;
 };
 

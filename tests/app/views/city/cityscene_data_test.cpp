@@ -59,10 +59,10 @@ class CitySceneByName : public citytest::CitySceneFixture {
     QuestResumeStandIn::reset();
     WarTutorialStandIn::reset();
     // The war map's managers themselves; the stand-ins below, registered
-    // after, take the tutorial manager's key and the war tutorial's service.
+    // after, take the tutorial's and the war tutorial's services.
     guide::registerGuideModels();
     campaignmap::registerCampaignMapModels();
-    more_.manager<GuideMgrStandIn>(city::CityScene::kGuideKey)
+    more_.service<app::Tutorial>(GuideMgrStandIn::instance())
         .service<app::QuestResume>(QuestResumeStandIn::instance())
         .service<app::WarTutorial>(WarTutorialStandIn::instance());
   }

@@ -1,11 +1,11 @@
 #pragma once
 // The tutorial manager and the quest and war-tutorial services as the city
 // scene uses them, doing what their interfaces promise and recording it:
-// - "guide.guidemgr": PauseTrigger (pause, tag, owner node) sets or clears a
-//   tag (the node's name when none is given); with an owner node the tag
-//   goes when the node is cleaned up; clearing the last tag triggers.
-//   Trigger, unless paused, schedules one pass for the next frame (several
-//   calls in a frame make one pass).
+// - the tutorial service: pauseTrigger (pause, tag, owner node) sets or
+//   clears a tag (the node's name when none is given); with an owner node
+//   the tag goes when the node is cleaned up; clearing the last tag
+//   triggers. trigger, unless paused, schedules one pass for the next frame
+//   (several calls in a frame make one pass).
 // - the quest resume service: resumeGoTo runs, once, the kept rest of a
 //   quest's action list; nothing when none is kept.
 // - the war tutorial service: watchOver finishes the war demonstration when
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/controls/common/services/questresume.hpp"
+#include "app/controls/common/services/tutorial.hpp"
 #include "app/controls/common/services/wartutorial.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
@@ -27,32 +28,31 @@
 
 namespace citytest {
 
-class GuideMgrStandIn final : public app::ManagerBase {
+class GuideMgrStandIn final : public app::Tutorial {
  public:
-  using ManagerBase::ManagerBase;
   static inline std::set<std::string> paused;
   static inline int passes = 0;
   static inline int calls = 0;  // Trigger asked for, paused or not
   static inline bool scheduled = false;
-  std::string_view typeName() const override { return "GuideMgr"; }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method == "Trigger") {
-      ++calls;
-      trigger();
-      return {};
-    }
-    if (method != "PauseTrigger") return ManagerBase::call(method, a);
-    const bool pause = core::arg(a, 0).truthy();
-    auto* owner = core::arg(a, 2).isHost() ? dynamic_cast<engine::Node*>(&core::arg(a, 2).asHost()) : nullptr;
-    const std::string tag =
-        core::arg(a, 1).isText() ? std::string(core::arg(a, 1).asText()) : (owner ? owner->getName() : "");
+  static GuideMgrStandIn& instance() {
+    static GuideMgrStandIn s;
+    return s;
+  }
+  void trigger() override {
+    ++calls;
+    pass();
+  }
+  void pauseTrigger(bool pause, const std::string& tagGiven, engine::Node* owner) override {
+    const std::string tag = !tagGiven.empty() ? tagGiven : (owner ? owner->getName() : "");
     if (pause) {
       if (paused.insert(tag).second && owner) owner->addHandler(engine::Node::Event::Cleanup, [tag] { release(tag); });
-      return {};
+      return;
     }
     release(tag);
-    return {};
   }
+  void onGuideViewClose(engine::Node*) override {}
+  bool isFuncOpen(double) override { return false; }
+  void addClientGuide(const core::Value&) override {}
   static void reset() {
     paused.clear();
     passes = 0;
@@ -62,9 +62,9 @@ class GuideMgrStandIn final : public app::ManagerBase {
 
  private:
   static void release(const std::string& tag) {
-    if (paused.erase(tag) && paused.empty()) trigger();
+    if (paused.erase(tag) && paused.empty()) pass();
   }
-  static void trigger() {
+  static void pass() {
     if (!paused.empty() || scheduled) return;
     scheduled = true;
     app::ViewUtil::CallLater([] {

@@ -14,6 +14,7 @@
 #include "core/script/script.hpp"
 #include "engine/ui/text.hpp"
 #include "tests/app/views/city/cityscene_fixture.hpp"
+#include "tests/support/tutorial_stand_in.hpp"
 
 namespace {
 
@@ -35,14 +36,9 @@ inline constexpr const char* kHudSchema = R"({
 })";
 
 // Every function open; chat lines queued by the test; one war city, 9.
-class GuideStandIn final : public app::ManagerBase {
+class GuideStandIn final : public testsupport::TutorialStandIn {
  public:
-  using ManagerBase::ManagerBase;
-  std::string_view typeName() const override { return "GuideMgr"; }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method == "IsFuncOpen") return core::Value(true);
-    return ManagerBase::call(method, a);
-  }
+  bool isFuncOpen(double) override { return true; }
 };
 class ChatStandIn final : public app::ManagerBase {
  public:
@@ -63,7 +59,7 @@ class WorkButtonsTest : public citytest::CitySceneFixture {
   void registerMore() override {
     CitySceneFixture::registerMore();
     ChatStandIn::lines.clear();
-    more_.manager<GuideStandIn>(WorkButtons::kGuideKey).manager<ChatStandIn>(WorkButtons::kChatKey);
+    more_.service<app::Tutorial>(tutorial_).manager<ChatStandIn>(WorkButtons::kChatKey);
     guide::registerGuideModels();
     campaignmap::registerCampaignMapModels();
   }
@@ -108,6 +104,7 @@ class WorkButtonsTest : public citytest::CitySceneFixture {
   core::Ref<WorkButtons> bar_;
 
  private:
+  static inline GuideStandIn tutorial_;
   testsupport::StandIns more_;
 };
 

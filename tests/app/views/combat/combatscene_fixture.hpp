@@ -43,7 +43,7 @@ class CombatSceneFixture : public mvctest::MvcTest {
     standIns_.view<HudStandIn>(combatview::CombatScene::kHud)
         .view<ResultStandIn>(combatview::CombatScene::kResultView)
         .manager<combat::CombatManager>(combat::CombatManager::kKey)
-        .manager<GuideStandIn>(combatview::CombatScene::kGuideKey);
+        .service<app::Tutorial>(GuideStandIn::instance());
     manager_ = app_->manager<combat::CombatManager>();
   }
   void TearDown() override {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/common/services/tutorial.hpp"
 #include "app/models/combat/control/combatmanager.hpp"
 #include "app/views/combat/hud/hudlink.hpp"
 #include "app/views/combat/result/uicombatresult.hpp"
@@ -95,16 +96,19 @@ struct ResultStandIn final : app::ViewBase {
   }
 };
 
-struct GuideStandIn final : app::ManagerBase {
-  using ManagerBase::ManagerBase;
+struct GuideStandIn final : app::Tutorial {
   static inline std::vector<std::string> pauses;
-  std::string_view typeName() const override { return "GuideStandIn"; }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method != "PauseTrigger") return ManagerBase::call(method, a);
-    pauses.push_back(std::string(core::arg(a, 0).truthy() ? "pause " : "resume ") +
-                     std::string(core::arg(a, 1).asText()));
-    return {};
+  static GuideStandIn& instance() {
+    static GuideStandIn s;
+    return s;
   }
+  void trigger() override {}
+  void pauseTrigger(bool hold, const std::string& tag, engine::Node*) override {
+    pauses.push_back((hold ? "pause " : "resume ") + tag);
+  }
+  void onGuideViewClose(engine::Node*) override {}
+  bool isFuncOpen(double) override { return false; }
+  void addClientGuide(const core::Value&) override {}
 };
 
 inline void resetStandIns() {

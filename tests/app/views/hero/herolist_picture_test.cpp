@@ -24,7 +24,7 @@ TEST_F(HeroListPicture, BothModes) {
   if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
   testsupport::Wire wire;
   heroviewtest::GuideStandIn::open = {8, 9};
-  app::registerManager<heroviewtest::GuideStandIn>("guide.guidemgr");
+  app::installService<app::Tutorial>(heroviewtest::GuideStandIn::instance());
   for (const char* icon : {"icon/currency/soldierium.png", "icon/currency/coin.png"})
     writePng(icon, {200, 170, 60, 255});
   heroviewtest::SkillFiles::templates[12] =

@@ -48,7 +48,7 @@ class HeroList : public heroviewtest::HeroViewFixture {
   void SetUp() override {
     HeroViewFixture::SetUp();
     GuideStandIn::open = {8, 9, 11};
-    app::registerManager<GuideStandIn>("guide.guidemgr");
+    app::installService<app::Tutorial>(GuideStandIn::instance());
     services_.service<app::SceneEntry>(scenes);
     // A quality-3 skill whose books are item 151; the academy gives 5
     // skill experience for a quality-3 hero of no star.

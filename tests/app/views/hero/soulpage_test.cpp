@@ -32,7 +32,7 @@ class SoulPage : public heroviewtest::HeroViewFixture {
     GuideStandIn::open = {6, 11};
     shop::registerShopModels();
     shop::registerShopViews();
-    app::registerManager<GuideStandIn>("guide.guidemgr");
+    app::installService<app::Tutorial>(GuideStandIn::instance());
     for (const char* icon : {"icon/currency/gold.png", "icon/item/3001.png"}) writePng(icon);
   }
   void shopRecord(double refreshTime, double viewOpen = 0, double timeRefresh = 0, double amount = 0) {

@@ -51,22 +51,20 @@ namespace soldierviewtest {
 
 // The tutorial as the soldier screens ask it: which functions are open,
 // and the chain told that a guide view went.
-class GuideStandIn final : public app::ManagerBase {
+class GuideStandIn final : public app::Tutorial {
  public:
-  using ManagerBase::ManagerBase;
-  static inline std::set<int> open;
+  static inline std::set<double> open;
   // The views handed back to the chain, in order.
   static inline std::vector<const core::HostObject*> closedViews;
-  std::string_view typeName() const override { return "GuideMgr"; }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method == "OnGuideViewClose") {
-      const core::Value& v = core::arg(a, 0);
-      closedViews.push_back(v.isHost() ? &v.asHost() : nullptr);
-      return {};
-    }
-    if (method == "IsFuncOpen") return core::Value(open.count(static_cast<int>(core::arg(a, 0).numberOr(0))) > 0);
-    return ManagerBase::call(method, a);
+  static GuideStandIn& instance() {
+    static GuideStandIn s;
+    return s;
   }
+  void trigger() override {}
+  void pauseTrigger(bool, const std::string&, engine::Node*) override {}
+  void onGuideViewClose(engine::Node* view) override { closedViews.push_back(view); }
+  bool isFuncOpen(double funcId) override { return open.count(funcId) > 0; }
+  void addClientGuide(const core::Value&) override {}
 };
 
 // The city the soldier screens read: the barracks (building 60) and the
@@ -150,7 +148,7 @@ class SoldierViewsFixture : public mvctest::MvcTest {
     files_[city::CityMgr::kBuildingFile] = kCityBuildings;
     files_[kTrainerFile] = kNoQueueForSale;
     standIns_.service<app::Payments>(payments_)
-        .manager<GuideStandIn>("guide.guidemgr")
+        .service<app::Tutorial>(GuideStandIn::instance())
         .manager(city::CityMgr::kKey,
                  [reader](app::MyApp& app, const std::string& key) {
                    city::CityMgr::Options o;

@@ -132,7 +132,8 @@ TEST_F(SoldierDetail, ResetIsRefusedUntilTheKindIsRaisedAndTheFunctionOpen) {
   for (const Case& c : cases) {
     toasts.shown.clear();
     soldierviewtest::MadeView::made.clear();
-    soldierviewtest::GuideStandIn::open = c.open ? std::set<int>{UISoldierMain::kFuncSoldierReset} : std::set<int>{};
+    soldierviewtest::GuideStandIn::open =
+        c.open ? std::set<double>{UISoldierMain::kFuncSoldierReset} : std::set<double>{};
     soldierRow(1, 1101, c.level, 0);
     UISoldierMain& m = open(1101, 1);
     EXPECT_EQ(app::ColorUtil::isGray(*at(m, "nodeReset")), c.toast != nullptr) << c.level << c.open;

@@ -98,16 +98,18 @@ class HeadStandIn final : public app::ViewBase {
 };
 
 // The tutorial engine: counts its trigger passes.
-class TroopsGuideStandIn final : public app::ManagerBase {
+class TroopsGuideStandIn final : public app::Tutorial {
  public:
-  using ManagerBase::ManagerBase;
   static inline int triggers = 0;
-  std::string_view typeName() const override { return "GuideMgr"; }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method == "Trigger") return core::Value(++triggers);
-    if (method == "IsFuncOpen") return core::Value(true);
-    return ManagerBase::call(method, a);
+  static TroopsGuideStandIn& instance() {
+    static TroopsGuideStandIn s;
+    return s;
   }
+  void trigger() override { ++triggers; }
+  void pauseTrigger(bool, const std::string&, engine::Node*) override {}
+  void onGuideViewClose(engine::Node*) override {}
+  bool isFuncOpen(double) override { return true; }
+  void addClientGuide(const core::Value&) override {}
 };
 
 class TroopsFixture : public soldierviewtest::SoldierViewsFixture {
@@ -119,7 +121,7 @@ class TroopsFixture : public soldierviewtest::SoldierViewsFixture {
     files_[city::CityMgr::kBuildingFile] = kTroopsBuildings;
     files_[kTroopsFile] = kTroopsRows;
     files_[kWallFile] = kWallRows;
-    more_.manager<TroopsGuideStandIn>("guide.guidemgr").view<HeadStandIn>("hero.uiherohead");
+    more_.service<app::Tutorial>(TroopsGuideStandIn::instance()).view<HeadStandIn>("hero.uiherohead");
     TroopsGuideStandIn::triggers = 0;
     picture("icon/herotype/1.png", 24, {200, 200, 90, 255});
     data().setDataStruct(native::playerdata::parseSchema(kSchema, "troops schema"));

@@ -58,7 +58,7 @@ class CountryViews : public nationtest::NationFixture {
     item::registerItemModels();
     drop::registerDropModels();
     testsupport::registerNationScreens();
-    s.manager<testsupport::FuncOpenGuideStandIn>(app::unbuilt::kGuide)
+    s.service<app::Tutorial>(testsupport::FuncOpenGuideStandIn::instance())
         .view<WorkTabStandIn>("war.country.uicountrywork")
         .service<app::Alerts>(alerts)
         .service<app::SceneViews>(views);

@@ -45,7 +45,7 @@ class SeasonViews : public campaignmaptest::CampaignMapSceneFixture {
     warseason::registerSeasonViews();
     app::registerView<alliance::UIFlag>(alliance::UIFlag::kViewName);
     testsupport::FuncOpenGuideStandIn::open = {2};
-    s.manager<testsupport::FuncOpenGuideStandIn>("guide.guidemgr");
+    s.service<app::Tutorial>(testsupport::FuncOpenGuideStandIn::instance());
   }
   // Moves the clocks on by seconds, a frame at a time of at most 0.5 s.
   void advance(double seconds) {

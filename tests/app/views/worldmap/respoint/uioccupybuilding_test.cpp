@@ -222,7 +222,7 @@ TEST_F(OccupyPopupTest, APopupTheChainRemovesTakesItsStepsAlong) {
   for (int i = 0; i < 10; ++i) frames(1, 1.0f / 60);
   ASSERT_FALSE(first->ended());
   // Another pass of the chain: the popup goes, the same head gets a fresh one.
-  app_->getManager("guide.guidemgr")->invoke("Trigger");
+  GuideStandIn::instance().trigger();
   frames(1);
   EXPECT_EQ(first->getParent(), nullptr);
   ASSERT_EQ(popups().size(), 1u);

@@ -31,6 +31,7 @@
 #include "tests/support/log_capture.hpp"
 #include "tests/support/source_files.hpp"
 #include "tests/support/stand_ins.hpp"
+#include "tests/support/tutorial_stand_in.hpp"
 
 namespace {
 
@@ -45,14 +46,6 @@ struct CombatSceneStandIn final : app::ViewBase {
     ++made;
     setName(name);
     if (auto f = combat::FieldHandle::from(core::arg(a, 0))) fields.push_back(std::move(f));
-  }
-};
-
-// "guide.guidemgr": the map triggers it, the doors pause it; neither acts.
-struct GuideStandIn final : app::ManagerBase {
-  using ManagerBase::ManagerBase;
-  core::Value call(std::string_view method, core::Args a) override {
-    return method == "Trigger" || method == "PauseTrigger" ? core::Value() : ManagerBase::call(method, a);
   }
 };
 
@@ -112,7 +105,7 @@ class LairTest : public worldmaptest::MapSceneFixture {
     soldier::registerSoldierModels();
     combatteam::registerCombatTeamModels();
     lairStandIns_.view<CombatSceneStandIn>(MonsterLair::kCombatScene)
-        .manager<GuideStandIn>("guide.guidemgr")
+        .service<app::Tutorial>(tutorial_)
         .view<DoorStandIn>(kDoor)
         .view<app::ViewBase>(kUpper);
     file("worldmap/building/monster.png", worldmaptest::shippedText("worldmap/building/monster.png"));
@@ -155,6 +148,7 @@ class LairTest : public worldmaptest::MapSceneFixture {
     for (int i = 0; i < 300 && layer().playerMoving; ++i) frames(1);
   }
 
+  static inline testsupport::TutorialStandIn tutorial_;
   testsupport::StandIns lairStandIns_;
   core::Ref<MonsterLair> lair_;
   std::shared_ptr<fieldtest::FakeTemplates> templates_ = std::make_shared<fieldtest::FakeTemplates>();

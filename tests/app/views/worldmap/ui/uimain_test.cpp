@@ -42,6 +42,7 @@
 #include "tests/app/controls/message/wire.hpp"
 #include "tests/app/models/currency/economy_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
+#include "tests/support/funcopen_guide.hpp"
 #include "tests/support/log_capture.hpp"
 #include "tests/support/pictures.hpp"
 #include "tests/support/stand_ins.hpp"
@@ -475,21 +476,12 @@ TEST_F(BottomBar, PictureOfTheTickerAndThePointer) {
 }
 
 // The guide, not built here: opens the functions the test sets.
-class GuideDots final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  static inline std::set<double> open;
-  std::string_view typeName() const override { return "GuideDots"; }
-  core::Value call(std::string_view method, core::Args args) override {
-    if (method == "IsFuncOpen") return core::Value(open.count(core::arg(args, 0).numberOr(0)) > 0);
-    return ManagerBase::call(method, args);
-  }
-};
+using GuideDots = testsupport::FuncOpenGuideStandIn;
 
 TEST_F(BottomBar, TheDotTableAndTheTickThatSetsIt) {
   // The features' real models over the game's files.
   testsupport::StandIns managers;
-  managers.manager<GuideDots>(app::unbuilt::kGuide);
+  managers.service<app::Tutorial>(GuideDots::instance());
   skill::registerSkillModels();
   item::registerItemModels();
   hero::registerHeroModels();

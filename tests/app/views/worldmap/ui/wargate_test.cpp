@@ -13,6 +13,7 @@
 #include "native/msgtag.hpp"
 #include "tests/app/controls/message/wire.hpp"
 #include "tests/app/models/currency/economy_fixture.hpp"
+#include "tests/support/tutorial_stand_in.hpp"
 
 namespace {
 
@@ -42,15 +43,10 @@ class StubDialog final : public app::ViewBase {
   static inline std::vector<Opened> opened;
 };
 
-class GuideStandIn final : public app::ManagerBase {
+class GuideStandIn final : public testsupport::TutorialStandIn {
  public:
-  using ManagerBase::ManagerBase;
   static inline bool transport = true;
-  std::string_view typeName() const override { return "GuideManager"; }
-  core::Value call(std::string_view method, core::Args args) override {
-    if (method == "IsFuncOpen") return core::Value(transport && core::arg(args, 0).numberOr(0) == 2);
-    return ManagerBase::call(method, args);
-  }
+  bool isFuncOpen(double funcId) override { return transport && funcId == 2; }
 };
 
 class WarGate : public economytest::EconomyFixture {
@@ -77,7 +73,7 @@ class WarGate : public economytest::EconomyFixture {
   void registerMore() override {
     app::SyncTimer::resetState();
     GuideStandIn::transport = true;
-    standIns_.manager<GuideStandIn>("guide.guidemgr").service<app::SceneEntry>(scenes);
+    standIns_.service<app::Tutorial>(tutorial_).service<app::SceneEntry>(scenes);
     for (const char* name : {wargate::kSelectCountry, wargate::kNextSeason, wargate::kSeasonOver, wargate::kWaitSeason})
       standIns_.view<StubDialog>(name);
   }
@@ -118,6 +114,7 @@ class WarGate : public economytest::EconomyFixture {
   core::Ref<engine::Node> root_, bind_;
 
  private:
+  static inline GuideStandIn tutorial_;
   testsupport::StandIns standIns_;
 };
 
