@@ -45,9 +45,10 @@ await_port() {
 }
 
 # The client options of a --fake-channel run whose channel backend is
-# localserver's HTTP side on HTTP_PORT. The chooser's button comes first:
-# btLogin stays hidden until the channel's sign-in is done.
-#   fake_channel_options HTTP_PORT
+# localserver's HTTP side on HTTP_PORT. The login-style chooser's button
+# comes first (only "morvant" shows the chooser): btLogin stays hidden until
+# the channel's sign-in is done.
+#   fake_channel_options HTTP_PORT [CHANNEL]
 # Sets channel_options and channel_presses; exports a report key for this run.
 fake_channel_options() {
   MORVANT_REPORT_KEY="$(head -c 32 /dev/urandom | od -An -tx1 | tr -d ' \n' | head -c 17)_"
@@ -55,7 +56,8 @@ fake_channel_options() {
   channel_options=(--developer
                    --set CHANNEL_BACKEND_1=127.0.0.1 --set CHANNEL_BACKEND_2=127.0.0.1 --set CHANNEL_BACKEND_3=127.0.0.1
                    --set "CHANNEL_BACKEND_PORT=$1" --set MORVANT_REPORT_HOST=127.0.0.1)
-  channel_presses=(--press btHv)
+  channel_presses=()
+  case "${2:-morvant}" in morvant*) channel_presses=(--press btHv) ;; esac
 }
 
 # A free loopback port, for a server option that must be known before it starts.

@@ -56,7 +56,7 @@ account=17053
 if [ -n "$channelName" ]; then
   httpPort="$(free_port)"
   http=(--http-port "$httpPort")
-  fake_channel_options "$httpPort"
+  fake_channel_options "$httpPort" "$channelName"
   channel=("${channel_options[@]}" --fake-channel "$channelName")
   presses=("${channel_presses[@]}" --press btLogin)
   account=mv-account

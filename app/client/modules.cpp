@@ -49,8 +49,10 @@
 #include "app/models/item/registration.hpp"
 #include "app/models/liveness/registration.hpp"
 #include "app/models/login/registration.hpp"
+#include "app/models/player/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/plot/registration.hpp"
+#include "app/models/ranking/registration.hpp"
 #include "app/models/shop/registration.hpp"
 #include "app/models/skill/registration.hpp"
 #include "app/models/soldier/registration.hpp"
@@ -91,6 +93,8 @@
 #include "app/views/login/registration.hpp"
 #include "app/views/mail/registration.hpp"
 #include "app/views/plot/registration.hpp"
+#include "app/views/player/registration.hpp"
+#include "app/views/ranking/registration.hpp"
 #include "app/views/shop/registration.hpp"
 #include "app/views/soldier/registration.hpp"
 #include "app/views/task/registration.hpp"
@@ -177,6 +181,8 @@ void registerModules(bool game) {
   if (game) plot::registerPlotModels();
   campaignmap::registerCampaignMapModels();
   liveness::registerLivenessModels();
+  player::registerPlayerModels();
+  ranking::registerRankingModels();
   activity::registerActivityModels();
   alliance::registerAllianceModels();
   chat::registerChatModels();
@@ -217,6 +223,8 @@ void registerModules(bool game) {
   activity::registerActivityViews();
   mail::registerMailViews();
   chat::registerChatViews();
+  player::registerPlayerViews();
+  ranking::registerRankingViews();
   appdebug::registerDebugViews();
 
   if (!game) return;

@@ -15,4 +15,13 @@ inline void addDarkGround(engine::Node& scene) {
   scene.addChild(ground);
 }
 
+// A fresh running scene, one frame on, on the dark ground.
+inline core::Ref<engine::Node> runDarkScene() {
+  core::Ref<engine::Node> scene = engine::Node::create();
+  engine::Director::instance().runWithScene(scene);
+  engine::Director::instance().step(1.0f / 60);
+  addDarkGround(*scene);
+  return scene;
+}
+
 }  // namespace testsupport

@@ -11,7 +11,8 @@ using core::Value;
 
 namespace {
 
-constexpr int kInit = 100, kLogin = 101, kLogout = 102;
+constexpr int kInit = 100, kLogin = 101, kLogout = 102, kBinding = 109;
+constexpr int kGuestSupport = 0x1 | 0x8;
 constexpr int kBeforeInit = 1, kBeforeLogin = 2, kSignedIn = 3;
 
 core::Ref<core::Table> map(std::initializer_list<std::pair<const char*, Value>> entries) {
@@ -23,6 +24,9 @@ core::Ref<core::Table> map(std::initializer_list<std::pair<const char*, Value>> 
 }  // namespace
 
 Script channelScript(const std::string& channel) {
+  const std::string suffix = kGuestSuffix;
+  if (channel.size() > suffix.size() && channel.ends_with(suffix))
+    return guestScript(channel.substr(0, channel.size() - suffix.size()));
   Script s;
   s.params = map({{"platName", Value(channel)}, {"version", Value("1.0")}, {"platSupport", Value(3)}});
   if (channel == "morvant") {
@@ -42,6 +46,14 @@ Script channelScript(const std::string& channel) {
                       {"timestamp", Value("0")},
                       {"sign", Value("fake-sign")}});
   }
+  return s;
+}
+
+Script guestScript(const std::string& channel) {
+  Script s = channelScript(channel);
+  s.params->set("platSupport", Value(kGuestSupport));
+  s.params->set("isguest", Value(1));
+  s.commands[kBinding] = {"binding_success"};
   return s;
 }
 

@@ -31,7 +31,13 @@ struct Script {
 
 // The script of a known channel ("morvant", "kw", "norvane", ...; any other
 // name gets the same generic user data); every token is a made-up value.
+// "CHANNEL+guest" is that channel's guest script.
 Script channelScript(const std::string& channel);
+// A guest account on the channel: guest accounts and binding supported
+// beside the logout (platSupport 0x9), isguest 1, and the binding operation
+// answered with "binding_success".
+Script guestScript(const std::string& channel);
+inline constexpr const char* kGuestSuffix = "+guest";
 
 class FakeSdk final : public native::PlatformSdk {
  public:

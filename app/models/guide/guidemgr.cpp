@@ -13,6 +13,7 @@
 #include "app/controls/component/tab.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
+#include "app/models/player/playermgr.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/plot/plotmgr.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
@@ -316,8 +317,8 @@ void GuideMgr::_triggerRealGuide() {
         return upgrades ? viewValue(upgrades->popWarCountryUpgrade()) : core::Value();
       },
       [&] {
-        auto players = getApp().optionalManager(app::unbuilt::kPlayer);
-        return players ? players->call("PopActivityTypeView", {}) : core::Value();
+        auto players = getApp().managerIfAny<player::PlayerMgr>();
+        return players ? viewValue(players->PopActivityTypeView()) : core::Value();
       },
   };
   for (const auto& link : links) {

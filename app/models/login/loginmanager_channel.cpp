@@ -7,6 +7,7 @@
 
 #include "app/controls/common/globalsettings.hpp"
 #include "app/controls/common/localization.hpp"
+#include "app/controls/common/notifydefine.hpp"
 #include "app/controls/common/notifydispatch.hpp"
 #include "app/controls/common/serialize.hpp"
 #include "app/controls/common/services/hub.hpp"
@@ -39,7 +40,6 @@ constexpr const char* kTextGuestPurchase = "您当前使用的是游客账号，
 constexpr const char* kTextBind = "去绑定";
 constexpr const char* kTextCancel = "取消";
 constexpr const char* kPayWaitTag = "pay_waiting";
-constexpr const char* kBindingSuccess = "BINDING_SUCCESS";
 
 std::string textOf(const Value& v) { return v.isText() ? std::string(v.asText()) : std::string(); }
 
@@ -249,7 +249,8 @@ void LoginManager::OnPlatformCommand(const Msg& msg) {
       fb->GetReward(cmd == "facebook_1" ? channel::FacebookManager::TYPE::LIKE : channel::FacebookManager::TYPE::SHARE);
   } else if (cmd == "binding_success") {
     platformInfo.params->set("isguest", Value(0));
-    app::NotifyDispatch::DispatchNotification(kBindingSuccess);
+    // The listed id: the settings tab listens by it, never by its text.
+    app::NotifyDispatch::DispatchNotification(app::NOTIFY_TAG::BINDING_SUCCESS);
   } else if (cmd == "logout_success" || cmd == kForceOutCommand) {
     app::ViewUtil::CallLater(whileAlive([this] { DoReturnToLoginScene(); }), 1);
   }

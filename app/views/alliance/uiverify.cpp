@@ -6,7 +6,6 @@
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/hub.hpp"
-#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/colorutil.hpp"
 #include "app/controls/component/hugelistutil.hpp"
 #include "app/controls/component/nodebits.hpp"
@@ -15,6 +14,7 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/messagedelegate.hpp"
+#include "app/models/player/playermgr.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/alliance/listbits.hpp"
 #include "app/views/base/secondaryview.hpp"
@@ -46,11 +46,9 @@ engine::ui::Widget* widget(engine::Node& view, const char* name) {
 
 // The number of lord levels, from the player manager when this build has one.
 std::optional<int> lordLevels(app::MyApp& app) {
-  core::Ref<core::HostObject> players = app.optionalManager(app::unbuilt::kPlayer);
-  if (!players) return std::nullopt;
-  const core::Value levels = players->member("levelTmpls");
-  if (!levels.isTable()) return std::nullopt;
-  return core::wholeIn<int>(static_cast<double>(levels.asTable().length()), {.lo = 0});
+  auto players = app.managerIfAny<player::PlayerMgr>();
+  if (!players || !players->levelTmpls.isTable()) return std::nullopt;
+  return players->topLevel();
 }
 
 std::string errorOf(core::Args a) { return listbits::nextText(listbits::messageOf(a)); }

@@ -18,6 +18,7 @@
 #include "app/models/liveness/livenessmgr.hpp"
 #include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/ranking/rankmanager.hpp"
 #include "app/models/task/taskmgr.hpp"
 #include "app/views/base/waitingrequest.hpp"
 #include "app/views/city/eventdot.hpp"
@@ -69,6 +70,14 @@ void openOnScene(app::MyApp& app, const std::string& name, core::Args args = {})
     core::Ref<app::ViewBase> v = app.createView(name, args);
     if (v && !v->getParent()) scene->addChild(v);
   });
+}
+
+// The same for a popup that opens itself over the parent it is given.
+void openOverScene(app::MyApp& app, const std::string& name) {
+  engine::Node* scene = engine::Director::instance().getRunningScene();
+  if (!scene) return;
+  const core::Value parent{core::Ref<engine::Node>(scene)};
+  openOnScene(app, name, core::Args(&parent, 1));
 }
 
 }  // namespace
@@ -242,12 +251,13 @@ void UICityMainUi::onRank() {
     if (app::hasService<app::Toasts>()) app::toasts().show(kRankLocked, false);
     return;
   }
-  if (auto ranks = getApp().optionalManager(app::unbuilt::kRank))
-    ranks->invoke("clearCache", core::Value("rankLevel"));
+  // A build without the ranking still drops the old rows.
+  if (auto ranks = getApp().managerIfAny<ranking::RankManager>())
+    ranks->clearCache(ranking::kRankLevel);
   else
     getApp().manager<playerdata::PlayerDataMgr>()->DeletePlayerDataAll("rankLevel");
   app::sendWaiting(*this, native::MSG_TAG::Rank_Request, {core::Value("rankLevel")}, [this](const std::string& error) {
-    if (error.empty()) openOnScene(getApp(), "ranking.uirankingmain");
+    if (error.empty()) openOverScene(getApp(), "ranking.uirankingmain");
   });
 }
 

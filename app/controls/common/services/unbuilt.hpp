@@ -9,10 +9,5 @@ namespace app::unbuilt {
 
 // GetNum(name)
 inline constexpr const char* kMagicNumber = "magicnumber";
-// clearCache()
-inline constexpr const char* kRank = "rank.rankmanager";
-// GetLevelMaxExp(level), PopActivityTypeView() (the level-up offer view, or
-// nothing); levelTmpls (field: one entry per lord level)
-inline constexpr const char* kPlayer = "player.playermgr";
 
 }  // namespace app::unbuilt

@@ -27,6 +27,7 @@
 #include "app/models/hero/heromanager.hpp"
 #include "app/models/item/itemmanager.hpp"
 #include "app/models/login/loginmanager.hpp"
+#include "app/models/player/playermgr.hpp"
 #include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
@@ -179,7 +180,8 @@ void UIMain::wireHudButtons() {
     engine::Node* scene = engine::Director::instance().getRunningScene();
     if (!scene) return;
     core::guarded([&] {
-      core::Ref<app::ViewBase> v = getApp().createView("player.uiplayerinfo");
+      const core::Value parent{core::Ref<engine::Node>(scene)};
+      core::Ref<app::ViewBase> v = getApp().createView("player.uiplayerinfo", core::Args(&parent, 1));
       if (v && !v->getParent()) scene->addChild(v);
     });
   });
@@ -705,8 +707,8 @@ void UIMain::onUpdate() {
     if (playerLevel_)
       app::ViewUtil::SetSpriteFrameStr(*playerLevel_, core::formatNumber(p->member("level").numberOr(0)), -2);
     if (expRing_) {
-      auto profile = getApp().optionalManager(app::unbuilt::kPlayer);
-      const double limit = profile ? profile->invoke("GetLevelMaxExp", p->member("level")).numberOr(0) : 0;
+      auto profile = getApp().managerIfAny<player::PlayerMgr>();
+      const double limit = profile ? profile->GetLevelMaxExp(p->member("level").numberOr(0)).value_or(0) : 0;
       expRing_->setPercentage(static_cast<float>(ExpRingPercent(p->member("exp").numberOr(0), limit)));
     }
   }

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "app/controls/component/viewutil_binding.hpp"
+#include "app/models/player/playermgr.hpp"
+#include "app/models/player/registration.hpp"
 #include "native/msgtag.hpp"
 #include "native/qelnetmsg.hpp"
 #include "tests/app/models/guide/guide_fixture.hpp"
 #include "tests/support/log_capture.hpp"
+#include "tests/support/playerdata_rows.hpp"
+#include "tests/support/stand_ins.hpp"
 
 namespace {
 
@@ -244,6 +248,49 @@ TEST_F(GuideMgrTest, FloatMessagesShowTheirTemplateOrNothing) {
   for (const auto& fields : shownNothing) pushFloat(fields);
   EXPECT_EQ(toasts.shown.size(), 1u);
   EXPECT_EQ(testsupport::takeErrors().size(), 4u) << "each malformed count is logged";
+}
+
+}  // namespace
+
+namespace {
+
+using guidetest::GuideFixture;
+
+// The events' offer view, standing in: made over the scene it is given.
+class OfferViewStandIn final : public app::ViewBase {
+ public:
+  using ViewBase::ViewBase;
+  std::string_view typeName() const override { return "OfferViewStandIn"; }
+  core::Value member(std::string_view name) override {
+    return name == std::string_view("ForceClose") ? core::Value(false) : ViewBase::member(name);
+  }
+};
+
+class GuideOfferTest : public GuideFixture {
+ protected:
+  void SetUp() override {
+    GuideFixture::SetUp();
+    player::registerPlayerModels();
+    offers_.view<OfferViewStandIn>(player::PlayerMgr::kOfferView);
+  }
+  void level(double lv) {
+    testsupport::syncRecord(data(), "player", 1, {{"level", core::Value(lv)}, {"name", core::Value("甲")}});
+  }
+  testsupport::StandIns offers_;
+};
+
+TEST_F(GuideOfferTest, ThePassTakesTheLevelUpOfferLastOverARootScene) {
+  app_->manager<player::PlayerMgr>();
+  level(8);
+  level(12);
+  auto city = engine::Node::create();
+  city->setName("city.uicity");
+  scene_->addChild(city);
+  guide().Trigger();
+  frames(1);
+  ASSERT_NE(guide().guideView(), nullptr);
+  EXPECT_EQ(guide().guideView()->getName(), player::PlayerMgr::kOfferView);
+  EXPECT_FALSE(app_->manager<player::PlayerMgr>()->popViewType) << "shown";
 }
 
 }  // namespace

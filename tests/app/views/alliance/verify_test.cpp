@@ -8,6 +8,7 @@
 #include "app/controls/component/hugelistutil.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/tableviewutil.hpp"
+#include "app/models/player/playermgr.hpp"
 #include "app/views/alliance/uiverify.hpp"
 #include "core/table.hpp"
 #include "engine/director.hpp"
@@ -29,17 +30,19 @@ using alliance::UIVerify;
 namespace MSG_TAG = native::MSG_TAG;
 using Toasts = std::vector<std::pair<std::string, bool>>;
 
-// The player manager as far as the join rule needs it: its level table.
-class PlayerMgrStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
+// The player model over a lord level table of `levels` levels, read when
+// the model is first made.
+struct LordLevels {
   static inline int levels = 100;
-  std::string_view typeName() const override { return "PlayerMgr"; }
-  core::Value member(std::string_view name) override {
-    if (name != "levelTmpls") return ManagerBase::member(name);
-    auto t = core::Table::make();
-    for (int i = 1; i <= levels; ++i) t->push(Value(i));
-    return Value(t);
+  static core::Ref<app::ManagerBase> make(app::MyApp& app, const std::string& key) {
+    player::PlayerMgr::Options o;
+    o.reader = [](std::string_view name) -> std::optional<std::string> {
+      if (name != player::PlayerMgr::kLevelFile) return std::nullopt;
+      std::string list = "{\n  {";
+      for (int i = 1; i <= levels; ++i) list += std::to_string(i * 10) + ",";
+      return list + "},\n}\n";
+    };
+    return core::Ref<app::ManagerBase>(core::make<player::PlayerMgr>(app, key, std::move(o)));
   }
 };
 
@@ -53,8 +56,8 @@ class Requests : public AllianceViewFixture {
   virtual bool withLevelTable() const { return true; }
   void SetUp() override {
     AllianceViewFixture::SetUp();
-    PlayerMgrStandIn::levels = 100;
-    if (withLevelTable()) players_.manager<PlayerMgrStandIn>("player.playermgr");
+    LordLevels::levels = 100;
+    if (withLevelTable()) players_.manager(player::PlayerMgr::kKey, &LordLevels::make);
     guild({{"joinStyle", Value(1)}, {"joinMinLv", Value(20)}});
     member(1, kPlayer, 0);
   }
@@ -162,7 +165,7 @@ TEST_F(Requests, RefuseAllEmptiesOnSuccessAndToastsAnError) {
 }
 
 TEST_F(Requests, TheStyleWrapsAndTheLevelStops) {
-  PlayerMgrStandIn::levels = 3;
+  LordLevels::levels = 3;
   guild({{"joinStyle", Value(0)}, {"joinMinLv", Value(1)}});
   UIVerify& v = open();
   EXPECT_EQ(textOf(app::nodebits::bound(v, "labelStyle")), "开放加入");
@@ -189,7 +192,7 @@ TEST_F(Requests, TheStyleWrapsAndTheLevelStops) {
 }
 
 TEST_F(Requests, TheStartingValuesAreNotClamped) {
-  PlayerMgrStandIn::levels = 10;
+  LordLevels::levels = 10;
   guild({{"joinStyle", Value(1)}, {"joinMinLv", Value(40)}});
   UIVerify& v = open();
   EXPECT_EQ(v.level(), 40);

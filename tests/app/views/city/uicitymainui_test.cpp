@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <map>
 #include "app/controls/common/services/unbuilt.hpp"
+#include "app/models/ranking/registration.hpp"
 #include "app/models/task/taskmgr.hpp"
 #include "app/views/base/uiemptyview.hpp"
 #include "app/views/city/uicitymainui.hpp"
@@ -93,6 +94,7 @@ class UpperBar : public citytest::CitySceneFixture {
     data().resetData();
     balances(0, 0, 0);
     city::registerCityMainUi();
+    ranking::registerRankingModels();
     app::registerUIEmptyView();
     Opened::count = 0;
     Opened::parent = nullptr;
@@ -174,6 +176,9 @@ TEST_F(UpperBar, TheRankingGateGreysAndItsTapSendsFromLevelNine) {
     const int before = Opened::count;
     wire.serverSends(native::MSG_TAG::Rank_Request, c.level == 9 ? "" : "排行榜维护中");
     EXPECT_EQ(Opened::count, before + (c.level == 9 ? 1 : 0)) << "only an empty error text opens the ranking";
+    if (c.level == 9) {
+      EXPECT_EQ(Opened::parent, engine::Director::instance().getRunningScene()) << "the ranking opens over the scene";
+    }
   }
   EXPECT_TRUE(testsupport::loggedInfo("update rank match true"));
   EXPECT_TRUE(testsupport::loggedInfo("update rank match false"));

@@ -19,10 +19,7 @@ class MailPictures : public MailViews {
   bool start() {
     screen_ = engine::render::testing::makePictureScreen();
     if (!screen_.context) return false;
-    scene_ = engine::Node::create();
-    engine::Director::instance().runWithScene(scene_);
-    step(0);
-    testsupport::addDarkGround(*scene_);
+    scene_ = testsupport::runDarkScene();
     return true;
   }
   engine::render::Image shoot(const char* file) { return testsupport::shootPicture(screen_, file); }

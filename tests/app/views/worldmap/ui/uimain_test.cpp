@@ -687,4 +687,29 @@ TEST_F(BottomBar, TheExplorationPanelOpensTheMapOverTheScene) {
   (void)bar;
 }
 
+// The own profile window as the player feature makes it: records the
+// parent it was given.
+struct ProfileWindow final : app::ViewBase {
+  using ViewBase::ViewBase;
+  std::string_view typeName() const override { return "ProfileWindow"; }
+  void onCreate(core::Args args) override {
+    const core::Value& p = core::arg(args, 0);
+    parent = p.isHost() ? dynamic_cast<engine::Node*>(&p.asHost()) : nullptr;
+  }
+  static inline engine::Node* parent = nullptr;
+};
+
+TEST_F(BottomBar, ThePlayerAreaOpensTheProfileOverTheRunningScene) {
+  ProfileWindow::parent = nullptr;
+  testsupport::StandIns more;
+  more.view<ProfileWindow>("player.uiplayerinfo");
+  player(10);
+  open();
+  engine::Node* area = bound("playerInfoBg");
+  ASSERT_NE(area, nullptr);
+  // Its middle, clear of the action points' hint above the bar.
+  testsupport::tapMiddle(*area);
+  EXPECT_EQ(ProfileWindow::parent, root_.get());
+}
+
 }  // namespace

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace player {
+
+// The player manager.
+void registerPlayerModels();
+
+}  // namespace player

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace ranking {
+
+// The ranking manager.
+void registerRankingModels();
+
+}  // namespace ranking
