@@ -1,10 +1,15 @@
 #include "app/views/activity/registration.hpp"
 
+#include "app/views/activity/uiactivityaim.hpp"
+#include "app/views/activity/uiactivitybigwheel.hpp"
 #include "app/views/activity/uiactivitycheckin.hpp"
+#include "app/views/activity/uiactivitycode.hpp"
 #include "app/views/activity/uiactivitydinner.hpp"
 #include "app/views/activity/uiactivityget.hpp"
 #include "app/views/activity/uiactivitymain.hpp"
 #include "app/views/activity/uiactivitysales.hpp"
+#include "app/views/activity/uicardjingdong.hpp"
+#include "app/views/activity/uichest.hpp"
 #include "app/views/activity/uifirstblood.hpp"
 #include "app/views/activity/uipurchase.hpp"
 
@@ -18,6 +23,11 @@ void registerActivityViews() {
   registerUIActivityDinner();
   registerUIActivitySales();
   registerUIFirstBlood();
+  registerUIActivityAim();
+  registerUIActivityBigWheel();
+  registerUIChest();
+  registerUICardJingdong();
+  registerUIActivityCode();
 }
 
 }  // namespace activity
