@@ -10,8 +10,8 @@ The files are committed; this runs again only when the art changes."""
 import json
 import os
 
-from activity_ui import GOLD, GREY, PAGE_H, PAGE_W, RES, WHITE, button_plate, item_cell, page_title, write_layout
-from city_upgrade_ui import image, node, panel, text
+from activity_ui import GOLD, GREY, PAGE_H, PAGE_W, RES, WHITE, item_cell, page_title, write_layout
+from city_upgrade_ui import button, image, node, panel, text
 
 GREEN = [40, 238, 40]
 
@@ -28,11 +28,11 @@ def aim():
     write_layout("activity/activity_aim", [PAGE_W, PAGE_H], node("activity_aim", children=children))
     row = [
         panel("plate", 2, 2, AIM_ROW_W - 4, AIM_ROW_H - 4, [46, 56, 80]),
-        text("#name", 14, 46, "", 20, WHITE, anchor=(0, 0.5)),
-        text("#finishDesc", 14, 46, "({1}/{2})", 20, GREEN, anchor=(0, 0.5)),
-        text("#notFinishDesc", 14, 46, "({1}/{2})", 20, [255, 90, 80], anchor=(0, 0.5)),
-        node("#ndIcon", 14, 4, scale=0.5),
-        button_plate("#btnGetReward", AIM_ROW_W - 76, AIM_ROW_H // 2, 120, 46, "领 取", [60, 140, 70], 20),
+        text("#name", 14, 48, "", 20, WHITE, anchor=(0, 0.5)),
+        text("#finishDesc", 14, 48, "({1}/{2})", 20, GREEN, anchor=(0, 0.5)),
+        text("#notFinishDesc", 14, 48, "({1}/{2})", 20, [255, 90, 80], anchor=(0, 0.5)),
+        node("#ndIcon", 14, 18, scale=0.7),
+        button("#btnGetReward", AIM_ROW_W - 76, AIM_ROW_H // 2, 120, 46, "领 取", "btn_green", 20),
         text("#text4", AIM_ROW_W - 76, AIM_ROW_H // 2, "已领取", 20, GREY),
     ]
     write_layout("activity/activity_aim_node", [AIM_ROW_W, AIM_ROW_H], node("activity_aim_node", children=row))
@@ -78,13 +78,13 @@ def indiana():
         text("#lbFreeTimeDesc", right, 430, "免费倒计时", 20, GREY),
         text("#lbFreeTime", right, 400, "{1}", 24, WHITE),
         text("#lbFreeDesc", right, 370, "今日可免费夺宝一次", 18, GREY),
-        button_plate("#btChou", right, 320, 200, 56, "夺宝一次", [200, 120, 40]),
+        button("#btChou", right, 320, 200, 56, "夺宝一次", "btn_gold", 22),
         node("costOne", right, 276, children=[
             image("gemOne", -34, 0, "res/icon/currency/gold.png", scale=0.4),
             text("#lbCost", -12, 0, "{1}", 22, WHITE, anchor=(0, 0.5)),
         ]),
         text("#lbCostFree", right, 276, "本次免费", 22, GREEN),
-        button_plate("#btTenChou", right, 200, 200, 56, "夺宝十次", [120, 70, 150]),
+        button("#btTenChou", right, 200, 200, 56, "夺宝十次", "btn_blue", 22),
         node("costTen", right, 156, children=[
             image("gemTen", -34, 0, "res/icon/currency/gold.png", scale=0.4),
             text("#lbTenCost", -12, 0, "{1}", 22, WHITE, anchor=(0, 0.5)),
@@ -136,7 +136,7 @@ def card_jingdong():
     children += [
         text("#lbTime_1", PAGE_W // 2, 190, "收集时间：{1} - {2}", 20, WHITE),
         text("#lbTime_2", PAGE_W // 2, 156, "兑换截止：{1}", 20, GOLD),
-        button_plate("#btLingqu", PAGE_W // 2, 80, 200, 60, "兑 换", [200, 120, 40], 24),
+        button("#btLingqu", PAGE_W // 2, 80, 200, 60, "兑 换", "btn_gold", 24),
     ]
     write_layout("activity/activity_card_jingdong", [PAGE_W, PAGE_H],
                  node("activity_card_jingdong", children=children))
@@ -151,7 +151,7 @@ def code():
         panel("editBg", x - 6, y - h // 2 - 4, w + 12, h + 8, [22, 26, 36]),
         {"type": "EditBox", "name": "#editTalk", "anchor": [0, 0.5], "position": [x, y], "size": [w, h],
          "fontSize": 24, "placeholder": "点击输入兑换码", "inputMode": "singleLine", "returnType": "send"},
-        button_plate("#btJoin", PAGE_W // 2, y - 110, 200, 60, "兑 换", [200, 120, 40], 24),
+        button("#btJoin", PAGE_W // 2, y - 110, 200, 60, "兑 换", "btn_gold", 24),
         text("hint", PAGE_W // 2, 80, "每个兑换码只能使用一次", 18, GREY),
     ]
     write_layout("activity/activity_code", [PAGE_W, PAGE_H], node("activity_code", children=children))

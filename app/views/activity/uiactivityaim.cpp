@@ -40,11 +40,14 @@ AimProgress aimProgress(double value, double target, double completeTmplId) {
 
 namespace {
 
-// The template's target: the merged row's value is the record's progress.
-double targetOf(const core::Value& info) {
+// The quest template under the merged row (whose value is the record's
+// progress, not the target).
+core::Value templateOf(const core::Value& info) {
   const core::Value sources = app::recordField(info, "mergeAry");
-  return sources.isTable() ? app::numberField(sources.asTable().get(2.0), "value") : 0;
+  return sources.isTable() ? sources.asTable().get(2.0) : core::Value();
 }
+
+double targetOf(const core::Value& info) { return app::numberField(templateOf(info), "value"); }
 
 }  // namespace
 
@@ -68,14 +71,14 @@ void UIActivityAimNode::onUpdate(const core::Value& info) {
   if (shownDesc && name) shownDesc->setPosition(after, shownDesc->getPosition().y);
   nb::show(*this, "text4", p.taken);
   nb::show(*this, "btnGetReward", !p.taken);
-  nb::setGrey(nb::boundButton(*this, "btnGetReward"), !p.complete);
+  nb::grey(nb::bound(*this, "btnGetReward"), !p.complete);
 
   fly_.clear();
   engine::Node* area = nb::bound(*this, "ndIcon");
   std::size_t drawn = 0;
   float x = 0;
   auto costs = getApp().manager<cost::CostMgr>();
-  for (const task::RewardEntry& e : task::rewardsOf(app::recordField(info, "reward"))) {
+  for (const task::RewardEntry& e : task::rewardsOf(templateOf(info))) {
     if (e.type != drop::DROP_TYPE::Currency && e.type != drop::DROP_TYPE::Item) continue;
     if (!area) break;
     if (drawn == displays_.size()) {

@@ -251,11 +251,11 @@ void UIActivityBigWheel::onUpdate() {
 
   if (auto* one = nb::boundButton(*this, "btChou")) {
     one->setTouchEnabled(n.left > 0);
-    nb::setGrey(one, n.left <= 0);
+    nb::grey(one, n.left <= 0);
   }
   if (auto* ten = nb::boundButton(*this, "btTenChou")) {
     ten->setTouchEnabled(n.left >= 10);
-    nb::setGrey(ten, n.left < 10);
+    nb::grey(ten, n.left < 10);
   }
   const core::Value when(getTimeStr(app::numberField(rec, "beginTime"), app::numberField(rec, "endTime")));
   nb::setFormat(nb::bound(*this, "lbActivityTime"), core::Args(&when, 1));

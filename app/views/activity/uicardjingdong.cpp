@@ -125,7 +125,7 @@ void UICardJingdong::refresh() {
   }
   nb::show(nb::bound(*this, "lbTime", 1), activity_.has_value());
   nb::show(nb::bound(*this, "lbTime", 2), activity_.has_value());
-  nb::setGrey(nb::boundButton(*this, "btLingqu"), !possible_);
+  nb::grey(nb::bound(*this, "btLingqu"), !possible_);
 }
 
 void UICardJingdong::exchange() {

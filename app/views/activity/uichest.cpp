@@ -29,7 +29,7 @@ void UIChest::onCreate(core::Args args) {
                                     app::listRows(app::recordField(core::arg(args, 1), "dropList")),
                                     UIChestNode::kViewName);
   for (const char* name : {"lbFree", "openCostType", "openCostValue"}) nb::show(*this, name, false);
-  nb::setGrey(nb::boundButton(*this, "btOpen"), !reached);
+  nb::grey(nb::bound(*this, "btOpen"), !reached);
   nb::onClick(nb::bound(*this, "btOpen"), [this] { open(); });
   nb::onClick(nb::bound(*this, "btClose"), [this] { close(); });
   app::SecondaryView::OpenSecondaryView(parent_, core::Ref<engine::Node>(this));
