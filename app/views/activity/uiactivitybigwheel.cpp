@@ -206,6 +206,7 @@ void UIActivityBigWheel::onUpdate() {
     if (!slot) continue;
     nb::show(nb::bound(*slot, "highlight"), false);
     const core::Value row = ring.isTable() ? ring.asTable().get(static_cast<double>(i)) : core::Value();
+    if (!row.isTable()) continue;
     drops->SetDrop({app::numberField(row, "type"), app::numberField(row, "param"), app::numberField(row, "amount")},
                    nb::bound(*slot, "ndIcon"), nb::boundText(*slot, "lbAmt"), nullptr, nb::bound(*slot, "itemQuality"));
   }
