@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/controls/component/viewutil_binding.hpp"
+#include "app/controls/message/synctimer.hpp"
 #include "app/models/cost/costmgr.hpp"
 #include "app/views/activity/uiactivitymain.hpp"
 #include "tests/app/controls/message/wire.hpp"
@@ -24,6 +25,9 @@ class EventPageFixture : public ActivityViewFixture {
     ActivityViewFixture::SetUp();
     cost::registerCostMgr();
     wire.emplace();
+    // The server clock is the device clock: no sync of an earlier test.
+    app::SyncTimer::resetState();
+    views.opened.clear();
     extra_.service<app::SceneViews>(views);
     flights.clear();
     activity::rewardFlight() = [this](const activity::FlyDrop& d, engine::Node*) {
@@ -34,6 +38,7 @@ class EventPageFixture : public ActivityViewFixture {
     activity::rewardFlight() = nullptr;
     ActivityViewFixture::TearDown();
     wire.reset();
+    app::SyncTimer::resetState();
   }
   template <class T>
   T& page() {

@@ -53,7 +53,6 @@ class EventWheelTest : public activityviewtest::EventPageFixture {
     now = kNoon;
     engine::setDeviceClock([this] { return static_cast<std::int64_t>(now); });
     UIActivityBigWheel::startSlot() = [] { return 3; };
-    views.opened.clear();
   }
   void TearDown() override {
     UIActivityBigWheel::startSlot() = nullptr;
@@ -362,7 +361,8 @@ TEST_F(EventWheelTest, SpinCostsWhileAChaseRunsAndTenSpins) {
   p.spinOne();
   p.spinTen();
   EXPECT_TRUE(wire->sent(tag::Activity_BigWheel_ReqWheel).empty()) << "too little for one or for ten";
-  EXPECT_EQ(std::count(opened().begin(), opened().end(), "base.view.uialertlackofmoney"), 2);
+  const std::vector<std::string> popups = opened();
+  EXPECT_EQ(std::count(popups.begin(), popups.end(), "base.view.uialertlackofmoney"), 2);
 
   player(0, 1000);
   step(0.1f);
@@ -426,10 +426,12 @@ TEST_F(EventWheelTest, TheDayChangeRefreshesSixtyOneFramesAfterMidnight) {
   auto& p = page<UIActivityBigWheel>();
   EXPECT_FALSE(shown(p, "lbCostFree"));
   now = midnight;
-  step(1.1f);  // the count-down sees zero
-  ASSERT_FALSE(shown(p, "lbCostFree")) << "not before the frames have passed";
-  for (int f = 0; f < 61 && !shown(p, "lbCostFree"); ++f) frame();
-  EXPECT_TRUE(shown(p, "lbCostFree")) << "the new day's free spin, before any push";
+  int f = 0;
+  for (; f < 120 && label(p, "lbFreeTime") != "00:00:00"; ++f) frame();
+  ASSERT_LT(f, 120) << "the count-down sees midnight";
+  int after = 0;
+  for (; after < 100 && !shown(p, "lbCostFree"); ++after) frame();
+  EXPECT_EQ(after, 61) << "the new day's free spin, before any push, 61 frames after the count-down ended";
 }
 
 TEST_F(EventWheelTest, ChestPopupRowStarsAndButtons) {
