@@ -72,9 +72,7 @@ class EventPagesOverLoopback : public loopback::ScreenLoopback {
     const engine::Size size = n.getContentSize();
     engine::Director::instance().eventDispatcher().tap(n.convertToWorldSpace({size.width / 2, size.height / 2}));
   }
-  double wheelField(const char* name) {
-    return app::numberField(data().GetPlayerDataOne("bigwheel"), name);
-  }
+  double wheelField(const char* name) { return app::numberField(data().GetPlayerDataOne("bigwheel"), name); }
   std::vector<std::string> opened() const {
     std::vector<std::string> out;
     for (const auto& o : views.opened) out.push_back(o.name);

@@ -58,8 +58,8 @@ void UIActivityAimNode::onCreate(core::Args) {
 
 void UIActivityAimNode::onUpdate(const core::Value& info) {
   info_ = info;
-  const AimProgress p = aimProgress(app::numberField(info, "value"), targetOf(info),
-                                    app::numberField(info, "completeTmplId"));
+  const AimProgress p =
+      aimProgress(app::numberField(info, "value"), targetOf(info), app::numberField(info, "completeTmplId"));
   engine::Node* name = nb::bound(*this, "name");
   nb::setText(name, app::Localization::GetDescText(app::textField(info, "name")));
   const float after = name ? name->getPosition().x + name->getContentSize().width * name->getScaleX() : 0;
@@ -97,8 +97,8 @@ void UIActivityAimNode::onUpdate(const core::Value& info) {
 }
 
 void UIActivityAimNode::take() {
-  const AimProgress p = aimProgress(app::numberField(info_, "value"), targetOf(info_),
-                                    app::numberField(info_, "completeTmplId"));
+  const AimProgress p =
+      aimProgress(app::numberField(info_, "value"), targetOf(info_), app::numberField(info_, "completeTmplId"));
   if (p.taken) return app::toasts().show("已经领取奖励", false);
   if (!p.complete) return app::toasts().show("任务尚未完成", false);
   auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this, drops = fly_](core::Args) {
@@ -111,12 +111,12 @@ void UIActivityAimNode::take() {
 
 void UIActivityAim::onCreate(core::Args) {
   app::ViewUtil::BindComponent(*this);
-  list_ = pageList(
-      *this, "aimTableView", {kRowWidth, kRowHeight * 6}, UIActivityAimNode::kViewName, kRowWidth, kRowHeight,
-      [](engine::Node& cell, const core::Value& row, int) {
-        if (auto* node = dynamic_cast<UIActivityAimNode*>(&cell)) node->onUpdate(row);
-      },
-      {});
+  list_ =
+      pageList(*this, "aimTableView", {kRowWidth, kRowHeight * 6}, UIActivityAimNode::kViewName, kRowWidth, kRowHeight,
+               [](engine::Node& cell, const core::Value& row, int) {
+                 if (auto* node = dynamic_cast<UIActivityAimNode*>(&cell)) node->onUpdate(row);
+               },
+               {});
   app::ViewUtil::ListenPlayerDataChange(this, {"task"},
                                         [this](const core::Value&, const core::Value&) { onUpdateAim(); });
   onUpdateAim();

@@ -285,20 +285,21 @@ void UIActivityBigWheel::spinOne() {
   finalReward_.reset();
   startWheel();
   const int spin = spin_;
-  auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) { onSpinReply(core::arg(a, 0), false); }));
+  auto reply =
+      app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) { onSpinReply(core::arg(a, 0), false); }));
   const core::Value fields[] = {core::Value(0)};
   core::Ref<UIActivityBigWheel> self(this);
-  app::MessageDelegate::SendSimpleWaitingMsg(
-      native::MSG_TAG::Activity_BigWheel_ReqWheel, core::Args(fields, 1), true, core::Value(reply),
-      [self, spin](app::MessageDelegate::Drop) {
-        if (self->spin_ == spin && self->wheeling_) self->clearWheel();
-      });
+  app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Activity_BigWheel_ReqWheel, core::Args(fields, 1), true,
+                                             core::Value(reply), [self, spin](app::MessageDelegate::Drop) {
+                                               if (self->spin_ == spin && self->wheeling_) self->clearWheel();
+                                             });
 }
 
 void UIActivityBigWheel::spinTen() {
   const double cost = 10 * app::numberField(activityRow(), "wheelCost");
   if (!getApp().manager<cost::CostMgr>()->CheckCost(drop::DROP_TYPE::Currency, kRmb, cost, true).first) return;
-  auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) { onSpinReply(core::arg(a, 0), true); }));
+  auto reply =
+      app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) { onSpinReply(core::arg(a, 0), true); }));
   const core::Value fields[] = {core::Value(1)};
   app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Activity_BigWheel_ReqWheel, core::Args(fields, 1), true,
                                              core::Value(reply));
@@ -424,9 +425,9 @@ void UIActivityBigWheel::claimChest(const core::Value& chest) {
 
 void registerUIActivityBigWheel() {
   app::registerView<UIActivityBigWheel>(UIActivityBigWheel::kViewName);
-  app::Tab::setPageClass(UIActivityBigWheel::kViewName, {.IsHaveDot = &UIActivityBigWheel::IsHaveDot,
-                                                          .ListenTag = nullptr,
-                                                          .IsShowing = &UIActivityBigWheel::IsShowing});
+  app::Tab::setPageClass(
+      UIActivityBigWheel::kViewName,
+      {.IsHaveDot = &UIActivityBigWheel::IsHaveDot, .ListenTag = nullptr, .IsShowing = &UIActivityBigWheel::IsShowing});
 }
 
 }  // namespace activity

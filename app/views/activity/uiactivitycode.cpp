@@ -62,8 +62,7 @@ void UIActivityCode::onReply(const core::Value& reply) {
     if (const auto* n = std::get_if<std::int64_t>(&f)) id = static_cast<double>(*n);
   }
   if (const std::optional<long long> file = giftFileId(id)) {
-    const core::Value gift =
-        getApp().manager<ActivityManager>()->readTable(kGiftFolder + std::to_string(*file));
+    const core::Value gift = getApp().manager<ActivityManager>()->readTable(kGiftFolder + std::to_string(*file));
     if (gift.isTable()) {
       auto drops = core::Table::make();
       for (const core::Value& d : app::listRows(app::recordField(gift, "dropList"))) drops->push(d);

@@ -145,9 +145,9 @@ void UICardJingdong::exchange() {
 
 void registerUICardJingdong() {
   app::registerView<UICardJingdong>(UICardJingdong::kViewName);
-  app::Tab::setPageClass(UICardJingdong::kViewName, {.IsHaveDot = &UICardJingdong::IsHaveDot,
-                                                      .ListenTag = nullptr,
-                                                      .IsShowing = &UICardJingdong::IsShowing});
+  app::Tab::setPageClass(
+      UICardJingdong::kViewName,
+      {.IsHaveDot = &UICardJingdong::IsHaveDot, .ListenTag = nullptr, .IsShowing = &UICardJingdong::IsShowing});
   bag::giftCardPieceCheck() = &UICardJingdong::IsCostItem;
 }
 

@@ -1,9 +1,9 @@
 #include "app/views/activity/uichest.hpp"
 
+#include "app/controls/common/recordfields.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/tableviewutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
-#include "app/controls/common/recordfields.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/worldmap/explore/uitreasureconfirm.hpp"
 #include "core/callable.hpp"
@@ -25,9 +25,9 @@ void UIChest::onCreate(core::Args args) {
   parent_ = p.isHost() ? dynamic_cast<engine::Node*>(&p.asHost()) : nullptr;
   const bool reached = core::arg(args, 2).truthy();
   callBack_ = core::arg(args, 3);
-  entries_ = worldmap::addRewardRow(getApp(), nb::bound(*this, "ndItem"), nb::bound(*this, "ndItemSpace"),
-                                    app::listRows(app::recordField(core::arg(args, 1), "dropList")),
-                                    UIChestNode::kViewName);
+  entries_ =
+      worldmap::addRewardRow(getApp(), nb::bound(*this, "ndItem"), nb::bound(*this, "ndItemSpace"),
+                             app::listRows(app::recordField(core::arg(args, 1), "dropList")), UIChestNode::kViewName);
   for (const char* name : {"lbFree", "openCostType", "openCostValue"}) nb::show(*this, name, false);
   nb::grey(nb::bound(*this, "btOpen"), !reached);
   nb::onClick(nb::bound(*this, "btOpen"), [this] { open(); });

@@ -184,8 +184,15 @@ TEST_F(WheelCardTest, TheRunningExchangeIsTheLowestIdWhosePeriodHoldsNowInclusiv
     double now;
     std::optional<double> id;
   } cases[] = {
-      {99, std::nullopt}, {100, 7}, {160, 3}, {200, 3}, {300, 3}, {301, std::nullopt},
-      {kNoon2018, 1},     {kNoon2018 + 3600, 1}, {kNoon2018 + 3601, std::nullopt},
+      {99, std::nullopt},
+      {100, 7},
+      {160, 3},
+      {200, 3},
+      {300, 3},
+      {301, std::nullopt},
+      {kNoon2018, 1},
+      {kNoon2018 + 3600, 1},
+      {kNoon2018 + 3601, std::nullopt},
   };
   for (const Case& c : cases) {
     const std::optional<activity::ExchangeRow> row = activity::runningExchange(table, c.now);
@@ -225,8 +232,7 @@ TEST(ShippedWheelTables, RingChestsBandsAndGifts) {
       weights += app::numberField(slot, "weight");
     }
     EXPECT_EQ(weights, 60) << "set " << set;
-    const std::vector<core::Value> chests =
-        app::listRows(shipped("config/activity/bigwheel/bigwheeldownreward/" + n));
+    const std::vector<core::Value> chests = app::listRows(shipped("config/activity/bigwheel/bigwheeldownreward/" + n));
     ASSERT_EQ(chests.size(), 4u);
     const double times[] = {50, 120, 200, 300};
     for (std::size_t i = 0; i < 4; ++i) {

@@ -30,8 +30,9 @@ class EventAimsTest : public activityviewtest::EventPageFixture {
   void quests(const std::vector<Quest>& qs) {
     std::vector<std::pair<double, std::map<std::string, Value>>> rows;
     for (const Quest& q : qs)
-      rows.push_back({q.dataId,
-                      {{"tmplId", Value(q.tmplId)}, {"value", Value(q.value)}, {"completeTmplId", Value(q.completeTmplId)}}});
+      rows.push_back(
+          {q.dataId,
+           {{"tmplId", Value(q.tmplId)}, {"value", Value(q.value)}, {"completeTmplId", Value(q.completeTmplId)}}});
     testsupport::syncRecords(mirror(), "task", rows);
   }
   void aimDay(double day, double endTime) {

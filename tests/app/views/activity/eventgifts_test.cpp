@@ -10,8 +10,8 @@
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/login/loginmanager.hpp"
 #include "app/views/activity/uiactivitycode.hpp"
-#include "app/views/activity/uicardjingdong.hpp"
 #include "app/views/activity/uiactivitymain.hpp"
+#include "app/views/activity/uicardjingdong.hpp"
 #include "app/views/bag/itemuse.hpp"
 #include "engine/ui/edit_box.hpp"
 #include "native/msgtag.hpp"
@@ -41,10 +41,14 @@ class EventGiftsTest : public activityviewtest::EventPageFixture {
     files["config/specialactivity/jingdongcard"] =
         "{[9] = {startDate = \"2018/3/1 0:0:0\", endDate = \"2018/3/2 0:0:0\", exchangeDate = \"2018/3/3 0:0:0\","
         "  costList = {{type = 4, param = 2201}}},"
-        " [2] = {startDate = \"yesterday\", endDate = 0, exchangeDate = " + core::formatNumber(kNoon + 1e6) + ","
+        " [2] = {startDate = \"yesterday\", endDate = 0, exchangeDate = " +
+        core::formatNumber(kNoon + 1e6) +
+        ","
         "  costList = {{type = 4, param = 2201}}},"
-        " [5] = {startDate = " + core::formatNumber(kNoon - 100) + ", endDate = " + core::formatNumber(kNoon) +
-        ", exchangeDate = " + core::formatNumber(kNoon + 100) + ","
+        " [5] = {startDate = " +
+        core::formatNumber(kNoon - 100) + ", endDate = " + core::formatNumber(kNoon) +
+        ", exchangeDate = " + core::formatNumber(kNoon + 100) +
+        ","
         "  costList = {{type = 4, param = 2201}, {type = 4, param = 2202}, {type = 4, param = 2203},"
         "   {type = 1, param = 1, value = 1}}}}";
   }

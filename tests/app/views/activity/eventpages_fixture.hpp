@@ -48,8 +48,8 @@ class EventPageFixture : public ActivityViewFixture {
     return dynamic_cast<T&>(*view);
   }
   static std::string label(engine::Node& v, const char* name, std::optional<double> i = {}) {
-    auto* t = dynamic_cast<engine::ui::Text*>(i ? app::ViewUtil::BoundNode(v, name, *i)
-                                                : app::ViewUtil::BoundNode(v, name));
+    auto* t =
+        dynamic_cast<engine::ui::Text*>(i ? app::ViewUtil::BoundNode(v, name, *i) : app::ViewUtil::BoundNode(v, name));
     return t ? t->getString() : "<none>";
   }
   static bool shown(engine::Node& v, const char* name, std::optional<double> i = {}) {

@@ -179,7 +179,8 @@ TEST_F(EventWheelTest, SpinsLeftGateBothButtonsAndPricesRedWhenUnaffordable) {
     EXPECT_EQ(label(p, "lbTenCost"), "300");
     EXPECT_EQ(colour(p, "lbCost"), (engine::ui::Color4B{255, 255, 255, 255}));
     EXPECT_EQ(colour(p, "lbTenCost"), (engine::ui::Color4B{255, 0, 0, 255}));
-    const engine::ui::Color4B today = c.left <= 0 ? engine::ui::Color4B{255, 0, 0, 255} : engine::ui::Color4B{40, 238, 40, 255};
+    const engine::ui::Color4B today =
+        c.left <= 0 ? engine::ui::Color4B{255, 0, 0, 255} : engine::ui::Color4B{40, 238, 40, 255};
     EXPECT_EQ(colour(p, "lbTodayTimes"), today);
   }
 }
@@ -315,11 +316,12 @@ TEST_F(EventWheelTest, EveryWayAChaseEndsLeavesNoLayerAndAUsablePage) {
       {"refused (MsgError)",
        [](EventWheelTest&, UIActivityBigWheel&) { app::MessageDelegate::UnWaitMsg(tag::Activity_BigWheel_ReqWheel); },
        {}},
-      {"connection lost",
-       [](EventWheelTest&, UIActivityBigWheel&) { app::MessageDelegate::ConnectionLost(); },
-       {}},
+      {"connection lost", [](EventWheelTest&, UIActivityBigWheel&) { app::MessageDelegate::ConnectionLost(); }, {}},
       {"no drop", [](EventWheelTest& t, UIActivityBigWheel&) { t.spinReply({0}); }, {}},
-      {"a slot outside the ring", [](EventWheelTest& t, UIActivityBigWheel&) { t.spinReply({1, 15, 1, 9, 8}); },
+      {"a slot outside the ring",
+       [](EventWheelTest& t, UIActivityBigWheel&) {
+         t.spinReply({1, 15, 1, 9, 8});
+       },
        {{{1, 9, 8}}}},
       {"no reply within the time limit",
        [](EventWheelTest&, UIActivityBigWheel&) {
@@ -380,8 +382,7 @@ TEST_F(EventWheelTest, SpinCostsWhileAChaseRunsAndTenSpins) {
   EXPECT_FALSE(p.wheeling()) << "ten spins run no chase";
   EXPECT_EQ(layers(), 0);
   spinReply({3, 1, 1, 1, 100, 9, 1, 7, 30, 14, 1, 9, 4});
-  EXPECT_EQ(rewardPopups(),
-            (std::vector<std::vector<std::array<double, 3>>>{{{1, 1, 100}, {1, 7, 30}, {1, 9, 4}}}));
+  EXPECT_EQ(rewardPopups(), (std::vector<std::vector<std::array<double, 3>>>{{{1, 1, 100}, {1, 7, 30}, {1, 9, 4}}}));
   EXPECT_EQ(p.finalReward(), 14);
 }
 
@@ -511,9 +512,8 @@ TEST_F(EventWheelTest, PicturesMidChaseAndOfTheChestPopup) {
   TearDown();
   SetUp();
   if (!startPicture({70, 110, 80})) GTEST_SKIP() << "no GL context: " << error();
-  const std::vector<core::Value> chests =
-      app::listRows(app_->manager<activity::ActivityManager>()->readTable(
-          std::string(UIActivityBigWheel::kChestFolder) + "1"));
+  const std::vector<core::Value> chests = app::listRows(
+      app_->manager<activity::ActivityManager>()->readTable(std::string(UIActivityBigWheel::kChestFolder) + "1"));
   const Value args[] = {Value(core::Ref<core::HostObject>(scene_.get())), chests.at(3), Value(false)};
   auto popup = app_->createView(UIChest::kViewName, core::Args(args, 3));
   testsupport::settleLoads();
