@@ -122,7 +122,8 @@ TEST_F(EventPagesOverLoopback, SpinsRestOnTheServersSlotTenSpinsAndAChestClaim) 
   tap(*app::ViewUtil::BoundNode(*wheel.box(1), "box"));
   ASSERT_EQ(opened(), (std::vector<std::string>{"activity.uichest"}));
   views.opened[0].args.at(2).asCallable().call({});
-  ASSERT_TRUE(until([&] { return wheelField("bitreward") == 1; }));
+  ASSERT_TRUE(replied(tag::Activity_BigWheel_GetTimesReward));
+  EXPECT_EQ(wheelField("bitreward"), 1) << "the push comes before the reply";
   frame();
   EXPECT_TRUE(app::ViewUtil::BoundNode(*wheel.box(1), "lbTaken")->isVisible());
   EXPECT_EQ(opened().back(), "bag.uibagget") << "the chest's rewards";

@@ -105,7 +105,8 @@ bool UIActivityBigWheel::IsShowing() {
 
 bool UIActivityBigWheel::IsHaveDot() {
   app::MyApp* app = runningApp();
-  if (!app) return false;
+  // The wheel's tables come through the events manager.
+  if (!app || !app->managerIfAny<ActivityManager>()) return false;
   const double now = app::serverTime();
   auto rec = wheelRecord(*app);
   if (!showingFor(rec, now)) return false;

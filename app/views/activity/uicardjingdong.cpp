@@ -38,9 +38,11 @@ std::string dateText(const core::Value& field) {
   return t ? TransDate(*t) : std::string();
 }
 
+// The bag's question goes with the page class that installed it.
 void resetClassState() {
   UICardJingdong::firstEnter() = false;
   UICardJingdong::preActivity().reset();
+  bag::giftCardPieceCheck() = nullptr;
 }
 
 [[maybe_unused]] const bool kResetListed = app::addStaticReset("UICardJingdong", &resetClassState);
@@ -59,8 +61,10 @@ std::optional<ExchangeRow>& UICardJingdong::preActivity() {
 
 std::optional<ExchangeRow> UICardJingdong::GetTmpl() {
   app::MyApp* app = runningApp();
-  if (!app) return std::nullopt;
-  return runningExchange(app->manager<ActivityManager>()->readTable(kTableFile), app::serverTime());
+  // A build without the events manager runs no exchange.
+  core::Ref<ActivityManager> acts = app ? app->managerIfAny<ActivityManager>() : nullptr;
+  if (!acts) return std::nullopt;
+  return runningExchange(acts->readTable(kTableFile), app::serverTime());
 }
 
 bool UICardJingdong::IsShowing() {
