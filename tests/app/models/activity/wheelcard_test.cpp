@@ -215,6 +215,16 @@ TEST(GiftCode, TypedCodesAndGrantedIds) {
 
 core::Value shipped(const std::string& name) { return app::readRecord(app::gameFileReader(), name); }
 
+// Every item reward of a drop list names an item or an equipment record.
+void expectItemsExist(const core::Value& drops, const std::string& where) {
+  for (const core::Value& d : app::listRows(drops)) {
+    if (app::numberField(d, "type") != 4) continue;
+    const std::string id = core::formatNumber(app::numberField(d, "param"));
+    EXPECT_TRUE(shipped("config/item/" + id).isTable() || shipped("config/equips/" + id).isTable())
+        << where << ": item " << id;
+  }
+}
+
 TEST(ShippedWheelTables, RingChestsBandsAndGifts) {
   engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR});
   const core::Value act = shipped("config/activity/bigwheel/bigwheelactivity").asTable().get(1.0);
@@ -238,6 +248,7 @@ TEST(ShippedWheelTables, RingChestsBandsAndGifts) {
     for (std::size_t i = 0; i < 4; ++i) {
       EXPECT_EQ(app::numberField(chests[i], "id"), 4 * set - 3 + static_cast<double>(i));
       EXPECT_EQ(app::numberField(chests[i], "times"), times[i]);
+      expectItemsExist(app::recordField(chests[i], "dropList"), "chest set " + n);
     }
     EXPECT_EQ(app::listRows(shipped("config/activity/bigwheel/bigwheelup/" + n)).size(), 2u);
   }
@@ -246,7 +257,15 @@ TEST(ShippedWheelTables, RingChestsBandsAndGifts) {
     EXPECT_EQ(app::numberField(gift, "id"), id);
     EXPECT_FALSE(app::listRows(app::recordField(gift, "dropList")).empty()) << id;
     EXPECT_EQ(app::textField(gift, "code").empty(), id < 1000) << id;
+    expectItemsExist(app::recordField(gift, "dropList"), "gift " + std::to_string(id));
   }
+  for (int day = 1; day <= 7; ++day)
+    for (int k = 1; k <= 4; ++k) {
+      const std::string id = std::to_string(1000 + 100 * day + k);
+      const core::Value quest = shipped("config/tasks/" + id);
+      EXPECT_TRUE(quest.isTable()) << "aim quest " << id;
+      expectItemsExist(app::recordField(quest, "reward"), "aim quest " + id);
+    }
 }
 
 }  // namespace
