@@ -289,11 +289,13 @@ void UIActivityBigWheel::spinOne() {
   auto reply =
       app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) { onSpinReply(core::arg(a, 0), false); }));
   const core::Value fields[] = {core::Value(0)};
-  core::Ref<UIActivityBigWheel> self(this);
+  // A reply that will never come (refused, not sent, connection gone) ends
+  // this spin's chase, while the page lives.
+  std::function<void()> ended = app::ViewUtil::SafeAckFunc(this, std::function<void()>([this, spin] {
+                                                             if (spin_ == spin && wheeling_) clearWheel();
+                                                           }));
   app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Activity_BigWheel_ReqWheel, core::Args(fields, 1), true,
-                                             core::Value(reply), [self, spin](app::MessageDelegate::Drop) {
-                                               if (self->spin_ == spin && self->wheeling_) self->clearWheel();
-                                             });
+                                             core::Value(reply), [ended](app::MessageDelegate::Drop) { ended(); });
 }
 
 void UIActivityBigWheel::spinTen() {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/component/colorutil.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/views/activity/uiactivityaim.hpp"
@@ -158,13 +159,22 @@ TEST_F(EventAimsTest, RewardDisplaysStandSideBySideAndLeftoversHide) {
   ASSERT_EQ(displays.size(), 2u);
   EXPECT_FLOAT_EQ(displays[0]->getPosition().x, 0);
   EXPECT_GT(displays[1]->getPosition().x, UIActivityAimNode::kRewardGap + 42);
-  // The same cell drawn again with a one-reward quest hides the second.
-  row(p, 1104)->onUpdate(row(p, 1104)->info());
-  quests({{4, 1101, 0, 0}});
-  step(0.1f);
+  // The same row drawn again over a template of one reward hides the
+  // second display, and the fly-in list follows.
+  auto oneReward = core::Table::map(
+      {{Value("id"), Value(1104)},
+       {Value("name"), Value("累计登录")},
+       {Value("value"), Value(1)},
+       {Value("reward"),
+        Value(core::Table::list({Value(core::Table::map(
+            {{Value("type"), Value(4)}, {Value("param"), Value(101)}, {Value("value"), Value(3)}}))}))}});
+  UIActivityAimNode& r = *row(p, 1104);
+  r.onUpdate(Value(app::MergeInfo(Value(mirror().GetPlayerData("task", 4)), Value(oneReward))));
   std::size_t visible = 0;
-  for (const auto& c : app::ViewUtil::BoundNode(*rows(p)[0], "ndIcon")->getChildren()) visible += c->isVisible();
-  EXPECT_EQ(visible, 2u) << "1101 has a currency and an item reward";
+  for (const auto& c : area->getChildren()) visible += c->isVisible();
+  EXPECT_EQ(visible, 1u);
+  EXPECT_EQ(r.flyList().size(), 1u);
+  EXPECT_FLOAT_EQ(displays[0]->getPosition().x, 0);
 }
 
 TEST_F(EventAimsTest, Picture) {
