@@ -40,6 +40,8 @@ std::vector<core::Value> ActivityManager::readRows(const char* file) const {
   return app::listRows(v);
 }
 
+core::Value ActivityManager::readTable(std::string_view file) const { return app::readRecord(reader_, file); }
+
 void ActivityManager::init() {
   aim_ = readRows(kAimFile);
   sign_ = core::Value(core::Table::make());

@@ -71,6 +71,9 @@ class ActivityManager final : public app::ManagerBase {
   core::Value GetDailySellTemplate(double worldLevel, double pack) const;
   // The day's quest template ids, ascending; empty for a day not listed.
   std::vector<double> GetTaskList(double day) const;
+  // A table file read now through the manager's reader (nothing when it is
+  // missing or no table); the event pages whose files are read per record.
+  core::Value readTable(std::string_view file) const;
   // The dinner watch at server time t (the city bar's second timer).
   void CheckHasDinnerTime(double t);
   // Dinner takes made today; 0 without the record.

@@ -36,21 +36,23 @@ double dailySellBand(const std::vector<double>& levels, double worldLevel) {
   return band;
 }
 
-double FormatTime2Time_t(std::string_view text) {
+std::optional<double> dateTextTime(std::string_view text, std::string_view dateSeparator) {
   const std::vector<std::string> halves = core::splitText(text, " ");
-  if (halves.size() != 2) return 0;
-  const std::vector<std::string> date = core::splitText(halves[0], "-");
+  if (halves.size() != 2) return std::nullopt;
+  const std::vector<std::string> date = core::splitText(halves[0], dateSeparator);
   const std::vector<std::string> clock = core::splitText(halves[1], ":");
-  if (date.size() != 3 || clock.size() != 3) return 0;
+  if (date.size() != 3 || clock.size() != 3) return std::nullopt;
   static const char* const keys[] = {"year", "month", "day", "hour", "min", "sec"};
   auto fields = core::Table::make();
   for (int i = 0; i < 6; ++i) {
     const std::optional<double> n = numberPiece(i < 3 ? date[i] : clock[i - 3]);
-    if (!n) return 0;
+    if (!n) return std::nullopt;
     fields->set(keys[i], core::Value(*n));
   }
   return app::SyncTimer::GetLocalTime(*fields);
 }
+
+double FormatTime2Time_t(std::string_view text) { return dateTextTime(text, "-").value_or(0); }
 
 std::string getTimeStr(double time) {
   const app::TimeUtil::YMDT d = app::TimeUtil::GetYMDT(time);

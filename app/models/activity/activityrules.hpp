@@ -20,6 +20,9 @@ double dailySellBand(const std::vector<double>& levels, double worldLevel);
 // "year-month-day hour:minute:second" (blanks, "-" and ":" split, repeated
 // separators counting once) as a server-zone time; 0 for any other form.
 double FormatTime2Time_t(std::string_view text);
+// The same with dateSeparator between year, month and day; none for any
+// other form.
+std::optional<double> dateTextTime(std::string_view text, std::string_view dateSeparator);
 // "{1}月{2}日" of the server-zone date, followed directly by the clock time
 // as "%.2hh:%.2mm:%.2ss".
 std::string getTimeStr(double time);

@@ -1,7 +1,10 @@
 #include "app/views/activity/registration.hpp"
 
 #include "app/views/activity/uiactivitycard.hpp"
+#include "app/views/activity/uiactivityaim.hpp"
+#include "app/views/activity/uiactivitybigwheel.hpp"
 #include "app/views/activity/uiactivitycheckin.hpp"
+#include "app/views/activity/uiactivitycode.hpp"
 #include "app/views/activity/uiactivitydinner.hpp"
 #include "app/views/activity/uiactivityget.hpp"
 #include "app/views/activity/uiactivitygrowup.hpp"
@@ -10,6 +13,8 @@
 #include "app/views/activity/uiactivitypayview.hpp"
 #include "app/views/activity/uiactivityrecharge.hpp"
 #include "app/views/activity/uiactivitysales.hpp"
+#include "app/views/activity/uicardjingdong.hpp"
+#include "app/views/activity/uichest.hpp"
 #include "app/views/activity/uifirstblood.hpp"
 #include "app/views/activity/uipurchase.hpp"
 
@@ -28,6 +33,11 @@ void registerActivityViews() {
   registerUIActivityCard();
   registerUIActivityPayView();
   registerUIActivityNotice();
+  registerUIActivityAim();
+  registerUIActivityBigWheel();
+  registerUIChest();
+  registerUICardJingdong();
+  registerUIActivityCode();
 }
 
 }  // namespace activity

@@ -13,6 +13,7 @@
 #include "app/models/drop/dropmanager.hpp"
 #include "app/models/item/itemmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/views/activity/pagelist.hpp"
 #include "app/views/activity/uiactivityget.hpp"
 #include "app/views/activity/uiactivitymain.hpp"
 #include "app/views/bag/rewardentries.hpp"
@@ -70,11 +71,8 @@ void UIActivityCheckInNode::onUpdate(const core::Value& row, double day, double 
 
 void UIActivityCheckIn::onCreate(core::Args) {
   app::ViewUtil::BindComponent(*this);
-  engine::Node* area = nb::bound(*this, "tableView");
-  const engine::Size size = area ? area->getContentSize() : engine::Size(kCellSize, kCellSize * 3);
-  list_ = app::TableViewUtil::CreateTableView(
-      size.width, size.height, {UIActivityCheckInNode::kViewName}, app::TableViewUtil::CellSize(kCellSize),
-      app::TableViewUtil::CellSize(kCellSize), {},
+  list_ = pageList(
+      *this, "tableView", {kCellSize, kCellSize * 3}, UIActivityCheckInNode::kViewName, kCellSize, kCellSize,
       [this](engine::Node& cell, const core::Value& row, int) {
         auto* node = dynamic_cast<UIActivityCheckInNode*>(&cell);
         if (!node) return;
@@ -82,7 +80,6 @@ void UIActivityCheckIn::onCreate(core::Args) {
         node->onUpdate(row, app::numberField(row, "day"), s.n, s.today);
       },
       [this](const core::Value& row, int, engine::Node&) { touchDay(app::numberField(row, "day")); });
-  placeList(*this, area, *list_);
   app::ViewUtil::ListenPlayerDataChange(this, {"sign"},
                                         [this](const core::Value&, const core::Value&) { onUpdateSign(); });
   onUpdateSign();
@@ -101,8 +98,7 @@ void UIActivityCheckIn::onUpdateSign() {
     copy->set("day", day++);
     rows.emplace_back(copy);
   }
-  app::TableViewUtil::UpdateData(*list_, std::move(rows));
-  list_->setContentOffset({0, list_->minContainerOffset().y});
+  showRows(*list_, std::move(rows));
 }
 
 void UIActivityCheckIn::openRewards(double d, int mode) {

@@ -20,6 +20,7 @@
 #include "app/models/currency/currencymanager.hpp"
 #include "app/models/drop/dropmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/views/activity/pagelist.hpp"
 #include "app/views/bag/rewardentries.hpp"
 #include "app/views/base/waitingrequest.hpp"
 #include "core/callable.hpp"
@@ -53,16 +54,12 @@ void UIActivitySalesNode::Show(const std::string& animation, const std::string& 
 
 void UIActivitySales::onCreate(core::Args) {
   app::ViewUtil::BindComponent(*this);
-  engine::Node* area = nb::bound(*this, "tableView");
-  const engine::Size size = area ? area->getContentSize() : engine::Size(kCellWidth, kCellHeight * 3);
-  list_ = app::TableViewUtil::CreateTableView(
-      size.width, size.height, {UIActivitySalesNode::kViewName}, app::TableViewUtil::CellSize(kCellWidth),
-      app::TableViewUtil::CellSize(kCellHeight), {},
+  list_ = pageList(
+      *this, "tableView", {kCellWidth, kCellHeight * 3}, UIActivitySalesNode::kViewName, kCellWidth, kCellHeight,
       [](engine::Node& cell, const core::Value& row, int) {
         if (auto* node = dynamic_cast<UIActivitySalesNode*>(&cell)) node->onUpdate(row);
       },
       [this](const core::Value&, int, engine::Node&) { onUpdateDailysell(); });
-  placeList(*this, area, *list_);
   nb::onClick(nb::bound(*this, "btBug"), [this] { buy(); });
   app::ViewUtil::ListenPlayerDataChange(this, {"dailysell"},
                                         [this](const core::Value&, const core::Value&) { onUpdateDailysell(); });
@@ -102,8 +99,7 @@ void UIActivitySales::onUpdateDailysell() {
     items_.push_back(
         {app::numberField(v, "droptype"), app::numberField(v, "dropparam"), app::numberField(v, "dropamount")});
   }
-  app::TableViewUtil::UpdateData(*list_, std::move(rows));
-  list_->setContentOffset({0, list_->minContainerOffset().y});
+  showRows(*list_, std::move(rows));
   const double cyValue = app::numberField(pack, "cyValue"), showValue = app::numberField(pack, "showValue");
   nb::setText(nb::bound(*this, "costValue"), core::toDisplayText(core::Value(showValue)));
   nb::setText(nb::bound(*this, "needCostValue"), core::toDisplayText(core::Value(cyValue)));

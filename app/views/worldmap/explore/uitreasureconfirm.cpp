@@ -19,28 +19,31 @@ using app::nodebits::show;
 
 void UITreasureConfirmNode::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
-  const core::Value item = core::arg(args, 0);
+  drawRewardEntry(*this, core::arg(args, 0));
+}
+
+void drawRewardEntry(app::ViewBase& entry, const core::Value& item) {
   const drop::Drop d{app::numberField(item, "droptype"), app::numberField(item, "dropparam"),
                      app::numberField(item, "dropamount")};
-  if (auto drops = getApp().managerIfAny<drop::DropManager>())
-    drops->SetDrop(d, bound(*this, "ndIcon"), app::nodebits::boundText(*this, "lbAmt"),
-                   app::nodebits::boundText(*this, "lbName"), bound(*this, "itemQuality"));
-  show(*this, "lyStar", false);
+  if (auto drops = entry.getApp().managerIfAny<drop::DropManager>())
+    drops->SetDrop(d, bound(entry, "ndIcon"), app::nodebits::boundText(entry, "lbAmt"),
+                   app::nodebits::boundText(entry, "lbName"), bound(entry, "itemQuality"));
+  show(entry, "lyStar", false);
   for (int i = 1; i <= 3; ++i) {
-    show(bound(*this, "star", i), false);
-    show(bound(*this, "starGray", i), false);
+    show(bound(entry, "star", i), false);
+    show(bound(entry, "starGray", i), false);
   }
-  auto items = getApp().managerIfAny<item::ItemManager>();
+  auto items = entry.getApp().managerIfAny<item::ItemManager>();
   if (drop::GetRootDropType(d.type) != drop::DROP_TYPE::Item || !items || !items->GetItemTemplate(d.param).isNil())
     return;
   const core::Value equip = items->GetEquipTemplate(d.param);
   if (equip.isNil()) return;
   const double maxStar = app::numberField(equip, "maxstar");
   const double star = app::numberField(equip, "star");
-  show(*this, "lyStar", maxStar > 0);
+  show(entry, "lyStar", maxStar > 0);
   for (int i = 1; i <= 3 && i <= maxStar; ++i) {
-    show(bound(*this, "star", i), i <= star);
-    show(bound(*this, "starGray", i), i > star);
+    show(bound(entry, "star", i), i <= star);
+    show(bound(entry, "starGray", i), i > star);
   }
 }
 
@@ -51,13 +54,13 @@ core::Value rewardItemOf(const core::Value& drop) {
 }
 
 std::vector<core::Ref<engine::Node>> addRewardRow(app::MyApp& app, engine::Node* ndItem, engine::Node* ndItemSpace,
-                                                  const std::vector<core::Value>& items) {
+                                                  const std::vector<core::Value>& items, const char* entryView) {
   std::vector<core::Ref<engine::Node>> out;
   if (!ndItem) return out;
   const float spacing = ndItemSpace ? ndItemSpace->getPosition().x - ndItem->getPosition().x : 0;
   const float n = static_cast<float>(items.size());
   for (std::size_t k = 0; k < items.size(); ++k) {
-    core::Ref<app::ViewBase> entry = app.createView(UITreasureConfirmNode::kViewName, core::Args(&items[k], 1));
+    core::Ref<app::ViewBase> entry = app.createView(entryView, core::Args(&items[k], 1));
     entry->setPosition(-(n - 1) * spacing / 2 + static_cast<float>(k) * spacing, 0);
     ndItem->addChild(entry);
     out.push_back(entry);

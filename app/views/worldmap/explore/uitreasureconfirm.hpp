@@ -29,11 +29,16 @@ class UITreasureConfirmNode final : public app::ViewBase {
   void onCreate(core::Args args) override;
 };
 
-// The reward entries made for items under ndItem, entry k (from 1) of n at
-// x = -(n - 1) * s / 2 + (k - 1) * s, s the x distance from ndItem to
-// ndItemSpace: a row centred on ndItem.
+// One reward entry {droptype, dropparam, dropamount} drawn on a view of the
+// entry layout: icon, amount, name, quality and the equipment stars.
+void drawRewardEntry(app::ViewBase& entry, const core::Value& item);
+
+// The reward entries (views of entryView made with one item each) under
+// ndItem, entry k (from 1) of n at x = -(n - 1) * s / 2 + (k - 1) * s, s
+// the x distance from ndItem to ndItemSpace: a row centred on ndItem.
 std::vector<core::Ref<engine::Node>> addRewardRow(app::MyApp& app, engine::Node* ndItem, engine::Node* ndItemSpace,
-                                                  const std::vector<core::Value>& items);
+                                                  const std::vector<core::Value>& items,
+                                                  const char* entryView = UITreasureConfirmNode::kViewName);
 // A drop entry {type, param, amount} as a reward item {droptype, dropparam, dropamount}.
 core::Value rewardItemOf(const core::Value& drop);
 

@@ -14,7 +14,7 @@
 #include "app/views/activity/uifirstblood.hpp"
 #include "native/msgtag.hpp"
 #include "tests/app/controls/message/wire.hpp"
-#include "tests/app/views/activity/activityviews_fixture.hpp"
+#include "tests/app/views/activity/eventpages_fixture.hpp"
 #include "tests/support/settle_loads.hpp"
 #include "tests/support/stand_ins.hpp"
 
@@ -34,44 +34,13 @@ class RevealStandIn final : public app::ViewBase {
   void onCreate(core::Args args) override { made.emplace_back(args.begin(), args.end()); }
 };
 
-class ActivityPagesTest : public activityviewtest::ActivityViewFixture {
+class ActivityPagesTest : public activityviewtest::EventPageFixture {
  protected:
   void SetUp() override {
-    ActivityViewFixture::SetUp();
+    EventPageFixture::SetUp();
     hero::registerHeroManager();
-    cost::registerCostMgr();
-    wire.emplace();
-    extra_.view<RevealStandIn>("tavern.uitavernrarehero").service<app::SceneViews>(views);
+    reveal_.view<RevealStandIn>("tavern.uitavernrarehero");
     RevealStandIn::made.clear();
-    flights.clear();
-    activity::rewardFlight() = [this](const activity::FlyDrop& d, engine::Node*) {
-      flights.push_back({d.type, d.param, d.amount});
-    };
-  }
-  void TearDown() override {
-    activity::rewardFlight() = nullptr;
-    ActivityViewFixture::TearDown();
-    wire.reset();
-  }
-  template <class T>
-  T& page() {
-    auto view = app_->createView(T::kViewName);
-    scene_->addChild(view);
-    step(0.1f);
-    return dynamic_cast<T&>(*view);
-  }
-  std::string label(engine::Node& v, const char* name) {
-    auto* t = dynamic_cast<engine::ui::Text*>(app::ViewUtil::BoundNode(v, name));
-    return t ? t->getString() : "<none>";
-  }
-  bool shownNode(engine::Node& v, const char* name, std::optional<double> i = {}) {
-    engine::Node* n = i ? app::ViewUtil::BoundNode(v, name, *i) : app::ViewUtil::BoundNode(v, name);
-    return n && n->isVisible();
-  }
-  std::vector<std::string> toastTexts() const {
-    std::vector<std::string> out;
-    for (const auto& t : toasts.shown) out.push_back(t.first);
-    return out;
   }
   // The reward list popups on the scene, by mode.
   std::vector<int> popups() {
@@ -100,10 +69,8 @@ class ActivityPagesTest : public activityviewtest::ActivityViewFixture {
     testsupport::syncRecord(mirror(), "sign", 1, {{"amount", Value(amount)}, {"lastSignTime", Value(last)}});
   }
 
-  std::optional<testsupport::Wire> wire;
-  testsupport::RecordingSceneViews views;
-  std::vector<std::array<double, 3>> flights;
-  testsupport::StandIns extra_;
+ private:
+  testsupport::StandIns reveal_;
 };
 
 constexpr double kNoon = activityviewtest::kNoon;
@@ -130,9 +97,9 @@ TEST_F(ActivityPagesTest, SignInCellsByDaysSigned) {
     auto cells = dayCells(p);
     ASSERT_FALSE(cells.empty()) << c.what;
     for (auto* cell : cells) {
-      EXPECT_EQ(shownNode(*cell, "sprHighlight"), c.highlighted && cell->day() == *c.highlighted)
+      EXPECT_EQ(shown(*cell, "sprHighlight"), c.highlighted && cell->day() == *c.highlighted)
           << c.what << " day " << cell->day();
-      EXPECT_EQ(shownNode(*cell, "getIcon"), cell->day() <= c.takenUpTo) << c.what << " day " << cell->day();
+      EXPECT_EQ(shown(*cell, "getIcon"), cell->day() <= c.takenUpTo) << c.what << " day " << cell->day();
     }
   }
 }
@@ -141,8 +108,8 @@ TEST_F(ActivityPagesTest, EveryDaySignedMarksAllTakenNoneHighlighted) {
   sign(signDays(), kNoon - 86400);
   auto& p = page<activity::UIActivityCheckIn>();
   for (auto* cell : dayCells(p)) {
-    EXPECT_TRUE(shownNode(*cell, "getIcon")) << cell->day();
-    EXPECT_FALSE(shownNode(*cell, "sprHighlight")) << cell->day();
+    EXPECT_TRUE(shown(*cell, "getIcon")) << cell->day();
+    EXPECT_FALSE(shown(*cell, "sprHighlight")) << cell->day();
   }
 }
 
@@ -202,7 +169,7 @@ TEST_F(ActivityPagesTest, DinnerTakes) {
   testsupport::syncRecord(mirror(), "player", 1, {{"level", Value(1)}, {"acpointGetTime", Value(0)}});
   auto& p = page<activity::UIActivityDinner>();
   // Noon, never taken: the window is open.
-  EXPECT_FALSE(shownNode(p, "lbdesc"));
+  EXPECT_FALSE(shown(p, "lbdesc"));
   ASSERT_TRUE(p.rememberedPoints());
   p.takeFood();
   EXPECT_EQ(toastTexts(), (std::vector<std::string>{"需要整点时在线，才可领取"}));
@@ -261,8 +228,8 @@ TEST_F(ActivityPagesTest, DailySalePackDiscountAndSoldOut) {
                               {{"amount", Value(c.row->first)}, {"refreshTime", Value(c.row->second)}});
     wire->serverClockAt(static_cast<std::int64_t>(kNoon));
     auto& p = page<activity::UIActivitySales>();
-    EXPECT_EQ(shownNode(p, "nodeSoldout"), !c.gift) << c.what;
-    EXPECT_EQ(shownNode(p, "nodeCanbuy"), c.gift.has_value()) << c.what;
+    EXPECT_EQ(shown(p, "nodeSoldout"), !c.gift) << c.what;
+    EXPECT_EQ(shown(p, "nodeCanbuy"), c.gift.has_value()) << c.what;
     if (!c.gift) continue;
     EXPECT_EQ(label(p, "giftName"), *c.gift) << c.what;
     EXPECT_EQ(label(p, "discount"), c.discount) << c.what;
@@ -318,9 +285,9 @@ TEST_F(ActivityPagesTest, FirstPaymentButtonByPaymentAndClaim) {
     player(c.payment, 0);
     if (c.claimed) testsupport::syncRecord(mirror(), "firstpay", 1, {{"amount", Value(*c.claimed)}});
     auto& p = page<activity::UIFirstBlood>();
-    EXPECT_EQ(shownNode(p, "btPurchase"), c.button) << c.what;
+    EXPECT_EQ(shown(p, "btPurchase"), c.button) << c.what;
     EXPECT_EQ(label(p, "lbdesc"), c.text) << c.what;
-    for (double i = 1; i <= 4; ++i) EXPECT_TRUE(shownNode(p, "ndReward", i)) << c.what << i;
+    for (double i = 1; i <= 4; ++i) EXPECT_TRUE(shown(p, "ndReward", i)) << c.what << i;
   }
 }
 
@@ -345,7 +312,7 @@ TEST_F(ActivityPagesTest, AClaimFliesCurrencyAndItemsAndRevealsTheHero) {
   wire->serverSends(tag::Activity_FirstPay, "");
   step(0.1f);
   EXPECT_EQ(flights, (std::vector<std::array<double, 3>>{{4, 100, 1}, {1, 8, 60}, {1, 2, 30000}}));
-  EXPECT_FALSE(shownNode(p, "btPurchase"));
+  EXPECT_FALSE(shown(p, "btPurchase"));
   ASSERT_EQ(RevealStandIn::made.size(), 1u);
   EXPECT_EQ(app::numberField(RevealStandIn::made[0][0], "tmplid"), 514);
   EXPECT_EQ(RevealStandIn::made[0][1], Value(1));
@@ -359,7 +326,7 @@ TEST_F(ActivityPagesTest, ARefusedClaimFloatsAndChangesNothing) {
   p.touch();
   wire->serverSends(tag::Activity_FirstPay, "不能领取");
   EXPECT_TRUE(flights.empty());
-  EXPECT_TRUE(shownNode(p, "btPurchase"));
+  EXPECT_TRUE(shown(p, "btPurchase"));
   EXPECT_EQ(toastTexts().back(), "不能领取");
   EXPECT_FALSE(toasts.shown.back().second);
   EXPECT_TRUE(RevealStandIn::made.empty());
