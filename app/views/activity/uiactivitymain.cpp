@@ -1,4 +1,5 @@
 #include "app/views/activity/uiactivitymain.hpp"
+#include "app/views/activity/pagelist.hpp"
 
 #include <cmath>
 
@@ -86,12 +87,6 @@ bool dinnerFoodTakeable(app::MyApp& app) {
                       acts->dinnerTimes);
 }
 
-void placeList(engine::Node& page, engine::Node* area, app::UtilTableView& list) {
-  list.setDirection(engine::ui::ScrollView::Direction::Vertical);
-  list.setVerticalFillOrder(engine::ui::TableView::VerticalFillOrder::TopDown);
-  (area ? *area : page).addChild(core::Ref<engine::Node>(&list));
-}
-
 std::function<void(const FlyDrop&, engine::Node*)>& rewardFlight() {
   static std::function<void(const FlyDrop&, engine::Node*)> flight;
   return flight;
@@ -152,11 +147,8 @@ void UIActivityMain::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
   nb::onClick(nb::bound(*this, "btnClose"), [this] { closeView(); });
 
-  engine::Node* area = nb::bound(*this, "scrollViewTab");
-  const engine::Size size = area ? area->getContentSize() : engine::Size(kCellWidth, 500);
-  list_ = app::TableViewUtil::CreateTableView(
-      size.width, size.height, {UIActivityMainTab::kViewName}, app::TableViewUtil::CellSize(kCellWidth),
-      app::TableViewUtil::CellSize(kCellHeight), {},
+  list_ = pageList(
+      *this, "scrollViewTab", {kCellWidth, 500}, UIActivityMainTab::kViewName, kCellWidth, kCellHeight,
       [this](engine::Node& cell, const core::Value& row, int) {
         auto* tab = dynamic_cast<UIActivityMainTab*>(&cell);
         const TabRecord* t = tabAt(row);
@@ -170,7 +162,6 @@ void UIActivityMain::onCreate(core::Args args) {
         selIndex_ = static_cast<int>(tab.page.index);
         list_->reloadData();
       });
-  placeList(*this, area, *list_);
 
   UpdateTab();
   app::ViewUtil::ListenPlayerDataChange(

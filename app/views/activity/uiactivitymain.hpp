@@ -92,10 +92,6 @@ std::vector<DropWindow> dropWindows(const std::vector<core::Value>& rows);
 std::optional<std::size_t> openDropWindowNow(app::MyApp& app);
 bool dinnerFoodTakeable(app::MyApp& app);
 
-// A page's list, vertical and filled from the top, in its area (the page
-// itself without one).
-void placeList(engine::Node& page, engine::Node* area, app::UtilTableView& list);
-
 // A reward flying in from a page's node.
 struct FlyDrop {
   double type = 0, param = 0, amount = 0;

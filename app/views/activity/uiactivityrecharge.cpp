@@ -10,6 +10,7 @@
 #include "app/models/activity/activitymgr.hpp"
 #include "app/models/drop/dropmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/views/activity/pagelist.hpp"
 #include "app/views/activity/uiactivitymain.hpp"
 #include "app/views/bag/rewardentries.hpp"
 #include "app/views/base/waitingrequest.hpp"
@@ -105,14 +106,12 @@ void UIActivityRechargeNode::goToStore() { app::sceneViews().open(kStoreView, {}
 void UIActivityRecharge::onCreate(core::Args args) {
   reDataId_ = core::arg(args, 0).numberOr(0);
   app::ViewUtil::BindComponent(*this);
-  engine::Node* area = nb::bound(*this, "panellist");
-  const engine::Size size = area ? area->getContentSize() : engine::Size(kRowWidth, kRowHeight * 4);
-  list_ = app::TableViewUtil::CreateTableView(
-      size.width, size.height, {UIActivityRechargeNode::kViewName}, app::TableViewUtil::CellSize(kRowWidth),
-      app::TableViewUtil::CellSize(kRowHeight), {}, [](engine::Node& cell, const core::Value& row, int) {
+  list_ = pageList(
+      *this, "panellist", {kRowWidth, kRowHeight * 4}, UIActivityRechargeNode::kViewName, kRowWidth, kRowHeight,
+      [](engine::Node& cell, const core::Value& row, int) {
         if (auto* node = dynamic_cast<UIActivityRechargeNode*>(&cell)) node->onUpdate(row);
-      });
-  placeList(*this, area, *list_);
+      },
+      nullptr);
   app::ViewUtil::ListenPlayerDataChange(this, {"player", "recharge"},
                                         [this](const core::Value&, const core::Value&) { onUpdateRecharge(); });
   onUpdateRecharge();

@@ -16,6 +16,7 @@
 #include "app/models/activity/logicglobaldef.hpp"
 #include "app/models/currency/currencymanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/views/activity/pagelist.hpp"
 #include "app/views/activity/uiactivitymain.hpp"
 #include "app/views/base/hint/hintbase.hpp"
 #include "app/views/base/secondaryview.hpp"
@@ -145,18 +146,14 @@ void UIPurchase::onCreate(core::Args args) {
   type_ = core::wholeOr(core::arg(args, 1), 1);
   app::ViewUtil::BindComponent(*this);
 
-  engine::Node* area = nb::bound(*this, "tableView");
-  const engine::Size size = area ? area->getContentSize() : engine::Size(kCellSize, kCellSize);
-  list_ = app::TableViewUtil::CreateTableView(
-      size.width, size.height, {UIPurchaseNode::kViewName}, app::TableViewUtil::CellSize(kCellSize),
-      app::TableViewUtil::CellSize(kCellSize), {},
+  list_ = pageList(
+      *this, "tableView", {kCellSize, kCellSize}, UIPurchaseNode::kViewName, kCellSize, kCellSize,
       [](engine::Node& cell, const core::Value& tmpl, int) {
         if (auto* node = dynamic_cast<UIPurchaseNode*>(&cell)) node->onUpdate(tmpl);
       },
       [this](const core::Value& tmpl, int, engine::Node&) {
         if (tmpl.isTable()) getApp().manager<ActivityManager>()->DoPaymentBuy(tmpl);
       });
-  placeList(*this, area, *list_);
 
   app::ViewUtil::ListenPlayerDataChange(this, {"player"},
                                         [this](const core::Value&, const core::Value&) { onUpdatePayment(); });
