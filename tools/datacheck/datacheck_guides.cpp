@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/common/scripthosts.hpp"
 #include "app/controls/common/serialize.hpp"
 #include "core/table.hpp"
 #include "tools/datacheck/datacheck.hpp"
@@ -55,6 +56,8 @@ int checkGuides(const std::string& configDir, std::ostream& out, std::ostream& e
     return 2;
   }
   useLanguageOf(configDir);
+  // Step filters name what the client binds (AppStatic, its modules).
+  app::registerScriptHosts();
   const fs::path folder = fs::path(configDir) / "guides";
   std::vector<std::string> names;
   if (fs::is_directory(folder))

@@ -105,7 +105,7 @@ TEST_F(EventGiftsTest, CountsMasksAndTheGreyedButton) {
   EXPECT_EQ(label(p, "lbCostNum", 4), "30") << "a currency piece counts what the cost check counts";
   EXPECT_FALSE(greyed(p, "btLingqu"));
   tap(*app::ViewUtil::BoundNode(p, "btLingqu"));
-  EXPECT_EQ(wire->sent(tag::Activity_JingDongCard), (std::vector<std::string>{"1210[5]"}));
+  EXPECT_EQ(wire->sent(tag::Activity_JingDongCard), (std::vector<std::string>{"1214[5]"}));
   wire->serverSends(tag::Activity_JingDongCard, "");
   p.exchange();
   wire->serverSends(tag::Activity_JingDongCard, "碎片不足");
@@ -207,7 +207,7 @@ TEST_F(EventGiftsTest, CodesSentAsTypedAndEveryRefusalReadsTheSame) {
     EXPECT_EQ(toastTexts(), c.sent ? std::vector<std::string>{} : std::vector<std::string>{"请输入正确的兑换码"})
         << c.what;
   }
-  EXPECT_EQ(wire->sent(tag::Activity_GiftCode), (std::vector<std::string>{"1211[   ]"}));
+  EXPECT_EQ(wire->sent(tag::Activity_GiftCode), (std::vector<std::string>{"1215[   ]"}));
   codeReply("兑换码已使用", std::nullopt);
   EXPECT_EQ(toastTexts(), (std::vector<std::string>{"请输入正确的兑换码"}));
   EXPECT_EQ(box(p).getText(), "   ") << "a refusal keeps the text";

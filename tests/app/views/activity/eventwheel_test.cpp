@@ -250,7 +250,7 @@ TEST_F(EventWheelTest, OneSpinChasesFromAFixedStartAndRestsOnTheNamedSlotWithOne
   wheel({.todaytimes = 1});
   auto& p = page<UIActivityBigWheel>();
   tap(*app::ViewUtil::BoundNode(p, "btChou"));
-  EXPECT_EQ(wire->sent(tag::Activity_BigWheel_ReqWheel), (std::vector<std::string>{"1208[0]"}));
+  EXPECT_EQ(wire->sent(tag::Activity_BigWheel_ReqWheel), (std::vector<std::string>{"1212[0]"}));
   EXPECT_TRUE(p.wheeling());
   EXPECT_EQ(layers(), 1);
   // The reply comes at step 5 (frame 17): slot 10.
@@ -378,7 +378,7 @@ TEST_F(EventWheelTest, SpinCostsWhileAChaseRunsAndTenSpins) {
 
   views.opened.clear();
   p.spinTen();
-  EXPECT_EQ(wire->sent(tag::Activity_BigWheel_ReqWheel).back(), "1208[1]");
+  EXPECT_EQ(wire->sent(tag::Activity_BigWheel_ReqWheel).back(), "1212[1]");
   EXPECT_FALSE(p.wheeling()) << "ten spins run no chase";
   EXPECT_EQ(layers(), 0);
   spinReply({3, 1, 1, 1, 100, 9, 1, 7, 30, 14, 1, 9, 4});
@@ -391,7 +391,7 @@ TEST_F(EventWheelTest, AFreeSpinChecksNoCost) {
   wheel({.todaytimes = 1});
   auto& p = page<UIActivityBigWheel>();
   p.spinOne();
-  EXPECT_EQ(wire->sent(tag::Activity_BigWheel_ReqWheel), (std::vector<std::string>{"1208[0]"}));
+  EXPECT_EQ(wire->sent(tag::Activity_BigWheel_ReqWheel), (std::vector<std::string>{"1212[0]"}));
   EXPECT_TRUE(opened().empty());
 }
 
@@ -409,7 +409,7 @@ TEST_F(EventWheelTest, ChestClaimsAskTheServerOnlyWhenReached) {
   EXPECT_TRUE(wire->sent(tag::Activity_BigWheel_GetTimesReward).empty());
 
   views.opened[1].args.at(2).asCallable().call({});
-  EXPECT_EQ(wire->sent(tag::Activity_BigWheel_GetTimesReward), (std::vector<std::string>{"1209[1]"}));
+  EXPECT_EQ(wire->sent(tag::Activity_BigWheel_GetTimesReward), (std::vector<std::string>{"1213[1]"}));
   wire->serverSends(tag::Activity_BigWheel_GetTimesReward, "");
   EXPECT_EQ(rewardPopups(), (std::vector<std::vector<std::array<double, 3>>>{{{1, 11, 10000}}}));
 

@@ -109,7 +109,8 @@ class ActivityMainRealPagesTest : public ActivityMainTest {
 TEST_F(ActivityMainTest, ANewPlayerSeesSignFirstAndSelectedNeverTheDailySale) {
   player(0, 0);
   auto& w = open();
-  EXPECT_EQ(names(w), (std::vector<std::string>{"firstblood", "sign", "dinner", "growup", "card", "code"}));
+  EXPECT_EQ(names(w),
+            (std::vector<std::string>{"firstblood", "sign", "dinner", "growup", "card", "code", "jingdongcard"}));
   EXPECT_EQ(w.SelIndex(), 1);
   EXPECT_EQ(shown(w), "firstblood");
   ASSERT_EQ(PageStandIn::made.size(), 1u);
@@ -126,35 +127,35 @@ TEST_F(ActivityMainTest, ListingCases) {
   const std::vector<Case> cases = {
       {"every day signed",
        [this] { sign(double(signDays()), activityviewtest::kNoon - 86400); },
-       {"firstblood", "dinner", "growup", "card", "code"}},
+       {"firstblood", "dinner", "growup", "card", "code", "jingdongcard"}},
       {"first pay taken",
        [this] {
          testsupport::syncRecord(mirror(), "firstpay", 1, {{"amount", Value(1)}});
        },
-       {"sign", "dinner", "growup", "card", "code"}},
+       {"sign", "dinner", "growup", "card", "code", "jingdongcard"}},
       {"every tier taken",
        [this] {
          const auto tiers = app_->manager<activity::ActivityManager>()->GetGrowupPlanlist().size();
          testsupport::syncRecord(mirror(), "paygrowplan", 1, {{"taken", Value(double((1u << tiers) - 1))}});
        },
-       {"firstblood", "sign", "dinner", "card", "code"}},
+       {"firstblood", "sign", "dinner", "card", "code", "jingdongcard"}},
       {"review build",
        [this] { app_->manager<login::LoginManager>()->isExamine = true; },
-       {"firstblood", "sign", "dinner", "growup", "card"}},
+       {"firstblood", "sign", "dinner", "growup", "card", "jingdongcard"}},
       {"aim open and running",
        [this] {
          testsupport::FuncOpenGuideStandIn::open.insert(5);
          testsupport::syncRecord(mirror(), "aimTask", 1,
                                  {{"tmplId", Value(2)}, {"endTime", Value(double(activityviewtest::kNoon + 60))}});
        },
-       {"firstblood", "sign", "dinner", "aim", "growup", "card", "code"}},
+       {"firstblood", "sign", "dinner", "aim", "growup", "card", "code", "jingdongcard"}},
       {"wheel's class test says show",
        [] {
          app::Tab::PageClass cls;
          cls.IsShowing = [] { return true; };
          app::Tab::setPageClass("activity.uiactivitybigwheel", cls);
        },
-       {"firstblood", "sign", "dinner", "growup", "card", "code", "bigwheel"}},
+       {"firstblood", "sign", "dinner", "growup", "card", "code", "bigwheel", "jingdongcard"}},
   };
   for (const Case& c : cases) {
     TearDown();
@@ -288,7 +289,10 @@ TEST_F(ActivityMainTest, OneTabPerRunningRechargeRecordByActId) {
     EXPECT_EQ(w.pageView()->getParent(), app::ViewUtil::BoundNode(w, "nodeRecharge"));
   }
   // A record gone: an empty label and no dot.
-  const activity::TabRecord gone = w.tabs().back();
+  activity::TabRecord gone;
+  for (const auto& t : w.tabs())
+    if (t.reDataId) gone = t;
+  ASSERT_TRUE(gone.reDataId);
   mirror().DeletePlayerData("recharge", *gone.reDataId);
   EXPECT_EQ(activity::UIActivityMainTab::label(*app_, gone), "");
   EXPECT_FALSE(w.TabHasDot(gone));
