@@ -1,8 +1,8 @@
 #include "app/views/activity/registration.hpp"
 
-#include "app/views/activity/uiactivitycard.hpp"
 #include "app/views/activity/uiactivityaim.hpp"
 #include "app/views/activity/uiactivitybigwheel.hpp"
+#include "app/views/activity/uiactivitycard.hpp"
 #include "app/views/activity/uiactivitycheckin.hpp"
 #include "app/views/activity/uiactivitycode.hpp"
 #include "app/views/activity/uiactivitydinner.hpp"

@@ -17,12 +17,12 @@
 #include "app/views/activity/uiactivityrecharge.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "native/msgtag.hpp"
-#include "tests/support/tutorial_stand_in.hpp"
 #include "tests/app/controls/message/wire.hpp"
 #include "tests/app/views/activity/activityviews_fixture.hpp"
 #include "tests/support/log_capture.hpp"
 #include "tests/support/settle_loads.hpp"
 #include "tests/support/stand_ins.hpp"
+#include "tests/support/tutorial_stand_in.hpp"
 
 namespace {
 
