@@ -81,7 +81,7 @@ void CombatScene::onCreate(core::Args args) {
   app::pauseTutorial(true, kGuideTag);
   std::weak_ptr<bool> alive = alive_;
   guideScheduleId_ = engine::Director::instance().scheduler().schedule(
-      [this, alive](float) {
+      [alive](float) {
         if (alive.expired() || !app::ViewUtil::FindSceneView(kViewName)) return;
         app::pauseTutorial(false, kGuideTag);
       },

@@ -43,7 +43,7 @@ class TestPanel : public editor::PropertyPanel {
 
  protected:
   editor::RecordSet& set() const {
-    BuffEditor& m = *getApp().manager<BuffEditor>();
+    BuffEditor& m = *this->getApp().template manager<BuffEditor>();
     return Effects ? m.effects : m.triggers;
   }
   Value record() const override { return set().selected(); }
