@@ -480,12 +480,14 @@ TEST_F(EventWheelTest, ChestPopupRowStarsAndButtons) {
   EXPECT_FALSE(shown(equip, "starGray", 3));
   for (std::size_t i = 1; i < 4; ++i) EXPECT_FALSE(shown(*two.entries()[i], "lyStar")) << i;
   EXPECT_TRUE(greyed(two, "btOpen"));
+  core::Ref<UIChest> keepTwo(&two);  // read after it closes
   tap(*app::ViewUtil::BoundNode(two, "btOpen"));
   step(0.5f);
   EXPECT_EQ(ran, 1) << "a greyed open button still runs the action";
   EXPECT_EQ(two.getParent(), nullptr) << "and closes";
 
   UIChest& bare = open(chestRow({{1, 1, 5}}), true, false);
+  core::Ref<UIChest> keepBare(&bare);
   tap(*app::ViewUtil::BoundNode(bare, "btOpen"));
   step(0.5f);
   EXPECT_EQ(bare.getParent(), nullptr) << "without an action the button only closes";
