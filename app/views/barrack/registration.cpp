@@ -4,6 +4,7 @@
 #include "app/views/barrack/barrackdrawresult.hpp"
 #include "app/views/barrack/barracklist.hpp"
 #include "app/views/barrack/barrackscene.hpp"
+#include "app/views/barrack/uibarrackdecompose.hpp"
 #include "app/views/barrack/uibarrackdrawshop.hpp"
 #include "app/views/barrack/uibarrackshop.hpp"
 
@@ -15,6 +16,7 @@ void registerBarrackViews() {
   registerBarrackDrawResult();
   registerBarrackList();
   registerUIBarrackDrawShop();
+  registerUIBarrackDecompose();
   registerUIBarrackShop();
 }
 
