@@ -180,7 +180,11 @@ void MapScene::onCreate(core::Args args) {
   });
   if (engine::Node* orders = bound(*this, "btOrders"); orders && viewRegistered("base.view.uiemptyview")) {
     core::Ref<engine::Node> circle = app::ViewUtil::CreateUIView(*orders, kTaskCircle, "loop");
-    if (circle) circle->setScale(1.1f);
+    if (circle) {
+      const engine::Size size = orders->getContentSize();
+      circle->setPosition({size.width / 2, size.height / 2});
+      circle->setScale(1.1f);
+    }
   }
   (void)war;
   addHandler(engine::Node::Event::Cleanup, [this] { onCleanup(); });

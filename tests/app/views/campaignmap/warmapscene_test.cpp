@@ -143,6 +143,14 @@ TEST_F(WarMapScene, BuildsTheMapLeavesOneWayBackAndRunsTheInitFunctionOnce) {
   seconds(0.4);
   EXPECT_EQ(GuideStandIn::pauses.back(), "-campaignmapscene");
   EXPECT_TRUE(s.triggerGuide);
+  // The quest circle loops on the orders button, centred on it.
+  engine::Node* orders = node("btOrders");
+  ASSERT_NE(orders, nullptr);
+  ASSERT_FALSE(orders->getChildren().empty());
+  const engine::Node& circle = *orders->getChildren().back();
+  EXPECT_FLOAT_EQ(circle.getPosition().x, orders->getContentSize().width / 2);
+  EXPECT_FLOAT_EQ(circle.getPosition().y, orders->getContentSize().height / 2);
+  EXPECT_FLOAT_EQ(circle.getScale(), 1.1f);
   // A second build does not run it again.
   scene_->removeChild(scene.get());
   build();
