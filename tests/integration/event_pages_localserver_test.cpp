@@ -10,6 +10,7 @@
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/component/tableviewutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
+#include "app/controls/message/messagedelegate.hpp"
 #include "app/models/activity/registration.hpp"
 #include "app/models/task/registration.hpp"
 #include "app/views/activity/registration.hpp"
@@ -94,6 +95,10 @@ TEST_F(EventPagesOverLoopback, SpinsRestOnTheServersSlotTenSpinsAndAChestClaim) 
     server.setVar("wheelPos", pos);
     views.opened.clear();
     wheel.spinOne();
+    // The reply first, network only: the chase's own frame limit must not
+    // run out on a slow machine before the server has answered.
+    ASSERT_TRUE(loopback::pumpUntil([] { return !app::MessageDelegate::isWaiting(tag::Activity_BigWheel_ReqWheel); }))
+        << pos;
     ASSERT_TRUE(until([&] {
       if (wheel.litSlot()) lastLit = wheel.litSlot();
       return !wheel.wheeling();
