@@ -61,12 +61,6 @@ class ChatLoopback : public loopback::ScreenLoopback {
     data().m_nPlayerID = core::Value(kPlayer);
     return in;
   }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      native::NetWork::instance().poll();
-      frame();
-    }
-  }
   chat::UIChatMain& openWindow() {
     const core::Value parent{scene_};
     window_ = app_->createView(chat::UIChatMain::kViewName, core::Args(&parent, 1));

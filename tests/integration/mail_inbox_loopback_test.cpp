@@ -52,12 +52,6 @@ class MailInboxLoopback : public loopback::ScreenLoopback {
     data().m_nPlayerID = core::Value(kPlayer);
     return in;
   }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      native::NetWork::instance().poll();
-      frame();
-    }
-  }
   mail::UIMail& openInbox() {
     const core::Value parent{scene_};
     inbox_ = app_->createView(mail::UIMail::kViewName, core::Args(&parent, 1));

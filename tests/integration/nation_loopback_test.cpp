@@ -82,12 +82,6 @@ class NationLoopback : public loopback::ScreenLoopback {
     if (!made_.back()->getParent()) scene_->addChild(made_.back());
     return *dynamic_cast<V*>(made_.back().get());
   }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      native::NetWork::instance().poll();
-      frame();
-    }
-  }
   bool until(const std::function<bool()>& done) {
     return pumpUntil([&] {
       frame();

@@ -64,6 +64,13 @@ class ScreenLoopback : public ModelLoopback {
     engine::assets::TextureCache::instance().waitForLoads();
     engine::Director::instance().step(1.0f / 60);
   }
+  // n frames, the network pumped before each.
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      native::NetWork::instance().poll();
+      frame();
+    }
+  }
   // Frames, with the network pumped, until no reply of that number is awaited.
   bool replied(int number) {
     return pumpUntil([&] {

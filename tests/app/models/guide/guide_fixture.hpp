@@ -33,6 +33,7 @@
 #include "packages/mvc/viewbase.hpp"
 #include "tests/support/app_reset.hpp"
 #include "tests/support/playerdata_rows.hpp"
+#include "tests/support/scene_app_test.hpp"
 #include "tests/support/stand_ins.hpp"
 
 namespace guidetest {
@@ -148,12 +149,10 @@ inline void registerFixtureManagers(testsupport::StandIns& standIns) {
       });
 }
 
-class GuideFixture : public ::testing::Test {
+class GuideFixture : public testsupport::SceneAppTest {
  protected:
   void SetUp() override {
-    testsupport::resetAppSingletons();
-    native::NetWork::instance().reset();
-    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR});
+    freshStart();
     StepViewStandIn::made.clear();
     StepViewStandIn::droppedQuietly.clear();
     StepViewStandIn::completes = 0;
@@ -162,7 +161,6 @@ class GuideFixture : public ::testing::Test {
     PlotStandIn::answer = nullptr;
     PlotStandIn::asked = 0;
     PlotStandIn::forced.clear();
-    playerdata::registerPlayerDataMgr();
     registerFixtureManagers(standIns_);
     standIns_.manager<PlotStandIn>(plot::PlotMgr::kKey)
         .view<StepViewStandIn>("guide.uiguidetask")
@@ -171,19 +169,9 @@ class GuideFixture : public ::testing::Test {
         .view<ScreenView>("probe.other")
         .view<ScreenView>("probe.popup")
         .service<app::Toasts>(toasts);
-    app_ = app::MyApp::create();
-    data().setDataStruct(native::playerdata::parseSchema(testsupport::shippedSchema(), "schema"));
-    data().resetData();
-    scene_ = engine::Node::create();
-    engine::Director::instance().runWithScene(scene_);
-  }
-  void TearDown() override {
-    engine::Director::instance().reset();
-    native::NetWork::instance().reset();
-    testsupport::dropApp(app_);
+    makeApp();
   }
 
-  playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
   guide::GuideMgr& guide() { return *app_->manager<guide::GuideMgr>(); }
   // One "task" row.
   void row(double dataId, double tmplId, double value, double complete = 0) {
@@ -216,8 +204,6 @@ class GuideFixture : public ::testing::Test {
   }
 
   testsupport::RecordingToasts toasts;
-  core::Ref<app::MyApp> app_;
-  core::Ref<engine::Node> scene_;
 
  private:
   testsupport::StandIns standIns_;

@@ -23,6 +23,7 @@
 #include "tests/support/app_reset.hpp"
 #include "tests/support/log_capture.hpp"
 #include "tests/support/playerdata_rows.hpp"
+#include "tests/support/scene_app_test.hpp"
 #include "tests/support/stand_ins.hpp"
 
 namespace {
@@ -126,14 +127,11 @@ class PlotViewStandIn final : public app::ViewBase {
   static inline std::vector<double> made;
 };
 
-class PlotMgrTest : public ::testing::Test {
+class PlotMgrTest : public testsupport::SceneAppTest {
  protected:
   void SetUp() override {
-    testsupport::resetAppSingletons();
-    native::NetWork::instance().reset();
-    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR});
+    freshStart();
     PlotViewStandIn::made.clear();
-    playerdata::registerPlayerDataMgr();
     standIns_.view<PlotViewStandIn>(plot::PlotMgr::kViewName)
         .view<app::ViewBase>("city.uicity")
         .view<app::ViewBase>("campaignmap.mapscene")
@@ -142,18 +140,8 @@ class PlotMgrTest : public ::testing::Test {
           o.reader = app::configFolderReader(std::string(GAME_FIXTURES_DIR) + "/plot/config");
           return core::Ref<app::ManagerBase>(new plot::PlotMgr(app, key, std::move(o)));
         });
-    app_ = app::MyApp::create();
-    data().setDataStruct(native::playerdata::parseSchema(testsupport::shippedSchema(), "schema"));
-    data().resetData();
-    scene_ = engine::Node::create();
-    engine::Director::instance().runWithScene(scene_);
+    makeApp();
   }
-  void TearDown() override {
-    engine::Director::instance().reset();
-    native::NetWork::instance().reset();
-    testsupport::dropApp(app_);
-  }
-  playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
   plot::PlotMgr& plots() { return *app_->manager<plot::PlotMgr>(); }
   void show(const char* name) {
     core::Ref<app::ViewBase> v = app_->createView(name);
@@ -164,8 +152,6 @@ class PlotMgrTest : public ::testing::Test {
                             {{"cityPlotId", core::Value(city)}, {"worldPlotId", core::Value(world)}});
   }
 
-  core::Ref<app::MyApp> app_;
-  core::Ref<engine::Node> scene_;
   testsupport::StandIns standIns_;
 };
 

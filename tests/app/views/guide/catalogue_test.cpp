@@ -26,6 +26,7 @@
 #include "packages/mvc/viewbase.hpp"
 #include "tests/support/app_reset.hpp"
 #include "tests/support/playerdata_rows.hpp"
+#include "tests/support/scene_app_test.hpp"
 #include "tests/support/stand_ins.hpp"
 
 namespace {
@@ -43,14 +44,11 @@ class MadeView final : public app::ViewBase {
   static inline std::vector<std::string> made;
 };
 
-class CatalogueTest : public ::testing::Test {
+class CatalogueTest : public testsupport::SceneAppTest {
  protected:
   void SetUp() override {
-    testsupport::resetAppSingletons();
-    native::NetWork::instance().reset();
-    engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR});
+    freshStart();
     MadeView::made.clear();
-    playerdata::registerPlayerDataMgr();
     task::registerTaskMgr();
     guide::registerGuideMgr();
     guide::defineGuideDataModules();
@@ -58,25 +56,13 @@ class CatalogueTest : public ::testing::Test {
     app::ViewUtil::registerViewUtilBinding();
     app::ViewUtil::registerViewUtilNodes();
     standIns_.view<MadeView>("task.uitask").service<app::Toasts>(toasts);
-    app_ = app::MyApp::create();
-    data().setDataStruct(native::playerdata::parseSchema(testsupport::shippedSchema(), "schema"));
-    data().resetData();
-    scene_ = engine::Node::create();
-    engine::Director::instance().runWithScene(scene_);
+    makeApp();
   }
-  void TearDown() override {
-    engine::Director::instance().reset();
-    native::NetWork::instance().reset();
-    testsupport::dropApp(app_);
-  }
-  playerdata::PlayerDataMgr& data() { return *app_->manager<playerdata::PlayerDataMgr>(); }
   task::TaskMgr& tasks() { return *app_->manager<task::TaskMgr>(); }
   guide::GuideMgr& guides() { return *app_->manager<guide::GuideMgr>(); }
   void goTo(double quest) { tasks().DoTaskTmplGoTo(field(tasks().GetTaskTmpl(quest), "goto")); }
 
   testsupport::RecordingToasts toasts;
-  core::Ref<app::MyApp> app_;
-  core::Ref<engine::Node> scene_;
   testsupport::StandIns standIns_;
 };
 
