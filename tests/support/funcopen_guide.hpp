@@ -7,24 +7,20 @@
 
 #include <set>
 
-#include "app/controls/common/services/tutorial.hpp"
 #include "core/callable.hpp"
 #include "packages/mvc/managerbase.hpp"
+#include "tests/support/tutorial_stand_in.hpp"
 
 namespace testsupport {
 
-class FuncOpenGuideStandIn final : public app::Tutorial {
+class FuncOpenGuideStandIn final : public testsupport::TutorialStandIn {
  public:
   static inline std::set<double> open;
   static FuncOpenGuideStandIn& instance() {
     static FuncOpenGuideStandIn s;
     return s;
   }
-  void trigger() override {}
-  void pauseTrigger(bool, const std::string&, engine::Node*) override {}
-  void onGuideViewClose(engine::Node*) override {}
   bool isFuncOpen(double funcId) override { return open.count(funcId) > 0; }
-  void addClientGuide(const core::Value&) override {}
 };
 
 // "guide.guidemgr" as data asks it: IsFuncOpen(id) from the same set.

@@ -11,7 +11,6 @@
 
 #include "app/controls/common/services/battles.hpp"
 #include "app/controls/common/services/questresume.hpp"
-#include "app/controls/common/services/tutorial.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/task/taskmgr.hpp"
@@ -23,6 +22,7 @@
 #include "packages/mvc/managerbase.hpp"
 #include "packages/mvc/myapp.hpp"
 #include "packages/mvc/viewbase.hpp"
+#include "tests/support/tutorial_stand_in.hpp"
 
 namespace testsupport {
 
@@ -57,7 +57,7 @@ class CombatStandIn final : public app::Battles {
 // onGuideViewClose (view) logs the view in `closed`; the current one is
 // cleared and the chain runs again at the next frame, another is logged as
 // "task guide close with diff guide". The doors' holds do nothing.
-class GuideStandIn final : public app::Tutorial {
+class GuideStandIn final : public testsupport::TutorialStandIn {
  public:
   static inline int triggers = 0;
   static inline bool chain = false;
@@ -81,7 +81,6 @@ class GuideStandIn final : public app::Tutorial {
     ++triggers;
     if (chain) later();
   }
-  void pauseTrigger(bool, const std::string&, engine::Node*) override {}
   void onGuideViewClose(engine::Node* view) override {
     closed.push_back(view);
     if (view && view == current.get()) {
@@ -91,8 +90,6 @@ class GuideStandIn final : public app::Tutorial {
       log.push_back("task guide close with diff guide");
     }
   }
-  bool isFuncOpen(double) override { return false; }
-  void addClientGuide(const core::Value&) override {}
 
  private:
   static void later() {

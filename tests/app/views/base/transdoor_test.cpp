@@ -9,6 +9,7 @@
 #include "packages/mvc/transitionutil.hpp"
 #include "packages/resource/res.hpp"
 #include "tests/packages/mvc/mvc_fixture.hpp"
+#include "tests/support/tutorial_stand_in.hpp"
 
 using app::SceneStack;
 using app::TransDoor;
@@ -67,7 +68,7 @@ struct BrokenResScene : SceneView {
 };
 
 // Records what the doors ask of the tutorial.
-struct GuideRecorder : app::Tutorial {
+struct GuideRecorder : testsupport::TutorialStandIn {
   static inline std::vector<std::string> calls;
   static inline engine::Node* pausedOn = nullptr;
   static GuideRecorder& instance() {
@@ -79,9 +80,6 @@ struct GuideRecorder : app::Tutorial {
     pausedOn = owner;
   }
   void trigger() override { calls.push_back("Trigger"); }
-  void onGuideViewClose(engine::Node*) override {}
-  bool isFuncOpen(double) override { return false; }
-  void addClientGuide(const Value&) override {}
 };
 
 class TransDoorTest : public mvctest::MvcTest {

@@ -17,6 +17,7 @@
 #include "packages/mvc/managerbase.hpp"
 #include "tests/app/models/campaignmap/campaignmap_fixture.hpp"
 #include "tests/support/settle_loads.hpp"
+#include "tests/support/tutorial_stand_in.hpp"
 
 namespace campaignmapviewtest {
 
@@ -69,7 +70,7 @@ class MarkerStandIn final : public app::ViewBase {
 
 // The tutorial: holds as "+tag" and "-tag", client guides kept; isFuncOpen
 // for the functions in `open`.
-class GuideStandIn final : public app::Tutorial {
+class GuideStandIn final : public testsupport::TutorialStandIn {
  public:
   static inline std::vector<std::string> pauses;
   static inline std::set<double> open;
@@ -78,11 +79,9 @@ class GuideStandIn final : public app::Tutorial {
     static GuideStandIn s;
     return s;
   }
-  void trigger() override {}
   void pauseTrigger(bool hold, const std::string& tag, engine::Node*) override {
     pauses.push_back((hold ? "+" : "-") + tag);
   }
-  void onGuideViewClose(engine::Node*) override {}
   bool isFuncOpen(double funcId) override { return open.count(funcId) > 0; }
   void addClientGuide(const core::Value& guide) override { clientGuides.push_back(guide); }
 };

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "app/controls/common/services/questresume.hpp"
-#include "app/controls/common/services/tutorial.hpp"
 #include "app/controls/common/services/wartutorial.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
@@ -25,10 +24,11 @@
 #include "engine/node.hpp"
 #include "packages/mvc/managerbase.hpp"
 #include "packages/mvc/myapp.hpp"
+#include "tests/support/tutorial_stand_in.hpp"
 
 namespace citytest {
 
-class GuideMgrStandIn final : public app::Tutorial {
+class GuideMgrStandIn final : public testsupport::TutorialStandIn {
  public:
   static inline std::set<std::string> paused;
   static inline int passes = 0;
@@ -50,9 +50,6 @@ class GuideMgrStandIn final : public app::Tutorial {
     }
     release(tag);
   }
-  void onGuideViewClose(engine::Node*) override {}
-  bool isFuncOpen(double) override { return false; }
-  void addClientGuide(const core::Value&) override {}
   static void reset() {
     paused.clear();
     passes = 0;

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/controls/common/services/tutorial.hpp"
 #include "app/models/combat/control/combatmanager.hpp"
 #include "app/views/combat/hud/hudlink.hpp"
 #include "app/views/combat/result/uicombatresult.hpp"
@@ -19,6 +18,7 @@
 #include "packages/mvc/managerbase.hpp"
 #include "packages/mvc/myapp.hpp"
 #include "packages/mvc/viewbase.hpp"
+#include "tests/support/tutorial_stand_in.hpp"
 
 namespace combatviewtest {
 
@@ -96,19 +96,15 @@ struct ResultStandIn final : app::ViewBase {
   }
 };
 
-struct GuideStandIn final : app::Tutorial {
+struct GuideStandIn final : testsupport::TutorialStandIn {
   static inline std::vector<std::string> pauses;
   static GuideStandIn& instance() {
     static GuideStandIn s;
     return s;
   }
-  void trigger() override {}
   void pauseTrigger(bool hold, const std::string& tag, engine::Node*) override {
     pauses.push_back((hold ? "pause " : "resume ") + tag);
   }
-  void onGuideViewClose(engine::Node*) override {}
-  bool isFuncOpen(double) override { return false; }
-  void addClientGuide(const core::Value&) override {}
 };
 
 inline void resetStandIns() {

@@ -46,12 +46,13 @@
 #include "tests/support/settle_loads.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tests/support/touches.hpp"
+#include "tests/support/tutorial_stand_in.hpp"
 
 namespace soldierviewtest {
 
 // The tutorial as the soldier screens ask it: which functions are open,
 // and the chain told that a guide view went.
-class GuideStandIn final : public app::Tutorial {
+class GuideStandIn final : public testsupport::TutorialStandIn {
  public:
   static inline std::set<double> open;
   // The views handed back to the chain, in order.
@@ -60,11 +61,8 @@ class GuideStandIn final : public app::Tutorial {
     static GuideStandIn s;
     return s;
   }
-  void trigger() override {}
-  void pauseTrigger(bool, const std::string&, engine::Node*) override {}
   void onGuideViewClose(engine::Node* view) override { closedViews.push_back(view); }
   bool isFuncOpen(double funcId) override { return open.count(funcId) > 0; }
-  void addClientGuide(const core::Value&) override {}
 };
 
 // The city the soldier screens read: the barracks (building 60) and the

@@ -24,6 +24,7 @@
 #include "native/msgtag.hpp"
 #include "tests/app/models/team/team_fixture.hpp"
 #include "tests/app/views/soldier/soldierviews_fixture.hpp"
+#include "tests/support/tutorial_stand_in.hpp"
 
 namespace troopstest {
 
@@ -98,7 +99,7 @@ class HeadStandIn final : public app::ViewBase {
 };
 
 // The tutorial engine: counts its trigger passes.
-class TroopsGuideStandIn final : public app::Tutorial {
+class TroopsGuideStandIn final : public testsupport::TutorialStandIn {
  public:
   static inline int triggers = 0;
   static TroopsGuideStandIn& instance() {
@@ -106,10 +107,7 @@ class TroopsGuideStandIn final : public app::Tutorial {
     return s;
   }
   void trigger() override { ++triggers; }
-  void pauseTrigger(bool, const std::string&, engine::Node*) override {}
-  void onGuideViewClose(engine::Node*) override {}
   bool isFuncOpen(double) override { return true; }
-  void addClientGuide(const core::Value&) override {}
 };
 
 class TroopsFixture : public soldierviewtest::SoldierViewsFixture {
