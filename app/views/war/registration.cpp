@@ -8,6 +8,7 @@
 #include "app/views/war/uiwarbattlerank.hpp"
 #include "app/views/war/uiwarbattleteam.hpp"
 #include "app/views/war/uiwarbattleui.hpp"
+#include "app/views/war/uiwarbattlewatch.hpp"
 #include "app/views/war/uiwarcityrank.hpp"
 #include "app/views/war/uiwaroutwardnode.hpp"
 #include "app/views/war/uiwarresult.hpp"
@@ -28,4 +29,5 @@ void war::registerWarViews() {
   registerSelectCountryViews();
   registerSeasonNoticeViews();
   registerUIHintCityWar();
+  registerUIWarBattleWatch();
 }
