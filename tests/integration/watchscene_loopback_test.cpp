@@ -3,8 +3,9 @@
 // battles of one city; a stand-in watch view plays both in turn on the
 // watch scene to the result (the second on another map), and a stand-in
 // war battle view plays the first on the tiny scene under a server clock
-// 12 s ahead. Each battle logs what its headless run logs. Pictures at
-// loading, mid-battle and between battles.
+// 12 s ahead. Each battle logs what its headless run logs. The fight
+// watch itself plays both over the city's queues to the result dialog.
+// Pictures at loading, mid-battle and between battles.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
@@ -26,6 +28,9 @@
 #include "app/views/combat/hud/uicombat.hpp"
 #include "app/views/combat/result/uicombatresult.hpp"
 #include "app/views/combat/watch/warscenes.hpp"
+#include "app/views/war/registration.hpp"
+#include "app/views/war/uiwarbattlewatch.hpp"
+#include "app/views/war/uiwarresult.hpp"
 #include "core/table.hpp"
 #include "engine/director.hpp"
 #include "engine/render/scene_renderer.hpp"
@@ -41,6 +46,8 @@
 #include "tests/support/combat_stand_ins.hpp"
 #include "tests/support/log_capture.hpp"
 #include "tests/support/pictures.hpp"
+#include "tests/support/playerdata_rows.hpp"
+#include "tests/support/name_stand_ins.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tools/localserver/localserver.hpp"
 
@@ -49,6 +56,7 @@ namespace {
 using combat::CombatManager;
 using combatview::CombatTinyScene;
 using combatview::CombatWatchScene;
+using app::nodebits::bound;
 using loopback::pumpUntil;
 
 using loopback::kNow;
@@ -163,6 +171,8 @@ class WatchSceneLoopback : public loopback::ScreenLoopback {
     app::registerFloatMsg();
     combatview::registerCombatHudViews();
     combatview::registerWarScenes();
+    war::registerWarViews();
+    standIns.view<testsupport::FlagStandIn>(war::UIWarResult::kFlagView);
     standIns.service<app::Session>(session_);
   }
   void dropViews() override { scene_->removeAllChildren(); }
@@ -327,6 +337,84 @@ TEST_F(WatchSceneLoopback, TheTinySceneCatchesUpWithAServer12SecondsAhead) {
   EXPECT_EQ(results[0], field->m_nResult);
   EXPECT_EQ(digest(field->log().lines()), digest(headless(record)));
   scene->removeFromParent();
+  takeMissingMissiles();
+}
+
+TEST_F(WatchSceneLoopback, TheWatchViewPlaysThePushedBattlesAndOpensTheResultAtTheEnd) {
+  auto screen = engine::render::testing::makePictureScreen();
+  engine::Director::instance().runWithScene(scene_);
+  localserver::LocalServer server(watchScenario());
+  pushed(server);
+  auto& data = *app_->manager<playerdata::PlayerDataMgr>();
+  const auto now = [this] { return std::floor(static_cast<double>(kNow) + elapsed_); };
+  // The city's queues: the attacker's front team is tired (75 points).
+  const auto team = [&](double id, double defence, double place, double tired) {
+    testsupport::syncRecords(data, "warbattleteam",
+                             {{id,
+                               {{"cityId", core::Value(kCity)},
+                                {"isDefence", core::Value(defence)},
+                                {"battlePos", core::Value(place)},
+                                {"heroTmplId", core::Value(101)},
+                                {"heroStar", core::Value(2)},
+                                {"name", core::Value(defence ? "守方" : "攻方")},
+                                {"tiredTime", core::Value(static_cast<double>(kNow) + tired * 60)}}}});
+  };
+  team(11, 0, 1, 75);
+  team(12, 0, 2, 0);
+  team(21, 1, 1, 10);
+  testsupport::syncRecords(data, "warcitybattle",
+                           {{9001, {{"cityId", core::Value(kCity)}, {"attackAmt", core::Value(2)}, {"defenceAmt", core::Value(1)}}}});
+  auto f = core::Table::map({{core::Value("cityId"), core::Value(kCity)}});
+  const core::Value args[] = {core::Value(kCity), core::Value(data.GetPlayerDataOne("warcitybattle", f.get()))};
+  core::Ref<app::ViewBase> view = app_->createView(war::UIWarBattleWatch::kViewName, core::Args(args, 2));
+  scene_->addChild(view);
+  auto& watch = dynamic_cast<war::UIWarBattleWatch&>(*view);
+  watch.serverClock = now;
+  ASSERT_TRUE(watch.combatScene());
+  combatview::CombatWatchScene& scene = *watch.combatScene();
+
+  using Status = war::UIWarBattleWatch::Status;
+  std::vector<Status> states{watch.curStatus};
+  std::vector<int> icons;
+  bool midShot = false, rowsShot = false;
+  for (int i = 0; i < 60 * 400 && states.size() < 7; ++i) {
+    frame();
+    if (watch.curStatus != states.back()) {
+      states.push_back(watch.curStatus);
+      if (watch.curStatus == Status::Combat) icons.push_back(scene.hud()->effectCompCount(false));
+    }
+    if (!midShot && watch.curStatus == Status::Combat && watch.field()->m_fCombatUseTime > 3) {
+      midShot = true;
+      EXPECT_FALSE(bound(watch, "ndMid")->isVisible()) << "the rows give way to the fight";
+      shoot(screen, "view_midbattle");
+    }
+    if (!rowsShot && watch.curStatus == Status::NextTurn) {
+      rowsShot = true;
+      EXPECT_TRUE(bound(watch, "ndMid")->isVisible());
+      for (int side = 0; side < 2; ++side) {
+        std::vector<bool> shown;
+        for (engine::Node* c : watch.cards(side)) shown.push_back(c->isVisible());
+        // The second replay waits already, so the rows move up at once:
+        // the front card fades while the queue slides in behind it.
+        EXPECT_EQ(shown, (std::vector<bool>{true, true, side == 0, false, false})) << side;
+      }
+      shoot(screen, "view_rows");
+    }
+  }
+  EXPECT_EQ(states, (std::vector<Status>{Status::None, Status::Load, Status::Combat, Status::NextTurn, Status::Load,
+                                         Status::Combat, Status::NextTurn}));
+  EXPECT_EQ(icons, (std::vector<int>{1, 1})) << "the tired attacker's icon at each fight";
+  EXPECT_EQ(watch.BGM(), std::optional<std::string>("audio/music/combat/combat.mp3"));
+  EXPECT_TRUE(midShot);
+  // The battle ends: the result opens over the running scene.
+  data.DeletePlayerData("warcitybattle", 9001);
+  for (int i = 0; i < 5; ++i) frame();
+  EXPECT_TRUE(watch.resultOpen());
+  bool dialog = false;
+  for (const auto& child : engine::Director::instance().getRunningScene()->getChildren())
+    dialog = dialog || dynamic_cast<war::UIWarResult*>(child.get()) != nullptr;
+  EXPECT_TRUE(dialog);
+  scene_->removeAllChildren();
   takeMissingMissiles();
 }
 

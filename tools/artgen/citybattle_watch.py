@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the fight watch's layout res/ui/campaign_battle/uiwarbattlewatch.json:
-the battle view's holder over the whole screen, the two team counts, the
-close button, the defenders-gone mark, the load bar, and the middle panel
+the battle view's holder over the whole screen, the two team counts and
+the close button along the bottom (the battle's own bar is at the top), the defenders-gone mark, the load bar, and the middle panel
 with each side's row of five team cards (the front card nearest the
 centre, the waiting ones smaller). The file is committed; this runs again
 only when the layout changes."""
@@ -38,8 +38,8 @@ def row(name, side):
 def main():
     write("uiwarbattlewatch", (1136, 640), [
         node("Node", "#ndCombatScene", (0, 0)),
-        text("#lbTeamAmt_1", (200, 606), "攻方剩余部队：{1}", 22, (255, 120, 100)),
-        text("#lbTeamAmt_2", (936, 606), "守方剩余部队：{1}", 22, (120, 180, 255)),
+        text("#lbTeamAmt_1", (200, 36), "攻方剩余部队：{1}", 22, (255, 120, 100)),
+        text("#lbTeamAmt_2", (880, 36), "守方剩余部队：{1}", 22, (120, 180, 255)),
         text("#lbDefEmpty", (568, 440), "守军已全部战败", 28, (255, 214, 60), visible=False),
         node("Node", "#ndLoad", (568, 150), visible=False, children=[
             panel("track", (-204, -12), (408, 24), (20, 24, 34), 220),
@@ -52,7 +52,7 @@ def main():
             node("Node", "#ndHeroList_1", (0, 0), children=[row("lyRow", 1)]),
             node("Node", "#ndHeroList_2", (0, 0), children=[row("lyRow", -1)]),
         ]),
-        button("#btClose", (1076, 600), "离开", (100, 44)),
+        button("#btClose", (1076, 36), "离开", (100, 44)),
     ])
 
 
