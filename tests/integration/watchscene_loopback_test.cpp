@@ -45,18 +45,18 @@
 #include "tests/integration/screen_loopback.hpp"
 #include "tests/support/combat_stand_ins.hpp"
 #include "tests/support/log_capture.hpp"
+#include "tests/support/name_stand_ins.hpp"
 #include "tests/support/pictures.hpp"
 #include "tests/support/playerdata_rows.hpp"
-#include "tests/support/name_stand_ins.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tools/localserver/localserver.hpp"
 
 namespace {
 
+using app::nodebits::bound;
 using combat::CombatManager;
 using combatview::CombatTinyScene;
 using combatview::CombatWatchScene;
-using app::nodebits::bound;
 using loopback::pumpUntil;
 
 using loopback::kNow;
@@ -362,8 +362,9 @@ TEST_F(WatchSceneLoopback, TheWatchViewPlaysThePushedBattlesAndOpensTheResultAtT
   team(11, 0, 1, 75);
   team(12, 0, 2, 0);
   team(21, 1, 1, 10);
-  testsupport::syncRecords(data, "warcitybattle",
-                           {{9001, {{"cityId", core::Value(kCity)}, {"attackAmt", core::Value(2)}, {"defenceAmt", core::Value(1)}}}});
+  testsupport::syncRecords(
+      data, "warcitybattle",
+      {{9001, {{"cityId", core::Value(kCity)}, {"attackAmt", core::Value(2)}, {"defenceAmt", core::Value(1)}}}});
   auto f = core::Table::map({{core::Value("cityId"), core::Value(kCity)}});
   const core::Value args[] = {core::Value(kCity), core::Value(data.GetPlayerDataOne("warcitybattle", f.get()))};
   core::Ref<app::ViewBase> view = app_->createView(war::UIWarBattleWatch::kViewName, core::Args(args, 2));

@@ -46,7 +46,9 @@ namespace {
 
 const core::LogDomain kLog("warbattlewatch");
 
-core::Ref<core::Table> byCity(double cityId) { return core::Table::map({{core::Value("cityId"), core::Value(cityId)}}); }
+core::Ref<core::Table> byCity(double cityId) {
+  return core::Table::map({{core::Value("cityId"), core::Value(cityId)}});
+}
 
 // Fade, then run fn, on a node that may be gone by then.
 engine::ActionRef fadeThen(std::uint8_t to, float seconds, std::function<void()> fn) {
@@ -77,9 +79,7 @@ void UIWarBattleWatch::onCreate(core::Args args) {
   scheduleUpdate([this](float) { step(); });
 }
 
-std::optional<std::string> UIWarBattleWatch::BGM() const {
-  return combatScene_ ? combatScene_->BGM : std::nullopt;
-}
+std::optional<std::string> UIWarBattleWatch::BGM() const { return combatScene_ ? combatScene_->BGM : std::nullopt; }
 
 double UIWarBattleWatch::now() const {
   return serverClock ? serverClock() : static_cast<double>(app::SyncTimer::GetServerTime().first);
@@ -307,9 +307,9 @@ void UIWarBattleWatch::nextTurnState() {
     engine::Node* first = list[0];
     const engine::Vec2 endPlace = list.back()->getPosition();
     const float endScale = list.back()->getScaleX();
-    std::vector<engine::ActionRef> seq = {
-        engine::FadeTo::create(kFade, 0), engine::Hide::create(),
-        engine::MoveTo::create(kJump, endPlace), engine::ScaleTo::create(kJump, endScale, first->getScaleY())};
+    std::vector<engine::ActionRef> seq = {engine::FadeTo::create(kFade, 0), engine::Hide::create(),
+                                          engine::MoveTo::create(kJump, endPlace),
+                                          engine::ScaleTo::create(kJump, endScale, first->getScaleY())};
     if (side == 1) {
       seq.push_back(engine::DelayTime::create(kCommitWait));
       seq.push_back(engine::CallFunc::create([this, alive] {

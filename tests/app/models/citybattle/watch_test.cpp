@@ -16,7 +16,8 @@ namespace {
 using core::Value;
 
 Value team(double id, Value place, double defence) {
-  return Value(core::Table::map({{Value("dataId"), Value(id)}, {Value("battlePos"), place}, {Value("isDefence"), Value(defence)}}));
+  return Value(core::Table::map(
+      {{Value("dataId"), Value(id)}, {Value("battlePos"), place}, {Value("isDefence"), Value(defence)}}));
 }
 
 std::vector<double> ids(const std::vector<Value>& queue) {
@@ -32,7 +33,10 @@ TEST(WatchQueues, TeamsStandAtTheirPlacesBySide) {
     std::vector<double> attack, defence;
   };
   const std::vector<Case> cases = {
-      {"both sides in place order", {team(12, Value(2), 0), team(11, Value(1), 0), team(21, Value(1), 1)}, {11, 12}, {21}},
+      {"both sides in place order",
+       {team(12, Value(2), 0), team(11, Value(1), 0), team(21, Value(1), 1)},
+       {11, 12},
+       {21}},
       {"a gap stays empty", {team(11, Value(1), 0), team(13, Value(3), 0)}, {11, 0, 13}, {}},
       {"place 0 waits outside the queue", {team(11, Value(0), 0), team(12, Value(1), 0)}, {12}, {}},
       {"a defence flag other than 1 attacks", {team(11, Value(1), 2)}, {11}, {}},

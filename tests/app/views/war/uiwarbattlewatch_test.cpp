@@ -66,7 +66,8 @@ class FightWatch : public WarViews {
                              {"cityId", Value(kCity)},
                              {"battlePos", Value(place)},
                              {"tiredTime", Value(tiredTime)},
-                             {"name", Value(defence ? "守" + std::to_string(static_cast<int>(id)) : "攻" + std::to_string(static_cast<int>(id)))}}}});
+                             {"name", Value(defence ? "守" + std::to_string(static_cast<int>(id))
+                                                    : "攻" + std::to_string(static_cast<int>(id)))}}}});
   }
   void record(double attackAmt, double defenceAmt, double city = kCity) {
     push("warcitybattle", {{kBattle,
@@ -192,12 +193,9 @@ TEST_F(FightWatch, ThePlaybackRunsFastWhileItLagsOrAnotherReplayWaits) {
   };
   // Played time is 0 s plus the finished fights' milliseconds.
   const std::vector<Case> cases = {
-      {"on time", 1002, 2000, false, 1},
-      {"6 s behind stays at 1x", 1006, 0, false, 1},
-      {"9 s behind", 1009, 0, false, 4},
-      {"6 s behind stays at 4x", 1009, 3000, false, 4},
-      {"4 s behind", 1009, 5000, false, 1},
-      {"another replay waits", 1009, 9000, true, 4},
+      {"on time", 1002, 2000, false, 1},    {"6 s behind stays at 1x", 1006, 0, false, 1},
+      {"9 s behind", 1009, 0, false, 4},    {"6 s behind stays at 4x", 1009, 3000, false, 4},
+      {"4 s behind", 1009, 5000, false, 1}, {"another replay waits", 1009, 9000, true, 4},
   };
   for (const Case& c : cases) {
     server = c.server;
@@ -211,7 +209,8 @@ TEST_F(FightWatch, ThePlaybackRunsFastWhileItLagsOrAnotherReplayWaits) {
 }
 
 TEST_F(FightWatch, TheLosersFrontCardIsCrossedAndTheRowsMoveUpAtTheNextReplay) {
-  for (const auto& [result, loser] : std::vector<std::pair<int, int>>{{combat::RESULT_WIN, 1}, {combat::RESULT_LOSE, 0}, {0, 0}}) {
+  for (const auto& [result, loser] :
+       std::vector<std::pair<int, int>>{{combat::RESULT_WIN, 1}, {combat::RESULT_LOSE, 0}, {0, 0}}) {
     SCOPED_TRACE(result);
     team(11, 0, 1);
     team(12, 0, 2);
