@@ -1,6 +1,5 @@
 #include "app/models/citybattle/watch.hpp"
 
-#include <cmath>
 #include <limits>
 
 #include "app/controls/common/recordfields.hpp"
@@ -28,16 +27,6 @@ WatchQueues watchQueues(const std::vector<core::Value>& teams) {
     held[at] = id;
   }
   return out;
-}
-
-double playedSeconds(double finishedMs, double currentSeconds) {
-  return std::floor((finishedMs + std::ceil(currentSeconds * 1000)) / 1000);
-}
-
-double watchScale(double scale, double behind, bool replayWaiting) {
-  if (scale < kWatchFast && (behind > kWatchFallBehind || replayWaiting)) return kWatchFast;
-  if (scale == kWatchFast && behind < kWatchCaughtUp && !replayWaiting) return 1;
-  return scale;
 }
 
 }  // namespace citybattle

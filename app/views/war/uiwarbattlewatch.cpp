@@ -15,6 +15,7 @@
 #include "app/controls/message/synctimer.hpp"
 #include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/citybattle/battlehud.hpp"
+#include "app/models/citybattle/gatefield.hpp"
 #include "app/models/citybattle/records.hpp"
 #include "app/models/citybattle/watch.hpp"
 #include "app/models/combat/control/combatmanager.hpp"
@@ -253,13 +254,13 @@ void UIWarBattleWatch::combatState() {
     mid->runAction(fadeThen(255, kFade, cross));
     return;
   }
-  const double played = citybattle::playedSeconds(field_->m_nCombatUseTime, field_->m_fCombatUseTime);
+  const double played = citybattle::watchPlayedSeconds(field_->m_nCombatUseTime, field_->m_fCombatUseTime);
   const double real = now() - startTime;
   kLog.debug("combat realTime %f curTime %f", real, played);
   core::Ref<combat::CombatManager> combats = getApp().managerIfAny<combat::CombatManager>();
   const bool waiting = combats && combats->IsWatchCombatExist(cityId);
   const double scale = field_->m_nTimeScale.value_or(1);
-  const double next = citybattle::watchScale(scale, real - played, waiting);
+  const double next = citybattle::watchTimeScale(scale, real, played, waiting);
   if (next != scale) field_->SetTimeScale(next);
 }
 

@@ -1,11 +1,9 @@
-// The fight watch's rules as tables: the two queues read from the battle
-// teams, the played seconds of a replay and the playback speed.
+// The fight watch's two queues read from the battle teams, as a table.
 
 #include "app/models/citybattle/watch.hpp"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -52,38 +50,6 @@ TEST(WatchQueues, TeamsStandAtTheirPlacesBySide) {
     EXPECT_EQ(ids(q.attack), c.attack) << c.name;
     EXPECT_EQ(ids(q.defence), c.defence) << c.name;
   }
-}
-
-TEST(WatchPace, PlayedSecondsCountFinishedFightsAndTheCurrentOneRoundedUp) {
-  EXPECT_EQ(citybattle::playedSeconds(0, 0), 0);
-  EXPECT_EQ(citybattle::playedSeconds(0, 0.9991), 1) << "0.9991 s rounds up to 1000 ms";
-  EXPECT_EQ(citybattle::playedSeconds(0, 0.998), 0);
-  EXPECT_EQ(citybattle::playedSeconds(12500, 0.4), 12);
-  EXPECT_EQ(citybattle::playedSeconds(12500, 0.5), 13);
-}
-
-TEST(WatchPace, FastWhileBehindOrAnotherReplayWaits) {
-  struct Case {
-    const char* name;
-    double scale, behind;
-    bool waiting;
-    double after;
-  };
-  const std::vector<Case> cases = {
-      {"on time", 1, 0, false, 1},
-      {"more than 8 s behind", 1, 8.5, false, 4},
-      {"exactly 8 s behind keeps the speed", 1, 8, false, 1},
-      {"5 to 8 s behind keeps 1x", 1, 6, false, 1},
-      {"5 to 8 s behind keeps 4x", 4, 6, false, 4},
-      {"exactly 5 s behind keeps 4x", 4, 5, false, 4},
-      {"caught up", 4, 4.9, false, 1},
-      {"a waiting replay hurries an on-time one", 1, 0, true, 4},
-      {"and keeps it fast though caught up", 4, 0, true, 4},
-      {"a replay ahead of the server slows down", 4, -3, false, 1},
-      {"a speed of 2 set elsewhere is raised", 2, 9, false, 4},
-      {"and stays between the bounds", 2, 1, false, 2},
-  };
-  for (const Case& c : cases) EXPECT_EQ(citybattle::watchScale(c.scale, c.behind, c.waiting), c.after) << c.name;
 }
 
 }  // namespace
