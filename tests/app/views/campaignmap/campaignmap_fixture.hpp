@@ -31,6 +31,8 @@ class MarkerStandIn final : public app::ViewBase {
  public:
   using ViewBase::ViewBase;
   static inline std::vector<std::string> log;
+  // What a touch opens (the popup); a test may hand its own.
+  static inline core::Value touchReply = core::Value("hint");
   std::string_view typeName() const override { return "MarkerStandIn"; }
   void onCreate(core::Args) override {
     auto spr = engine::assets::makeSprite("#campaign/500.png");
@@ -48,7 +50,7 @@ class MarkerStandIn final : public app::ViewBase {
       scale = core::arg(a, 0).numberOr(0);
     } else if (m == "onTouch") {
       ++touched;
-      return core::Value("hint");
+      return touchReply;
     } else {
       return ViewBase::call(m, a);
     }
@@ -96,6 +98,7 @@ class CampaignMapViews : public campaignmaptest::CampaignMapFixture {
   }
   void SetUp() override {
     MarkerStandIn::log.clear();
+    MarkerStandIn::touchReply = core::Value("hint");
     GuideStandIn::pauses.clear();
     GuideStandIn::clientGuides.clear();
     GuideStandIn::open.clear();

@@ -690,6 +690,39 @@ TEST_F(WarMapScene, QuestTargetsWithNothingFoundToastTheGivenTextExceptTypeOne) 
   EXPECT_TRUE(GuideStandIn::clientGuides.empty());
 }
 
+// The popup a quest target opens lights the button the quest names, or
+// the challenge button for a castellan quest.
+TEST_F(WarMapScene, AFoundCitysPopupLightsTheAskedButtonOrTheChallenge) {
+  struct Popup final : core::HostObject {
+    std::string_view typeName() const override { return "Popup"; }
+    core::Value call(std::string_view m, core::Args a) override {
+      lit.push_back(std::string(m) + (a.empty() ? "" : " " + core::formatNumber(core::arg(a, 0).numberOr(0))));
+      return {};
+    }
+    std::vector<std::string> lit;
+  };
+  auto popup = core::make<Popup>();
+  MarkerStandIn::touchReply = Value(core::Ref<core::HostObject>(popup));
+  cities({{101, 1, 0}, {102, 1, 0}});
+  push("warplyPowerCity", {{1, {{"cityId", Value(101)}}}});
+  MapScene& s = build();
+  struct Case {
+    double type;
+    std::optional<double> button;
+    std::vector<std::string> lit;
+  };
+  for (const Case& c : std::vector<Case>{{1, 2, {"lightButton 2"}},
+                                         {6, 3, {"lightChallengeButton"}},
+                                         {5, std::nullopt, {}},
+                                         {6, std::nullopt, {"lightChallengeButton"}}}) {
+    popup->lit.clear();
+    s.gotoCity(c.type, c.button, Value());
+    seconds(2);
+    EXPECT_EQ(popup->lit, c.lit) << c.type;
+  }
+  MarkerStandIn::touchReply = Value("hint");
+}
+
 // An army of the player's standing on the treasure city: the tutorial gets
 // a one-off guide for this scene pointing at that city's marker.
 TEST_F(WarMapScene, AnArmyOnTheTreasureCityGetsAClientGuideAtItsMarker) {
