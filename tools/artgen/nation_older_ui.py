@@ -14,6 +14,7 @@ import os
 
 from alliance_ui import shape_rows
 from city_upgrade_ui import button, image, node, panel, text, write_layout
+from nation_ui import flags
 from pngfile import write_png
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -43,9 +44,9 @@ def frame(w, h, title, close="#btClose"):
 def upgrade_page(i, title, level, more):
     # The title line stands at the page's origin, so that the rest of the
     # page takes its place (half its height up) when no title opens.
-    return node("#lyBg_%d" % i, 0, -20, [
-        text("pageTitle", 0, 90, title, 30, GOLD),
-        text("#lbCountryLv", 0, 44, level, 24),
+    return node("#lyBg_%d" % i, 0, -40, [
+        text("pageTitle", 0, 120, title, 30, GOLD),
+        text("#lbCountryLv", 0, 64, level, 24),
         text("#lbOpenWorkName", 0, 12, "开放爵位：{1}", 20, [120, 230, 120]),
         node("#ndOther", 0, -36, [text("more", 0, 0, more, 18, GREY)]),
     ])
@@ -142,12 +143,7 @@ def art():
     folder = os.path.join(HERE, "..", "..", "res", "ui", "campaign_battle", "nation")
     write_png(os.path.join(folder, "cardwhite.png"), 16, 16,
               shape_rows(16, 16, lambda x, y: True, (255, 255, 255, 255)))
-    icons = os.path.join(HERE, "..", "..", "res", "icon", "nation")
-    colours = [(120, 120, 120), (60, 170, 110), (230, 230, 235), (220, 70, 60)]
-    for k, c in enumerate(colours):
-        def banner(x, y):
-            return x < 3 or (x < 30 and y < 22 and not (y > 15 and x > 24))
-        write_png(os.path.join(icons, "miniflag%d.png" % k), 32, 40, shape_rows(32, 40, banner, c + (255,)))
+    flags("miniflag", 32, 40)
 
 
 def main():

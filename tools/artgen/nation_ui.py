@@ -305,15 +305,16 @@ def faces():
                   shape_rows(24, 24, face, (int(r * 255), int(g * 255), int(b * 255), 255)))
 
 
-def flags():
-    """The countries' flags icon/nation/flag0 (none) to flag3."""
+def flags(prefix="flag", w=64, h=80):
+    """The countries' flags icon/nation/<prefix>0 (none) to 3, w by h."""
     folder = os.path.join(HERE, "..", "..", "res", "icon", "nation")
     os.makedirs(folder, exist_ok=True)
     colours = [(120, 120, 120), (60, 170, 110), (230, 230, 235), (220, 70, 60)]
-    for k, c in enumerate(colours):
+    k = w / 64
+    for n, c in enumerate(colours):
         def banner(x, y):
-            return x < 6 or (x < 60 and y < 44 and not (y > 30 and x > 48))
-        write_png(os.path.join(folder, "flag%d.png" % k), 64, 80, shape_rows(64, 80, banner, c + (255,)))
+            return x < 6 * k or (x < 60 * k and y < 44 * k and not (y > 30 * k and x > 48 * k))
+        write_png(os.path.join(folder, "%s%d.png" % (prefix, n)), w, h, shape_rows(w, h, banner, c + (255,)))
 
 
 def main():

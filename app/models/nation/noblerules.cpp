@@ -80,14 +80,13 @@ std::optional<MemberReply> readMemberReply(const native::QelNetMsg& msg) {
   if (!count || f.size() < 2 + *count * 5) return std::nullopt;
   for (std::size_t k = 0; k < *count; ++k) {
     const std::size_t at = 2 + k * 5;
-    const std::optional<double> id = number(at), level = number(at + 2), work = number(at + 3),
-                                devote = number(at + 4);
+    const std::optional<double> id = number(at), level = number(at + 2), work = number(at + 3), devote = number(at + 4);
     if (!id || !level || !work || !devote || !std::holds_alternative<std::string>(f[at + 1])) return std::nullopt;
     out.members.emplace_back(core::Table::map({{core::Value("playerId"), core::Value(*id)},
-                                       {core::Value("name"), core::Value(std::get<std::string>(f[at + 1]))},
-                                       {core::Value("level"), core::Value(*level)},
-                                       {core::Value("workLv"), core::Value(*work)},
-                                       {core::Value("devote"), core::Value(*devote)}}));
+                                               {core::Value("name"), core::Value(std::get<std::string>(f[at + 1]))},
+                                               {core::Value("level"), core::Value(*level)},
+                                               {core::Value("workLv"), core::Value(*work)},
+                                               {core::Value("devote"), core::Value(*devote)}}));
   }
   return out;
 }
@@ -212,8 +211,8 @@ std::string endTimeText(double endTime) {
   const core::Ref<core::Table> d = app::SyncTimer::GetLocalDate(endTime);
   auto part = [&](const char* k) { return core::wholeOr(d->get(k), 0); };
   char buf[48];
-  std::snprintf(buf, sizeof buf, "%d-%02d-%02d  %02d:%02d:%02d", part("year"), part("month"), part("day"),
-                part("hour"), part("min"), part("sec"));
+  std::snprintf(buf, sizeof buf, "%d-%02d-%02d  %02d:%02d:%02d", part("year"), part("month"), part("day"), part("hour"),
+                part("min"), part("sec"));
   return buf;
 }
 

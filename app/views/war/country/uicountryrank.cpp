@@ -47,11 +47,12 @@ void UICountryRankNode::onUpdate(const core::Value& country, int rank) {
 core::Ref<app::UtilTableView> UICountryRank::makeList(app::ViewBase& tab, const char* cardView, float cellWidth) {
   engine::Node* area = bound(tab, "lyList");
   const engine::Size size = area ? area->getContentSize() : engine::Size{cellWidth, cellWidth};
-  auto table = app::TableViewUtil::CreateTableView(
-      size.width, size.height, app::CellViewSource(cardView), cellWidth, size.height,
-      nation::countriesByForce(tab.getApp()), [](engine::Node& cell, const core::Value& country, int idx) {
-        if (auto* node = dynamic_cast<UICountryRankNode*>(&cell)) node->onUpdate(country, idx + 1);
-      });
+  auto table = app::TableViewUtil::CreateTableView(size.width, size.height, app::CellViewSource(cardView), cellWidth,
+                                                   size.height, nation::countriesByForce(tab.getApp()),
+                                                   [](engine::Node& cell, const core::Value& country, int idx) {
+                                                     if (auto* node = dynamic_cast<UICountryRankNode*>(&cell))
+                                                       node->onUpdate(country, idx + 1);
+                                                   });
   table->setDirection(engine::ui::ScrollView::Direction::Horizontal);
   (area ? area : static_cast<engine::Node*>(&tab))->addChild(table);
   return table;

@@ -89,7 +89,8 @@ void UIWarCountryInfo::onCreate(core::Args args) {
       return true;
     });
   }
-  const std::optional<std::size_t> first = core::wholeIn<std::size_t>(core::arg(args, 1).numberOr(1), {1, buttons.size()});
+  const std::optional<std::size_t> first =
+      core::wholeIn<std::size_t>(core::arg(args, 1).numberOr(1), {1, buttons.size()});
   if (first) tab_->ClickTabButton(buttons[*first - 1]);
   if (parent) app::SecondaryView::OpenSecondaryView(parent, core::Ref<engine::Node>(this));
 }
@@ -122,8 +123,7 @@ void UIWarCountryMineNode::onCreate(core::Args) {
 void UIWarCountryMineNode::onUpdate(const core::Value& country, const core::Value& member) {
   app::MyApp& app = getApp();
   const std::vector<core::Value> titles = nation::nobleTitles(levelRecordOf(app, numberField(country, "level")));
-  const std::optional<std::size_t> at =
-      core::wholeIn<std::size_t>(numberField(member, "workLv"), {1, titles.size()});
+  const std::optional<std::size_t> at = core::wholeIn<std::size_t>(numberField(member, "workLv"), {1, titles.size()});
   const core::Value title = at ? titles[*at - 1] : core::Value();
   // A reused row shows the label's own text, not the last member's title.
   setText(bound(*this, "lbTitle"), title.isNil() ? titleText_ : app::textField(title, "name"));
@@ -131,7 +131,8 @@ void UIWarCountryMineNode::onUpdate(const core::Value& country, const core::Valu
   fill(bound(*this, "labelDevote"), core::Value(numberField(member, "devote")));
   engine::Node* level = bound(*this, "labelLevel");
   fill(level, app::recordField(member, "name"), core::Value(numberField(member, "level")));
-  const bool self = numberField(member, "playerId") == app.manager<playerdata::PlayerDataMgr>()->m_nPlayerID.numberOr(0);
+  const bool self =
+      numberField(member, "playerId") == app.manager<playerdata::PlayerDataMgr>()->m_nPlayerID.numberOr(0);
   setColour(level, 0xFF, 0xFF, self ? 0x00 : 0xFF);
 }
 
@@ -181,9 +182,8 @@ void UIWarCountryMine::onCreate(core::Args) {
     if (!filled_) return;
     const nation::OwnTitle own = nation::ownTitle(nation::nobleTitles(levelRecord_), nation::memberCache().own);
     core::Ref<core::HostObject> wartime = getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("wartime");
-    const core::Value args[] = {levelRecord_, core::Value(own.number),
-                                core::Value(numberField(wartime, "oreLevel")), core::Value("dropId"),
-                                core::Value("dropList")};
+    const core::Value args[] = {levelRecord_, core::Value(own.number), core::Value(numberField(wartime, "oreLevel")),
+                                core::Value("dropId"), core::Value("dropList")};
     app::sceneViews().open(kRewardView, core::Args(args, 5));
   });
   onClick(bound(*this, "btnSeasonReward"), [this] {

@@ -73,8 +73,8 @@ void UIWarCountryReward::onCreate(core::Args args) {
   engine::Node* area = bound(*this, "lyList");
   const engine::Size size = area ? area->getContentSize() : engine::Size{kCellWidth, kCellHeight};
   table_ = app::TableViewUtil::CreateTableView(
-      size.width, size.height, app::CellViewSource(UIWarCountryRewardNode::kViewName), kCellWidth, kCellHeight,
-      titles, [own, seasonLevel, column, listName](engine::Node& cell, const core::Value& title, int idx) {
+      size.width, size.height, app::CellViewSource(UIWarCountryRewardNode::kViewName), kCellWidth, kCellHeight, titles,
+      [own, seasonLevel, column, listName](engine::Node& cell, const core::Value& title, int idx) {
         if (auto* card = dynamic_cast<UIWarCountryRewardNode*>(&cell))
           card->onUpdate(title, idx + 1 == own, seasonLevel, column, listName);
       });
@@ -89,8 +89,7 @@ void UINationMainReward::onCreate(core::Args args) {
   engine::Node* parent = parentArg(args);
   onClick(bound(*this, "btnClose"), [this] { closePopup(*this); });
   const core::Value wartime(getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("wartime"));
-  setText(bound(*this, "skName"),
-          app::Localization::GetDescText(nation::kSeasonName, nation::seasonShown(wartime)));
+  setText(bound(*this, "skName"), app::Localization::GetDescText(nation::kSeasonName, nation::seasonShown(wartime)));
   if (!wartime.isNil()) {
     const core::Value end(nation::endTimeText(numberField(wartime, "endTime")));
     setFormat(bound(*this, "lbEndTime"), core::Args(&end, 1));

@@ -83,11 +83,9 @@ class OlderViews : public ExchangeViews {
   void countries(const std::vector<std::tuple<double, double, double, double>>& rows) {
     std::vector<std::pair<double, campaignmaptest::Fields>> out;
     for (const auto& [id, level, force, home] : rows)
-      out.push_back({id,
-                     {{"countryId", Value(id)},
-                      {"level", Value(level)},
-                      {"force", Value(force)},
-                      {"homeCity", Value(home)}}});
+      out.push_back(
+          {id,
+           {{"countryId", Value(id)}, {"level", Value(level)}, {"force", Value(force)}, {"homeCity", Value(home)}}});
     push("warcountry", out);
   }
   // The member reply: "" then the entries (id, name, level, title, devote).

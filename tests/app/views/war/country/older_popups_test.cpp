@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/views/war/country/uiwarcountrypopups.hpp"
 #include "app/controls/component/portraitutil.hpp"
+#include "app/views/war/country/uiwarcountrypopups.hpp"
 #include "core/callable.hpp"
 #include "tests/app/views/war/country/older_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
@@ -49,9 +49,9 @@ TEST_F(OlderPopups, TheForceBreakdownByCityLevel) {
   // 101 is a capital here; 999 has no war-map template.
   cities({{101, 1, 0}, {500, 2, 0}, {303, 1, 0}, {102, 1, 0}, {104, 2, 0}, {203, 2, 0}, {999, 1, 0}});
   UIWarCountryForce& f = make<UIWarCountryForce>(UIWarCountryForce::kViewName, {Value(scene_)});
-  EXPECT_EQ(rowTexts(f.table(), {"lbLevel", "lbForce", "lbOccupyAmt"}),
-            (std::vector<std::vector<std::string>>{
-                {"1级城", "100", "1"}, {"2级城", "200", "1"}, {"4级城", "400", "0"}}));
+  EXPECT_EQ(
+      rowTexts(f.table(), {"lbLevel", "lbForce", "lbOccupyAmt"}),
+      (std::vector<std::vector<std::string>>{{"1级城", "100", "1"}, {"2级城", "200", "1"}, {"4级城", "400", "0"}}));
   EXPECT_EQ(text(bound(f, "lbCityAmt")), "占领城池：2") << "capital and untemplated city left out";
   EXPECT_EQ(text(bound(f, "lbForce")), "国家势力：300");
   EXPECT_FLOAT_EQ(f.table()->cellAtIndex(0)->getPosition().y - f.table()->cellAtIndex(1)->getPosition().y, 50);
@@ -124,10 +124,10 @@ TEST_F(OlderPopups, TheTitleTableByIconWithThePlayersLevelLit) {
   // Icon 4 holds 伯爵 at 3 and, at 5, 公爵 replaced by 大公; levels 4 and 6
   // have no titles but the commoners.
   EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{
-                                             {"伯爵", "0", "0", "1", "0", "2", "0"},
-                                             {"子爵", "0", "1", "2", "0", "0", "0"},
-                                             {"男爵", "1", "2", "3", "0", "0", "0"},
-                                         }));
+                      {"伯爵", "0", "0", "1", "0", "2", "0"},
+                      {"子爵", "0", "1", "2", "0", "0", "0"},
+                      {"男爵", "1", "2", "3", "0", "0", "0"},
+                  }));
   // Header 1's layout colour lights the player's level, header 2's is the
   // others'.
   const auto lit = std::make_tuple(255, 230, 80);

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/controls/component/portraitutil.hpp"
 #include "app/views/base/hint/hintstring.hpp"
 #include "app/views/war/country/uiwarcountryinfo.hpp"
-#include "app/controls/component/portraitutil.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "tests/app/views/war/country/older_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
@@ -97,8 +97,8 @@ TEST_F(OlderWindow, TheCountrysRankLevelProgressAndCities) {
       {2, 500, "排名：2", "公国(2级)", "500/180", 100},  // past the threshold: full
       {3, 600, "排名：1", "大公国(3级)", "600/280", 100},
       {6, 30, "排名：2", "神国(6级)", "已达到满级", 100},  // the top level
-      {4, 30, "排名：2", "王国(4级)", "30/0", 100},         // a next force of 0
-      {9, 30, "排名：2", "{1}", "已达到满级", 100},         // a level without record
+      {4, 30, "排名：2", "王国(4级)", "30/0", 100},        // a next force of 0
+      {9, 30, "排名：2", "{1}", "已达到满级", 100},        // a level without record
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.levelText + " " + c.progress);
