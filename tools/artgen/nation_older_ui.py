@@ -65,22 +65,21 @@ def nation_main_reward():
         panel("#lyList", -410, -260, 820, 450, [28, 32, 42], 0),
     ])
     layout("nation_main_reward", 860, 560, root)
-    slots = [node("#nodeRwd_%d" % k, 70 + 65 * (k - 1), 120, [
-        panel("slotBg", -28, -28, 56, 56, [30, 34, 44])]) for k in range(1, SLOTS + 1)]
+    slots = [node("#nodeRwd_%d" % k, 80, 240 - 64 * (k - 1), [
+        panel("slotBg", -30, -26, 170, 52, [30, 34, 44])]) for k in range(1, SLOTS + 1)]
     layout("nation_main_reward_node", 270, 450, node("nation_main_reward_node", 0, 0, [
         image("#imageBG", 135, 225, PLATE, scale9=True, capInsets=[4, 4, 8, 8], ignoreContentSize=False,
               size=[254, 434]),
-        node("icon", 135, 330, [image("crest", 0, 0, "icon/nation/noble1.png")]),
-        text("#labelRank", 135, 400, "", 24, [40, 30, 20]),
-        text("", 135, 200, "赛季奖励", 18, [40, 30, 20]),
+        text("#labelRank", 135, 390, "", 26, [40, 30, 20]),
+        text("", 135, 300, "赛季奖励", 18, [40, 30, 20]),
     ] + slots))
 
 
 def nation_season_reward():
     root = node("nation_season_reward", 0, 0, frame(560, 340, "赛季奖励", "#btnClose") + [
-        text("#skName", 0, 90, "", 30, GOLD),
-        text("#lbEndTime", 0, 30, "结束时间：{1}", 20),
-        text("desc", 0, -40, "赛季结束时按国家排名与爵位发放奖励", 18, GREY),
+        text("#skName", 0, 64, "", 30, GOLD),
+        text("#lbEndTime", 0, 10, "结束时间：{1}", 20),
+        text("desc", 0, -60, "赛季结束时按国家排名与爵位发放奖励", 18, GREY),
     ])
     layout("nation_season_reward", 560, 340, root)
 

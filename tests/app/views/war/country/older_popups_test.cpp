@@ -160,3 +160,44 @@ TEST_F(OlderPopups, PictureOfTheTitleTable) {
 
 }  // namespace
 }  // namespace countryviewtest
+
+namespace countryviewtest {
+namespace {
+
+using app::nodebits::bound;
+
+TEST_F(OlderPopups, PicturesOfTheRewardsSeasonForceAndPicker) {
+  auto made = engine::render::testing::makePictureScreen(1136, 640);
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  countries({{1, 3, 0, 1}, {2, 1, 0, 2}, {3, 1, 0, 3}});
+  cities({{102, 1, 0}, {103, 1, 0}, {500, 2, 0}});
+  struct Shot {
+    const char* view;
+    std::vector<Value> args;
+    const char* file;
+    const char* drawn;
+  };
+  std::vector<double> chosen;
+  const Value done(core::function([](core::Args) { return Value(); }));
+  const std::vector<Shot> shots = {
+      {"war.uiwarcountryreward",
+       {Value(scene_), war().GetCountryWorkTmpl(3), Value(2), Value(1), Value("dropId"), Value("dropList")},
+       "older_rewards.png",
+       "lyList"},
+      {"war.uinationmainreward", {Value(scene_)}, "older_season.png", "skName"},
+      {"war.uiwarcountryforce", {Value(scene_)}, "older_force.png", "lyList"},
+      {"war.uiwarcountryselect", {Value(scene_), Value(2), done, Value(true)}, "older_select.png", "btnSelect"},
+  };
+  for (const Shot& s : shots) {
+    SCOPED_TRACE(s.view);
+    auto& v = make<app::ViewBase>(s.view, s.args);
+    frames(30);
+    const engine::render::Image shot = testsupport::shootPicture(made, s.file);
+    EXPECT_TRUE(testsupport::drawnOver(shot, *bound(v, s.drawn)));
+    v.removeFromParent();
+    frames(1);
+  }
+}
+
+}  // namespace
+}  // namespace countryviewtest
