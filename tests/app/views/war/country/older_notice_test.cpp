@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/models/guide/guidemgr.hpp"
+#include "app/models/guide/tutorialservice.hpp"
 #include "app/views/war/country/uiwarcountryupgrade.hpp"
 #include "tests/app/views/war/country/older_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
@@ -117,6 +119,40 @@ TEST_F(LevelNotice, AQueuedChangeShowsOnlyAfterTheOneBeforeCloses) {
   frames(30);
   ASSERT_EQ(notices().size(), 1u);
   EXPECT_NE(notices()[0], first);
+  EXPECT_EQ(text(bound(*bound(*notices()[0], "lyBg", 2), "lbCountryLv")), "国家升为3级");
+}
+
+TEST_F(LevelNotice, TheTutorialEngineShowsTheQueuedChangesOneAtATime) {
+  // The tutorial's own engine in place of the stand-in.
+  app::services().slot<app::Tutorial>() = nullptr;
+  guide::installTutorialService();
+  for (double l : {1, 2, 3}) {
+    push("warcountry", {{1, {{"countryId", Value(1)}, {"level", Value(l)}}}});
+    (void)war();
+    frames(1);
+  }
+  core::Ref<engine::Node> home = engine::Node::create();
+  home->setName("city.uicity");
+  scene_->addChild(home);
+  auto notices = [&] {
+    std::vector<UIWarCountryUpgrade*> out;
+    for (const auto& child : scene_->getChildren())
+      if (auto* n = dynamic_cast<UIWarCountryUpgrade*>(child.get())) out.push_back(n);
+    return out;
+  };
+  app_->manager<guide::GuideMgr>()->Trigger();
+  frames(30);
+  ASSERT_EQ(notices().size(), 1u);
+  UIWarCountryUpgrade* first = notices()[0];
+  EXPECT_EQ(app_->manager<guide::GuideMgr>()->guideView(), first);
+  EXPECT_EQ(text(bound(*bound(*first, "lyBg", 2), "lbCountryLv")), "国家升为2级");
+  app_->manager<guide::GuideMgr>()->Trigger();
+  frames(30);
+  ASSERT_EQ(notices().size(), 1u) << "a further pass leaves it to the player";
+  EXPECT_EQ(notices()[0], first);
+  tap(bound(*first, "btClose"));
+  frames(30);
+  ASSERT_EQ(notices().size(), 1u);
   EXPECT_EQ(text(bound(*bound(*notices()[0], "lyBg", 2), "lbCountryLv")), "国家升为3级");
 }
 
