@@ -34,6 +34,10 @@ void tint(engine::Node* n, engine::Color3B c) {
 void UIWarCountryRank::onCreate(core::Args) {
   app::ViewUtil::BindComponent(*this);
   table_ = UICountryRank::makeList(*this, kCardView, kCellWidth);
+  // The layout's devote line is the nation panel's tab's; this page fills
+  // none of it.
+  show(bound(*this, "lbDevote"), false);
+  show(bound(*this, "btDevoteInfo"), false);
 }
 
 void UIWarCountryRewardNode::onCreate(core::Args) { app::ViewUtil::BindComponent(*this); }

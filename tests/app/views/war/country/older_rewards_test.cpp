@@ -62,6 +62,7 @@ TEST_F(OlderRewards, TheRankingCardsInOrderWithTheirBackgrounds) {
     EXPECT_EQ(app::PortraitUtil::PortraitName(bound(*card, "ndRankBg")).value_or(""), std::get<2>(want[i])) << i;
   }
   EXPECT_FLOAT_EQ(t.table()->cellAtIndex(1)->getPosition().x, 270) << "cells 270 wide";
+  EXPECT_FALSE(shown(bound(t, "lbDevote"))) << "the panel tab's devote line is not this page's";
 }
 
 TEST_F(OlderRewards, ThePlayersTitleCardIsGreen) {
