@@ -54,10 +54,6 @@ class NationOlderLoopback : public loopback::ScreenLoopback {
     testsupport::registerNationScreens();
     standIns.service<app::Toasts>(toasts);
   }
-  void SetUp() override {
-    ScreenLoopback::SetUp();
-    nation::memberCache() = {};
-  }
   void dropViews() override { made_.clear(); }
   UIWarCountryMine& open() {
     made_.push_back(app_->createView(UIWarCountryMine::kViewName));

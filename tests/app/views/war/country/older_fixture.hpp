@@ -50,7 +50,6 @@ class OlderViews : public ExchangeViews {
     guide.closedViews.clear();
     guide.current = nullptr;
     ExchangeViews::SetUp();
-    nation::memberCache() = {};
     file("config/war/countrywork/1", fixture("nation/config/war/countrywork/1"));
     file("config/war/wartitle/1", R"({
       [1] = {name = "士兵", countrylevel = 1}, [2] = {name = "校尉", countrylevel = 2},
