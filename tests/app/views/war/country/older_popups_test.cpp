@@ -148,6 +148,18 @@ TEST_F(OlderPopups, TheTitleTableByIconWithThePlayersLevelLit) {
   EXPECT_EQ(rgb(colour(bound(*first, "lbAmt", 2))), std::make_tuple(255, 255, 255)) << "no column lit";
 }
 
+TEST_F(OlderPopups, TheGamesOwnLevelRecordsGiveNoTitleRows) {
+  // The shipped records hold a number in `work`.
+  std::ifstream in(GAME_SOURCE_DIR "/config/war/countrywork/1");
+  std::stringstream shipped;
+  shipped << in.rdbuf();
+  file("config/war/countrywork/1", shipped.str());
+  countries({{1, 3, 0, 101}});
+  UIWarCountryWork& w = make<UIWarCountryWork>(UIWarCountryWork::kViewName, {Value(scene_)});
+  EXPECT_EQ(w.table()->getNumberOfCells(), 0u);
+  EXPECT_TRUE(testsupport::takeErrors().empty());
+}
+
 TEST_F(OlderPopups, PictureOfTheTitleTable) {
   auto made = engine::render::testing::makePictureScreen(1136, 640);
   if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
