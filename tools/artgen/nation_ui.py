@@ -76,6 +76,8 @@ def nation_main():
         currency_bar("#resource", ["gold", "coin", "silver"], "#btAddGold"),
         currency_bar("#resourceExchange", ["gold", "silver", "honor"], "#btAddGoldWarshop"),
         button("#btClose", 1100, 610, 56, 44, "X", "btn_red", 24),
+        # The older nation window's close button; that window shows it.
+        dict(button("#btnClose", 1100, 610, 56, 44, "X", "btn_red", 24), visible=False),
         panel("pageBg", 186, 10, 940, 560, [34, 38, 50]),
         node("#ndTabView", 186, 10),
     ] + tabs}
@@ -112,9 +114,8 @@ def nation_main_mine():
             node("#ndType", 0, 0, scale=0.4),
             text("#lbVal", 18, 0, "{1}/时", 16, anchor=(0, 0.5)),
         ]))
-    root = node("nation_main_mine", 0, 0, [
+    mine = node("mine", 0, 0, [
         panel("left", 10, 10, 440, 540, [40, 44, 58]),
-        node("#ndFlag", 70, 490),
         text("#lbCountryName", 130, 510, "", 26, GOLD, anchor=(0, 0.5)),
         text("#lbCountryLv", 130, 476, "{1}", 20, anchor=(0, 0.5)),
         text("#lbCountryForce", 20, 430, "国家势力：{1}", 20, anchor=(0, 0.5)),
@@ -137,6 +138,7 @@ def nation_main_mine():
         text("", 480, 430, "我的封地", 18, GREY, anchor=(0, 0.5)),
     ] + fiefs + [text("", 480, 296, "种族加成", 18, GREY, anchor=(0, 0.5))] + races +
         [text("", 480, 90, "每小时产出", 18, GREY, anchor=(0, 0.5))] + farms)
+    root = node("nation_main_mine", 0, 0, [mine, older_mine(), node("#ndFlag", 70, 490)])
     layout("nation_main_mine", CONTENT[0], CONTENT[1], root)
     layout("nation_main_mine_node", 700, 60, node("nation_main_mine_node", 0, 0, [
         panel("bg", 0, 2, 700, 56, [50, 56, 72]),
@@ -144,7 +146,32 @@ def nation_main_mine():
         text("#lbTitle", 80, 30, "", 18, GOLD, anchor=(0, 0.5)),
         text("#lbName", 220, 30, "{1} Lv.{2}", 18, anchor=(0, 0.5)),
         text("#lbDevote", 600, 30, "0", 18, anchor=(0.5, 0.5)),
+        # The older window's member row draws these two instead.
+        text("#labelLevel", 220, 30, "{1} Lv.{2}", 18, anchor=(0, 0.5), visible=False),
+        text("#labelDevote", 600, 30, "贡献：{1}", 18, anchor=(0.5, 0.5), visible=False),
     ]))
+
+
+def older_mine():
+    """The older nation window's my-country tab: hidden unless that tab shows."""
+    return node("older", 0, 0, [
+        panel("olderTop", 10, 370, 920, 180, [40, 44, 58]),
+        text("#lbNationName", 130, 510, "", 26, GOLD, anchor=(0, 0.5)),
+        text("#lbNationRank", 130, 474, "排名：{1}", 20, anchor=(0, 0.5)),
+        text("#lbNationLv", 300, 474, "{1}", 20, anchor=(0, 0.5)),
+        text("#lbNationCityAmount", 130, 440, "城池：{1}", 20, anchor=(0, 0.5)),
+        {"type": "LoadingBar", "name": "#countryExpBar", "position": [230, 400], "image": "ui/city/bar_fill.png",
+         "percent": 0, "scale9": True, "capInsets": [2, 2, 4, 4], "ignoreContentSize": False, "size": [300, 20],
+         "anchor": [0.5, 0.5]},
+        text("#lbCountryExp", 230, 400, "{1}/{2}", 16, anchor=(0.5, 0.5)),
+        button("#btnInfo", 410, 400, 32, 32, "?", "btn_blue", 18),
+        text("#labelDevoteInfo", 520, 510, "我的爵位：{1}", 20, GOLD, anchor=(0, 0.5)),
+        text("#labelDevoteValue", 520, 474, "我的贡献：{1}", 20, anchor=(0, 0.5)),
+        button("#btnWorkInfo", 600, 410, 150, 48, "爵位奖励", "btn_gold", 20),
+        button("#btnSeasonReward", 780, 410, 150, 48, "赛季奖励", "btn_green", 20),
+        panel("listBg", 10, 10, 920, 350, [28, 32, 42]),
+        panel("#lyList", 120, 16, 700, 338, [28, 32, 42], 0),
+    ], visible=False)
 
 
 def nation_editannounce():
@@ -278,15 +305,16 @@ def faces():
                   shape_rows(24, 24, face, (int(r * 255), int(g * 255), int(b * 255), 255)))
 
 
-def flags():
-    """The countries' flags icon/nation/flag0 (none) to flag3."""
+def flags(prefix="flag", w=64, h=80):
+    """The countries' flags icon/nation/<prefix>0 (none) to 3, w by h."""
     folder = os.path.join(HERE, "..", "..", "res", "icon", "nation")
     os.makedirs(folder, exist_ok=True)
     colours = [(120, 120, 120), (60, 170, 110), (230, 230, 235), (220, 70, 60)]
-    for k, c in enumerate(colours):
+    k = w / 64
+    for n, c in enumerate(colours):
         def banner(x, y):
-            return x < 6 or (x < 60 and y < 44 and not (y > 30 and x > 48))
-        write_png(os.path.join(folder, "flag%d.png" % k), 64, 80, shape_rows(64, 80, banner, c + (255,)))
+            return x < 6 * k or (x < 60 * k and y < 44 * k and not (y > 30 * k and x > 48 * k))
+        write_png(os.path.join(folder, "%s%d.png" % (prefix, n)), w, h, shape_rows(w, h, banner, c + (255,)))
 
 
 def main():

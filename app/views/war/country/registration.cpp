@@ -12,6 +12,10 @@
 #include "app/views/war/country/uicountrywarshop.hpp"
 #include "app/views/war/country/uicountrywarshopspecialty.hpp"
 #include "app/views/war/country/uicountrywork.hpp"
+#include "app/views/war/country/uiwarcountryinfo.hpp"
+#include "app/views/war/country/uiwarcountrypopups.hpp"
+#include "app/views/war/country/uiwarcountryreward.hpp"
+#include "app/views/war/country/uiwarcountryupgrade.hpp"
 
 void war::country::registerCountryViews() {
   registerUICountry();
@@ -26,4 +30,8 @@ void war::country::registerCountryViews() {
   registerUICountryShop();
   registerUICountryWarshop();
   registerUICountryWarshopSpecialty();
+  registerUIWarCountryUpgrade();
+  registerUIWarCountryInfo();
+  registerUIWarCountryReward();
+  registerUIWarCountryPopups();
 }

@@ -44,19 +44,25 @@ void UICountryRankNode::onUpdate(const core::Value& country, int rank) {
   app::PortraitUtil::SetIcon(bound(*this, "ndRankBg"), core::Value(nation::rankBackground(rank)));
 }
 
+core::Ref<app::UtilTableView> UICountryRank::makeList(app::ViewBase& tab, const char* cardView, float cellWidth) {
+  engine::Node* area = bound(tab, "lyList");
+  const engine::Size size = area ? area->getContentSize() : engine::Size{cellWidth, cellWidth};
+  auto table = app::TableViewUtil::CreateTableView(size.width, size.height, app::CellViewSource(cardView), cellWidth,
+                                                   size.height, nation::countriesByForce(tab.getApp()),
+                                                   [](engine::Node& cell, const core::Value& country, int idx) {
+                                                     if (auto* node = dynamic_cast<UICountryRankNode*>(&cell))
+                                                       node->onUpdate(country, idx + 1);
+                                                   });
+  table->setDirection(engine::ui::ScrollView::Direction::Horizontal);
+  (area ? area : static_cast<engine::Node*>(&tab))->addChild(table);
+  return table;
+}
+
 void UICountryRank::onCreate(core::Args) {
   app::ViewUtil::BindComponent(*this);
   app::MyApp& app = getApp();
   countries_ = nation::countriesByForce(app);
-  engine::Node* area = bound(*this, "lyList");
-  const engine::Size size = area ? area->getContentSize() : engine::Size{kCellWidth, kCellWidth};
-  table_ = app::TableViewUtil::CreateTableView(
-      size.width, size.height, app::CellViewSource(UICountryRankNode::kViewName), kCellWidth, size.height, countries_,
-      [](engine::Node& cell, const core::Value& country, int idx) {
-        if (auto* node = dynamic_cast<UICountryRankNode*>(&cell)) node->onUpdate(country, idx + 1);
-      });
-  table_->setDirection(engine::ui::ScrollView::Direction::Horizontal);
-  (area ? area : static_cast<engine::Node*>(this))->addChild(table_);
+  table_ = makeList(*this, UICountryRankNode::kViewName, kCellWidth);
 
   const core::Value joiner = nation::myJoiner(app);
   if (!joiner.isNil())

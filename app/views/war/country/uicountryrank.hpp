@@ -42,6 +42,9 @@ class UICountryRank final : public app::ViewBase {
   std::string_view typeName() const override { return "UICountryRank"; }
 
   const std::vector<core::Value>& countries() const { return countries_; }
+  // The countries by force as cards of that view, cellWidth wide and as
+  // high as the tab's lyList, side by side in it.
+  static core::Ref<app::UtilTableView> makeList(app::ViewBase& tab, const char* cardView, float cellWidth);
   app::UtilTableView* table() const { return table_.get(); }
 
  protected:
