@@ -130,7 +130,9 @@ bool privateBuilding(app::MyApp& app, const core::Value& scene, double cyType, s
     const core::Ref<core::HostObject> built =
         one(app, "warPrivateBuild", {{core::Value("warcityId"), city->member("dataId")}, {core::Value("tmplId"), tmplid}});
     if (!built) continue;
-    const std::optional<double> level = number(built->member("level"));
+    // The wire gives 0 for a record without level.
+    std::optional<double> level = number(built->member("level"));
+    if (level && *level <= 0) level.reset();
     if (!level && !defaultLevel) continue;
     const core::Value rows = callIfAny(mgr, "GetWarCityBuildingUpgradeTmpl", {tmplid});
     const core::Value row = rows.isTable() ? rows.asTable().get(level.value_or(defaultLevel.value_or(0))) : core::Value();
