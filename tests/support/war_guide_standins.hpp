@@ -239,7 +239,7 @@ inline void registerWarGuideStandIns(StandIns& s) {
        {"war.uiwarbattleguide", "war.uiwarbattlebefore", "war.uiwardispatchteam", "war.uiwardispatchteamguide",
         "campaignmap.uiwarcitypower", "campaignmap.uiwarcitybepower", "campaignmap.uiwarcitybuilding",
         "campaignmap.uiwarcitypersonalbuilding", "war.season.uiseason", "war.country.uicountry",
-        "worldmap.mapscene", "city.uicity", "tavern.uitavern"})
+        "worldmap.mapscene", "city.uicity", "tavern.uitavern", "hero.uihero"})
     s.view<ScreenStandIn>(name);
 }
 

@@ -2,7 +2,8 @@
 // The shipped guide files through the real quest-guide search: quest
 // templates made up per test (template N names guide N; template N + 10000
 // names guide N too, the other open quest of the absent test), the shipped
-// guides, the guide data modules and the war stand-ins.
+// guides and equipment templates, the guide data modules and the war
+// stand-ins.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "app/models/guide/guidematch.hpp"
 #include "app/models/guide/guidemgr.hpp"
 #include "app/models/guide/guidewarmgr.hpp"
+#include "app/models/item/itemmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/task/taskmgr.hpp"
 #include "app/views/guide/datamodules.hpp"
@@ -56,6 +58,7 @@ class GuidesFixture : public testsupport::SceneAppTest {
     });
     guide::registerGuideMgr();
     guide::registerGuideWarMgr();
+    item::registerItemManager();
     guide::defineGuideDataModules();
     app::ViewUtil::registerViewUtilBinding();
     app::ViewUtil::registerViewUtilNodes();

@@ -382,3 +382,62 @@ TEST_F(WarGuides, FiltersMeetingAMissingRecordAnswerNoWithoutAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+// The hero screen's common page: a slot node per equipment type.
+class HeroScreenGuides : public WarGuides {
+ protected:
+  testsupport::war::ScreenStandIn& heroScreen(std::vector<double> types) {
+    auto& v = top("hero.uihero");
+    auto slots = core::Table::make();
+    for (double t : types) {
+      auto slot = engine::Node::create();
+      v.addChild(slot);
+      slot_[t] = slot;
+      slots->set(t, Value(core::Ref<engine::Node>(slot.get())));
+    }
+    v.fields["m_mainView"] =
+        Value(core::Table::map({{"m_tabView", Value(core::Table::map({{"equips", Value(slots)}}))}}));
+    return v;
+  }
+  void equip(double id, double tmplId, double heroId, double forgeEnd = 0) {
+    record("equip", id, {{"tmplId", Value(tmplId)}, {"heroId", Value(heroId)}, {"forgeEndtime", Value(forgeEnd)}});
+  }
+  std::map<double, core::Ref<engine::Node>> slot_;
+};
+
+TEST_F(HeroScreenGuides, TheEquipmentSlotOfTheFirstTypeWithAnUnwornPiece) {
+  // Shipped templates: 1053001 is of type 1, 2053001 of 2, 3053001 of 3.
+  struct Case {
+    const char* what;
+    std::vector<std::vector<double>> equips;  // {id, tmplId, heroId, forgeEndtime}
+    std::vector<double> slots;
+    double slot;  // 0: no step
+  };
+  const Case cases[] = {
+      {"one unworn piece", {{1, 2053001, 0, 0}}, {1, 2, 3}, 2},
+      {"worn pieces do not count", {{1, 2053001, 7, 0}}, {1, 2, 3}, 0},
+      {"a piece still forging counts", {{1, 3053001, 0, 99999}}, {1, 2, 3}, 3},
+      {"a missing template does not count", {{1, 9999999, 0, 0}}, {1, 2, 3}, 0},
+      {"the lowest type wins", {{1, 3053001, 0, 0}, {2, 2053001, 0, 0}}, {1, 2, 3}, 2},
+      {"a type without its slot", {{1, 1053001, 0, 0}, {2, 3053001, 0, 0}}, {2, 3}, 3},
+      {"no piece", {}, {1, 2, 3}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    data().resetData();
+    slot_.clear();
+    heroScreen(c.slots);
+    quest(50228, Quest::Open);
+    for (const auto& e : c.equips) equip(e[0], e[1], e[2], e[3]);
+    const int step = shown(50228);
+    EXPECT_EQ(step, c.slot > 0 ? 1 : 0);
+    if (step == 1) {
+      EXPECT_EQ(matched->view.get(), slot_[c.slot].get());
+    }
+  }
+  EXPECT_EQ(testsupport::takeErrors().size(), 3u) << "each case without a slot: the sub view found none";
+}
+
+}  // namespace
