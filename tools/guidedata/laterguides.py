@@ -175,7 +175,7 @@ NATION_SHOP_SPOT = centre((-360, 60, 220, 180), "RIGHT")
 # Home screens, fitted to their layouts.
 HERO_TAB_2 = centre((-568, 30, 130, 120), "RIGHT")      # btTab_2 of hero_list
 EXCHANGE_SPOT = centre((-260, -60, 240, 180), "RIGHT")  # the exchange page's first cell
-TRAIN_SLOT = centre((-290, -320, 120, 94), "RIGHT")     # btTrain of the first lyTrain
+TRAIN_SLOT = centre((-185, -322, 130, 84), "RIGHT")     # btTrain of the first lyTrain
 HERO_CARD = centre((-390, -40, 200, 240), "RIGHT")      # a hero card of the heroes page
 TRAIN_CELL_2 = centre((-397, -270, 150, 170), "RIGHT")  # the second cell of the training strip
 TRAIN_BUTTON = centre((212, 10, 240, 100), "DOWN")      # btTrain of lyTrain

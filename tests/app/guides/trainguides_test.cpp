@@ -18,6 +18,7 @@
 #include "app/views/guide/datamodules.hpp"
 #include "app/views/guide/registration.hpp"
 #include "app/views/guide/uiguidetask.hpp"
+#include "app/views/hero/herolistpage.hpp"
 #include "app/views/hero/herowidgets.hpp"
 #include "app/views/hero/uiherotrain.hpp"
 #include "engine/file_utils.hpp"
@@ -204,6 +205,51 @@ TEST_F(TrainGuides, PictureOfTheBurstStep) {
   const engine::render::Image shot = testsupport::shootPicture(made, "guide_train_burst.png");
   EXPECT_TRUE(testsupport::drawnOver(shot, *bound(*pointer, "imgHand")));
   EXPECT_TRUE(testsupport::drawnOver(shot, *bound(v, "btCrash")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TrainGuides, TheHeroListPointsAtTheExchangeTabTheTrainingSlotAndAHeroCard) {
+  heroviewtest::GuideStandIn::open = {8, 9};
+  app::installService<app::Tutorial>(heroviewtest::GuideStandIn::instance());
+  struct Case {
+    const char* what;
+    double guide;
+    double tab;
+    bool finished;
+    int step;
+    const char* control;  // "tab2", "train" (the first slot's button), "card" (the first cell), none
+  };
+  const Case cases[] = {
+      {"heroes page: the exchange tab", 50105, 1, false, 1, "tab2"},
+      {"exchange page", 50105, 2, false, 2, nullptr},
+      {"the same in 50213", 50213, 1, false, 1, "tab2"},
+      {"the first training slot", 50107, 1, false, 1, "train"},
+      {"no slot step once finished", 50107, 1, true, 0, nullptr},
+      {"the same in 50215", 50215, 1, false, 1, "train"},
+      {"a hero card", 50228, 1, false, 1, "card"},
+  };
+  heroes(3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.guide)) + ": " + c.what);
+    quest(c.guide, c.finished);
+    closeAll();
+    auto& list = open<heroview::UIHeroList>(heroview::UIHeroList::kViewName, {Value(c.tab)});
+    ASSERT_EQ(list.tab(), c.tab);
+    EXPECT_EQ(step(c.guide), c.step);
+    if (!c.control || !matched_) continue;
+    auto* page = dynamic_cast<heroview::UIHeroListPageHero*>(list.page());
+    ASSERT_NE(page, nullptr);
+    const std::string what = c.control;
+    engine::Node* control = what == "tab2"    ? app::ViewUtil::BoundNode(list, "btTab", 2)
+                            : what == "train" ? app::ViewUtil::BoundNode(*app::ViewUtil::BoundNode(*page, "lyTrain", 1),
+                                                                         "btTrain")
+                                              : page->cell(0);
+    ASSERT_NE(control, nullptr);
+    EXPECT_TRUE(guidestest::holeCovers(*matched_, *control)) << c.control;
+  }
 }
 
 }  // namespace
