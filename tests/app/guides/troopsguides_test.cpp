@@ -15,6 +15,7 @@
 #include "app/views/guide/registration.hpp"
 #include "app/views/guide/uiguidetask.hpp"
 #include "app/views/team/uiteam.hpp"
+#include "app/views/team/uiteamcreate.hpp"
 #include "app/views/team/uiteampage.hpp"
 #include "engine/render/screenshot.hpp"
 #include "tests/app/guides/hole.hpp"
@@ -119,6 +120,42 @@ TEST_F(TroopsGuides, PictureOfTheAutoDeployStep) {
   EXPECT_TRUE(testsupport::drawnOver(shot, *at(*pointer, "imgHand")));
   // Dark round the hole, the button itself undimmed.
   EXPECT_TRUE(guidestest::brighterThanMask(shot, *button, 700, 420));
+}
+
+}  // namespace
+
+namespace {
+
+// The leftmost node of class V under root.
+template <class V>
+engine::Node* leftmost(engine::Node& root) {
+  engine::Node* best = nullptr;
+  std::vector<engine::Node*> todo{&root};
+  while (!todo.empty()) {
+    engine::Node* n = todo.back();
+    todo.pop_back();
+    if (dynamic_cast<V*>(n) &&
+        (!best || testsupport::worldBox(*n).minX() < testsupport::worldBox(*best).minX()))
+      best = n;
+    for (const auto& c : n->getChildren()) todo.push_back(c.get());
+  }
+  return best;
+}
+
+TEST_F(TroopsGuides, TeamCreationPointsAtTheFirstHeroThenTheConfirmButton) {
+  auto& create = make<team::UITeamCreate>(team::UITeamCreate::kViewName,
+                                          {core::Value(scene_), core::Value(), core::Value(2)});
+  scene_->addChild(core::Ref<engine::Node>(&create));
+  frames(2);
+  settle();
+  ASSERT_EQ(step(50106), 1);
+  engine::Node* first = leftmost<team::UITeamCreateNode>(create);
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(guidestest::holeCovers(*matched_, *first));
+  create.choose(core::Value(data().GetPlayerData("hero", 8)));
+  frames(2);
+  ASSERT_EQ(step(50106), 2);
+  EXPECT_TRUE(guidestest::holeCovers(*matched_, *at(create, "btSure")));
 }
 
 }  // namespace
