@@ -190,8 +190,8 @@ TROOPS_CLOSE = Spot(TOP_RIGHT, _TROOPS_CLOSE, _TROOPS_CLOSE, "DOWN")
 TROOPS_AUTO = centre((332, -295, 180, 94), "RIGHT")     # btnOpt_2 of the page, "自动上阵"; the hand stays on screen
 CREATE_FIRST_HERO = centre((-547, -238, 150, 170), "UP")  # the create window's first hero cell
 CREATE_SURE = centre((130, -300, 220, 90), "DOWN")      # btSure
-TAVERN_SPOT = centre((-420, -300, 240, 160), "UP")      # lower left of the tavern
-_TAVERN_CLOSE = (-90, -75, 80, 70)
+TAVERN_SPOT = centre((-380, -180, 240, 310), "UP")      # the first draw (btBuy_1) at the lower left
+_TAVERN_CLOSE = (-78, -70, 70, 70)                      # btClose, from the top-right corner
 TAVERN_CLOSE = Spot(TOP_RIGHT, _TAVERN_CLOSE, _TAVERN_CLOSE, "DOWN")
 EQUIP_SLOT_SPOT = centre((-60, -60, 120, 120), "DOWN")  # on the slot (sub view)
 
