@@ -158,17 +158,20 @@ FIEF_BUTTON = centre((-110, -250, 220, 90), "RIGHT")  # btBePower at the bottom 
 POPUP_CLOSE = centre((260, 180, 100, 100), "DOWN")     # a war popup's btClose at the top right
 PANEL_BUILD = centre((120, -250, 220, 90), "RIGHT")   # btUpgrade at the lower right
 LORD_FIGHT = centre((120, -250, 220, 90), "RIGHT")    # btnCombat of the lord challenge
-SEASON_TAB_3 = centre((-400, 80, 160, 90), "RIGHT")
-SEASON_TAB_2 = centre((-400, 170, 160, 90), "RIGHT")
+# The season window (nation_season), from the centre of its box: the tab
+# column at the left, the chests page's keys along its bar and its chests
+# below, the close at the top right.
+SEASON_TAB_3 = centre((-465, 4, 150, 72), "RIGHT")
+SEASON_TAB_2 = centre((-465, 79, 150, 72), "RIGHT")
 
 
 def season_key(n):
-    return centre((-440 + (n - 1) * 120, 20, 100, 110), "RIGHT")
+    return centre((-222 + (n - 1) * 78, 57, 100, 96), "RIGHT")
 
 
-SEASON_CHEST = centre((-450, -230, 180, 110), "RIGHT")
+SEASON_CHEST = centre((-265, -290, 180, 110), "RIGHT")
 SEASON_TASK = centre((40, -60, 300, 120), "RIGHT")
-SEASON_CLOSE = centre((300, 190, 100, 100), "DOWN")
+SEASON_CLOSE = centre((400, 227, 80, 80), "DOWN")
 NATION_TAB_4 = centre((-568, -40, 170, 90), "RIGHT")
 NATION_LOWER_RIGHT = centre((300, -300, 220, 90), "RIGHT")
 NATION_SHOP_SPOT = centre((-360, 60, 220, 180), "RIGHT")
