@@ -6,10 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <map>
+#include <tuple>
 #include <string>
 #include <vector>
 
+#include "app/controls/common/recordfamily.hpp"
 #include "tests/app/guides/guides_fixture.hpp"
 #include "tests/support/log_capture.hpp"
 
@@ -438,6 +442,71 @@ TEST_F(HeroScreenGuides, TheEquipmentSlotOfTheFirstTypeWithAnUnwornPiece) {
     }
   }
   EXPECT_EQ(testsupport::takeErrors().size(), 3u) << "each case without a slot: the sub view found none";
+}
+
+}  // namespace
+
+namespace {
+
+using Insets = std::array<double, 4>;  // left, bottom, right, top
+
+// Every file's touch areas by the insets their kinds take, holes placed on
+// the screen on the screen, and the later quests' 54 steps.
+TEST(GuideFiles, TouchAreasTakeTheInsetsOfTheirKindAndHolesStayOnScreen) {
+  const double files[] = {50101, 50102, 50103, 50104, 50105, 50106, 50107, 50108, 50109, 50112, 50113, 50114, 50115, 50122,
+                          50131, 50141, 50207, 50211, 50212, 50213, 50215, 50216, 50217, 50218, 50219, 50223, 50228};
+  const Insets usual{20, 20, 20, 20}, equal{0, 0, 0, 0}, quest{10, 10, 10, 10}, strip{5, 10, 15, 0};
+  // (file, view, step) -> insets other than 20 on every side.
+  const std::map<std::tuple<double, std::string, int>, Insets> kinds = {
+      {{50102, "campaignmap.mapscene", 1}, {-10, 5, -10, 5}},
+      {{50103, "campaignmap.mapscene", 1}, {30, 20, 30, 20}},
+      {{50105, "campaignmap.mapscene", 2}, quest},
+      {{50106, "campaignmap.mapscene", 2}, quest},
+      {{50106, "worldmap.mapscene", 2}, quest},
+      {{50107, "team.uiteam", 3}, equal},
+      {{50122, "campaignmap.mapscene", 1}, strip},
+      {{50122, "city.uicity", 1}, strip},
+      {{50141, "campaignmap.mapscene", 1}, strip},
+      {{50122, "soldier.uisoldierlist", 3}, equal},
+      {{50122, "soldier.uisoldier", 2}, equal},
+      {{50141, "soldier.uisoldierlist", 3}, equal},
+      {{50141, "soldier.uisoldier", 2}, equal},
+      {{50211, "worldmap.mapscene", 1}, quest},
+      {{50213, "campaignmap.mapscene", 2}, quest},
+      {{50207, "tavern.uitavern", 2}, equal},
+      {{50215, "team.uiteam", 3}, equal},
+  };
+  const app::FileReader reader = app::configFolderReader(GAME_SOURCE_DIR "/config");
+  auto num = [](const Value& t, const char* k) { return t.asTable().get(k).numberOr(0); };
+  int laterSteps = 0;
+  for (double id : files) {
+    const Value file = app::readRecord(reader, "config/guides/" + testsupport::war::wholeText(id));
+    ASSERT_TRUE(file.isTable()) << id;
+    file.asTable().forEach([&](const Value& view, const Value& entry) {
+      const bool single = entry.asTable().get(1.0).isNil();
+      for (int i = 1; single ? i == 1 : !entry.asTable().get(static_cast<double>(i)).isNil(); ++i) {
+        const Value step = single ? entry : entry.asTable().get(static_cast<double>(i));
+        const std::string name(view.asText());
+        SCOPED_TRACE(testsupport::war::wholeText(id) + " " + name + " " + std::to_string(i));
+        if (id > 50200) ++laterSteps;
+        const Value rect = step.asTable().get("rect"), touch = step.asTable().get("touchArea");
+        const Insets got{num(touch, "x") - num(rect, "x"), num(touch, "y") - num(rect, "y"),
+                         num(rect, "x") + num(rect, "width") - num(touch, "x") - num(touch, "width"),
+                         num(rect, "y") + num(rect, "height") - num(touch, "y") - num(touch, "height")};
+        auto it = kinds.find({id, name, i});
+        EXPECT_EQ(got, it == kinds.end() ? usual : it->second);
+        if (!step.asTable().get("subView").isNil()) continue;
+        // On the screen's frame: the anchor at that fraction of 1136 x 640.
+        const Value ac = step.asTable().get("acPot");
+        const double x = num(ac, "x") * 1136 - 568 + num(rect, "x"), y = num(ac, "y") * 640 - 320 + num(rect, "y");
+        EXPECT_GE(x, -568);
+        EXPECT_GE(y, -320);
+        EXPECT_LE(x + num(rect, "width"), 568);
+        EXPECT_LE(y + num(rect, "height"), 320);
+      }
+    });
+  }
+  EXPECT_EQ(laterSteps, 54);
 }
 
 }  // namespace
