@@ -71,11 +71,11 @@ class MapViewStandIn final : public engine::Node {
     static const auto table = [] {
       core::MemberTable<MapViewStandIn> t;
       t.field("m_tUsedCity",
-               [](MapViewStandIn& v) {
-                 auto u = core::Table::make();
-                 for (const auto& [key, node] : v.used) u->set(key, core::Value(node));
-                 return core::Value(u);
-               })
+              [](MapViewStandIn& v) {
+                auto u = core::Table::make();
+                for (const auto& [key, node] : v.used) u->set(key, core::Value(node));
+                return core::Value(u);
+              })
           .method("MoveCameraToCity", [](MapViewStandIn& v, core::Args a) { return record(v, "city", a); })
           .method("MoveCameraToCitySub", [](MapViewStandIn& v, core::Args a) { return record(v, "site", a); })
           .method("MoveCameraToPathBreak", [](MapViewStandIn& v, core::Args a) { return record(v, "roadblock", a); });
@@ -192,15 +192,15 @@ class WarMapMgrStandIn final : public app::ManagerBase {
     static const auto table = [] {
       core::MemberTable<WarMapMgrStandIn> t;
       t.field("m_tMapConfig",
-               [](WarMapMgrStandIn&) {
-                 auto cities = core::Table::make();
-                 for (const auto& [id, list] : neighbours) {
-                   auto n = core::Table::make();
-                   for (double c : list) n->set(static_cast<double>(n->length() + 1), core::Value(c));
-                   cities->set(id, core::Value(core::Table::map({{"neibour", core::Value(n)}})));
-                 }
-                 return core::Value(core::Table::map({{"cities", core::Value(cities)}}));
-               })
+              [](WarMapMgrStandIn&) {
+                auto cities = core::Table::make();
+                for (const auto& [id, list] : neighbours) {
+                  auto n = core::Table::make();
+                  for (double c : list) n->set(static_cast<double>(n->length() + 1), core::Value(c));
+                  cities->set(id, core::Value(core::Table::map({{"neibour", core::Value(n)}})));
+                }
+                return core::Value(core::Table::map({{"cities", core::Value(cities)}}));
+              })
           .method("BuildPathKey",
                   [](WarMapMgrStandIn&, core::Args a) {
                     const auto from = static_cast<long long>(core::arg(a, 0).numberOr(0));
@@ -238,8 +238,8 @@ inline void registerWarGuideStandIns(StandIns& s) {
   for (const char* name :
        {"war.uiwarbattleguide", "war.uiwarbattlebefore", "war.uiwardispatchteam", "war.uiwardispatchteamguide",
         "campaignmap.uiwarcitypower", "campaignmap.uiwarcitybepower", "campaignmap.uiwarcitybuilding",
-        "campaignmap.uiwarcitypersonalbuilding", "war.season.uiseason", "war.country.uicountry",
-        "worldmap.mapscene", "city.uicity", "tavern.uitavern", "hero.uihero"})
+        "campaignmap.uiwarcitypersonalbuilding", "war.season.uiseason", "war.country.uicountry", "worldmap.mapscene",
+        "city.uicity", "tavern.uitavern", "hero.uihero"})
     s.view<ScreenStandIn>(name);
 }
 

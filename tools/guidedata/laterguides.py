@@ -16,7 +16,7 @@ compares the committed files."""
 import os
 
 from guides import CENTRE, TOP_LEFT, TOP_RIGHT, BOTTOM_LEFT, Spot, inset, usual, render_step, steps, both, VISIBLE
-from output import write_or_check
+from output import guide_texts, write_or_check
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 OUT = os.path.join(ROOT, "config", "guides")
@@ -272,12 +272,10 @@ def guide_50106():
     }
 
 
-def guide_50107():
-    q = 50107
-    root = render_step(quick_bar(4), quest("unfinished", q), hide=True)
+# The hero training with its burst and the second team, shared by the war
+# tutorial's training quest and the later one.
+def training_and_second_team(q):
     return {
-        "campaignmap.mapscene": root,
-        "worldmap.mapscene": root,
         "hero.uiherolist": render_step(TRAIN_SLOT, quest("unfinished", q), hide=True),
         "hero.uiherotrain": steps(render_step(TRAIN_CELL_2, HERO_PICK, hide=True),
                                   render_step(TRAIN_BUTTON, VISIBLE % ("lyTrain", "true"), hide=True),
@@ -288,6 +286,17 @@ def guide_50107():
         "team.uiteam": steps(render_step(TROOPS_TAB_2, bright(2)), render_step(TROOPS_HERO, team("none")),
                              render_step(TROOPS_CLOSE, team("manned")), render_step(TROOPS_AUTO, team("empty"))),
     }
+
+
+def guide_50107():
+    q = 50107
+    root = render_step(quick_bar(4), quest("unfinished", q), hide=True)
+    out = {
+        "campaignmap.mapscene": root,
+        "worldmap.mapscene": root,
+    }
+    out.update(training_and_second_team(q))
+    return out
 
 
 def guide_50108():
@@ -412,18 +421,9 @@ def guide_50213():
 
 def guide_50215():
     q = 50215
-    return {
-        "campaignmap.mapscene": render_step(quick_bar(4), quest("unfinished", q), hide=True),
-        "hero.uiherolist": render_step(TRAIN_SLOT, quest("unfinished", q), hide=True),
-        "hero.uiherotrain": steps(render_step(TRAIN_CELL_2, HERO_PICK, hide=True),
-                                  render_step(TRAIN_BUTTON, VISIBLE % ("lyTrain", "true"), hide=True),
-                                  render_step(CRASH_BUTTON, VISIBLE % ("lyTraining", "true"), hide=True),
-                                  render_step(TRAIN_CLOSE, quest("finished", q), hide=True)),
-        "hero.uiherotraincrash": steps(render_step(CRASH_POPUP_BUTTON, quest("unfinished", q), hide=True),
-                                       render_step(CRASH_POPUP_CLOSE, quest("finished", q), hide=True)),
-        "team.uiteam": steps(render_step(TROOPS_TAB_2, bright(2)), render_step(TROOPS_HERO, team("none")),
-                             render_step(TROOPS_CLOSE, team("manned")), render_step(TROOPS_AUTO, team("empty"))),
-    }
+    out = {"campaignmap.mapscene": render_step(quick_bar(4), quest("unfinished", q), hide=True)}
+    out.update(training_and_second_team(q))
+    return out
 
 
 def guide_50218():
@@ -495,18 +495,8 @@ FILES = {
 }
 
 
-def outputs():
-    if len(FILES) != COUNT:
-        raise SystemExit("%d guide files, %d expected" % (len(FILES), COUNT))
-    out = {}
-    for id, views in FILES.items():
-        body = ",\n".join('  ["%s"] = %s' % (name, entry) for name, entry in views.items())
-        out[str(id)] = "{\n" + body + ",\n}\n"
-    return out
-
-
 def main(argv):
-    write_or_check(outputs(), OUT, "config/guides", argv)
+    write_or_check(guide_texts(FILES, COUNT), OUT, "config/guides", argv)
 
 
 if __name__ == "__main__":

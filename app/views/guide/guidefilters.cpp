@@ -63,7 +63,6 @@ std::optional<double> number(const core::Value& v) {
 
 core::Value optionalNumber(std::optional<double> v) { return v ? core::Value(*v) : core::Value(); }
 
-
 }  // namespace
 
 std::optional<Quest> questKind(std::string_view name) {
@@ -127,15 +126,16 @@ bool privateBuilding(app::MyApp& app, const core::Value& scene, double cyType, s
   for (double i = 1; tmpls.isTable() && !tmpls.asTable().get(i).isNil(); ++i) {
     const core::Value tmplid = field(tmpls.asTable().get(i), "tmplid");
     if (!tmplid.isNumber()) continue;
-    const core::Ref<core::HostObject> built =
-        one(app, "warPrivateBuild", {{core::Value("warcityId"), city->member("dataId")}, {core::Value("tmplId"), tmplid}});
+    const core::Ref<core::HostObject> built = one(
+        app, "warPrivateBuild", {{core::Value("warcityId"), city->member("dataId")}, {core::Value("tmplId"), tmplid}});
     if (!built) continue;
     // The wire gives 0 for a record without level.
     std::optional<double> level = number(built->member("level"));
     if (level && *level <= 0) level.reset();
     if (!level && !defaultLevel) continue;
     const core::Value rows = callIfAny(mgr, "GetWarCityBuildingUpgradeTmpl", {tmplid});
-    const core::Value row = rows.isTable() ? rows.asTable().get(level.value_or(defaultLevel.value_or(0))) : core::Value();
+    const core::Value row =
+        rows.isTable() ? rows.asTable().get(level.value_or(defaultLevel.value_or(0))) : core::Value();
     if (!(field(row, "cyType") == core::Value(cyType))) continue;
     callIfAny(map, "MoveCameraToCitySub", {tmplid, core::Value(false), core::Value(false)});
     return true;
@@ -165,7 +165,8 @@ core::Value equipSlot(app::MyApp& app, const core::Value& heroView) {
   if (rows)
     rows->forEach([&](const core::Value&, const core::Value& row) {
       if (field(row, "heroId").numberOr(-1) != 0) return;
-      const std::optional<double> type = number(field(items->GetEquipTemplate(field(row, "tmplId").numberOr(0)), "type"));
+      const std::optional<double> type =
+          number(field(items->GetEquipTemplate(field(row, "tmplId").numberOr(0)), "type"));
       if (type) ++unworn[*type];
     });
   const core::Value slots = field(field(field(heroView, "m_mainView"), "m_tabView"), "equips");
@@ -227,14 +228,16 @@ void defineGuideFilterModule() {
               return cityMarker(core::arg(a, 0), number(core::arg(a, 1)),
                                 move.isBool() ? std::optional<bool>(move.truthy()) : std::nullopt);
             }));
-  m->method("privateBuilding", withApp([](app::MyApp& app, core::Args a) {
-              return core::Value(privateBuilding(app, core::arg(a, 0), core::arg(a, 1).numberOr(0), number(core::arg(a, 2))));
-            }));
+  m->method(
+      "privateBuilding", withApp([](app::MyApp& app, core::Args a) {
+        return core::Value(privateBuilding(app, core::arg(a, 0), core::arg(a, 1).numberOr(0), number(core::arg(a, 2))));
+      }));
   m->method("roadblock", withApp([](app::MyApp& app, core::Args a) { return roadblock(app, core::arg(a, 0)); }));
   m->method("equipSlot", withApp([](app::MyApp& app, core::Args a) { return equipSlot(app, core::arg(a, 0)); }));
   m->method("heroPick", core::function([](core::Args a) { return core::Value(heroPick(core::arg(a, 0))); }));
-  m->method("secondTeam",
-            withApp([](app::MyApp& app, core::Args a) { return core::Value(secondTeam(app, core::arg(a, 0).textOr(""))); }));
+  m->method("secondTeam", withApp([](app::MyApp& app, core::Args a) {
+              return core::Value(secondTeam(app, core::arg(a, 0).textOr("")));
+            }));
   m->method("tutorialBattleIdle",
             withApp([](app::MyApp& app, core::Args) { return core::Value(tutorialBattleIdle(app)); }));
   script::defineModule(kModulePath, core::Value(m));

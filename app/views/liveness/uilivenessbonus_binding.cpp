@@ -12,11 +12,12 @@ namespace {
 const core::MemberTable<UILivenessBonus>& members() {
   static const auto table = [] {
     core::MemberTable<UILivenessBonus> t;
-    t.field("showTakeKey", [](UILivenessBonus&) { return UILivenessBonus::takeKeys(); })
-        .method("onUpdate", [](UILivenessBonus& page, core::Args) {
-          page.onUpdate();
-          return core::Value();
-        });
+    t.field("showTakeKey", [](UILivenessBonus&) {
+       return UILivenessBonus::takeKeys();
+     }).method("onUpdate", [](UILivenessBonus& page, core::Args) {
+      page.onUpdate();
+      return core::Value();
+    });
     return t;
   }();
   return table;

@@ -40,8 +40,8 @@ inline std::optional<std::string> questTemplate(std::string_view name) {
   if (!name.starts_with(kPrefix)) return engine::FileUtils::instance().getStringFromFile(name);
   const double id = std::stod(std::string(name.substr(kPrefix.size())));
   const double guideId = id > 60000 ? id - kOther : id;
-  return "{id = " + testsupport::war::wholeText(id) + ", name = \"q\", value = 1, sort = 1, guide = " +
-         testsupport::war::wholeText(guideId) + "}";
+  return "{id = " + testsupport::war::wholeText(id) +
+         ", name = \"q\", value = 1, sort = 1, guide = " + testsupport::war::wholeText(guideId) + "}";
 }
 
 class GuidesFixture : public testsupport::SceneAppTest {

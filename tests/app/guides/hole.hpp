@@ -1,11 +1,14 @@
 #pragma once
-// Where a matched step's hole stands on screen, placed as the step view
-// places it, and whether it covers a real control.
+// A shipped guide file matched against a screen; where a matched step's
+// hole stands on screen, placed as the step view places it, and whether it
+// covers a real control.
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
+#include "app/controls/common/recordfamily.hpp"
 #include "app/models/guide/guidematch.hpp"
 #include "app/views/guide/guideplacement.hpp"
 #include "core/table.hpp"
@@ -27,11 +30,23 @@ inline int indexIn(const core::Value& file, const std::optional<guide::Match>& m
   return -1;
 }
 
+// A shipped guide file matched against a scene, as the search matches it.
+struct FileMatch {
+  core::Value file;
+  std::optional<guide::Match> matched;
+  // The step shown for the file on that scene (as indexIn).
+  int step(double guideId, engine::Node& scene) {
+    file = app::readRecord(app::configFolderReader(GAME_SOURCE_DIR "/config"),
+                           "config/guides/" + std::to_string(static_cast<int>(guideId)));
+    matched = guide::matchGuide(file, scene, 0);
+    return indexIn(file, matched);
+  }
+};
+
 // The hole in the centre frame for the step pointing at target.
 inline guide::Box holeOf(const core::Value& step, const engine::Node& target) {
   const engine::Size screen = guide::screenSize();
-  const guide::Box reference =
-      guide::referenceFrom(target.getCascadeBoundingBox(), screen, guide::wholeScreen(screen));
+  const guide::Box reference = guide::referenceFrom(target.getCascadeBoundingBox(), screen, guide::wholeScreen(screen));
   return guide::placeHole(reference, *guide::pairOf(guide::stepField(step, "acPot")),
                           *guide::boxOf(guide::stepField(step, "rect")),
                           *guide::boxOf(guide::stepField(step, "touchArea")))
@@ -59,7 +74,8 @@ inline int lightOf(const engine::render::Rgba& c) { return c.r + c.g + c.b; }
 inline ::testing::AssertionResult brighterThanMask(const engine::render::Image& shot, const engine::Node& control,
                                                    float maskX, float maskY) {
   const engine::Rect box = testsupport::worldBox(control);
-  const int inside = lightOf(testsupport::pictureAt(shot, (box.minX() + box.maxX()) / 2, (box.minY() + box.maxY()) / 2));
+  const int inside =
+      lightOf(testsupport::pictureAt(shot, (box.minX() + box.maxX()) / 2, (box.minY() + box.maxY()) / 2));
   const int mask = lightOf(testsupport::pictureAt(shot, maskX, maskY));
   if (inside > mask) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "inside " << inside << ", mask " << mask;

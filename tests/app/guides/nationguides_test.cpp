@@ -24,14 +24,8 @@ class NationGuides : public countryviewtest::CountryViews {
     guide::defineGuideDataModules();
     testsupport::FuncOpenGuideStandIn::open = {nation::FuncDef_CountryShop};
   }
-  int step(double guideId) {
-    file_ = app::readRecord(app::configFolderReader(GAME_SOURCE_DIR "/config"),
-                            "config/guides/" + std::to_string(static_cast<int>(guideId)));
-    matched_ = guide::matchGuide(file_, *scene_, 0);
-    return guidestest::indexIn(file_, matched_);
-  }
-  core::Value file_;
-  std::optional<guide::Match> matched_;
+  int step(double guideId) { return match_.step(guideId, *scene_); }
+  guidestest::FileMatch match_;
 };
 
 TEST_F(NationGuides, TheShopTabThenTheNextStep) {
@@ -42,7 +36,7 @@ TEST_F(NationGuides, TheShopTabThenTheNextStep) {
     ASSERT_EQ(step(guideId), 1);
     engine::Node* tab = app::nodebits::bound(*app::nodebits::bound(p, "btTab", 4), "bt");
     ASSERT_NE(tab, nullptr);
-    EXPECT_TRUE(guidestest::holeCovers(*matched_, *tab));
+    EXPECT_TRUE(guidestest::holeCovers(*match_.matched, *tab));
     p.selectTab(Value(4));
     frames(2);
     EXPECT_EQ(step(guideId), 2) << "tab 4 selected";

@@ -51,14 +51,8 @@ class SeasonGuides : public SeasonViews {
   void quest(double id, bool other) {
     push("task", {{1, {{"tmplId", Value(other ? id + 1 : id)}, {"value", Value(0)}}}});
   }
-  int step(double guideId) {
-    file_ = app::readRecord(app::configFolderReader(GAME_SOURCE_DIR "/config"),
-                            "config/guides/" + std::to_string(static_cast<int>(guideId)));
-    matched_ = guide::matchGuide(file_, *scene_, 0);
-    return guidestest::indexIn(file_, matched_);
-  }
-  core::Value file_;
-  std::optional<guide::Match> matched_;
+  int step(double guideId) { return match_.step(guideId, *scene_); }
+  guidestest::FileMatch match_;
 };
 
 TEST_F(SeasonGuides, TheLivenessStepsFollowTheTabAndTheKeys) {
@@ -87,12 +81,13 @@ TEST_F(SeasonGuides, TheLivenessStepsFollowTheTabAndTheKeys) {
     UISeason& w = window(c.tab);
     if (c.key) liveness::UILivenessBonus::takeKeys().asTable().set(*c.key, Value(core::Table::make()));
     EXPECT_EQ(step(c.guide), c.step);
-    if (matched_) {
+    if (match_.matched) {
       const std::string what = c.control;
       engine::Node& owner = what.starts_with("bt") ? static_cast<engine::Node&>(w) : *w.tabView();
-      engine::Node* control = c.index > 0 ? bound(owner, c.control, static_cast<int>(c.index)) : bound(owner, c.control);
+      engine::Node* control =
+          c.index > 0 ? bound(owner, c.control, static_cast<int>(c.index)) : bound(owner, c.control);
       ASSERT_NE(control, nullptr);
-      EXPECT_TRUE(guidestest::holeCovers(*matched_, *control)) << c.control;
+      EXPECT_TRUE(guidestest::holeCovers(*match_.matched, *control)) << c.control;
     }
     w.removeFromParent();
     frames(2);

@@ -42,12 +42,7 @@ class SoldierGuides : public soldierviewtest::SoldierViewsFixture {
   void quest(double id, bool finished) {
     sync("task", {{1, {Value(id), Value(finished ? -1 : 0), Value(finished ? id : 0)}}});
   }
-  int step(double guideId) {
-    file_ = app::readRecord(app::configFolderReader(GAME_SOURCE_DIR "/config"),
-                            "config/guides/" + std::to_string(static_cast<int>(guideId)));
-    matched_ = guide::matchGuide(file_, *engine::Director::instance().getRunningScene(), 0);
-    return guidestest::indexIn(file_, matched_);
-  }
+  int step(double guideId) { return match_.step(guideId, *engine::Director::instance().getRunningScene()); }
   UISoldierList& list(int tab) {
     app_->enterScene(UISoldierList::kViewName);
     UISoldierList* l = shown<UISoldierList>();
@@ -65,8 +60,7 @@ class SoldierGuides : public soldierviewtest::SoldierViewsFixture {
     frames(20);
     return v;
   }
-  core::Value file_;
-  std::optional<guide::Match> matched_;
+  guidestest::FileMatch match_;
 };
 
 TEST_F(SoldierGuides, TheSoldierListLeadsToATabACardAndTheClose) {
@@ -91,13 +85,13 @@ TEST_F(SoldierGuides, TheSoldierListLeadsToATabACardAndTheClose) {
     quest(c.guide, c.finished);
     UISoldierList& l = list(c.tab);
     EXPECT_EQ(step(c.guide), c.step);
-    if (!matched_) continue;
+    if (!match_.matched) continue;
     const std::string what = c.control;
     engine::Node* control = what == "tab1"    ? at(l, "btTab", 1)
                             : what == "close" ? at(l, "btClose")
                                               : l.cellAt(static_cast<std::size_t>(what.back() - '0'));
     ASSERT_NE(control, nullptr) << what;
-    EXPECT_TRUE(guidestest::holeCovers(*matched_, *control)) << what;
+    EXPECT_TRUE(guidestest::holeCovers(*match_.matched, *control)) << what;
   }
 }
 
@@ -119,11 +113,11 @@ TEST_F(SoldierGuides, TheSoldierScreenLeadsToLevelUpStarUpAndTheClose) {
     quest(c.guide, c.finished);
     UISoldier& v = detail(1101, 1);
     EXPECT_EQ(step(c.guide), c.step);
-    ASSERT_TRUE(matched_);
+    ASSERT_TRUE(match_.matched);
     engine::Node* control = at(*v.mainView(), c.control);
     if (!control) control = at(v, c.control);
     ASSERT_NE(control, nullptr);
-    EXPECT_TRUE(guidestest::holeCovers(*matched_, *control)) << c.control;
+    EXPECT_TRUE(guidestest::holeCovers(*match_.matched, *control)) << c.control;
     v.removeFromParent();
   }
 }

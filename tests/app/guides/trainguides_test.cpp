@@ -24,6 +24,7 @@
 #include "engine/file_utils.hpp"
 #include "engine/render/screenshot.hpp"
 #include "tests/app/guides/hole.hpp"
+#include "tests/app/views/hero/drillground.hpp"
 #include "tests/app/views/hero/heroview_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/support/pictures.hpp"
@@ -45,27 +46,15 @@ hero::HeroManager::Options trainTables() {
   return o;
 }
 
-// The drill ground at level 1.
-class DrillGround final : public city::CityMgr {
- public:
-  using CityMgr::CityMgr;
-  void init() override {}
-  using CityMgr::GetBuildingTmplOne;
-  Value GetBuildingTmplOne(std::string_view, double) override { return heroviewtest::table({{"id", Value(107)}}); }
-  int GetBuildingLevel(double) override { return 1; }
-  Value GetHeadQuarterAttrs(std::optional<int>) override { return {}; }
-  double GetTeamSoldierTmplLimit(std::optional<int>) override { return 0; }
-  double GetSkillLevelLimit(std::optional<int>) override { return 1; }
-};
-
 class TrainGuides : public heroviewtest::HeroViewFixture {
  protected:
   void SetUp() override {
     HeroViewFixture::SetUp();
     writePng("icon/currency/gold.png");
-    standIns_.manager<DrillGround>(city::CityMgr::kKey).manager(hero::HeroManager::kKey, [](app::MyApp& a, const std::string& k) {
-      return core::Ref<app::ManagerBase>(new hero::HeroManager(a, k, trainTables()));
-    });
+    standIns_.manager<heroviewtest::DrillGround>(city::CityMgr::kKey)
+        .manager(hero::HeroManager::kKey, [](app::MyApp& a, const std::string& k) {
+          return core::Ref<app::ManagerBase>(new hero::HeroManager(a, k, trainTables()));
+        });
     guide::defineGuideDataModules();
     guide::registerGuideViews();
     row("player", 1, {{"level", Value(20)}, {"gold", Value(100)}});
@@ -100,12 +89,7 @@ class TrainGuides : public heroviewtest::HeroViewFixture {
     opened_.clear();
   }
   // The step of the file's entry for the topmost view, 0 for none.
-  int step(double guideId) {
-    file_ = app::readRecord(app::configFolderReader(GAME_SOURCE_DIR "/config"),
-                            "config/guides/" + std::to_string(static_cast<int>(guideId)));
-    matched_ = guide::matchGuide(file_, *scene_, 0);
-    return guidestest::indexIn(file_, matched_);
-  }
+  int step(double guideId) { return match_.step(guideId, *scene_); }
   // The strip's cells from left to right.
   static std::vector<engine::Node*> cells(engine::Node& root) {
     std::vector<engine::Node*> out;
@@ -125,8 +109,7 @@ class TrainGuides : public heroviewtest::HeroViewFixture {
 
   testsupport::StandIns standIns_;
   std::vector<core::Ref<app::ViewBase>> opened_;
-  core::Value file_;
-  std::optional<guide::Match> matched_;
+  guidestest::FileMatch match_;
 };
 
 TEST_F(TrainGuides, TheTrainingWindowFollowsThePickAndThePanels) {
@@ -169,10 +152,10 @@ TEST_F(TrainGuides, TheTrainingWindowFollowsThePickAndThePanels) {
       frames(2);
     }
     EXPECT_EQ(step(c.guide), c.step);
-    if (!c.control || !matched_) continue;
+    if (!c.control || !match_.matched) continue;
     engine::Node* control = std::string(c.control) == "cell" ? cells(v).at(1) : bound(v, c.control);
     ASSERT_NE(control, nullptr);
-    EXPECT_TRUE(guidestest::holeCovers(*matched_, *control)) << c.control;
+    EXPECT_TRUE(guidestest::holeCovers(*match_.matched, *control)) << c.control;
   }
 }
 
@@ -186,8 +169,8 @@ TEST_F(TrainGuides, TheBurstPopupPointsAtItsButtonThenItsClose) {
     open<UIHeroTrain>(UIHeroTrain::kViewName, {Value(1)});
     auto& popup = open<UIHeroTrainCrash>(UIHeroTrainCrash::kViewName, {Value(1)});
     EXPECT_EQ(step(50107), finished ? 2 : 1);
-    ASSERT_TRUE(matched_);
-    EXPECT_TRUE(guidestest::holeCovers(*matched_, *bound(popup, finished ? "btClose" : "btCrash")));
+    ASSERT_TRUE(match_.matched);
+    EXPECT_TRUE(guidestest::holeCovers(*match_.matched, *bound(popup, finished ? "btClose" : "btCrash")));
   }
 }
 
@@ -199,7 +182,7 @@ TEST_F(TrainGuides, PictureOfTheBurstStep) {
   quest(50107, false);
   auto& v = open<UIHeroTrain>(UIHeroTrain::kViewName, {Value(1)});
   ASSERT_EQ(step(50107), 3);
-  const Value args[] = {matched_->info, Value(matched_->view)};
+  const Value args[] = {match_.matched->info, Value(match_.matched->view)};
   core::Ref<app::ViewBase> pointer = app_->createView(guide::UIGuideTask::kViewName, core::Args(args, 2));
   frames(30);
   const engine::render::Image shot = testsupport::shootPicture(made, "guide_train_burst.png");
@@ -239,16 +222,16 @@ TEST_F(TrainGuides, TheHeroListPointsAtTheExchangeTabTheTrainingSlotAndAHeroCard
     auto& list = open<heroview::UIHeroList>(heroview::UIHeroList::kViewName, {Value(c.tab)});
     ASSERT_EQ(list.tab(), c.tab);
     EXPECT_EQ(step(c.guide), c.step);
-    if (!c.control || !matched_) continue;
+    if (!c.control || !match_.matched) continue;
     auto* page = dynamic_cast<heroview::UIHeroListPageHero*>(list.page());
     ASSERT_NE(page, nullptr);
     const std::string what = c.control;
-    engine::Node* control = what == "tab2"    ? app::ViewUtil::BoundNode(list, "btTab", 2)
-                            : what == "train" ? app::ViewUtil::BoundNode(*app::ViewUtil::BoundNode(*page, "lyTrain", 1),
-                                                                         "btTrain")
-                                              : page->cell(0);
+    engine::Node* control = what == "tab2" ? app::ViewUtil::BoundNode(list, "btTab", 2)
+                            : what == "train"
+                                ? app::ViewUtil::BoundNode(*app::ViewUtil::BoundNode(*page, "lyTrain", 1), "btTrain")
+                                : page->cell(0);
     ASSERT_NE(control, nullptr);
-    EXPECT_TRUE(guidestest::holeCovers(*matched_, *control)) << c.control;
+    EXPECT_TRUE(guidestest::holeCovers(*match_.matched, *control)) << c.control;
   }
 }
 

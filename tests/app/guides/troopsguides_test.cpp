@@ -50,14 +50,8 @@ class TroopsGuides : public troopstest::TroopsFixture {
     return *troops;
   }
   // The step of the file's "team.uiteam" entry the screen shows, 0 for none.
-  int step(double guideId) {
-    file_ = app::readRecord(app::configFolderReader(GAME_SOURCE_DIR "/config"),
-                            "config/guides/" + std::to_string(static_cast<int>(guideId)));
-    matched_ = guide::matchGuide(file_, *engine::Director::instance().getRunningScene(), 0);
-    return guidestest::indexIn(file_, matched_);
-  }
-  core::Value file_;
-  std::optional<guide::Match> matched_;
+  int step(double guideId) { return match_.step(guideId, *engine::Director::instance().getRunningScene()); }
+  guidestest::FileMatch match_;
 };
 
 TEST_F(TroopsGuides, TheHandMovesFromTheTabToThePortraitToTheButton) {
@@ -92,11 +86,11 @@ TEST_F(TroopsGuides, TheHandMovesFromTheTabToThePortraitToTheButton) {
     }
     UITeam& troops = enter(c.secondTab);
     EXPECT_EQ(step(c.guide), c.step);
-    if (c.control && matched_) {
+    if (c.control && match_.matched) {
       engine::Node& owner = c.onPage ? static_cast<engine::Node&>(*troops.teamPage()) : troops;
       engine::Node* control = c.index > 0 ? at(owner, c.control, c.index) : at(owner, c.control);
       ASSERT_NE(control, nullptr);
-      EXPECT_TRUE(guidestest::holeCovers(*matched_, *control)) << c.control;
+      EXPECT_TRUE(guidestest::holeCovers(*match_.matched, *control)) << c.control;
     }
     frames(2);
     drop("teamsoldier", 2);
@@ -110,7 +104,7 @@ TEST_F(TroopsGuides, PictureOfTheAutoDeployStep) {
   teamRow(2, 2, 8);
   UITeam& troops = enter(true);
   ASSERT_EQ(step(50106), 3);
-  const core::Value args[] = {matched_->info, core::Value(matched_->view)};
+  const core::Value args[] = {match_.matched->info, core::Value(match_.matched->view)};
   core::Ref<app::ViewBase> pointer = app_->createView(guide::UIGuideTask::kViewName, core::Args(args, 2));
   settle();
   frames(30);
@@ -134,8 +128,7 @@ engine::Node* leftmost(engine::Node& root) {
   while (!todo.empty()) {
     engine::Node* n = todo.back();
     todo.pop_back();
-    if (dynamic_cast<V*>(n) &&
-        (!best || testsupport::worldBox(*n).minX() < testsupport::worldBox(*best).minX()))
+    if (dynamic_cast<V*>(n) && (!best || testsupport::worldBox(*n).minX() < testsupport::worldBox(*best).minX()))
       best = n;
     for (const auto& c : n->getChildren()) todo.push_back(c.get());
   }
@@ -143,19 +136,19 @@ engine::Node* leftmost(engine::Node& root) {
 }
 
 TEST_F(TroopsGuides, TeamCreationPointsAtTheFirstHeroThenTheConfirmButton) {
-  auto& create = make<team::UITeamCreate>(team::UITeamCreate::kViewName,
-                                          {core::Value(scene_), core::Value(), core::Value(2)});
+  auto& create =
+      make<team::UITeamCreate>(team::UITeamCreate::kViewName, {core::Value(scene_), core::Value(), core::Value(2)});
   scene_->addChild(core::Ref<engine::Node>(&create));
   frames(2);
   settle();
   ASSERT_EQ(step(50106), 1);
   engine::Node* first = leftmost<team::UITeamCreateNode>(create);
   ASSERT_NE(first, nullptr);
-  EXPECT_TRUE(guidestest::holeCovers(*matched_, *first));
+  EXPECT_TRUE(guidestest::holeCovers(*match_.matched, *first));
   create.choose(core::Value(data().GetPlayerData("hero", 8)));
   frames(2);
   ASSERT_EQ(step(50106), 2);
-  EXPECT_TRUE(guidestest::holeCovers(*matched_, *at(create, "btSure")));
+  EXPECT_TRUE(guidestest::holeCovers(*match_.matched, *at(create, "btSure")));
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include <array>
 #include <functional>
 #include <map>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/controls/common/recordfamily.hpp"
@@ -186,8 +186,13 @@ TEST_F(WarGuides, WarTutorialQuestSteps) {
       {"pre-battle finished", 50104, "war.uiwarbattlebefore", Quest::Finished, nullptr, 2, {}},
       {"hero button", 50105, "campaignmap.mapscene", Quest::Open, nullptr, 1, {}},
       {"quest button", 50105, "campaignmap.mapscene", Quest::Finished, nullptr, 2, {}},
-      {"claim", 50105, "task.uitask", Quest::Finished,
-       [](WarGuides&, ScreenStandIn&) { testsupport::war::QuestWindowStandIn::reward = true; }, 1, {}},
+      {"claim",
+       50105,
+       "task.uitask",
+       Quest::Finished,
+       [](WarGuides&, ScreenStandIn&) { testsupport::war::QuestWindowStandIn::reward = true; },
+       1,
+       {}},
       {"nothing to claim", 50105, "task.uitask", Quest::Finished, nullptr, 0, {}},
       {"troops button on the world map", 50106, "worldmap.mapscene", Quest::Open, nullptr, 1, {}},
       {"quest button on the world map", 50106, "worldmap.mapscene", Quest::Finished, nullptr, 2, {}},
@@ -222,7 +227,9 @@ TEST_F(WarGuides, SeasonNationAndSoldierQuestSteps) {
       t.seasonPage(v, keys);
     };
   };
-  const auto nation = [](int selected) { return [selected](WarGuides& t, ScreenStandIn& v) { t.nationTabs(v, selected); }; };
+  const auto nation = [](int selected) {
+    return [selected](WarGuides& t, ScreenStandIn& v) { t.nationTabs(v, selected); };
+  };
   const auto listedCapital = [](double c, double marker) {
     return [c, marker](WarGuides& t, ScreenStandIn&) {
       t.country(c, 999);
@@ -247,11 +254,26 @@ TEST_F(WarGuides, SeasonNationAndSoldierQuestSteps) {
       {"shop tab selected", 50112, "war.country.uicountry", Quest::Open, nation(4), 2, {}},
       {"no quest row", 50112, "war.country.uicountry", Quest::None, nation(1), 0, {}},
       // The capital from the list by countryId, scrolled to; step 1 never shows.
-      {"country 2: city 103", 50113, "campaignmap.mapscene", Quest::Open, listedCapital(2, 103), 2,
+      {"country 2: city 103",
+       50113,
+       "campaignmap.mapscene",
+       Quest::Open,
+       listedCapital(2, 103),
+       2,
        {"city 103 animated"}},
-      {"country 6: city 111", 50114, "campaignmap.mapscene", Quest::Open, listedCapital(6, 111), 2,
+      {"country 6: city 111",
+       50114,
+       "campaignmap.mapscene",
+       Quest::Open,
+       listedCapital(6, 111),
+       2,
        {"city 111 animated"}},
-      {"homeCity's marker is not the one", 50113, "campaignmap.mapscene", Quest::Open, listedCapital(2, 999), 0,
+      {"homeCity's marker is not the one",
+       50113,
+       "campaignmap.mapscene",
+       Quest::Open,
+       listedCapital(2, 999),
+       0,
        {"city 103 animated"}},
       {"country 7", 50113, "campaignmap.mapscene", Quest::Open, listedCapital(7, 113), 0, {}},
       {"build panel", 50113, "campaignmap.uiwarcitybuilding", Quest::Open, nullptr, 1, {}},
@@ -275,8 +297,7 @@ TEST_F(WarGuides, AStyleOneMarkerWithItsOperationViewWouldTakeTheFirstStep) {
   quest(50113, Quest::Open);
   auto marker = scene.map->cityMarker(101);
   auto third = engine::Node::create();
-  marker->optView = Value(core::Table::map(
-      {{"btOpt", Value(core::Table::map({{3.0, Value(third)}}))}}));
+  marker->optView = Value(core::Table::map({{"btOpt", Value(core::Table::map({{3.0, Value(third)}}))}}));
   EXPECT_EQ(shown(50113), 2) << "style 0: the marker step";
   marker->style = 1;
   EXPECT_EQ(shown(50113), 1);
@@ -312,15 +333,35 @@ TEST_F(WarGuides, LaterQuestSteps) {
       {"country button", 50211, "campaignmap.mapscene", Quest::Open, nullptr, 1, {}},
       {"leave the war map", 50211, "campaignmap.mapscene", Quest::Finished, nullptr, 2, {}},
       {"quest button", 50211, "worldmap.mapscene", Quest::Finished, nullptr, 1, {}},
-      {"shop page", 50211, "war.country.uicountry", Quest::Open,
-       [](WarGuides& t, ScreenStandIn& v) { t.nationTabs(v, 4); }, 2, {}},
-      {"roadblock on the first road", 50212, "campaignmap.mapscene", Quest::Open, roadblock({99, 120}, {kTo99}), 1,
+      {"shop page",
+       50211,
+       "war.country.uicountry",
+       Quest::Open,
+       [](WarGuides& t, ScreenStandIn& v) { t.nationTabs(v, 4); },
+       2,
+       {}},
+      {"roadblock on the first road",
+       50212,
+       "campaignmap.mapscene",
+       Quest::Open,
+       roadblock({99, 120}, {kTo99}),
+       1,
        {at99, at99}},
-      {"roadblock on another road", 50212, "campaignmap.mapscene", Quest::Open, roadblock({99, 120}, {kTo120}), 0,
+      {"roadblock on another road",
+       50212,
+       "campaignmap.mapscene",
+       Quest::Open,
+       roadblock({99, 120}, {kTo120}),
+       0,
        {at99}},
-      {"the first road is 101's to 120", 50212, "campaignmap.mapscene", Quest::Finished, roadblock({120, 99}, {kTo120}),
-       1, {"roadblock " + testsupport::war::wholeText(kTo120) + " jump", "roadblock " +
-              testsupport::war::wholeText(kTo120) + " jump"}},
+      {"the first road is 101's to 120",
+       50212,
+       "campaignmap.mapscene",
+       Quest::Finished,
+       roadblock({120, 99}, {kTo120}),
+       1,
+       {"roadblock " + testsupport::war::wholeText(kTo120) + " jump",
+        "roadblock " + testsupport::war::wholeText(kTo120) + " jump"}},
       {"no neighbour", 50212, "campaignmap.mapscene", Quest::Open, roadblock({}, {kTo99}), 0, {}},
       {"pre-battle", 50212, "war.uiwarbattlebefore", Quest::Open, nullptr, 1, {}},
       {"capital marker", 50216, "campaignmap.mapscene", Quest::Open, kCapitalShown, 2, {"city 101 jump"}},
@@ -328,10 +369,20 @@ TEST_F(WarGuides, LaterQuestSteps) {
       {"fief panel", 50217, "campaignmap.uiwarcitypower", Quest::Open, nullptr, 1, {}},
       {"fief panel close", 50217, "campaignmap.uiwarcitypower", Quest::Other, nullptr, 2, {}},
       {"season button", 50218, "campaignmap.mapscene", Quest::Open, nullptr, 1, {}},
-      {"task tab", 50218, "war.season.uiseason", Quest::Open,
-       [](WarGuides&, ScreenStandIn& v) { v.tabs(3, 1); }, 1, {}},
-      {"task page", 50218, "war.season.uiseason", Quest::Open,
-       [](WarGuides&, ScreenStandIn& v) { v.tabs(3, 2); }, 2, {}},
+      {"task tab",
+       50218,
+       "war.season.uiseason",
+       Quest::Open,
+       [](WarGuides&, ScreenStandIn& v) { v.tabs(3, 1); },
+       1,
+       {}},
+      {"task page",
+       50218,
+       "war.season.uiseason",
+       Quest::Open,
+       [](WarGuides&, ScreenStandIn& v) { v.tabs(3, 2); },
+       2,
+       {}},
       // The silver mine: the first in list order; a record's level must have its row.
       {"silver mine", 50219, "campaignmap.mapscene", Quest::Finished, silver(1), 1, {"site 7101 jump"}},
       {"first mine at level 0", 50219, "campaignmap.mapscene", Quest::Finished, silver(0), 1, {"site 7102 jump"}},
@@ -349,9 +400,14 @@ TEST_F(WarGuides, FiltersMeetingAMissingRecordAnswerNoWithoutAnError) {
     std::function<void(WarGuides&)> setup;
   };
   const Case cases[] = {
-      {"no warjoiner", 50101, [](WarGuides& t) { t.record("warcountry", 1, {{"countryId", Value(1)}}); }},
+      {"no warjoiner", 50101,
+       [](WarGuides& t) {
+         t.record("warcountry", 1, {{"countryId", Value(1)}});
+       }},
       {"no warcountry", 50102,
-       [](WarGuides& t) { t.record("warjoiner", 1, {{"warPlayerId", Value(guidestest::kPlayer)}}); }},
+       [](WarGuides& t) {
+         t.record("warjoiner", 1, {{"warPlayerId", Value(guidestest::kPlayer)}});
+       }},
       {"another player's warjoiner", 50216,
        [](WarGuides& t) {
          t.record("warjoiner", 1, {{"warPlayerId", Value(5)}, {"countryId", Value(1)}});
@@ -453,8 +509,9 @@ using Insets = std::array<double, 4>;  // left, bottom, right, top
 // Every file's touch areas by the insets their kinds take, holes placed on
 // the screen on the screen, and the later quests' 54 steps.
 TEST(GuideFiles, TouchAreasTakeTheInsetsOfTheirKindAndHolesStayOnScreen) {
-  const double files[] = {50101, 50102, 50103, 50104, 50105, 50106, 50107, 50108, 50109, 50112, 50113, 50114, 50115, 50122,
-                          50131, 50141, 50207, 50211, 50212, 50213, 50215, 50216, 50217, 50218, 50219, 50223, 50228};
+  const double files[] = {50101, 50102, 50103, 50104, 50105, 50106, 50107, 50108, 50109,
+                          50112, 50113, 50114, 50115, 50122, 50131, 50141, 50207, 50211,
+                          50212, 50213, 50215, 50216, 50217, 50218, 50219, 50223, 50228};
   const Insets usual{20, 20, 20, 20}, equal{0, 0, 0, 0}, quest{10, 10, 10, 10}, strip{5, 10, 15, 0};
   // (file, view, step) -> insets other than 20 on every side.
   const std::map<std::tuple<double, std::string, int>, Insets> kinds = {
