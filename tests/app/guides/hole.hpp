@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/controls/common/recordfamily.hpp"
 #include "app/models/guide/guidematch.hpp"
@@ -42,6 +44,23 @@ struct FileMatch {
     return indexIn(file, matched);
   }
 };
+
+// The nodes of class V under root, from left to right on screen (the cells
+// of a list).
+template <class V>
+std::vector<engine::Node*> leftToRight(engine::Node& root) {
+  std::vector<engine::Node*> out, todo{&root};
+  while (!todo.empty()) {
+    engine::Node* n = todo.back();
+    todo.pop_back();
+    if (dynamic_cast<V*>(n)) out.push_back(n);
+    for (const auto& c : n->getChildren()) todo.push_back(c.get());
+  }
+  std::sort(out.begin(), out.end(), [](engine::Node* a, engine::Node* b) {
+    return testsupport::worldBox(*a).minX() < testsupport::worldBox(*b).minX();
+  });
+  return out;
+}
 
 // The hole in the centre frame for the step pointing at target.
 inline guide::Box holeOf(const core::Value& step, const engine::Node& target) {

@@ -90,21 +90,6 @@ class TrainGuides : public heroviewtest::HeroViewFixture {
   }
   // The step of the file's entry for the topmost view, 0 for none.
   int step(double guideId) { return match_.step(guideId, *scene_); }
-  // The strip's cells from left to right.
-  static std::vector<engine::Node*> cells(engine::Node& root) {
-    std::vector<engine::Node*> out;
-    std::vector<engine::Node*> todo{&root};
-    while (!todo.empty()) {
-      engine::Node* n = todo.back();
-      todo.pop_back();
-      if (dynamic_cast<heroview::UITinyHero*>(n)) out.push_back(n);
-      for (const auto& c : n->getChildren()) todo.push_back(c.get());
-    }
-    std::sort(out.begin(), out.end(), [](engine::Node* a, engine::Node* b) {
-      return testsupport::worldBox(*a).minX() < testsupport::worldBox(*b).minX();
-    });
-    return out;
-  }
   static engine::Node* bound(engine::Node& v, const char* name) { return app::ViewUtil::BoundNode(v, name); }
 
   testsupport::StandIns standIns_;
@@ -153,7 +138,8 @@ TEST_F(TrainGuides, TheTrainingWindowFollowsThePickAndThePanels) {
     }
     EXPECT_EQ(step(c.guide), c.step);
     if (!c.control || !match_.matched) continue;
-    engine::Node* control = std::string(c.control) == "cell" ? cells(v).at(1) : bound(v, c.control);
+    engine::Node* control =
+        std::string(c.control) == "cell" ? guidestest::leftToRight<heroview::UITinyHero>(v).at(1) : bound(v, c.control);
     ASSERT_NE(control, nullptr);
     EXPECT_TRUE(guidestest::holeCovers(*match_.matched, *control)) << c.control;
   }

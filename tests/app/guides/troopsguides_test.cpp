@@ -120,21 +120,6 @@ TEST_F(TroopsGuides, PictureOfTheAutoDeployStep) {
 
 namespace {
 
-// The leftmost node of class V under root.
-template <class V>
-engine::Node* leftmost(engine::Node& root) {
-  engine::Node* best = nullptr;
-  std::vector<engine::Node*> todo{&root};
-  while (!todo.empty()) {
-    engine::Node* n = todo.back();
-    todo.pop_back();
-    if (dynamic_cast<V*>(n) && (!best || testsupport::worldBox(*n).minX() < testsupport::worldBox(*best).minX()))
-      best = n;
-    for (const auto& c : n->getChildren()) todo.push_back(c.get());
-  }
-  return best;
-}
-
 TEST_F(TroopsGuides, TeamCreationPointsAtTheFirstHeroThenTheConfirmButton) {
   auto& create =
       make<team::UITeamCreate>(team::UITeamCreate::kViewName, {core::Value(scene_), core::Value(), core::Value(2)});
@@ -142,8 +127,9 @@ TEST_F(TroopsGuides, TeamCreationPointsAtTheFirstHeroThenTheConfirmButton) {
   frames(2);
   settle();
   ASSERT_EQ(step(50106), 1);
-  engine::Node* first = leftmost<team::UITeamCreateNode>(create);
-  ASSERT_NE(first, nullptr);
+  const std::vector<engine::Node*> cells = guidestest::leftToRight<team::UITeamCreateNode>(create);
+  ASSERT_FALSE(cells.empty());
+  engine::Node* first = cells.front();
   EXPECT_TRUE(guidestest::holeCovers(*match_.matched, *first));
   create.choose(core::Value(data().GetPlayerData("hero", 8)));
   frames(2);
