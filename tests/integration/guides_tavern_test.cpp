@@ -11,7 +11,7 @@
 #include "app/models/guide/guidematch.hpp"
 #include "app/views/guide/datamodules.hpp"
 #include "app/views/tavern/uitavern.hpp"
-#include "tests/app/guides/hole.hpp"
+#include "tests/integration/guides_hole.hpp"
 #include "tests/app/views/tavern/tavern_fixture.hpp"
 
 namespace {

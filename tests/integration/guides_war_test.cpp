@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/controls/common/recordfamily.hpp"
-#include "tests/app/guides/guides_fixture.hpp"
+#include "tests/integration/guides_fixture.hpp"
 #include "tests/support/log_capture.hpp"
 
 namespace {
