@@ -10,8 +10,8 @@
 #include "app/controls/common/recordfamily.hpp"
 #include "app/models/guide/guidematch.hpp"
 #include "app/views/guide/datamodules.hpp"
-#include "tests/integration/guides_hole.hpp"
 #include "tests/app/views/war/country/country_fixture.hpp"
+#include "tests/integration/guides_hole.hpp"
 
 namespace {
 

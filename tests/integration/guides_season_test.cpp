@@ -15,8 +15,8 @@
 #include "app/views/liveness/registration.hpp"
 #include "app/views/liveness/uilivenessbonus.hpp"
 #include "app/views/war/season/uiseason.hpp"
-#include "tests/integration/guides_hole.hpp"
 #include "tests/app/views/war/season/season_fixture.hpp"
+#include "tests/integration/guides_hole.hpp"
 
 namespace {
 

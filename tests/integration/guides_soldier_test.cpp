@@ -14,8 +14,8 @@
 #include "app/views/guide/datamodules.hpp"
 #include "app/views/soldier/uisoldier.hpp"
 #include "app/views/soldier/uisoldierlist.hpp"
-#include "tests/integration/guides_hole.hpp"
 #include "tests/app/views/soldier/soldierviews_fixture.hpp"
+#include "tests/integration/guides_hole.hpp"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "app/models/guide/guidematch.hpp"
 #include "app/views/guide/datamodules.hpp"
 #include "app/views/tavern/uitavern.hpp"
-#include "tests/integration/guides_hole.hpp"
 #include "tests/app/views/tavern/tavern_fixture.hpp"
+#include "tests/integration/guides_hole.hpp"
 
 namespace {
 

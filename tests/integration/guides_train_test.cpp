@@ -23,10 +23,10 @@
 #include "app/views/hero/uiherotrain.hpp"
 #include "engine/file_utils.hpp"
 #include "engine/render/screenshot.hpp"
-#include "tests/integration/guides_hole.hpp"
 #include "tests/app/views/hero/drillground.hpp"
 #include "tests/app/views/hero/heroview_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
+#include "tests/integration/guides_hole.hpp"
 #include "tests/support/pictures.hpp"
 
 namespace {

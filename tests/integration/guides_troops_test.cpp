@@ -18,9 +18,9 @@
 #include "app/views/team/uiteamcreate.hpp"
 #include "app/views/team/uiteampage.hpp"
 #include "engine/render/screenshot.hpp"
-#include "tests/integration/guides_hole.hpp"
 #include "tests/app/views/team/troops_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
+#include "tests/integration/guides_hole.hpp"
 #include "tests/support/pictures.hpp"
 
 namespace {
