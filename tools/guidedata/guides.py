@@ -11,7 +11,7 @@ and compares the committed files."""
 
 import os
 
-from output import write_or_check
+from output import guide_texts, write_or_check
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 OUT = os.path.join(ROOT, "config", "guides")
@@ -256,18 +256,8 @@ FILES = {
 }
 
 
-def outputs():
-    if len(FILES) != COUNT:
-        raise SystemExit("%d guide files, %d expected" % (len(FILES), COUNT))
-    out = {}
-    for id, views in FILES.items():
-        body = ",\n".join('  ["%s"] = %s' % (name, entry) for name, entry in views.items())
-        out[str(id)] = "{\n" + body + ",\n}\n"
-    return out
-
-
 def main(argv):
-    write_or_check(outputs(), OUT, "config/guides", argv)
+    write_or_check(guide_texts(FILES, COUNT), OUT, "config/guides", argv)
 
 
 if __name__ == "__main__":

@@ -28,6 +28,7 @@ constexpr const char* kModulePaths[] = {
     "app.views.worldmap.ui.uimain",
     "app.views.liveness.uilivenessbonus",
     "app.models.combat.combatenum",
+    "app.models.guide.guidefilters",
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "app/controls/common/servicemodule.hpp"
 #include "app/models/city/logicglobaldef.hpp"
 #include "app/models/combat/field/fieldenum.hpp"
+#include "app/views/guide/guidefilters.hpp"
 #include "app/views/liveness/uilivenessbonus.hpp"
 #include "app/views/worldmap/ui/wargate.hpp"
 #include "core/callable.hpp"
@@ -44,6 +45,8 @@ void defineGuideDataModules() {
   bonus->method("IsHaveDot",
                 core::function([](core::Args) { return core::Value(liveness::UILivenessBonus::IsHaveDot()); }));
   script::defineModule("app.views.liveness.uilivenessbonus", core::Value(bonus));
+
+  filters::defineGuideFilterModule();
 
   script::defineHostName(
       "LogicGlobalDef",

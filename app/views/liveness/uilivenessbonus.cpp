@@ -61,6 +61,12 @@ void resetState() {
 
 [[maybe_unused]] const bool kResetListed = app::addStaticReset("UILivenessBonus", &resetState);
 
+}  // namespace
+
+core::Value UILivenessBonus::takeKeys() { return core::Value(state().published); }
+
+namespace {
+
 void publish() {
   core::Table& t = *state().published;
   t.clear();

@@ -39,6 +39,9 @@ class UILivenessBonus final : public app::ViewBase {
   static SeenLiveness& seen();
   static double showKey();
   static bool IsHaveDot();
+  // The takeable keys by template index, the one table every page shares
+  // (showTakeKey as data reads it).
+  static core::Value takeKeys();
   static std::vector<std::string> ListenTag() { return {"liveness", "livenessBonus"}; }
 
   using ViewBase::ViewBase;
@@ -52,6 +55,7 @@ class UILivenessBonus final : public app::ViewBase {
   engine::Node* chestIcon(int j) const;
   int draws() const { return draws_; }
 
+  core::Value member(std::string_view name) override;
   core::Value call(std::string_view method, core::Args args) override;
 
  protected:

@@ -1,4 +1,5 @@
-// What data may call on the chests and force-bonus pages: onUpdate.
+// What data may reach on the chests and force-bonus pages: onUpdate, and
+// the chests page's showTakeKey.
 
 #include "app/controls/component/tableviewutil.hpp"
 #include "app/views/liveness/uiliveness.hpp"
@@ -11,7 +12,9 @@ namespace {
 const core::MemberTable<UILivenessBonus>& members() {
   static const auto table = [] {
     core::MemberTable<UILivenessBonus> t;
-    t.method("onUpdate", [](UILivenessBonus& page, core::Args) {
+    t.field("showTakeKey", [](UILivenessBonus&) {
+       return UILivenessBonus::takeKeys();
+     }).method("onUpdate", [](UILivenessBonus& page, core::Args) {
       page.onUpdate();
       return core::Value();
     });
@@ -33,6 +36,10 @@ const core::MemberTable<UILivenessForceBonus>& forceMembers() {
 }
 
 }  // namespace
+
+core::Value UILivenessBonus::member(std::string_view name) {
+  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
+}
 
 core::Value UILivenessForceBonus::call(std::string_view method, core::Args args) {
   return forceMembers().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });

@@ -11,6 +11,7 @@
 #include "engine/file_utils.hpp"
 #include "native/msgtag.hpp"
 #include "tests/app/controls/message/wire.hpp"
+#include "tests/app/views/hero/drillground.hpp"
 #include "tests/app/views/hero/heroview_fixture.hpp"
 #include "tests/support/pictures.hpp"
 
@@ -36,20 +37,6 @@ hero::HeroManager::Options trainTables() {
   return o;
 }
 
-// The drill ground at level 1; nothing else of the city.
-class CityStandIn final : public city::CityMgr {
- public:
-  using CityMgr::CityMgr;
-  void init() override {}  // no building table to watch
-  using CityMgr::GetBuildingTmplOne;
-  Value GetBuildingTmplOne(std::string_view, double) override { return heroviewtest::table({{"id", Value(107)}}); }
-  int GetBuildingLevel(double) override { return 1; }
-  // The rest of the city adds nothing.
-  Value GetHeadQuarterAttrs(std::optional<int>) override { return {}; }
-  double GetTeamSoldierTmplLimit(std::optional<int>) override { return 0; }
-  double GetSkillLevelLimit(std::optional<int>) override { return 1; }
-};
-
 class HeroTrain : public heroviewtest::HeroViewFixture {
  protected:
   void SetUp() override {
@@ -58,7 +45,7 @@ class HeroTrain : public heroviewtest::HeroViewFixture {
     crashRows =
         "{{times = 1, cost = 0, exptime = 1800}, {times = 2, cost = 0, exptime = 1800},"
         " {times = 3, cost = 0, exptime = 1800}, {times = 4, cost = 50, exptime = 1800}}";
-    standIns_.manager<CityStandIn>(city::CityMgr::kKey)
+    standIns_.manager<heroviewtest::DrillGround>(city::CityMgr::kKey)
         .manager(hero::HeroManager::kKey, [](app::MyApp& a, const std::string& k) {
           return core::Ref<app::ManagerBase>(new hero::HeroManager(a, k, trainTables()));
         });
