@@ -3,7 +3,8 @@
 // the life of the app: reads the table file (texts translated), puts the
 // projectile record "config/projectiles/<id>" in place of the projectile id
 // and compiles every formula text. In the editor build every request reads
-// the file afresh and nothing is kept, so edits show at once.
+// the file afresh and nothing is kept, so edits show at once, and a skill
+// that is not passive but lacks "range" or "usage" is refused by name.
 //
 // Battles on several threads ask at once: lookups and first loads may run
 // together, and a stored template never changes. Two first loads of one id

@@ -11,6 +11,8 @@
 #include "app/models/editor/registration.hpp"
 #include "app/views/editor/buff/buffeditview.hpp"
 #include "app/views/editor/propertypanel.hpp"
+#include "core/error.hpp"
+#include "packages/mvc/modulecatalog.hpp"
 #include "tests/app/models/editor/editor_fixture.hpp"
 #include "tests/app/views/editor/editor_fixture.hpp"
 
@@ -77,7 +79,13 @@ class BuffPage : public editortest::EditorViews {
     editor::buff::registerBuffModels();
     editor::buff::registerBuffViews();
     app::registerView<EffectPanel>("editor.buff.effectproperty");
-    if (withTriggerPanel) app::registerView<TriggerPanel>("editor.buff.triggerproperty");
+    if (withTriggerPanel)
+      app::registerView<TriggerPanel>("editor.buff.triggerproperty");
+    else
+      app::ModuleCatalog::instance().addView("app.views.editor.buff.triggerproperty",
+                                             [](app::MyApp&, const std::string& n, core::Args) -> core::Ref<app::ViewBase> {
+                                               core::raise("no panel for " + n);
+                                             });
     EffectPanel::made = TriggerPanel::made = 0;
   }
   void TearDown() override {
