@@ -35,7 +35,8 @@ Value OneKindEditor::member(std::string_view name) {
 Value OneKindEditor::call(std::string_view method, core::Args args) {
   const std::string s = names_.suffix;
   auto number = [&](std::size_t i) {
-    if (args.size() <= i || !args[i].isNumber()) core::raise(std::string(method) + ": argument " + std::to_string(i + 1) + " is not a number");
+    if (args.size() <= i || !args[i].isNumber())
+      core::raise(std::string(method) + ": argument " + std::to_string(i + 1) + " is not a number");
     return args[i].asNumber();
   };
   if (method == "Add" + s) return records.add(), Value();

@@ -3,8 +3,7 @@
 // the life of the app: reads the table file (texts translated), puts the
 // projectile record "config/projectiles/<id>" in place of the projectile id
 // and compiles every formula text. In the editor build every request reads
-// the file afresh and nothing is kept, so edits show at once, and a skill
-// that is not passive but lacks "range" or "usage" is refused by name.
+// the file afresh and nothing is kept, so edits show at once.
 //
 // Battles on several threads ask at once: lookups and first loads may run
 // together, and a stored template never changes. Two first loads of one id
@@ -36,6 +35,9 @@ class SkillTemplates {
   struct Options {
     app::FileReader reader;  // the game's files when empty
     bool editor = false;     // the editor build: no cache
+    // The editor program's own reader: a skill that is not passive but
+    // lacks "range" or "usage" (which a battle reads for it) is refused.
+    bool needsUse = false;
   };
 
   SkillTemplates();

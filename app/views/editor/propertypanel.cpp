@@ -41,7 +41,8 @@ PropertySelect& PropertyPanel::addSelect(const std::string& key, const std::stri
            [&row, choices = std::move(choices), shown = std::move(shown),
             target = std::move(target)](const core::Ref<Table>& record) {
              if (!record) return row.Update(nullptr, {}, {});
-             row.Update(target ? target(record) : record, choices(*record), shown ? shown(*record) : std::vector<Value>{});
+             row.Update(target ? target(record) : record, choices(*record),
+                        shown ? shown(*record) : std::vector<Value>{});
            });
   return row;
 }

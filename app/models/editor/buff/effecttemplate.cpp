@@ -36,15 +36,18 @@ std::vector<TemplateParam> with(std::vector<TemplateParam> own) {
 const char* const kLevelFormula = "function(level) return 10 * math.max(level - 1, 0) end";
 
 std::vector<EffectTemplate> build() {
-  const std::vector<TemplateParam> correction = {{"optype", "number", "修正方式"},  {"value", "string", "修正值"},
+  const std::vector<TemplateParam> correction = {{"optype", "number", "修正方式"}, {"value", "string", "修正值"},
                                                  {"role", "number", "攻守"},       {"dmgtype", "number", "伤害类型位"},
                                                  {"owner", "number", "来源"},      {"team", "number", "阵营"},
                                                  {"grouplist", "array", "buff组"}, {"filter", "array", "过滤"}};
-  const std::vector<TemplateParam> magic = {
-      {"type", "number", "类型"},          {"attrtype", "string", "属性"},
-      {"value", "string", "数值公式"},     {"extrafactor", "string", "额外系数公式"},
-      {"extraracefactor", "number", "种族额外系数"}, {"racelist", "array", "种族"},
-      {"typelist", "array", "类型列表"},   {"valuestackmax", "number", "叠加上限"}};
+  const std::vector<TemplateParam> magic = {{"type", "number", "类型"},
+                                            {"attrtype", "string", "属性"},
+                                            {"value", "string", "数值公式"},
+                                            {"extrafactor", "string", "额外系数公式"},
+                                            {"extraracefactor", "number", "种族额外系数"},
+                                            {"racelist", "array", "种族"},
+                                            {"typelist", "array", "类型列表"},
+                                            {"valuestackmax", "number", "叠加上限"}};
   const std::vector<TemplateParam> chance = {
       {"probFunc", "string", "概率公式"}, {"prob", "number", "概率"}, {"times", "number", "次数"}};
   const std::vector<TemplateParam> formula = {{"value", "string", "公式"}};
@@ -207,8 +210,8 @@ std::vector<std::string> GetTemplateNames() {
 }
 
 Value EffectDefault() {
-  return Value(Table::map(
-      {{"group", 1001}, {"type", 0}, {"params", EffectTemplateValues(*FindEffectTemplate(Value(0)))}}));
+  return Value(
+      Table::map({{"group", 1001}, {"type", 0}, {"params", EffectTemplateValues(*FindEffectTemplate(Value(0)))}}));
 }
 
 }  // namespace editor::buff

@@ -13,14 +13,10 @@ const std::vector<TriggerTemplate>& TriggerTemplates() {
   static const std::vector<TemplateParam> skills = {{"skilltype", "number", "技能类型"},
                                                     {"subtype", "number", "子类型"}};
   static const std::vector<TriggerTemplate> all = {
-      {0, "无条件", {}},
-      {1, "自身有buff", buffs},
-      {2, "自身使用技能", skills},
-      {3, "敌人使用技能", skills},
-      {4, "敌人有buff", buffs},
-      {5, "英雄条件", {{"compareFunc", "string", "比较公式"}}},
-      {6, "敌方英雄有魔法", {}},
-      {7, "队伍有士兵", {{"racelist", "array", "种族列表"}}},
+      {0, "无条件", {}},           {1, "自身有buff", buffs},
+      {2, "自身使用技能", skills}, {3, "敌人使用技能", skills},
+      {4, "敌人有buff", buffs},    {5, "英雄条件", {{"compareFunc", "string", "比较公式"}}},
+      {6, "敌方英雄有魔法", {}},   {7, "队伍有士兵", {{"racelist", "array", "种族列表"}}},
   };
   return all;
 }
@@ -34,7 +30,8 @@ const TriggerTemplate* FindTriggerTemplate(const Value& kind) {
 
 Value TriggerDefine(const TriggerTemplate& t) {
   auto list = Table::make();
-  for (const TemplateParam& p : t.params) list->push(Value(Table::map({{"name", Value(p.name)}, {"type", Value(p.type)}})));
+  for (const TemplateParam& p : t.params)
+    list->push(Value(Table::map({{"name", Value(p.name)}, {"type", Value(p.type)}})));
   return Value(list);
 }
 

@@ -20,11 +20,12 @@ Value ProjectileDefault() {
 }
 
 ProjectileEditor::ProjectileEditor(app::MyApp& app, std::string key)
-    : OneKindEditor(app, std::move(key),
-                    {"projectile", "tmplid", "projectile/", "res/config/projectiles/",
-                     app::NOTIFY_TAG::EDITOR_PROJECTILE_LIST_CHANGE, app::NOTIFY_TAG::EDITOR_PROJECTILE_SELECT_CHANGE,
-                     ProjectileDefault},
-                    {"m_tProjectiles", "m_tProjectileByID", "m_nSelProjectileID", "projectileConfigFile", "Projectile"}) {}
+    : OneKindEditor(
+          app, std::move(key),
+          {"projectile", "tmplid", "projectile/", "res/config/projectiles/",
+           app::NOTIFY_TAG::EDITOR_PROJECTILE_LIST_CHANGE, app::NOTIFY_TAG::EDITOR_PROJECTILE_SELECT_CHANGE,
+           ProjectileDefault},
+          {"m_tProjectiles", "m_tProjectileByID", "m_nSelProjectileID", "projectileConfigFile", "Projectile"}) {}
 
 void registerProjectileModels() { app::registerManager<ProjectileEditor>(ProjectileEditor::kKey); }
 

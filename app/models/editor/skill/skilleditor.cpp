@@ -12,8 +12,14 @@ using core::Table;
 using core::Value;
 
 Value SkillDefault() {
-  auto t = Table::map({{"type", 0},     {"priority", 1},    {"hitdelay", 0.5},  {"anilength", 1},
-                       {"atkcold", 2},  {"useeffect", 0},   {"fieldeffect", 0}, {"minrange", 0},
+  auto t = Table::map({{"type", 0},
+                       {"priority", 1},
+                       {"hitdelay", 0.5},
+                       {"anilength", 1},
+                       {"atkcold", 2},
+                       {"useeffect", 0},
+                       {"fieldeffect", 0},
+                       {"minrange", 0},
                        {"maxrange", 1}});
   t->set("name", "近战普通攻击");
   t->set("hitanimate", "attack");

@@ -1,7 +1,7 @@
-#include "app/models/editor/skill/prereqtemplate.hpp"
-#include "app/models/editor/skill/targettemplate.hpp"
 #include "app/models/combat/skill/prereqcheck.hpp"
 #include "app/models/combat/skill/targetselect.hpp"
+#include "app/models/editor/skill/prereqtemplate.hpp"
+#include "app/models/editor/skill/targettemplate.hpp"
 #include "core/table.hpp"
 
 namespace editor::skill {

@@ -42,17 +42,17 @@ void SkillPropPage::onCreate(core::Args) {
 void SkillProperty::onCreate(core::Args) {
   dataTag = Value(app::NOTIFY_TAG::EDITOR_SKILL_DATA_CHANGE);
   int row = 1;
-  addSelect("type", "type", "number", 320, {0, subPageRowY(row++)},
-            [](const Table&) { return std::vector<Value>{Value(0), Value(1)}; });
+  addSelect("type", "type", "number", 320, {0, subPageRowY(row++)}, [](const Table&) {
+    return std::vector<Value>{Value(0), Value(1)};
+  });
   const std::pair<const char*, const char*> fields[] = {
-      {"name", "string"},     {"priority", "number"},  {"hitanimate", "string"}, {"hitdelay", "number"},
+      {"name", "string"},      {"priority", "number"}, {"hitanimate", "string"}, {"hitdelay", "number"},
       {"anilength", "number"}, {"atkcold", "number"},  {"useeffect", "number"},  {"fieldeffect", "number"},
       {"minrange", "number"},  {"maxrange", "number"}};
   for (const auto& [name, type] : fields) addProperty(name, name, type, 320, {0, subPageRowY(row++)});
   // Getting the other editors loads their masters on first use.
-  addSelect("projectile", "projectile", "number", 320, {0, subPageRowY(row++)}, [this](const Table&) {
-    return getApp().manager<projectile::ProjectileEditor>()->records.idsAscending();
-  });
+  addSelect("projectile", "projectile", "number", 320, {0, subPageRowY(row++)},
+            [this](const Table&) { return getApp().manager<projectile::ProjectileEditor>()->records.idsAscending(); });
   addMultySelect("bufflist", "bufflist", "number", 320, {0, subPageRowY(row)},
                  [this](const Table&) { return getApp().manager<buff::BuffEditor>()->effects.idsAscending(); });
   model = getApp().manager<SkillEditor>().get();

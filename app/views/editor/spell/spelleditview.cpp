@@ -34,9 +34,9 @@ void SpellPropPage::onCreate(core::Args) {
 void SpellProperty::onCreate(core::Args) {
   dataTag = Value(app::NOTIFY_TAG::EDITOR_SPELL_DATA_CHANGE);
   int row = 1;
-  const std::pair<const char*, const char*> fields[] = {{"name", "string"},  {"initlevel", "number"},
+  const std::pair<const char*, const char*> fields[] = {{"name", "string"},    {"initlevel", "number"},
                                                         {"quality", "number"}, {"cold", "number"},
-                                                        {"mana", "number"},  {"fieldeffect", "number"}};
+                                                        {"mana", "number"},    {"fieldeffect", "number"}};
   for (const auto& [name, type] : fields) addProperty(name, name, type, 320, {0, subPageRowY(row++)});
   addMultySelect("bufflist", "bufflist", "number", 320, {0, subPageRowY(row)},
                  [this](const Table&) { return getApp().manager<buff::BuffEditor>()->effects.idsAscending(); });

@@ -45,7 +45,7 @@ std::string fixture(const std::string& name) { return readAll(std::string(GAME_F
 TEST(EffectTemplates, EveryKindAscendingWithTheCommonParametersFirst) {
   const auto& all = eb::EffectTemplates();
   ASSERT_EQ(all.size(), 46u) << "every kind the battle has a handler for";
-  const std::vector<std::string> common = {"ownertype", "lifebase",  "lifegrowth", "triganima", "triganchor",
+  const std::vector<std::string> common = {"ownertype", "lifebase",   "lifegrowth", "triganima",  "triganchor",
                                            "exitanima", "exitanchor", "loopanima",  "loopanchor", "stack"};
   for (std::size_t i = 0; i < all.size(); ++i) {
     EXPECT_EQ(all[i].kind, static_cast<int>(i));
@@ -64,14 +64,14 @@ TEST(EffectTemplates, TheDamageKindListsExactlyItsParametersWithStackAChoice) {
   const eb::EffectTemplate* damage = eb::FindEffectTemplate(Value(0));
   ASSERT_NE(damage, nullptr);
   const Value define = eb::EffectDefine(*damage);
-  EXPECT_EQ(names(define), (std::vector<std::string>{"ownertype", "lifebase", "lifegrowth", "triganima", "triganchor",
-                                                     "exitanima", "exitanchor", "loopanima", "loopanchor", "stack",
-                                                     "type", "extrafactor"}));
+  EXPECT_EQ(names(define),
+            (std::vector<std::string>{"ownertype", "lifebase", "lifegrowth", "triganima", "triganchor", "exitanima",
+                                      "exitanchor", "loopanima", "loopanchor", "stack", "type", "extrafactor"}));
   const Table& stack = define.asTable().get(10.0).asTable();
   EXPECT_TRUE(stack.get("issel").truthy());
   EXPECT_TRUE(core::deepEqual(stack.get("list"), Value(Table::list({1, 2, 3}))));
-  EXPECT_TRUE(core::deepEqual(stack.get("showList"),
-                              Value(Table::list({Value("1:叠加"), Value("2:取大"), Value("3:替换")}))));
+  EXPECT_TRUE(
+      core::deepEqual(stack.get("showList"), Value(Table::list({Value("1:叠加"), Value("2:取大"), Value("3:替换")}))));
   EXPECT_EQ(define.asTable().get(12.0).asTable().get("type").textOr(""), "string") << "a formula stays a text";
   EXPECT_EQ(eb::FindEffectTemplate(Value(46)), nullptr);
   EXPECT_EQ(eb::FindEffectTemplate(Value("0")), nullptr);
@@ -207,8 +207,7 @@ TEST_F(RecordModels, TriggerFieldsNoPanelShowsPassThroughSaveAndExport) {
   EXPECT_TRUE(core::deepEqual(master("buff/trigger"), before));
   EXPECT_TRUE(core::deepEqual(exported("buff/triggers", "2"), before.asTable().get(2.0)));
   EXPECT_FALSE(exported("buff/triggers", "1").asTable().has("params")) << "a trigger without params stays so";
-  EXPECT_TRUE(core::deepEqual(exported("buff/triggers", "1").asTable().get("effectlist"),
-                              Value(Table::list({3, 99}))));
+  EXPECT_TRUE(core::deepEqual(exported("buff/triggers", "1").asTable().get("effectlist"), Value(Table::list({3, 99}))));
 }
 
 TEST_F(RecordModels, ANewProjectileHasItsOwnPointsAndNoPicture) {
@@ -374,16 +373,18 @@ TEST_F(RecordModels, TheReaderRefusesANewSkillByNameForWantOfRangeAndUsage) {
   m.AddSkill();
   m.Save();
   exportOnSearchPaths();
-  skill::SkillRead r = skill::SkillTemplates({app::gameFileReader(), true}).read(1);
+  skill::SkillRead r = skill::SkillTemplates({app::gameFileReader(), true, true}).read(1);
   EXPECT_EQ(r.tmpl, nullptr);
   EXPECT_FALSE(r.missing);
   ASSERT_EQ(r.errors.size(), 1u);
   EXPECT_NE(r.errors[0].find("config/skills/1"), std::string::npos) << r.errors[0];
   EXPECT_NE(r.errors[0].find("usage"), std::string::npos) << r.errors[0];
+  EXPECT_NE(skill::SkillTemplates({app::gameFileReader(), true}).read(1).tmpl, nullptr)
+      << "the game's other readers take it as before";
   // A passive skill needs neither.
   m.records.byId->get(1.0).asTable().set("type", 1);
   m.Save();
-  EXPECT_NE(skill::SkillTemplates({app::gameFileReader(), true}).read(1).tmpl, nullptr);
+  EXPECT_NE(skill::SkillTemplates({app::gameFileReader(), true, true}).read(1).tmpl, nullptr);
 }
 
 }  // namespace

@@ -82,10 +82,11 @@ class BuffPage : public editortest::EditorViews {
     if (withTriggerPanel)
       app::registerView<TriggerPanel>("editor.buff.triggerproperty");
     else
-      app::ModuleCatalog::instance().addView("app.views.editor.buff.triggerproperty",
-                                             [](app::MyApp&, const std::string& n, core::Args) -> core::Ref<app::ViewBase> {
-                                               core::raise("no panel for " + n);
-                                             });
+      app::ModuleCatalog::instance().addView(
+          "app.views.editor.buff.triggerproperty",
+          [](app::MyApp&, const std::string& n, core::Args) -> core::Ref<app::ViewBase> {
+            core::raise("no panel for " + n);
+          });
     EffectPanel::made = TriggerPanel::made = 0;
   }
   void TearDown() override {

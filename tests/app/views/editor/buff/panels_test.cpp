@@ -133,7 +133,7 @@ TEST_F(BuffPanels, TheTriggerPanelsRowsAndATriggerWithoutParams) {
   model().ChangeSelTrigger(Value(1));
   open();
   openTriggers();
-  const std::pair<const char*, float> rows[] = {{"type", 580},    {"lasttimefunc", 550}, {"delay", 520},
+  const std::pair<const char*, float> rows[] = {{"type", 580},     {"lasttimefunc", 550}, {"delay", 520},
                                                 {"inverval", 490}, {"maxtimes", 460},     {"effectlist", 430}};
   for (const auto& [key, y] : rows) EXPECT_EQ(panel().m_tProps.at(key)->getPosition(), (engine::Vec2{0, y})) << key;
   EXPECT_EQ(kindRow().list.size(), 8u);

@@ -38,13 +38,13 @@ TEST_F(ProjectilePage, ANewRecordShowsNilForItsPictureAndZeroElsewhere) {
   model<ProjectileEditor>().ChangeSelProjectile(Value(1));
   choose("prop");
   ASSERT_EQ(panel().m_tProps.size(), std::size(kProjectileRows));
-  for (const char* key : kProjectileRows) EXPECT_EQ(text(panel(), key), key == std::string("resid") ? "nil" : "0") << key;
+  for (const char* key : kProjectileRows)
+    EXPECT_EQ(text(panel(), key), key == std::string("resid") ? "nil" : "0") << key;
   EXPECT_EQ(panel().m_tProps.at("startoffsetx")->getPosition(), (engine::Vec2{0, 520}));
   EXPECT_EQ(panel().m_tProps.at("startoffsety")->getPosition(), (engine::Vec2{160, 520}));
   EXPECT_EQ(panel().m_tProps.at("endangle")->getPosition(), (engine::Vec2{0, 280}));
   press("save");
-  const Value out =
-      app::Serialize::unserialize(editortest::readAll(work + "export/res/config/projectiles/1"));
+  const Value out = app::Serialize::unserialize(editortest::readAll(work + "export/res/config/projectiles/1"));
   EXPECT_EQ(out.asTable().get("id").asNumber(), 0);
   EXPECT_FALSE(out.asTable().has("resid"));
 }
@@ -194,8 +194,7 @@ TEST_F(SkillPage, ADeletedSkillIsGoneFromTheNextSave) {
   testsupport::tapMiddle(*list().cellAt(0)->del);
   EXPECT_EQ(list().tableView->getNumberOfCells(), 1u);
   press("save");
-  const Value masterList =
-      app::Serialize::unserialize(editortest::readAll(work + "EditorConfig/skill/config"));
+  const Value masterList = app::Serialize::unserialize(editortest::readAll(work + "EditorConfig/skill/config"));
   EXPECT_EQ(masterList.asTable().length(), 1u);
   EXPECT_FALSE(std::filesystem::exists(work + "export/res/config/skills/1"));
   EXPECT_TRUE(std::filesystem::exists(work + "export/res/config/skills/2"));
