@@ -16,10 +16,10 @@ class ProjectileEditor final : public OneKindEditor {
   ProjectileEditor(app::MyApp& app, std::string key);
   std::string_view typeName() const override { return "ProjectileEditor"; }
 
-  void AddProjectile() { records.add(); }
-  void DelProjectile(double id) { records.del(id); }
-  void ChangeSelProjectile(const core::Value& id) { records.select(id); }
-  bool ChangeProjectileID(double oldId, double newId) { return records.renumber(oldId, newId); }
+  void AddProjectile() { Add(); }
+  void DelProjectile(double id) { Del(id); }
+  void ChangeSelProjectile(const core::Value& id) { ChangeSel(id); }
+  bool ChangeProjectileID(double oldId, double newId) { return ChangeID(oldId, newId); }
 };
 
 void registerProjectileModels();

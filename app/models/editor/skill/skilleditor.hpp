@@ -17,10 +17,10 @@ class SkillEditor final : public OneKindEditor {
   SkillEditor(app::MyApp& app, std::string key);
   std::string_view typeName() const override { return "SkillEditor"; }
 
-  void AddSkill() { records.add(); }
-  void DelSkill(double id) { records.del(id); }
-  void ChangeSelSkill(const core::Value& id) { records.select(id); }
-  bool ChangeSkillID(double oldId, double newId) { return records.renumber(oldId, newId); }
+  void AddSkill() { Add(); }
+  void DelSkill(double id) { Del(id); }
+  void ChangeSelSkill(const core::Value& id) { ChangeSel(id); }
+  bool ChangeSkillID(double oldId, double newId) { return ChangeID(oldId, newId); }
 };
 
 void registerSkillModels();

@@ -15,10 +15,10 @@ class SpellEditor final : public OneKindEditor {
   SpellEditor(app::MyApp& app, std::string key);
   std::string_view typeName() const override { return "SpellEditor"; }
 
-  void AddSpell() { records.add(); }
-  void DelSpell(double id) { records.del(id); }
-  void ChangeSelSpell(const core::Value& id) { records.select(id); }
-  bool ChangeSpellID(double oldId, double newId) { return records.renumber(oldId, newId); }
+  void AddSpell() { Add(); }
+  void DelSpell(double id) { Del(id); }
+  void ChangeSelSpell(const core::Value& id) { ChangeSel(id); }
+  bool ChangeSpellID(double oldId, double newId) { return ChangeID(oldId, newId); }
 };
 
 void registerSpellModels();

@@ -100,13 +100,6 @@ class BuffPage : public editortest::EditorViews {
     page_ = static_cast<editor::buff::BuffEditView*>(v.get());
     return *page_;
   }
-  template <class T>
-  T* find(engine::Node& n) const {
-    if (auto* t = dynamic_cast<T*>(&n)) return t;
-    for (const auto& c : n.getChildren())
-      if (T* f = find<T>(*c)) return f;
-    return nullptr;
-  }
   editor::buff::BuffTab& tabs() { return *find<editor::buff::BuffTab>(*scene_); }
   editor::RecordListView& list() { return *static_cast<editor::RecordListView*>(tabs().m_curListView); }
   editor::PropertyPanel& panel() { return *static_cast<editor::PropertyPanel*>(tabs().m_curView); }

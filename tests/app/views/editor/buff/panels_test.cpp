@@ -38,12 +38,6 @@ class BuffPanels : public BuffPage {
                           editortest::readAll(std::string(GAME_FIXTURES_DIR) + "/editor/buff/triggers"));
   }
   void openTriggers() { testsupport::tapMiddle(*tabs().m_tTab.at("triggers")->button); }
-  template <class T>
-  T* popup() {
-    for (const auto& c : scene_->getChildren())
-      if (auto* p = dynamic_cast<T*>(c.get())) return p;
-    return nullptr;
-  }
 };
 
 TEST_F(BuffPanels, TheKindChoiceShowsTheNumberAndListsTheLabels) {

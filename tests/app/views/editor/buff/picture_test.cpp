@@ -9,15 +9,7 @@ namespace {
 
 using namespace bufftest;
 
-class BuffPicture : public BuffPage {
- protected:
-  void SetUp() override {
-    screen_ = engine::render::testing::makePictureScreen(1280, 640);
-    if (!screen_.context) GTEST_SKIP() << "no GL context: " << screen_.error;
-    BuffPage::SetUp();
-  }
-  engine::render::testing::PictureScreen screen_;
-};
+using BuffPicture = editortest::PictureOf<BuffPage>;
 
 TEST_F(BuffPicture, AListOfEffectsWithOneSelected) {
   for (int i = 0; i < 6; ++i) model().AddEffect();

@@ -1,6 +1,6 @@
-// The projectile, skill and spell pages: their lists, the projectile's
-// point rows, the page switcher and the parameter pages of the skill's
-// prerequisite and target and the spell's target.
+// The skill page: the page switcher, the target and prerequisite pages
+// and their kinds, the choices read from the other editors, and deletion
+// through save.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,11 @@
 
 #include "app/controls/common/serialize.hpp"
 #include "app/models/editor/propvalue.hpp"
-#include "tests/app/views/editor/records/records_fixture.hpp"
+#include "app/models/editor/buff/buffeditor.hpp"
+#include "app/models/editor/projectile/projectileeditor.hpp"
+#include "app/models/editor/skill/skilleditor.hpp"
+#include "app/views/editor/skill/skilleditview.hpp"
+#include "tests/app/views/editor/records_fixture.hpp"
 
 namespace {
 
@@ -16,80 +20,21 @@ using namespace recordstest;
 using editor::PropertySelect;
 using editor::projectile::ProjectileEditor;
 using editor::skill::SkillEditor;
-using editor::spell::SpellEditor;
-
-const char* const kProjectileRows[] = {"resid",           "startoffsetx",    "startoffsety",    "endoffsetx",
-                                       "endoffsety",      "controloffset1x", "controloffset1y", "controloffset2x",
-                                       "controloffset2y", "startangle",      "endangle"};
-
-class ProjectilePage : public RecordPages {
+// The skill page with the editors whose ids it offers.
+class SkillPages : public RecordPages {
  protected:
-  editor::PropertyPanel& panel() {
-    return *static_cast<editor::PropertyPanel*>(static_cast<editor::projectile::ProjectileTab&>(tabs()).m_curView);
+  void registerPage() override {
+    editor::buff::registerBuffModels();
+    editor::projectile::registerProjectileModels();
+    editor::skill::registerSkillModels();
+    editor::skill::registerSkillViews();
   }
-  Table& record(double id) { return model<ProjectileEditor>().records.byId->get(id).asTable(); }
 };
 
-TEST_F(ProjectilePage, ANewRecordShowsNilForItsPictureAndZeroElsewhere) {
-  open("editor.projectile.projectileeditview");
-  EXPECT_EQ(tabs().getPosition(), (engine::Vec2{960, 0}));
-  press("add");
-  EXPECT_EQ(list().tableView->getNumberOfCells(), 1u);
-  model<ProjectileEditor>().ChangeSelProjectile(Value(1));
-  choose("prop");
-  ASSERT_EQ(panel().m_tProps.size(), std::size(kProjectileRows));
-  for (const char* key : kProjectileRows)
-    EXPECT_EQ(text(panel(), key), key == std::string("resid") ? "nil" : "0") << key;
-  EXPECT_EQ(panel().m_tProps.at("startoffsetx")->getPosition(), (engine::Vec2{0, 520}));
-  EXPECT_EQ(panel().m_tProps.at("startoffsety")->getPosition(), (engine::Vec2{160, 520}));
-  EXPECT_EQ(panel().m_tProps.at("endangle")->getPosition(), (engine::Vec2{0, 280}));
-  press("save");
-  const Value out = app::Serialize::unserialize(editortest::readAll(work + "export/res/config/projectiles/1"));
-  EXPECT_EQ(out.asTable().get("id").asNumber(), 0);
-  EXPECT_FALSE(out.asTable().has("resid"));
-}
-
-TEST_F(ProjectilePage, APointRowEditsOnlyItsOwnRecordsPoint) {
-  open("editor.projectile.projectileeditview");
-  press("add");
-  press("add");
-  model<ProjectileEditor>().ChangeSelProjectile(Value(1));
-  choose("prop");
-  type(*panel().m_tProps.at("startoffsetx"), "12");
-  EXPECT_EQ(record(1).get("startoffset").asTable().get("x").asNumber(), 12);
-  EXPECT_EQ(record(2).get("startoffset").asTable().get("x").asNumber(), 0);
-  EXPECT_FALSE(record(1).has("x")) << "stored in the point, not the record";
-  type(*panel().m_tProps.at("endoffsety"), "");
-  EXPECT_FALSE(record(1).get("endoffset").asTable().has("y"));
-  EXPECT_EQ(text(panel(), "endoffsety"), "nil");
-  press("save");
-  const Value out = app::Serialize::unserialize(editortest::readAll(work + "export/res/config/projectiles/1"));
-  EXPECT_FALSE(out.asTable().get("endoffset").asTable().has("y"));
-  EXPECT_EQ(out.asTable().get("endoffset").asTable().get("x").asNumber(), 0);
-}
-
-TEST_F(ProjectilePage, DeletingTheSelectedRecordLeavesAPanelOfNils) {
-  open("editor.projectile.projectileeditview");
-  press("add");
-  model<ProjectileEditor>().ChangeSelProjectile(Value(1));
-  record(1).set("startoffset", Value());  // as a hand-typed record might lack it
-  choose("prop");
-  EXPECT_EQ(text(panel(), "startoffsetx"), "nil");
-  EXPECT_EQ(text(panel(), "endoffsetx"), "0");
-  type(*panel().m_tProps.at("startoffsetx"), "5");
-  EXPECT_EQ(text(panel(), "startoffsetx"), "nil");
-  EXPECT_FALSE(record(1).has("startoffset"));
-  choose("projectile");
-  testsupport::tapMiddle(*list().cellAt(0)->del);
-  EXPECT_EQ(list().tableView->getNumberOfCells(), 0u);
-  choose("prop");
-  for (const char* key : kProjectileRows) EXPECT_EQ(text(panel(), key), "nil") << key;
-}
-
-class SkillPage : public RecordPages {
+class SkillPage : public SkillPages {
  protected:
   void SetUp() override {
-    RecordPages::SetUp();
+    SkillPages::SetUp();
     model<SkillEditor>().AddSkill();
     model<SkillEditor>().AddSkill();
     model<SkillEditor>().ChangeSelSkill(Value(1));
@@ -200,49 +145,30 @@ TEST_F(SkillPage, ADeletedSkillIsGoneFromTheNextSave) {
   EXPECT_TRUE(std::filesystem::exists(work + "export/res/config/skills/2"));
 }
 
-class SpellPage : public RecordPages {
- protected:
-  void SetUp() override {
-    RecordPages::SetUp();
-    model<SpellEditor>().AddSpell();
-    model<SpellEditor>().AddSpell();
-    model<SpellEditor>().ChangeSelSpell(Value(1));
-    open("editor.spell.spelleditview");
-    choose("spell prop");
-  }
-  Table& spell(double id) { return model<SpellEditor>().records.byId->get(id).asTable(); }
-};
+using SkillPicture = PictureOf<SkillPages>;
 
-TEST_F(SpellPage, TwoPagesAndTheTargetKindsListedWithTheirNames) {
-  EXPECT_EQ(text(shown(), "bufflist"), "1002");
-  step(">>");
-  EXPECT_EQ(switcher().m_sCurPage, "target");
-  EXPECT_EQ(text(shown(), "type"), "0");
-  EXPECT_TRUE(shown().m_tParamProps.empty());
-  testsupport::tapMiddle(*static_cast<PropertySelect*>(shown().m_tProps.at("type"))->menuLabel);
-  editor::SelectPopup* chooser = popup<editor::SelectPopup>();
-  ASSERT_NE(chooser, nullptr);
-  EXPECT_EQ(chooser->texts(), (std::vector<std::string>{"0:单个格子", "1:圆形范围"}));
-  static_cast<PropertySelect*>(shown().m_tProps.at("type"))->onChosen(Value(1));
-  chooser->close();
-  EXPECT_EQ(spell(1).get("target").asTable().get("type").asNumber(), 1) << "the bare number";
-  EXPECT_EQ(text(shown(), "type"), "1");
-  ASSERT_EQ(paramNames(shown()), (std::vector<std::string>{"range"}));
-  type(*shown().m_tParamProps[0], "2");
-  EXPECT_EQ(spell(1).get("target").asTable().get("params").asTable().get("range").asNumber(), 2);
-  EXPECT_TRUE(spell(2).get("target").asTable().get("params").asTable().empty());
-  EXPECT_EQ(spell(2).get("target").asTable().get("type").asNumber(), 0);
-  step(">>");
-  EXPECT_EQ(switcher().m_sCurPage, "property");
+TEST_F(SkillPicture, TheSkillTargetPage) {
+  model<editor::skill::SkillEditor>().AddSkill();
+  model<editor::skill::SkillEditor>().ChangeSelSkill(Value(1));
+  open("editor.skill.skilleditview");
+  choose("skill prop");
   step("<<");
-  EXPECT_EQ(switcher().m_sCurPage, "target");
+  static_cast<editor::PropertySelect*>(shown().m_tProps.at("type"))->onChosen(Value(2));
+  type(*shown().m_tParamProps[0], "5");
+  const engine::render::Image shot = testsupport::shootPicture(screen_, "editor_skill_target.png");
+  for (const auto& row : shown().m_tParamProps)
+    EXPECT_TRUE(testsupport::drawnOver(shot, *static_cast<editor::Property*>(row.get())->editID)) << row->propname;
+  EXPECT_TRUE(testsupport::drawnOver(shot, *switcher().pageLabel));
+  for (const char* arrow : {"<<", ">>"}) EXPECT_TRUE(testsupport::drawnOver(shot, *button(switcher(), arrow))) << arrow;
 }
 
-TEST_F(SpellPage, ADeletedSpellIsGoneFromTheNextSave) {
-  choose("spell");
-  testsupport::tapMiddle(*list().cellAt(1)->del);
-  press("save");
-  EXPECT_EQ(editortest::filesIn(work + "export/res/config/spells/"), (std::vector<std::string>{"1"}));
+TEST_F(SkillPicture, TheSkillPropertyPage) {
+  model<editor::skill::SkillEditor>().AddSkill();
+  model<editor::skill::SkillEditor>().ChangeSelSkill(Value(1));
+  open("editor.skill.skilleditview");
+  choose("skill prop");
+  const engine::render::Image shot = testsupport::shootPicture(screen_, "editor_skill_property.png");
+  for (const auto& [key, row] : shown().m_tProps) EXPECT_TRUE(testsupport::drawnOver(shot, *row)) << key;
 }
 
 }  // namespace

@@ -1,21 +1,16 @@
 #pragma once
-// The projectile, skill and spell pages on a scene over a temporary work
-// folder, with the real models (the buff editor's too) and views.
+// A record page on a scene over a temporary work folder, with the real
+// models and views the test registers, and the switcher and parameter
+// pages of the skill and spell pages.
 
 #include <string>
 
 #include "app/controls/common/globalsettings.hpp"
-#include "app/models/editor/buff/buffeditor.hpp"
-#include "app/models/editor/projectile/projectileeditor.hpp"
 #include "app/models/editor/registration.hpp"
-#include "app/models/editor/skill/skilleditor.hpp"
-#include "app/models/editor/spell/spelleditor.hpp"
-#include "app/views/editor/buff/buffeditview.hpp"
 #include "app/views/editor/popupselect.hpp"
-#include "app/views/editor/projectile/projectileeditview.hpp"
 #include "app/views/editor/proppage.hpp"
-#include "app/views/editor/skill/skilleditview.hpp"
-#include "app/views/editor/spell/spelleditview.hpp"
+#include "app/views/editor/recordlist.hpp"
+#include "app/views/editor/subtabs.hpp"
 #include "tests/app/models/editor/editor_fixture.hpp"
 #include "tests/app/views/editor/editor_fixture.hpp"
 
@@ -30,14 +25,10 @@ class RecordPages : public editortest::EditorViews {
     EditorViews::SetUp();
     app::setSetting("WORKING_PATH", Value(work));
     editor::registerEditorModels();
-    editor::buff::registerBuffModels();
-    editor::projectile::registerProjectileModels();
-    editor::skill::registerSkillModels();
-    editor::spell::registerSpellModels();
-    editor::projectile::registerProjectileViews();
-    editor::skill::registerSkillViews();
-    editor::spell::registerSpellViews();
+    registerPage();
   }
+  // The page's models and views, and the models it reads.
+  virtual void registerPage() = 0;
   void TearDown() override {
     app::resetGlobalSettings();
     EditorViews::TearDown();
@@ -49,19 +40,6 @@ class RecordPages : public editortest::EditorViews {
   void open(const std::string& page) {
     core::Ref<app::ViewBase> v = app::AppStatic->createView(page);
     scene_->addChild(v);
-  }
-  template <class T>
-  T* find(engine::Node& n) const {
-    if (auto* t = dynamic_cast<T*>(&n)) return t;
-    for (const auto& c : n.getChildren())
-      if (T* f = find<T>(*c)) return f;
-    return nullptr;
-  }
-  template <class T>
-  T* popup() {
-    for (const auto& c : scene_->getChildren())
-      if (auto* p = dynamic_cast<T*>(c.get())) return p;
-    return nullptr;
   }
   // The page's tab view and its shown sub-page.
   editor::SubTabView& tabs() { return *find<editor::SubTabView>(*scene_); }
@@ -88,5 +66,7 @@ class RecordPages : public editortest::EditorViews {
 
   std::string work = testsupport::tempDir() + "/work/";
 };
+
+using editortest::PictureOf;
 
 }  // namespace recordstest
