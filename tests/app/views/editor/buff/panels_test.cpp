@@ -75,6 +75,7 @@ TEST_F(BuffPanels, AKindWithManyParametersFillsASecondColumnFromTheKindRow) {
 
 TEST_F(BuffPanels, ChangingTheKindAndBackKeepsTheParametersAndAddsNoDefaults) {
   model().AddEffect();
+  params(1).set("reducepercent", 50);  // a key the kind does not list, as shipped records have
   model().ChangeSelEffect(Value(1));
   open();
   const Value before = editor::deepCopy(effect(1).get("params"));
@@ -87,6 +88,7 @@ TEST_F(BuffPanels, ChangingTheKindAndBackKeepsTheParametersAndAddsNoDefaults) {
   EXPECT_EQ(param(11).editID->getText(), "function(level) return 10 * math.max(level - 1, 0) end");
   type(param(0), "");
   EXPECT_FALSE(params(1).has("ownertype")) << "an emptied parameter is removed";
+  EXPECT_EQ(params(1).get("reducepercent").asNumber(), 50);
   EXPECT_EQ(param(0).editID->getText(), "nil");
 }
 
