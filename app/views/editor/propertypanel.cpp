@@ -2,6 +2,7 @@
 
 #include "app/controls/common/notifydispatch.hpp"
 #include "app/models/editor/propvalue.hpp"
+#include "app/views/editor/viewconfig.hpp"
 
 namespace editor {
 
@@ -25,7 +26,7 @@ Property& PropertyPanel::addProperty(const std::string& key, const std::string& 
 }
 
 engine::Vec2 columnPlace(std::size_t i, float x, float firstY, float nextY) {
-  constexpr float kRow = 30;
+  constexpr float kRow = ViewConfig::PropHeight;
   const auto firstRows = static_cast<std::size_t>(firstY / kRow) + 1;
   if (i < firstRows) return {x, firstY - kRow * static_cast<float>(i)};
   const auto perColumn = static_cast<std::size_t>(nextY / kRow) + 1;
