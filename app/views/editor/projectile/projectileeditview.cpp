@@ -23,10 +23,9 @@ void ProjectileEditView::onCreate(core::Args) {
 }
 
 void ProjectileTab::onCreate(core::Args) {
-  const engine::Vec2 tabs{0, kColumn};
-  addViewTab("projectile", "editor.projectile.projectilelistview", m_curView, {0, 0}, tabs, ViewConfig::FontSize);
-  addViewTab("prop", "editor.projectile.projectileproperty", m_curView, {0, 0}, tabs, ViewConfig::FontSize);
-  SelTab("projectile");
+  addColumnTabs(
+      {{"projectile", "editor.projectile.projectilelistview"}, {"prop", "editor.projectile.projectileproperty"}},
+      m_curView);
 }
 
 void ProjectileListView::onCreate(core::Args) { buildForRecords(getApp().manager<ProjectileEditor>()->records); }

@@ -15,20 +15,13 @@ namespace editor::skill {
 using core::Table;
 using core::Value;
 
-namespace {
-constexpr float kColumn = RecordEditView::kPageHeight - ViewConfig::PropHeight;
-}  // namespace
-
 void SkillEditView::onCreate(core::Args) {
   SkillEditor* m = getApp().manager<SkillEditor>().get();
   build("editor.skill.skilltab", 960, false, [m] { m->Save(); });
 }
 
 void SkillTab::onCreate(core::Args) {
-  const engine::Vec2 tabs{0, kColumn};
-  addViewTab("skill", "editor.skill.skilllistview", m_curView, {0, 0}, tabs, ViewConfig::FontSize);
-  addViewTab("skill prop", "editor.skill.proppage", m_curView, {0, 0}, tabs, ViewConfig::FontSize);
-  SelTab("skill");
+  addColumnTabs({{"skill", "editor.skill.skilllistview"}, {"skill prop", "editor.skill.proppage"}}, m_curView);
 }
 
 void SkillListView::onCreate(core::Args) { buildForRecords(getApp().manager<SkillEditor>()->records); }

@@ -19,10 +19,7 @@ void SpellEditView::onCreate(core::Args) {
 }
 
 void SpellTab::onCreate(core::Args) {
-  const engine::Vec2 tabs{0, RecordEditView::kPageHeight - ViewConfig::PropHeight};
-  addViewTab("spell", "editor.spell.spelllistview", m_curView, {0, 0}, tabs, ViewConfig::FontSize);
-  addViewTab("spell prop", "editor.spell.proppage", m_curView, {0, 0}, tabs, ViewConfig::FontSize);
-  SelTab("spell");
+  addColumnTabs({{"spell", "editor.spell.spelllistview"}, {"spell prop", "editor.spell.proppage"}}, m_curView);
 }
 
 void SpellListView::onCreate(core::Args) { buildForRecords(getApp().manager<SpellEditor>()->records); }
