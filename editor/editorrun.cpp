@@ -8,7 +8,10 @@
 #include "app/models/combatteam/combatteammgr.hpp"
 #include "app/models/editor/buff/buffeditor.hpp"
 #include "app/models/editor/map/registration.hpp"
+#include "app/models/editor/projectile/projectileeditor.hpp"
 #include "app/models/editor/registration.hpp"
+#include "app/models/editor/skill/skilleditor.hpp"
+#include "app/models/editor/spell/spelleditor.hpp"
 #include "app/models/editor/worldmap/registration.hpp"
 #include "app/models/hero/heromanager.hpp"
 #include "app/models/skill/skillmanager.hpp"
@@ -19,7 +22,10 @@
 #include "app/views/editor/mainscene.hpp"
 #include "app/views/editor/map/mapeditview.hpp"
 #include "app/views/editor/pagetab.hpp"
+#include "app/views/editor/projectile/projectileeditview.hpp"
 #include "app/views/editor/registration.hpp"
+#include "app/views/editor/skill/skilleditview.hpp"
+#include "app/views/editor/spell/spelleditview.hpp"
 #include "core/error.hpp"
 #include "core/errortrace.hpp"
 #include "core/log.hpp"
@@ -37,6 +43,9 @@ void registerEditorManager() {
                                             [](app::MyApp& a, const std::string& key) {
                                               typename T::Options options;
                                               options.editor = true;
+                                              // The record pages write skills without a range or
+                                              // usage; the simulator is told which, by name.
+                                              if constexpr (requires { options.needsUse; }) options.needsUse = true;
                                               return core::Ref<app::ManagerBase>(new T(a, key, std::move(options)));
                                             });
 }
@@ -66,7 +75,7 @@ void uninstallErrorHandling() {
 void registerEditorOptions() {
   registerEditorManager<hero::HeroManager>();
   registerEditorManager<soldier::SoldierManager>();
-  registerEditorManager<skill::SkillManager>();
+  registerEditorManager<::skill::SkillManager>();
   registerEditorManager<::buff::BuffManager>();
   registerEditorManager<combatteam::CombatTeamMgr>();
   app::ModuleCatalog::instance().addView(
@@ -86,10 +95,16 @@ void registerEditorProgram() {
   registerEditorModels();
   map::registerMapModels();
   buff::registerBuffModels();
+  projectile::registerProjectileModels();
+  skill::registerSkillModels();
+  spell::registerSpellModels();
   worldmap::registerWorldmapEditorModels();
   registerEditorViews();
   map::registerMapViews();
   buff::registerBuffViews();
+  projectile::registerProjectileViews();
+  skill::registerSkillViews();
+  spell::registerSpellViews();
 }
 
 bool knownPage(const std::string& name) {

@@ -7,12 +7,16 @@
 #include "app/models/combat/control/registration.hpp"
 #include "app/models/combat/diagnostics.hpp"
 #include "app/models/editor/editor.hpp"
+#include "app/models/editor/skill/skilleditor.hpp"
+#include "app/models/skill/skillmanager.hpp"
 #include "app/views/base/alertutil.hpp"
 #include "app/views/base/baseutil.hpp"
 #include "app/views/combat/combatscene.hpp"
 #include "core/errortrace.hpp"
 #include "core/log.hpp"
 #include "engine/director.hpp"
+#include "engine/file_utils.hpp"
+#include "tests/app/models/editor/editor_fixture.hpp"
 #include "tests/packages/mvc/mvc_fixture.hpp"
 
 namespace {
@@ -110,6 +114,23 @@ TEST_F(EditorErrors, IsEditorSwitchesTheBattleSceneToNoSyncing) {
   testsupport::takeErrors();
 }
 
+// A skill written by the skill page has no range or usage: the editor's
+// skill reader says so by the file's name and gives no template.
+TEST_F(EditorErrors, TheEditorsSkillReaderRefusesASkillWithoutUsage) {
+  const std::string root = testsupport::tempDir() + "/skillroot/";
+  editortest::writeFile(root + "config/skills/5", "{id = 5, type = 0, name = \"new\"}");
+  const std::vector<std::string> saved = engine::FileUtils::instance().searchPaths();
+  engine::FileUtils::instance().setSearchPaths({root, GAME_SOURCE_DIR});
+  editor::registerEditorOptions();
+  testsupport::takeErrors();
+  EXPECT_EQ(app_->manager<skill::SkillManager>()->GetSkillTmpl(5), nullptr);
+  const std::vector<std::string> errors = testsupport::takeErrors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("config/skills/5"), std::string::npos) << errors[0];
+  engine::FileUtils::instance().setSearchPaths(saved);
+  testsupport::takeErrors();
+}
+
 }  // namespace
 
 namespace {
@@ -121,6 +142,7 @@ TEST_F(EditorErrors, TheEditorRegistersNoLoginTutorialOrErrorReports) {
   EXPECT_FALSE(app_->hasManager("guide.guidemgr"));
   EXPECT_TRUE(app_->hasManager("hero.heromanager"));
   EXPECT_TRUE(app_->hasManager(editor::Editor::kKey)) << "the editor's own models";
+  EXPECT_TRUE(app_->hasManager(editor::skill::SkillEditor::kKey));
   // No report road: an error reaches the default hook, which only logs.
   core::guarded([] { core::raise("plain"); });
   EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{"plain"});

@@ -1,5 +1,6 @@
 #include "app/models/editor/recordeditor.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include "app/controls/common/notifydispatch.hpp"
@@ -129,6 +130,13 @@ void RecordSet::exportTo(const native::FileManager& files, const std::string& ro
     entries.emplace_back(core::formatNumber(id.asNumber()), tableText(record));
   });
   replaceFolder(files, root + kind_.exportFolder, entries);
+}
+
+std::vector<Value> RecordSet::idsAscending() const {
+  std::vector<Value> ids;
+  byId->forEach([&](const Value& id, const Value&) { ids.push_back(id); });
+  std::sort(ids.begin(), ids.end(), [](const Value& a, const Value& b) { return a.asNumber() < b.asNumber(); });
+  return ids;
 }
 
 Value RecordSet::selected() const { return selId.isNil() ? Value() : byId->get(selId); }

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/table.hpp"
 #include "core/value.hpp"
@@ -53,6 +54,8 @@ class RecordSet {
   // export folder below root; no records, no folder.
   void exportTo(const native::FileManager& files, const std::string& root) const;
 
+  // The ids of the index, ascending (the choices other pages offer).
+  std::vector<core::Value> idsAscending() const;
   // The record of the selected id, or nothing.
   core::Value selected() const;
   const RecordKind& kind() const { return kind_; }

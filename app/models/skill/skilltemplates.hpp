@@ -35,6 +35,9 @@ class SkillTemplates {
   struct Options {
     app::FileReader reader;  // the game's files when empty
     bool editor = false;     // the editor build: no cache
+    // The editor program's own reader: a skill that is not passive but
+    // lacks "range" or "usage" (which a battle reads for it) is refused.
+    bool needsUse = false;
   };
 
   SkillTemplates();

@@ -2,6 +2,7 @@
 
 #include "app/controls/common/notifydispatch.hpp"
 #include "app/models/editor/propvalue.hpp"
+#include "app/views/editor/viewconfig.hpp"
 
 namespace editor {
 
@@ -20,6 +21,41 @@ Property& PropertyPanel::addProperty(const std::string& key, const std::string& 
   Property& row = *p;
   addFixed(key, p, at, [&row, target = std::move(target)](const core::Ref<Table>& record) {
     row.Update(record && target ? target(record) : record);
+  });
+  return row;
+}
+
+engine::Vec2 columnPlace(std::size_t i, float x, float firstY, float nextY) {
+  constexpr float kRow = ViewConfig::PropHeight;
+  const auto firstRows = static_cast<std::size_t>(firstY / kRow) + 1;
+  if (i < firstRows) return {x, firstY - kRow * static_cast<float>(i)};
+  const auto perColumn = static_cast<std::size_t>(nextY / kRow) + 1;
+  const std::size_t rest = i - firstRows;
+  return {x + 320 * static_cast<float>(1 + rest / perColumn), nextY - kRow * static_cast<float>(rest % perColumn)};
+}
+
+PropertySelect& PropertyPanel::addSelect(const std::string& key, const std::string& name, const std::string& type,
+                                         float width, engine::Vec2 at, Choices choices, Choices shown, Target target) {
+  core::Ref<PropertySelect> p = PropertySelect::create(name, type, width, dataTag);
+  PropertySelect& row = *p;
+  addFixed(key, p, at,
+           [&row, choices = std::move(choices), shown = std::move(shown),
+            target = std::move(target)](const core::Ref<Table>& record) {
+             if (!record) return row.Update(nullptr, {}, {});
+             row.Update(target ? target(record) : record, choices(*record),
+                        shown ? shown(*record) : std::vector<Value>{});
+           });
+  return row;
+}
+
+PropertyMultySelect& PropertyPanel::addMultySelect(const std::string& key, const std::string& name,
+                                                   const std::string& type, float width, engine::Vec2 at,
+                                                   Choices choices) {
+  core::Ref<PropertyMultySelect> p = PropertyMultySelect::create(name, type, width, dataTag);
+  PropertyMultySelect& row = *p;
+  addFixed(key, p, at, [&row, choices = std::move(choices)](const core::Ref<Table>& record) {
+    if (!record) return row.Update(nullptr, {});
+    row.Update(record, choices(*record));
   });
   return row;
 }

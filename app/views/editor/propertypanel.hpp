@@ -19,6 +19,11 @@
 
 namespace editor {
 
+// Where parameter row i (from 0) of a panel stands when its rows fill
+// columns downward to the bottom edge: the first column from firstY, each
+// further one 320 to the right from nextY.
+engine::Vec2 columnPlace(std::size_t i, float x, float firstY, float nextY);
+
 class PropertyPanel : public app::ViewBase {
  public:
   using ViewBase::ViewBase;
@@ -41,6 +46,13 @@ class PropertyPanel : public app::ViewBase {
   // A text row under key at (x, y), bound to target(record).
   Property& addProperty(const std::string& key, const std::string& name, const std::string& type, float width,
                         engine::Vec2 at, Target target = {});
+  // A single or multiple choice row under key at (x, y), bound to the
+  // record with the choices that choices(record) gives at each refresh.
+  using Choices = std::function<std::vector<core::Value>(const core::Table& record)>;
+  PropertySelect& addSelect(const std::string& key, const std::string& name, const std::string& type, float width,
+                            engine::Vec2 at, Choices choices, Choices shown = {}, Target target = {});
+  PropertyMultySelect& addMultySelect(const std::string& key, const std::string& name, const std::string& type,
+                                      float width, engine::Vec2 at, Choices choices);
   // Any row with its own binding.
   void addFixed(const std::string& key, core::Ref<PropertyRow> row, engine::Vec2 at, Bind bind);
   // Subscribes the refresh to the tags (dropped when the panel leaves the

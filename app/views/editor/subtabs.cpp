@@ -19,6 +19,12 @@ void SubTabView::addViewTab(const std::string& name, const std::string& view, ap
       name, [this, view, &slot, at] { replaceView(slot, view, at); }, start, labelSize);
 }
 
+void SubTabView::addColumnTabs(std::initializer_list<std::pair<const char*, const char*>> tabs, app::ViewBase*& slot) {
+  const engine::Vec2 start{0, 640 - ViewConfig::TabSize.height};
+  for (const auto& [name, view] : tabs) addViewTab(name, view, slot, {0, 0}, start, ViewConfig::FontSize);
+  if (tabs.size()) SelTab(tabs.begin()->first);
+}
+
 app::ViewBase* SubTabView::replaceView(app::ViewBase*& slot, const std::string& view, engine::Vec2 at) {
   if (slot) {
     slot->removeFromParent();

@@ -5,8 +5,10 @@
 // views shown before and makes new ones).
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "app/views/editor/tabnode.hpp"
 #include "packages/mvc/viewbase.hpp"
@@ -33,6 +35,9 @@ class SubTabView : public app::ViewBase {
   // slot (a record page's list or property view inside its column).
   void addViewTab(const std::string& name, const std::string& view, app::ViewBase*& slot, engine::Vec2 at,
                   engine::Vec2 start, float labelSize);
+  // A record page's column of tabs (name, view), each showing its one view
+  // at the column's origin in place of the one in slot; the first shown.
+  void addColumnTabs(std::initializer_list<std::pair<const char*, const char*>> tabs, app::ViewBase*& slot);
 
  private:
   int tabs_ = 0;

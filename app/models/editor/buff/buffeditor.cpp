@@ -10,20 +10,6 @@ namespace editor::buff {
 using core::Table;
 using core::Value;
 
-Value EffectDefault() {
-  auto params = Table::map({{"ownertype", 1}, {"type", 1}});
-  params->set("extrafactor", "function(level) return 10 * math.max(level - 1, 0) end");
-  return Value(Table::map({{"group", 1001}, {"type", 0}, {"params", Value(params)}}));
-}
-
-Value TriggerDefault() {
-  auto t = Table::map({{"type", 0}, {"timing", 3}, {"group", 1001}, {"delay", 0}, {"inverval", 0}, {"maxtimes", 1}});
-  t->set("trigprobfunc", "function(level) return 10000 end");
-  t->set("effectlist", Value(Table::make()));
-  t->set("params", Value(Table::make()));
-  return Value(t);
-}
-
 BuffEditor::BuffEditor(app::MyApp& app, std::string key)
     : ManagerBase(app, std::move(key)),
       effects({"buff effect", "tmplid", "buff/effect/", "res/config/buff/effects/",

@@ -5,16 +5,12 @@
 
 #include <string>
 
+#include "app/models/editor/buff/effecttemplate.hpp"
+#include "app/models/editor/buff/triggertemplate.hpp"
 #include "app/models/editor/recordeditor.hpp"
 #include "packages/mvc/managerbase.hpp"
 
 namespace editor::buff {
-
-// A new effect: group 1001 and the default damage kind with its default
-// parameters; a new trigger: an always-true condition firing once at the
-// start of the battle. Each call gives tables of its own.
-core::Value EffectDefault();
-core::Value TriggerDefault();
 
 class BuffEditor final : public app::ManagerBase {
  public:

@@ -1,6 +1,7 @@
 #include "app/views/editor/buff/buffeditview.hpp"
 
 #include "app/models/editor/buff/buffeditor.hpp"
+#include "app/views/editor/buff/effectproperty.hpp"
 #include "app/views/editor/viewconfig.hpp"
 #include "core/error.hpp"
 #include "packages/mvc/modulecatalog.hpp"
@@ -46,6 +47,7 @@ void registerBuffViews() {
   app::registerView<BuffTab>("editor.buff.bufftab");
   app::registerView<EffectListView>("editor.buff.effectlistview");
   app::registerView<TriggerListView>("editor.buff.triggerlistview");
+  registerBuffPanels();
 }
 
 }  // namespace editor::buff

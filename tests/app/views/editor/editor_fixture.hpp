@@ -17,6 +17,7 @@
 #include "engine/ui/button.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "tests/packages/mvc/mvc_fixture.hpp"
+#include "tests/support/pictures.hpp"
 #include "tests/support/touches.hpp"
 
 namespace editortest {
@@ -68,6 +69,21 @@ class EditorViews : public mvctest::MvcTest {
     ASSERT_NE(b, nullptr) << title;
     testsupport::tapMiddle(*b);
   }
+  // The first node of type T at or under n, or null.
+  template <class T>
+  static T* find(engine::Node& n) {
+    if (auto* t = dynamic_cast<T*>(&n)) return t;
+    for (const auto& c : n.getChildren())
+      if (T* f = find<T>(*c)) return f;
+    return nullptr;
+  }
+  // The popup of type T standing on the scene, or null.
+  template <class T>
+  T* popup() const {
+    for (const auto& c : scene_->getChildren())
+      if (auto* p = dynamic_cast<T*>(c.get())) return p;
+    return nullptr;
+  }
   // How many of the scene's children are of type T.
   template <class T>
   int onScene() const {
@@ -77,6 +93,21 @@ class EditorViews : public mvctest::MvcTest {
     return n;
   }
   core::Ref<engine::Node> scene_;
+};
+
+// A page fixture on a picture screen of the editor's size: the record
+// pages are 1280 wide.
+template <class Pages>
+class PictureOf : public Pages {
+ protected:
+  void SetUp() override {
+    screen_ = engine::render::testing::makePictureScreen(1280, 640);
+    if (!screen_.context) GTEST_SKIP() << "no GL context: " << screen_.error;
+    Pages::SetUp();
+    engine::Director::instance().setFrameSize({1280, 640});
+    this->scene_->setContentSize(engine::Director::instance().getVisibleSize());
+  }
+  engine::render::testing::PictureScreen screen_;
 };
 
 }  // namespace editortest

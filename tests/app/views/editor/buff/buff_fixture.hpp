@@ -11,6 +11,8 @@
 #include "app/models/editor/registration.hpp"
 #include "app/views/editor/buff/buffeditview.hpp"
 #include "app/views/editor/propertypanel.hpp"
+#include "core/error.hpp"
+#include "packages/mvc/modulecatalog.hpp"
 #include "tests/app/models/editor/editor_fixture.hpp"
 #include "tests/app/views/editor/editor_fixture.hpp"
 
@@ -77,7 +79,14 @@ class BuffPage : public editortest::EditorViews {
     editor::buff::registerBuffModels();
     editor::buff::registerBuffViews();
     app::registerView<EffectPanel>("editor.buff.effectproperty");
-    if (withTriggerPanel) app::registerView<TriggerPanel>("editor.buff.triggerproperty");
+    if (withTriggerPanel)
+      app::registerView<TriggerPanel>("editor.buff.triggerproperty");
+    else
+      app::ModuleCatalog::instance().addView(
+          "app.views.editor.buff.triggerproperty",
+          [](app::MyApp&, const std::string& n, core::Args) -> core::Ref<app::ViewBase> {
+            core::raise("no panel for " + n);
+          });
     EffectPanel::made = TriggerPanel::made = 0;
   }
   void TearDown() override {
@@ -90,13 +99,6 @@ class BuffPage : public editortest::EditorViews {
     scene_->addChild(v);
     page_ = static_cast<editor::buff::BuffEditView*>(v.get());
     return *page_;
-  }
-  template <class T>
-  T* find(engine::Node& n) const {
-    if (auto* t = dynamic_cast<T*>(&n)) return t;
-    for (const auto& c : n.getChildren())
-      if (T* f = find<T>(*c)) return f;
-    return nullptr;
   }
   editor::buff::BuffTab& tabs() { return *find<editor::buff::BuffTab>(*scene_); }
   editor::RecordListView& list() { return *static_cast<editor::RecordListView*>(tabs().m_curListView); }

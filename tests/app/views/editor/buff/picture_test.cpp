@@ -1,6 +1,7 @@
 // A picture of the buff page at the editor's screen: a list of effects
 // with one selected, the test panel at the left.
 
+#include "app/views/editor/buff/effectproperty.hpp"
 #include "tests/app/views/editor/buff/buff_fixture.hpp"
 #include "tests/support/pictures.hpp"
 
@@ -8,15 +9,7 @@ namespace {
 
 using namespace bufftest;
 
-class BuffPicture : public BuffPage {
- protected:
-  void SetUp() override {
-    screen_ = engine::render::testing::makePictureScreen(1280, 640);
-    if (!screen_.context) GTEST_SKIP() << "no GL context: " << screen_.error;
-    BuffPage::SetUp();
-  }
-  engine::render::testing::PictureScreen screen_;
-};
+using BuffPicture = editortest::PictureOf<BuffPage>;
 
 TEST_F(BuffPicture, AListOfEffectsWithOneSelected) {
   for (int i = 0; i < 6; ++i) model().AddEffect();
@@ -26,6 +19,19 @@ TEST_F(BuffPicture, AListOfEffectsWithOneSelected) {
   for (std::size_t i = 0; i < 6; ++i) EXPECT_TRUE(testsupport::drawnOver(shot, *list().cellAt(i)->editID)) << i;
   EXPECT_TRUE(testsupport::drawnOver(shot, *list().cellAt(2)->labelSel));
   EXPECT_TRUE(testsupport::drawnOver(shot, *button(*scene_, "save")));
+}
+
+// The real effect panel on a kind whose parameters fill two columns.
+TEST_F(BuffPicture, TheEffectPanelInTwoColumns) {
+  editor::buff::registerBuffPanels();
+  model().AddEffect();
+  model().ChangeSelEffect(Value(1));
+  open();
+  static_cast<editor::PropertySelect*>(panel().m_tProps.at("type"))->onChosen(Value(2));
+  ASSERT_EQ(panel().m_tParamProps.size(), 22u);
+  const engine::render::Image shot = testsupport::shootPicture(screen_, "editor_buff_effect_columns.png");
+  for (const auto& row : panel().m_tParamProps)
+    EXPECT_TRUE(testsupport::drawnOver(shot, *static_cast<editor::Property*>(row.get())->editID)) << row->propname;
 }
 
 }  // namespace

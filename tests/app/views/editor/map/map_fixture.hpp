@@ -50,13 +50,6 @@ class MapPage : public editortest::EditorViews {
     page_ = static_cast<editor::map::MapEditView*>(v.get());
     return *page_;
   }
-  template <class T>
-  T* find(engine::Node& n) const {
-    if (auto* t = dynamic_cast<T*>(&n)) return t;
-    for (const auto& c : n.getChildren())
-      if (T* f = find<T>(*c)) return f;
-    return nullptr;
-  }
   MapView& mapView() { return *find<MapView>(*scene_); }
   editor::map::PropertyTab& panel() { return *find<editor::map::PropertyTab>(*scene_); }
   editor::map::MapListView* list() { return find<editor::map::MapListView>(*scene_); }
