@@ -103,6 +103,7 @@
 #include "app/views/war/country/registration.hpp"
 #include "app/views/war/registration.hpp"
 #include "app/views/war/season/registration.hpp"
+#include "app/views/war/warcampainfight/registration.hpp"
 #include "app/views/worldmap/explore/registration.hpp"
 #include "app/views/worldmap/hint/registration.hpp"
 #include "app/views/worldmap/panel/registration.hpp"
@@ -219,6 +220,7 @@ void registerModules(bool game) {
   campaignmap::registerCampaignMapViews();
   war::country::registerCountryViews();
   warseason::registerSeasonViews();
+  war::campaignfight::registerCampaignFightViews();
   liveness::registerLivenessViews();
   activity::registerActivityViews();
   mail::registerMailViews();
