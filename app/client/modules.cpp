@@ -104,6 +104,7 @@
 #include "app/views/war/registration.hpp"
 #include "app/views/war/season/registration.hpp"
 #include "app/views/war/warcampainfight/registration.hpp"
+#include "app/views/war/warholyactivity/registration.hpp"
 #include "app/views/worldmap/explore/registration.hpp"
 #include "app/views/worldmap/hint/registration.hpp"
 #include "app/views/worldmap/panel/registration.hpp"
@@ -221,6 +222,7 @@ void registerModules(bool game) {
   war::country::registerCountryViews();
   warseason::registerSeasonViews();
   war::campaignfight::registerCampaignFightViews();
+  war::holyactivity::registerHolyActivityViews();
   liveness::registerLivenessViews();
   activity::registerActivityViews();
   mail::registerMailViews();

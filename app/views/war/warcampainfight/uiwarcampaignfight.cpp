@@ -113,7 +113,8 @@ void UIWarCampaignFight::drawTiers() {
   const std::vector<engine::Node*> widgets = boundList(*this, "rewardDesc");
   for (std::size_t i = 0; i < widgets.size(); ++i) {
     engine::Node* widget = widgets[i];
-    const core::Value tier = tiers.isTable() ? tiers.asTable().get(core::Value(static_cast<double>(i + 1))) : core::Value();
+    const core::Value tier =
+        tiers.isTable() ? tiers.asTable().get(core::Value(static_cast<double>(i + 1))) : core::Value();
     // Without a row for the season's map no tier shows.
     show(widget, tier.isTable());
     if (!tier.isTable() || !widget) continue;

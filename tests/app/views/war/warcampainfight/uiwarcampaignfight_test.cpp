@@ -21,8 +21,8 @@ class CampaignFight : public ActivityViews {
   void registerWindows(testsupport::StandIns&) override { war::campaignfight::registerCampaignFightViews(); }
   UIWarCampaignFight& window() { return open<UIWarCampaignFight>(UIWarCampaignFight::kViewName); }
   void fight(double endTime, double cityAmount, double country = 1) {
-    push("countryfight", {{country, {{"countryId", Value(country)}, {"endTime", Value(endTime)},
-                                     {"cityAmount", Value(cityAmount)}}}});
+    push("countryfight",
+         {{country, {{"countryId", Value(country)}, {"endTime", Value(endTime)}, {"cityAmount", Value(cityAmount)}}}});
   }
   void tiers(const std::string& rows) { file("config/war/warcountryfight", "{[1] = {succDrop = {" + rows + "}}}"); }
   engine::Node* tier(UIWarCampaignFight& w, int i) { return bound(w, "rewardDesc", i); }
@@ -184,7 +184,7 @@ TEST_F(CampaignFight, AnEndedFightKeepsAnOpenRankingAndOnlyItsOwnTableRedraws) {
 TEST_F(CampaignFight, TheOwnScoreAndRankComeFromTheRankingRowWhenThePlayerHasOne) {
   struct Case {
     const char* what;
-    double ownScore;  // the score record, -1 for none
+    double ownScore;                                                    // the score record, -1 for none
     std::vector<std::tuple<double, std::string, double, double>> rows;  // id, name, score, rank
     std::string score, rank;
   };
@@ -198,12 +198,16 @@ TEST_F(CampaignFight, TheOwnScoreAndRankComeFromTheRankingRowWhenThePlayerHasOne
     SCOPED_TRACE(c.what);
     data().DeletePlayerDataAll("waractivityscore");
     data().DeletePlayerDataAll("waractivityscorerank");
-    if (c.ownScore >= 0) push("waractivityscore", {{1, {{"warPlayerId", Value(kPlayer)}, {"score", Value(c.ownScore)}}}});
+    if (c.ownScore >= 0)
+      push("waractivityscore", {{1, {{"warPlayerId", Value(kPlayer)}, {"score", Value(c.ownScore)}}}});
     std::vector<std::pair<double, Fields>> rows;
     double id = 1;
     for (const auto& [player, name, score, rank] : c.rows)
-      rows.push_back({id++, {{"warPlayerId", Value(player)}, {"warPlayerName", Value(name)}, {"score", Value(score)},
-                             {"rank", Value(rank)}}});
+      rows.push_back({id++,
+                      {{"warPlayerId", Value(player)},
+                       {"warPlayerName", Value(name)},
+                       {"score", Value(score)},
+                       {"rank", Value(rank)}}});
     if (!rows.empty()) push("waractivityscorerank", rows);
     UIWarCampaignFight& w = window();
     EXPECT_EQ(text(bound(w, "yourScore")), c.score);
@@ -221,9 +225,11 @@ TEST_F(CampaignFight, TheOwnScoreAndRankComeFromTheRankingRowWhenThePlayerHasOne
 TEST_F(CampaignFight, RankingRowsShowInRankOrderAndSurplusWidgetsHide) {
   std::vector<std::pair<double, Fields>> rows;
   for (int k = 12; k >= 1; --k)
-    rows.push_back({static_cast<double>(k), {{"warPlayerId", Value(1000 + k)},
-                                             {"warPlayerName", Value("p" + std::to_string(k))},
-                                             {"score", Value(500 - k)}, {"rank", Value(k)}}});
+    rows.push_back({static_cast<double>(k),
+                    {{"warPlayerId", Value(1000 + k)},
+                     {"warPlayerName", Value("p" + std::to_string(k))},
+                     {"score", Value(500 - k)},
+                     {"rank", Value(k)}}});
   push("waractivityscorerank", rows);
   UIWarCampaignFight& w = window();
   for (int k = 1; k <= 10; ++k) {
@@ -256,9 +262,11 @@ TEST_F(CampaignFight, RunningAndClosed) {
   push("waractivityscore", {{1, {{"warPlayerId", Value(kPlayer)}, {"score", Value(77)}}}});
   std::vector<std::pair<double, Fields>> rows;
   for (int k = 1; k <= 10; ++k)
-    rows.push_back({static_cast<double>(k), {{"warPlayerId", Value(1000 + k)},
-                                             {"warPlayerName", Value("玩家" + std::to_string(k))},
-                                             {"score", Value(900 - 37 * k)}, {"rank", Value(k)}}});
+    rows.push_back({static_cast<double>(k),
+                    {{"warPlayerId", Value(1000 + k)},
+                     {"warPlayerName", Value("玩家" + std::to_string(k))},
+                     {"score", Value(900 - 37 * k)},
+                     {"rank", Value(k)}}});
   push("waractivityscorerank", rows);
   UIWarCampaignFight& w = window();
   frames(30);
