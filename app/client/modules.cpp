@@ -101,6 +101,7 @@
 #include "app/views/tavern/registration.hpp"
 #include "app/views/team/registration.hpp"
 #include "app/views/war/country/registration.hpp"
+#include "app/views/war/lostcity/registration.hpp"
 #include "app/views/war/registration.hpp"
 #include "app/views/war/season/registration.hpp"
 #include "app/views/war/warcampainfight/registration.hpp"
@@ -223,6 +224,7 @@ void registerModules(bool game) {
   warseason::registerSeasonViews();
   war::campaignfight::registerCampaignFightViews();
   war::holyactivity::registerHolyActivityViews();
+  war::lostcity::registerLostCityViews();
   liveness::registerLivenessViews();
   activity::registerActivityViews();
   mail::registerMailViews();

@@ -19,9 +19,9 @@ TIER_SLOTS = 3
 FIGHT_ROWS = 10
 BANDS = 3
 BAND_SLOTS = 3
-COUNTRIES = 4
+COUNTRIES = 3
 MEDALS = [(255, 200, 40), (200, 200, 210), (200, 120, 60)]
-PAGE = (900, 470)
+PAGE = (900, 455)
 
 
 def reward_slot(name, pos, amount="#lbAmt", with_name=True):
@@ -133,7 +133,7 @@ def medal(name, k, pos, visible=True):
 
 def badge(name, label, pos):
     return panel(name, pos, (40, 40), (70, 84, 120), 255, anchor=[0.5, 0.5],
-                 children=[text(label, (20, 20), "", 18, WHITE)])
+                 children=[text(label, (20, 20), "{1}", 18, WHITE)])
 
 
 def lost_city():
@@ -146,10 +146,10 @@ def lost_city():
         close_x(W, H),
     ])
     pw, ph = PAGE
-    flags = [node("Node", "#ndFlag_%d" % i, (120 + 170 * (i - 1), ph - 60), scale=0.5) for i in range(1, COUNTRIES + 1)]
+    flags = [node("Node", "#ndFlag_%d" % i, (140 + 200 * (i - 1), ph - 45), scale=0.4) for i in range(1, COUNTRIES + 1)]
     write("campaign_shengyou_paiming", PAGE, flags + [
-        text("#ndSelfCountry", (120, ph - 20), "本国", 18, GREEN),
-        text("#selfcounty", (120, ph - 20), "本国", 18, GREEN),
+        node("Node", "#ndSelfCountry", (140, ph - 45), children=[text("mark", (62, 30), "本国", 18, GREEN)]),
+        text("#selfcounty", (165, ph - 5), "本国", 18, GREEN),
         panel("listArea", (20, 50), (720, 300), (22, 26, 38), 255),
         node("Node", "#lyList", (20, 50), size=[720, 300]),
         node("Node", "#panelList", (20, 50), size=[376, 300]),
@@ -181,7 +181,7 @@ def lost_city():
         panel("plate", (2, 2), (726, 64), (46, 56, 80), 255),
         panel("#imgRank_0", (110, 34), (200, 40), (70, 84, 120), 255, anchor=[0.5, 0.5],
               children=[text("#lbRank", (100, 20), "", 18, WHITE)]),
-        panel("#imgrank", (110, 34), (200, 40), (70, 84, 120), 255, anchor=[0.5, 0.5],
+        panel("#imgrank", (110, 34), (200, 40), (70, 84, 120), 255, anchor=[0.5, 0.5], visible=False,
               children=[text("#ranktext", (100, 20), "第{1}名", 18, WHITE)]),
     ] + [medal("#imgRank_%d" % k, k, (60, 34)) for k in range(1, 4)] + [
         node("Node", "#lyRank", (120, 34), children=[text("first", (0, 0), "冠军", 20, GOLD, anchor=(0, 0.5))]),
