@@ -104,6 +104,7 @@
 #include "app/views/war/lostcity/registration.hpp"
 #include "app/views/war/registration.hpp"
 #include "app/views/war/season/registration.hpp"
+#include "app/views/war/uirankreward/registration.hpp"
 #include "app/views/war/warcampainfight/registration.hpp"
 #include "app/views/war/warholyactivity/registration.hpp"
 #include "app/views/worldmap/explore/registration.hpp"
@@ -225,6 +226,7 @@ void registerModules(bool game) {
   war::campaignfight::registerCampaignFightViews();
   war::holyactivity::registerHolyActivityViews();
   war::lostcity::registerLostCityViews();
+  war::rankreward::registerRankRewardViews();
   liveness::registerLivenessViews();
   activity::registerActivityViews();
   mail::registerMailViews();

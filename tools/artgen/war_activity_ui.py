@@ -126,13 +126,13 @@ def holy_city():
     ])
 
 
-def medal(name, k, pos, visible=True):
+def medal(name, k, pos, visible=False):
     return panel(name, pos, (40, 40), MEDALS[k - 1], 255, anchor=[0.5, 0.5], visible=visible,
                  children=[text("no", (20, 20), str(k), 20, (40, 30, 10))])
 
 
 def badge(name, label, pos):
-    return panel(name, pos, (40, 40), (70, 84, 120), 255, anchor=[0.5, 0.5],
+    return panel(name, pos, (40, 40), (70, 84, 120), 255, anchor=[0.5, 0.5], visible=False,
                  children=[text(label, (20, 20), "{1}", 18, WHITE)])
 
 
@@ -148,30 +148,29 @@ def lost_city():
     pw, ph = PAGE
     flags = [node("Node", "#ndFlag_%d" % i, (140 + 200 * (i - 1), ph - 45), scale=0.4) for i in range(1, COUNTRIES + 1)]
     write("campaign_shengyou_paiming", PAGE, flags + [
-        node("Node", "#ndSelfCountry", (140, ph - 45), children=[text("mark", (62, 30), "本国", 18, GREEN)]),
+        node("Node", "#ndSelfCountry", (140, ph - 45), visible=False, children=[text("mark", (62, 30), "本国", 18, GREEN)]),
         text("#selfcounty", (165, ph - 5), "本国", 18, GREEN),
         panel("listArea", (20, 50), (720, 300), (22, 26, 38), 255),
         node("Node", "#lyList", (20, 50), size=[720, 300]),
         node("Node", "#panelList", (20, 50), size=[376, 300]),
-        text("devoteLabel", (40, 25), "我的贡献：", 18, GREY, anchor=(0, 0.5)),
-        text("#lbDevote", (130, 25), "{1}", 18, GOLD, anchor=(0, 0.5)),
-        text("rankLabel", (300, 25), "我的排名：", 18, GREY, anchor=(0, 0.5)),
-        text("#lbRank", (390, 25), "", 18, GOLD, anchor=(0, 0.5)),
+        text("#lbDevote", (40, 25), "我的贡献：{1}", 18, GOLD, anchor=(0, 0.5), visible=False),
+        text("#lbRank", (390, 25), "", 18, GOLD, anchor=(0, 0.5), visible=False,
+             children=[text("rankLabel", (0, 11), "我的排名：", 18, GREY, anchor=(1, 0.5))]),
     ])
     write("campaign_shengyou_paiming_node", (720, 55), [
         panel("plate", (2, 2), (716, 51), (46, 56, 80), 255),
         badge("#imgRank_0", "#lbRank", (50, 27)),
     ] + [medal("#imgRank_%d" % k, k, (50, 27)) for k in range(1, 4)] + [
-        text("#rank", (50, 27), "", 18, WHITE),
-        text("#lbName", (250, 27), "{1}", 18, WHITE),
-        text("#lbDevote", (520, 27), "贡献：{1}", 18, GOLD),
+        text("#rank", (50, 27), "{1}", 18, WHITE, visible=False),
+        text("#lbName", (250, 27), "{1}", 18, WHITE, visible=False),
+        text("#lbDevote", (520, 27), "贡献：{1}", 18, GOLD, visible=False),
     ])
     write("campaign_shengyou_jiangli", PAGE, [
         panel("listArea", (20, 20), (730, 400), (22, 26, 38), 255),
         node("Node", "#lyList", (20, 20), size=[730, 400]),
         node("Node", "#panelList", (20, 20), size=[730, 400]),
     ])
-    drops = [node("Node", "#lyDrop_%d" % k, (330 + 90 * (k - 1), 34), children=[
+    drops = [node("Node", "#lyDrop_%d" % k, (330 + 90 * (k - 1), 34), visible=False, children=[
         node("ImageView", "#imgQuality", anchor=[0.5, 0.5], image="ui/soldier/frame.png", size=[52, 52], scale9=True,
              capInsets=[4, 4, 16, 16], ignoreContentSize=False),
         node("Node", "#ndIcon", scale=0.7),
@@ -179,12 +178,12 @@ def lost_city():
     ]) for k in range(1, 4)]
     write("campaign_shengyou_jiangli_node", (730, 68), [
         panel("plate", (2, 2), (726, 64), (46, 56, 80), 255),
-        panel("#imgRank_0", (110, 34), (200, 40), (70, 84, 120), 255, anchor=[0.5, 0.5],
+        panel("#imgRank_0", (110, 34), (200, 40), (70, 84, 120), 255, anchor=[0.5, 0.5], visible=False,
               children=[text("#lbRank", (100, 20), "", 18, WHITE)]),
         panel("#imgrank", (110, 34), (200, 40), (70, 84, 120), 255, anchor=[0.5, 0.5], visible=False,
               children=[text("#ranktext", (100, 20), "第{1}名", 18, WHITE)]),
     ] + [medal("#imgRank_%d" % k, k, (60, 34)) for k in range(1, 4)] + [
-        node("Node", "#lyRank", (120, 34), children=[text("first", (0, 0), "冠军", 20, GOLD, anchor=(0, 0.5))]),
+        node("Node", "#lyRank", (120, 34), visible=False, children=[text("first", (0, 0), "冠军", 20, GOLD, anchor=(0, 0.5))]),
     ] + drops)
 
 

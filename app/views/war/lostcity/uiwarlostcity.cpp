@@ -114,10 +114,8 @@ void UIWarLostCityRank::onCreate(core::Args) {
   engine::Node* self = bound(*this, "ndSelfCountry");
   const std::optional<long long> ownIndex = core::wholeIn<long long>(own_);
   engine::Node* ownFlag = ownIndex ? bound(*this, "ndFlag", static_cast<double>(*ownIndex)) : nullptr;
-  if (self && ownFlag)
-    self->setPosition(ownFlag->getPosition());
-  else
-    show(self, false);
+  if (self && ownFlag) self->setPosition(ownFlag->getPosition());
+  show(self, ownFlag != nullptr);
 
   list_ = listOf(getApp(), bound(*this, "lyList"), kPlaceCell, kRowHeight, {},
                  [](engine::Node& cell, const core::Value& row, int) { fillPlace(cell, row); });
@@ -173,6 +171,8 @@ void UIWarLostCityRank::onUpdate() {
   ask();
   for (auto& [country, holder] : holders_) show(bound(*holder, "imgSel"), country == chosen_);
   core::Ref<core::HostObject> devote = ownRecord(getApp(), "lostdevote", "warPlayerId");
+  show(bound(*this, "lbDevote"), true);
+  show(bound(*this, "lbRank"), true);
   localString(bound(*this, "lbDevote"), core::Value(app::numberField(devote, "devote")));
   if (chosen_ == own_) myRank_ = 0;
 

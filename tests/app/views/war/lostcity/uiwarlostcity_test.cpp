@@ -105,7 +105,7 @@ TEST_F(LostCity, TheOwnRankStaysWhileAnotherCountryShows) {
     push("lostdevote", {{1, {{"warPlayerId", Value(kPlayer)}, {"devote", Value(60)}}}});
     UIWarLostCityRank& tab = rankTab(window());
     EXPECT_EQ(text(bound(tab, "lbRank")), c.rank);
-    EXPECT_EQ(text(bound(tab, "lbDevote")), "60");
+    EXPECT_EQ(text(bound(tab, "lbDevote")), "我的贡献：60");
     tapFlag(tab, 2);
     EXPECT_EQ(rows(*tab.list()).size(), 1u);
     EXPECT_EQ(text(bound(tab, "lbRank")), c.rank) << "another country's list does not reset it";
