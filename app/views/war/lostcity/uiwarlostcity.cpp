@@ -30,6 +30,9 @@ using namespace app::nodebits;
 
 namespace {
 
+// Far beyond any ranking the server keeps: a list no longer than this.
+constexpr std::size_t kMaxRank = 100000;
+
 void localString(engine::Node* label, const core::Value& value) {
   if (label) app::ViewUtil::SetLocalString(label, core::Args(&value, 1));
 }
@@ -76,27 +79,28 @@ void fillReward(app::MyApp& app, engine::Node& cell, const core::Value& row) {
 }  // namespace
 
 std::vector<core::Value> rowsByRank(const std::vector<core::Value>& records) {
-  std::map<double, core::Value> byRank;
+  std::map<std::size_t, core::Value> byRank;
   for (const core::Value& r : records) {
-    const std::optional<long long> rank = core::wholeIn<long long>(app::numberField(r, "rank"));
-    // A rank that is no place (0, negative, fractional or huge) has no row.
-    if (!rank || *rank < 1 || *rank > 100000) continue;
-    auto [it, added] = byRank.emplace(static_cast<double>(*rank), r);
+    // A rank that is no place (0, negative, fractional or beyond any list)
+    // has no row.
+    const std::optional<std::size_t> rank = core::wholeIn<std::size_t>(app::numberField(r, "rank"));
+    if (!rank || *rank < 1 || *rank > kMaxRank) continue;
+    auto [it, added] = byRank.emplace(*rank, r);
     if (!added && app::numberField(r, "dataId") < app::numberField(it->second, "dataId")) it->second = r;
   }
   std::vector<core::Value> rows;
   if (byRank.empty()) return rows;
-  rows.resize(static_cast<std::size_t>(byRank.rbegin()->first));
   // A rank nobody holds: a row without fields.
-  for (core::Value& r : rows) r = core::Value(core::Table::make());
-  for (auto& [rank, r] : byRank) rows[static_cast<std::size_t>(rank) - 1] = r;
+  for (std::size_t i = 0; i < byRank.rbegin()->first; ++i) rows.emplace_back(core::Table::make());
+  for (auto& [rank, r] : byRank) rows[rank - 1] = r;
   return rows;
 }
 
 bool showRankImage(engine::Node& cell, double rank) {
   const std::vector<engine::Node*> medals = boundList(cell, "imgRank");
-  const bool medal = rank >= 1 && rank <= static_cast<double>(medals.size()) && rank == static_cast<long long>(rank);
-  for (std::size_t i = 0; i < medals.size(); ++i) show(medals[i], medal && static_cast<double>(i + 1) == rank);
+  const std::optional<std::size_t> place = core::wholeIn<std::size_t>(rank);
+  const bool medal = place && *place >= 1 && *place <= medals.size();
+  for (std::size_t i = 0; i < medals.size(); ++i) show(medals[i], medal && i + 1 == *place);
   show(bound(cell, "imgRank", 0), !medal);
   return medal;
 }
