@@ -100,8 +100,7 @@ class WarActivityLoopback : public loopback::ScreenLoopback {
     auto list = app_->manager<liveness::LivenessMgr>()->GetLiveActivityList();
     core::Value entry;
     for (double i = 1; i <= static_cast<double>(list->size()); ++i)
-      if (app::numberField(list->get(core::Value(i)), "acType") ==
-          liveness::UILivenessActivity::ACT_TYPE_CampaignFight)
+      if (app::numberField(list->get(core::Value(i)), "acType") == liveness::UILivenessActivity::ACT_TYPE_CampaignFight)
         entry = list->get(core::Value(i));
     ASSERT_TRUE(entry.isTable());
     row_ = app_->createView(liveness::UILivenessActivity::kViewName);

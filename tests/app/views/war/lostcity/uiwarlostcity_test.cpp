@@ -120,8 +120,13 @@ TEST_F(LostCity, TheOwnRankStaysWhileAnotherCountryShows) {
 
 TEST_F(LostCity, RowsRunToTheHighestRankWithGapsEmptyAndTheLowerDataIdOfOneRank) {
   // Ranks that are no place (0, fractional, far beyond any list) give no row.
-  places({{9, 1, 3, 31, 10}, {5, 1, 3, 35, 11}, {2, 1, 1, 41, 99}, {3, 2, 2, 51, 5}, {6, 1, 0, 61, 1},
-          {7, 1, 2.5, 71, 1}, {8, 1, 1e12, 81, 1}});
+  places({{9, 1, 3, 31, 10},
+          {5, 1, 3, 35, 11},
+          {2, 1, 1, 41, 99},
+          {3, 2, 2, 51, 5},
+          {6, 1, 0, 61, 1},
+          {7, 1, 2.5, 71, 1},
+          {8, 1, 1e12, 81, 1}});
   const std::vector<Value> got = rows(*rankTab(window()).list());
   ASSERT_EQ(got.size(), 3u);
   EXPECT_EQ(app::numberField(got[0], "warPlayerId"), 41);
