@@ -101,8 +101,12 @@
 #include "app/views/tavern/registration.hpp"
 #include "app/views/team/registration.hpp"
 #include "app/views/war/country/registration.hpp"
+#include "app/views/war/lostcity/registration.hpp"
 #include "app/views/war/registration.hpp"
 #include "app/views/war/season/registration.hpp"
+#include "app/views/war/uirankreward/registration.hpp"
+#include "app/views/war/warcampainfight/registration.hpp"
+#include "app/views/war/warholyactivity/registration.hpp"
 #include "app/views/worldmap/explore/registration.hpp"
 #include "app/views/worldmap/hint/registration.hpp"
 #include "app/views/worldmap/panel/registration.hpp"
@@ -219,6 +223,10 @@ void registerModules(bool game) {
   campaignmap::registerCampaignMapViews();
   war::country::registerCountryViews();
   warseason::registerSeasonViews();
+  war::campaignfight::registerCampaignFightViews();
+  war::holyactivity::registerHolyActivityViews();
+  war::lostcity::registerLostCityViews();
+  war::rankreward::registerRankRewardViews();
   liveness::registerLivenessViews();
   activity::registerActivityViews();
   mail::registerMailViews();

@@ -18,5 +18,12 @@ inline constexpr double War_ActivityMonsterLastTime = 3600;
 // The tutorial cities that hold the first small treasure boxes, counted
 // from 1 by the boxes passed plus one.
 inline constexpr std::array<double, 2> War_Guide_Mapping_FirstBoxCityId{3003, 3004};
+// The country fight's daily start times, seconds after midnight, ascending.
+inline constexpr std::array<double, 1> War_ActivityCountryFight{13 * 3600};
+// The share of the country-fight rewards given when the country misses its
+// target.
+inline constexpr double Mail_WarActivityCountryFightFailRatio = 0.5;
+// The hour of the day at which the holy-city activity starts.
+inline constexpr double War_ActivityHolyStartHour = 18;
 
 }  // namespace campaignmap::LogicGlobalDef

@@ -97,16 +97,21 @@ std::vector<drop::Drop> rewardsOf(const core::Value& list) {
 
 core::Ref<app::UtilTableView> listIn(app::MyApp& app, engine::Node* area, const std::string& layout, float height,
                                      std::size_t count, app::ListUpdateFn fill) {
-  if (!area) return nullptr;
-  const engine::Size size = area->getContentSize();
   std::vector<core::Value> positions;
   for (std::size_t i = 0; i < count; ++i) positions.emplace_back(static_cast<double>(i));
+  return listOf(app, area, layout, height, std::move(positions), std::move(fill));
+}
+
+core::Ref<app::UtilTableView> listOf(app::MyApp& app, engine::Node* area, const std::string& layout, float height,
+                                     std::vector<core::Value> rows, app::ListUpdateFn fill) {
+  if (!area) return nullptr;
+  const engine::Size size = area->getContentSize();
   auto list = app::TableViewUtil::CreateTableView(
       size.width, size.height, app::CellViewSource([&app, layout]() -> core::Ref<engine::Node> {
         const core::Value name(layout);
         return app.createView("base.view.uiemptyview", core::Args(&name, 1));
       }),
-      size.width, height, std::move(positions), std::move(fill));
+      size.width, height, std::move(rows), std::move(fill));
   list->setDirection(engine::ui::ScrollView::Direction::Vertical);
   list->setVerticalFillOrder(engine::ui::TableView::VerticalFillOrder::TopDown);
   area->addChild(list);

@@ -56,6 +56,9 @@ std::vector<drop::Drop> rewardsOf(const core::Value& list);
 // row layout (a "base.view.uiemptyview" cell) per position.
 core::Ref<app::UtilTableView> listIn(app::MyApp& app, engine::Node* area, const std::string& layout, float height,
                                      std::size_t count, app::ListUpdateFn fill);
+// The same list over rows of data.
+core::Ref<app::UtilTableView> listOf(app::MyApp& app, engine::Node* area, const std::string& layout, float height,
+                                     std::vector<core::Value> rows, app::ListUpdateFn fill);
 // Reward slot i of the container's slot array shows drop i, through its
 // icon ndIcon, amount lbAmt and quality node; a slot without one is hidden.
 void fillRewardSlots(app::MyApp& app, engine::Node& container, const std::vector<drop::Drop>& drops,

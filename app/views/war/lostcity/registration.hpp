@@ -1,0 +1,7 @@
+#pragma once
+
+namespace war::lostcity {
+
+void registerLostCityViews();
+
+}  // namespace war::lostcity

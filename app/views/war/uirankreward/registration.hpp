@@ -1,0 +1,7 @@
+#pragma once
+
+namespace war::rankreward {
+
+void registerRankRewardViews();
+
+}  // namespace war::rankreward

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace war::campaignfight {
+
+void registerCampaignFightViews();
+
+}  // namespace war::campaignfight

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace war::holyactivity {
+
+void registerHolyActivityViews();
+
+}  // namespace war::holyactivity
