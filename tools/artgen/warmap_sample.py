@@ -207,17 +207,18 @@ def sub_tables():
     s["warbuild/1_1"] = [{"icon": "build/camp%d.png" % i, "exp": 100 * i, "costVal": 0, "armyAmt": i} for i in (1, 2, 3)]
     s["warbuild/2_1"] = [{"icon": "build/wall%d.png" % i, "exp": 100 * i, "costVal": 0, "durablePercent": 10 * i}
                          for i in (1, 2, 3)]
-    s["warbuild/3_1"] = [{"icon": "build/farm%d.png" % i, "exp": 0, "costVal": 500 * i, "cyType": 1, "buildAmt": 10 * i,
+    s["warbuild/3_1"] = [{"icon": "build/farm%d.png" % i, "exp": 0, "costVal": 500 * i, "cyType": 2, "buildAmt": 10 * i,
                           "buildTime": 600} for i in (1, 2, 3)]
     s["warbuild/3_2"] = [{"icon": "build/mine%d.png" % i, "exp": 0, "costVal": 800 * i, "cyType": 13,
                           "buildAmt": 5 * i, "buildTime": 900} for i in (1, 2, 3)]
     # Level 1 names one race and index; higher levels list several.
+    # desc: the effect lines' placeholder values of each level.
     s["warbuild/4_1"] = [{"icon": "build/shrine1.png", "exp": 0, "costVal": 600, "race": 1, "showIdx": 1,
-                          "showVal": 5},
+                          "showVal": 5, "desc": {"race": "人族", "atk": 5}},
                          {"icon": "build/shrine2.png", "exp": 0, "costVal": 1200,
-                          "show": {1: {1: 8, 2: 4}, 2: {3: 3}}},
+                          "show": {1: {1: 8, 2: 4}, 2: {3: 3}}, "desc": {"race": "人族", "atk": 8}},
                          {"icon": "build/shrine3.png", "exp": 0, "costVal": 1800,
-                          "show": {1: {1: 12, 2: 6}, 2: {3: 5}, 4: {2: 4}}}]
+                          "show": {1: {1: 12, 2: 6}, 2: {3: 5}, 4: {2: 4}}, "desc": {"race": "人族", "atk": 12}}]
     s["warbuild/5_1"] = [{"icon": "build/lord%d.png" % i, "exp": 100 * i, "costVal": 0, "amount": i} for i in (1, 2, 3)]
     s["citylevel/1"] = {lv: {"countrydevote": 100 * lv, "privatedevote": 50 * lv, "allpowernum": lv + 1,
                              "citySafeTime": 600, "hitgatecountrydevote": 200 * lv, "shadowSilver": 1000 * lv,

@@ -1,9 +1,11 @@
 #include "app/views/campaignmap/registration.hpp"
 
 #include "app/views/campaignmap/campaignmap.hpp"
+#include "app/views/campaignmap/hintcityfarm.hpp"
 #include "app/views/campaignmap/mapscene.hpp"
 #include "app/views/campaignmap/uiline.hpp"
 #include "app/views/campaignmap/uiwarcity.hpp"
+#include "app/views/campaignmap/uiwarcityfarm.hpp"
 #include "app/views/campaignmap/uiwarcityopt.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 
@@ -13,4 +15,6 @@ void campaignmap::registerCampaignMapViews() {
   registerMapScene();
   registerUIWarCity();
   registerUIWarCityOpt();
+  registerUIWarCityFarm();
+  registerHintCityFarm();
 }
