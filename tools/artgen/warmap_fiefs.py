@@ -59,7 +59,7 @@ def hint():
     height = 60
     children = [
         panel("image_bg", (0, 0), (WIDTH, height), (24, 28, 40), 235, sizePercent=[1, 1]),
-        text("#lbDesc@richText", (12, height / 2), "", 18, anchor=(0, 0.5), tag=1),
+        text("#lbDesc", (12, height / 2), "", 18, anchor=(0, 0.5), tag=1),
     ]
     write("nation/hint_holycity_leader", (WIDTH, height), [
         node("Layout", "panel_hint", anchor=[0, 0.5], size=[WIDTH, height], children=children),

@@ -1,6 +1,7 @@
 #include "app/views/campaignmap/hintcityfarm.hpp"
 
 #include "app/controls/component/richtext.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/models/campaignmap/fiefrules.hpp"
 #include "app/views/campaignmap/upgradeinfo.hpp"
@@ -20,8 +21,9 @@ std::string fiefHintText(const core::Value& tmpl, double level) {
 }
 
 void HintCityFarm::onHintCreate(core::Args args) {
+  app::ViewUtil::BindComponent(*this);
   text = fiefHintText(core::arg(args, 0), core::arg(args, 1).numberOr(1));
-  auto* desc = dynamic_cast<app::RichText*>(app::ViewUtil::BoundNode(*this, "lbDesc"));
+  app::RichText* desc = app::nodebits::richOn(app::nodebits::bound(*this, "lbDesc"), 18);
   if (!desc) return;
   desc->setString(text);
   desc->formatText();

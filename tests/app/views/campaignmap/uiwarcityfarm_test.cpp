@@ -6,11 +6,13 @@
 
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/component/colorutil.hpp"
+#include "app/controls/component/richtext.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/views/campaignmap/hintcityfarm.hpp"
 #include "app/views/campaignmap/uiwarcityfarm.hpp"
 #include "app/views/campaignmap/upgradeinfo.hpp"
 #include "tests/app/views/campaignmap/warcity_fixture.hpp"
+#include "tests/support/pictures.hpp"
 
 namespace warcitytest {
 namespace {
@@ -246,6 +248,57 @@ TEST_F(FiefMarkers, HintListsTheHighestLevelsLinesCutBeforeTheNextLevel) {
     const Value tmpl = war().GetWarCityBuildingTmpl(Value(c.tmplId), 101.0);
     EXPECT_EQ(campaignmap::fiefHintText(tmpl, c.level), c.text) << c.tmplId << " " << c.level;
   }
+}
+
+// Markers at twice the map's size: a coin field with a full storage (red
+// bubble), a silver mine ready (white bubble), an upgradable field without
+// income yet, an unheld site (grey); the hint of the field beside them.
+TEST_F(FiefMarkers, PictureOfTheMarkersAndTheHint) {
+  auto made = engine::render::testing::makePictureScreen(1136, 640);
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  wallet(5000, 999999);
+  const double t = double(now);
+  push("warPrivateBuild", {{1, {{"tmplId", Value(kSite)}, {"level", Value(2)}, {"rewardFreshTime", Value(t - 900)}}},
+                           {2, {{"tmplId", Value(10140)}, {"level", Value(1)}, {"rewardFreshTime", Value(t - 900)}}},
+                           {3, {{"tmplId", Value(10102)}, {"level", Value(1)}, {"rewardFreshTime", Value(t)}}}});
+  frame();
+  host_->markers->setScale(2);
+  const std::pair<double, engine::Vec2> at[] = {{kSite, {60, 180}}, {10140, {170, 180}}, {10102, {60, 60}},
+                                                {20101, {170, 60}}};
+  std::vector<core::Ref<UIWarCityFarm>> shown;
+  for (const auto& [id, p] : at) {
+    auto config = core::Table::make();
+    war().GetWarCitySubTmpl(kSite).asTable().forEach([&](const Value& k, const Value& v) { config->set(k, v); });
+    config->set("tmplid", Value(id));
+    auto pos = core::Table::make();
+    pos->set("x", Value(p.x));
+    pos->set("y", Value(p.y));
+    config->set("pos", Value(pos));
+    auto m = make<UIWarCityFarm>(UIWarCityFarm::kViewName);
+    host_->markers->addChild(core::Ref<engine::Node>(m.get()));
+    m->onUpdate(Value(config));
+    m->setPosition(p);
+    shown.push_back(m);
+  }
+  frames(4);
+  // The bubble stands over the tap area once the icon is in place.
+  for (auto& m : shown) m->onUpdate(m->cityConfig);
+  const Value args[] = {war().GetWarCityBuildingTmpl(Value(kSite)), Value(3)};
+  core::Ref<app::ViewBase> hint = app_->createView(campaignmap::HintCityFarm::kViewName, core::Args(args, 2));
+  ASSERT_TRUE(hint);
+  dynamic_cast<app::HintBase&>(*hint).ShowHint({620, 420}, app::HintBase::RIGHT);
+  frames(30);
+  const engine::render::Image shot = testsupport::shootPicture(made, "fief_markers.png");
+  for (const auto& m : shown) EXPECT_TRUE(testsupport::drawnOver(shot, *m));
+  EXPECT_TRUE(bubbleShown(*shown[0]) && bubbleShown(*shown[1]));
+  EXPECT_FALSE(bubbleShown(*shown[2]));
+  EXPECT_TRUE(signShown(*shown[2]));
+  EXPECT_TRUE(app::ColorUtil::isGray(*shown[3]));
+  EXPECT_TRUE(testsupport::drawnOver(shot, *hint));
+  EXPECT_EQ(dynamic_cast<campaignmap::HintCityFarm&>(*hint).text, "产出资源：铜钱\n每小时产量：180");
+  app::RichText* desc = app::nodebits::richOn(app::nodebits::bound(*hint, "lbDesc"));
+  ASSERT_TRUE(desc);
+  EXPECT_EQ(desc->getString(), "产出资源：铜钱\n每小时产量：180");
 }
 
 }  // namespace
