@@ -9,6 +9,10 @@
   picture collectIcon; timeline "shake");
 - res/ui/campaign_battle/nation/hint_holycity_leader: the fief hint, one
   rich-text label lbDesc in the tooltip panel;
+- res/ui/city/city_building_w: the private-building panel (close button,
+  picture, description, level, effect lines upgradeEffect_1 and _2, the
+  price ndCost with its currency picture, the title's verdict, the highest
+  level note, the upgrade button and the become-lord note and button);
 - res/ui/campaign_battle/nation/bubble.png, the bubble's white ground (the
   marker tints it), and uplv.png, the upgrade sign.
 
@@ -16,10 +20,11 @@ The bubble's currency pictures "campaign/" + currency field + ".png" are
 frames of warmap_art.py's campaign sheet. Everything is fixed data; the
 files are committed and this runs again only when they change."""
 
+import json
 import math
 import os
 
-from citybattle_result import node, panel, text
+from citybattle_result import button, node, panel, text
 from pngfile import write_png
 from warmap_art import draw
 from warmap_scene import write
@@ -67,6 +72,52 @@ def hint():
     ])
 
 
+GOLD = (255, 214, 60)
+GREEN_TEXT = (120, 230, 120)
+RED_TEXT = (234, 80, 60)
+GREY = (200, 200, 200)
+
+
+def write_ui(name, size, children):
+    doc = {"version": 1, "size": list(size), "root": node("Node", os.path.basename(name), children=children)}
+    path = os.path.join(ROOT, "res", "ui", name + ".json")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(doc, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
+def personal():
+    # Centred on the origin, as the secondary popups stand.
+    x0, y0, w, h = -280, -210, 560, 420
+    cx = x0 + w / 2
+    close = button("#btClose", (x0 + w - 30, y0 + h - 30), "X", (44, 44), (120, 50, 50))
+    write_ui("city/city_building_w", (w, h), [
+        panel("bg", (x0, y0), (w, h), (30, 34, 48), 245),
+        panel("titleBg", (x0, y0 + h - 60), (w, 60), (50, 56, 78), 255),
+        text("#lbLevel", (cx, y0 + h - 30), "{1} Lv.{2}/{3}", 24, GOLD),
+        close,
+        panel("iconBg", (x0 + 30, y0 + 230), (100, 100), (44, 50, 70), 255),
+        node("Node", "#ndIcon", (x0 + 80, y0 + 280), scale=1.5),
+        text("#labelFunction", (x0 + 150, y0 + 300), "", 20, anchor=(0, 0.5)),
+        node("Node", "#upgradeEffect_1", (x0 + 150, y0 + 262)),
+        node("Node", "#upgradeEffect_2", (x0 + 150, y0 + 230)),
+        panel("line", (x0 + 30, y0 + 205), (w - 60, 2), (90, 96, 120), 255),
+        dict(node("Node", "#ndCost", (cx, y0 + 170)), children=[
+            text("costTitle", (-70, 0), "消耗", 20, GREY),
+            node("Node", "#currency", (-30, 0), scale=0.6),
+            text("#lbCostVal", (-8, 0), "", 22, anchor=(0, 0.5)),
+        ]),
+        text("#lbMaxLevel", (cx, y0 + 170), "已达到最高等级", 22, GOLD),
+        text("#lbWorkMatch", (cx, y0 + 130), "当前爵位可以继续升级", 20, GREEN_TEXT),
+        text("#lbWorkNotMatch", (cx, y0 + 130), "爵位等级不足，无法继续升级", 20, RED_TEXT),
+        text("#lbNotCountry", (cx, y0 + 150), "该城市不属于本国，无法成为领主", 20, RED_TEXT),
+        text("#lbBecome", (cx, y0 + 150), "成为该城领主后即可建造私人建筑", 20, GREY),
+        button("#btUpgrade", (cx, y0 + 60), "升 级", (180, 56), (60, 130, 80)),
+        button("#btBecome", (cx, y0 + 60), "成为领主", (180, 56), (150, 110, 40)),
+    ])
+
+
 def bubble_ground(u, v):
     # A round bubble with a small tail at the bottom, white for the tint.
     d = math.hypot(u - 0.5, (v - 0.44) * 1.1) * 2
@@ -94,6 +145,7 @@ def main():
     marker()
     bubble()
     hint()
+    personal()
     art()
 
 

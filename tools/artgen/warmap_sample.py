@@ -196,7 +196,7 @@ def sub_tables():
                          "desc": "增加封地"})
         farms = {101: [10101, 10102], 103: [10301], 201: [20101], 301: [30101], 500: [50003]}.get(cid, [])
         for f in farms:
-            rows.append({"tmplid": f, "buildtype": 3, "paramtype": 1, "ispublic": 0, "name": "农田", "desc": "产出粮食"})
+            rows.append({"tmplid": f, "buildtype": 3, "paramtype": 1, "ispublic": 0, "name": "农田", "desc": "产出铜钱"})
         # A silver mine and a race shrine in the capitals and one small city.
         if cid in (101, 201, 301, 103):
             rows.append({"tmplid": cid * 100 + 40, "buildtype": 3, "paramtype": 2, "ispublic": 0, "name": "银矿",
@@ -232,6 +232,7 @@ def sub_tables():
                             "shadowamount": lv, "heroshadowamount": 1, "dropList": [[1, 1, 100 * lv]]}
                        for lv, n in ((1, "士兵"), (2, "校尉"), (3, "将军"))}
     s["warbuildore/1"] = {1: {"addPercent": 10}, 2: {"addPercent": 20}}
+    s["warbuildore/13"] = {1: {"addPercent": 10}, 2: {"addPercent": 25}}
     s["wartargetconfig/1"] = [{"middleCityId": 500, "secdropList": [[1, 1, 5000]]}]
     s["wartotaldevoterank/1"] = [{"dropList": [[1, 1, a]]} for a in (3000, 2000, 1000, 500)]
     s["wardaydevoterank/1"] = {k: {"dropList": [[1, 1, a]], "secdropList": [[1, 1, 2 * a]]}

@@ -7,6 +7,7 @@
 #include "app/views/campaignmap/uiwarcity.hpp"
 #include "app/views/campaignmap/uiwarcityfarm.hpp"
 #include "app/views/campaignmap/uiwarcityopt.hpp"
+#include "app/views/campaignmap/uiwarcitypersonalbuilding.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 
 void campaignmap::registerCampaignMapViews() {
@@ -17,4 +18,5 @@ void campaignmap::registerCampaignMapViews() {
   registerUIWarCityOpt();
   registerUIWarCityFarm();
   registerHintCityFarm();
+  registerUIWarCityPersonalBuilding();
 }

@@ -223,21 +223,23 @@ TEST_F(CampaignMapViews, TheDebugMaskStreamsOnlyItsLayers) {
   EXPECT_TRUE(v.obsDoneMap.empty());
 }
 
-class CampaignMapWithoutFarms : public CampaignMapViews {
+class CampaignMapWithoutRaidNodes : public CampaignMapViews {
  protected:
   void SetUp() override {
-    missingKind = CampaignMap::kCityFarm;
+    missingKind = CampaignMap::kRaidNode;
     CampaignMapViews::SetUp();
   }
 };
 
-TEST_F(CampaignMapWithoutFarms, AnUnregisteredMarkerKindIsSkippedAndLoggedOnce) {
+// The own castle 10000101 has its site's data and stands in view.
+TEST_F(CampaignMapWithoutRaidNodes, AnUnregisteredMarkerKindIsSkippedAndLoggedOnce) {
   CampaignMap& v = open();
+  ASSERT_FALSE(v.m_tCityCache[CampaignMap::kRaidNode].cityData->get(Value(10000101)).isNil());
   seconds(1);
-  EXPECT_FALSE(marker("campaignmap.uiwarcityfarm_10101"));
+  EXPECT_FALSE(marker("campaignmap.uiraidnode_10000101"));
   int logged = 0;
   for (const std::string& e : testsupport::takeErrors())
-    if (e.find("no marker view campaignmap.uiwarcityfarm") != std::string::npos) ++logged;
+    if (e.find("no marker view campaignmap.uiraidnode") != std::string::npos) ++logged;
   EXPECT_EQ(logged, 1);
   EXPECT_TRUE(v.mapView);
 }

@@ -1,0 +1,126 @@
+// The fief-site marker against localserver's "warmap.json": the player's
+// coin field at site 10101 is ready; taking its income opens the reward
+// popup with the coin gained, the currency bar's coin stays locked while
+// the popup shows and goes free when it goes; a refusal only toasts.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/controls/message/messagedelegate.hpp"
+#include "app/models/campaignmap/campaignmapmgr.hpp"
+#include "app/models/campaignmap/registration.hpp"
+#include "app/models/city/registration.hpp"
+#include "app/models/currency/currencymanager.hpp"
+#include "app/models/guide/registration.hpp"
+#include "app/views/bag/registration.hpp"
+#include "app/views/bag/uibagget.hpp"
+#include "app/views/base/uiemptyview.hpp"
+#include "app/views/campaignmap/markerhost.hpp"
+#include "app/views/campaignmap/registration.hpp"
+#include "app/views/campaignmap/uiwarcityfarm.hpp"
+#include "app/views/city/uicitymainuicurrency.hpp"
+#include "app/controls/component/viewutil_nodes.hpp"
+#include "engine/director.hpp"
+#include "native/msgtag.hpp"
+#include "tests/integration/screen_loopback.hpp"
+#include "tests/support/economy_models.hpp"
+
+namespace {
+
+class Host final : public engine::Node, public campaignmap::MarkerHost {
+ public:
+  std::string_view typeName() const override { return "Host"; }
+  app::ViewBase* openMarker() const override { return nullptr; }
+  void setOpenMarker(app::ViewBase*) override {}
+  double openCityId() const override { return 0; }
+  void setOpenCityId(double) override {}
+  bool touchMoved() const override { return false; }
+  void takeTouch() override {}
+};
+
+class FiefLoopback : public loopback::ScreenLoopback {
+ protected:
+  void registerModules(testsupport::StandIns& standIns) override {
+    testsupport::registerEconomyModels();
+    city::registerCityModels();
+    guide::registerGuideModels();
+    campaignmap::registerCampaignMapModels();
+    app::registerUIEmptyView();
+    campaignmap::registerCampaignMapViews();
+    bag::registerBagViews();
+    city::registerCityMainUiCurrency();
+    standIns.service<app::Toasts>(toasts).service<app::Alerts>(alerts);
+  }
+  bool onDesignScreen() const override { return true; }
+  void dropViews() override {
+    marker_ = nullptr;
+    host_ = nullptr;
+    bar_ = nullptr;
+  }
+  campaignmap::UIWarCityFarm& site() {
+    host_ = core::Ref<Host>(new Host());
+    scene_->addChild(host_);
+    const core::Value args[] = {core::Value(core::Ref<engine::Node>(host_)), core::Value(core::Ref<engine::Node>(host_)),
+                                core::Value(core::Ref<engine::Node>(host_)), core::Value(core::Ref<engine::Node>(host_))};
+    core::Ref<app::ViewBase> v = app_->createView(campaignmap::UIWarCityFarm::kViewName, core::Args(args, 4));
+    marker_ = core::Ref<campaignmap::UIWarCityFarm>(dynamic_cast<campaignmap::UIWarCityFarm*>(v.get()));
+    host_->addChild(v);
+    marker_->onUpdate(app_->manager<campaignmap::CampaignMapMgr>()->GetWarCitySubTmpl(10101));
+    frames(2);
+    return *marker_;
+  }
+  city::UICityMainUiCurrency& bar() {
+    bar_ = app_->createView(city::UICityMainUiCurrency::kViewName);
+    bar_->setName(city::UICityMainUiCurrency::kViewName);
+    scene_->addChild(bar_);
+    return dynamic_cast<city::UICityMainUiCurrency&>(*bar_);
+  }
+  bool coinLocked() {
+    auto& b = dynamic_cast<city::UICityMainUiCurrency&>(*bar_);
+    return b.display().slot(2)->lock.has_value();
+  }
+  bag::UIBagGet* popup() {
+    return dynamic_cast<bag::UIBagGet*>(app::ViewUtil::SearchUINode(bag::UIBagGet::kViewName));
+  }
+  testsupport::RecordingToasts toasts;
+  testsupport::RecordingAlerts alerts;
+  core::Ref<Host> host_;
+  core::Ref<campaignmap::UIWarCityFarm> marker_;
+  core::Ref<app::ViewBase> bar_;
+};
+
+TEST_F(FiefLoopback, TakingTheIncomeShowsTheCoinGainedAndHoldsTheBarUntilThePopupGoes) {
+  localserver::LocalServer server(loopback::scenarioOptions("warmap.json"));
+  data().m_nPlayerID = core::Value(10001);
+  ASSERT_TRUE(logIn(server, [&] { return data().GetPlayerDataOne("warPrivateBuild") != nullptr; }));
+  bar();
+  auto& m = site();
+  ASSERT_TRUE(m.incomeReady());
+  ASSERT_FALSE(m.storageFull());
+  auto& coins = *app_->manager<currency::CurrencyManager>();
+  const double before = coins.GetCurrency(2);
+  m.onBubbleTap();
+  ASSERT_TRUE(replied(native::MSG_TAG::War_TakeCityReward));
+  EXPECT_EQ(requests(server, "War_TakeCityReward"), std::vector<std::string>{"War_TakeCityReward(10001)"});
+  EXPECT_EQ(coins.GetCurrency(2), before + 300);
+  bag::UIBagGet* shown = popup();
+  ASSERT_TRUE(shown);
+  ASSERT_EQ(shown->entries().size(), 1u);
+  EXPECT_TRUE(coinLocked());
+  EXPECT_FALSE(m.incomeReady()) << "the server moved the taking time";
+  shown->removeFromParent(true);
+  frames(2);
+  EXPECT_FALSE(coinLocked());
+
+  server.setVar("failTakeReward", std::int64_t{1});
+  advance(server, 700);
+  m.onBubbleTap();
+  ASSERT_TRUE(replied(native::MSG_TAG::War_TakeCityReward));
+  ASSERT_FALSE(toasts.shown.empty());
+  EXPECT_EQ(toasts.shown.back(), std::make_pair(std::string("领地收益尚未产出"), false));
+  EXPECT_FALSE(popup());
+}
+
+}  // namespace
