@@ -1,7 +1,10 @@
-// The fief-site marker against localserver's "warmap.json": the player's
-// coin field at site 10101 is ready; taking its income opens the reward
-// popup with the coin gained, the currency bar's coin stays locked while
-// the popup shows and goes free when it goes; a refusal only toasts.
+// Fiefs against localserver's "warmap.json". The fief-site marker: the
+// player's coin field at site 10101 is ready; taking its income opens the
+// reward popup with the coin gained, the currency bar's coin stays locked
+// while the popup shows and goes free when it goes; a refusal only toasts.
+// The fief panel of 青龙城: giving the fief up asks first, then the
+// server drops the fief and its building; opening it again toasts and
+// closes, and the server gives both back.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +23,7 @@
 #include "app/views/campaignmap/markerhost.hpp"
 #include "app/views/campaignmap/registration.hpp"
 #include "app/views/campaignmap/uiwarcityfarm.hpp"
+#include "app/views/campaignmap/uiwarcitypower.hpp"
 #include "app/views/city/uicitymainuicurrency.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "engine/director.hpp"
@@ -52,6 +56,12 @@ class FiefLoopback : public loopback::ScreenLoopback {
     bag::registerBagViews();
     city::registerCityMainUiCurrency();
     standIns.service<app::Toasts>(toasts).service<app::Alerts>(alerts);
+  }
+  core::Ref<campaignmap::UIWarCityPower> panel() {
+    const core::Value args[] = {core::Value(scene_), core::Value(101.0)};
+    core::Ref<app::ViewBase> v = app_->createView(campaignmap::UIWarCityPower::kViewName, core::Args(args, 2));
+    frames(30);
+    return core::Ref<campaignmap::UIWarCityPower>(dynamic_cast<campaignmap::UIWarCityPower*>(v.get()));
   }
   bool onDesignScreen() const override { return true; }
   void dropViews() override {
@@ -121,6 +131,37 @@ TEST_F(FiefLoopback, TakingTheIncomeShowsTheCoinGainedAndHoldsTheBarUntilThePopu
   ASSERT_FALSE(toasts.shown.empty());
   EXPECT_EQ(toasts.shown.back(), std::make_pair(std::string("领地收益尚未产出"), false));
   EXPECT_FALSE(popup());
+}
+
+TEST_F(FiefLoopback, GivingTheFiefUpAndOpeningItAgain) {
+  localserver::LocalServer server(loopback::scenarioOptions("warmap.json"));
+  data().m_nPlayerID = core::Value(10001);
+  ASSERT_TRUE(logIn(server, [&] { return data().GetPlayerDataOne("warplyPowerCity") != nullptr; }));
+  auto held = panel();
+  ASSERT_TRUE(held);
+  ASSERT_TRUE(replied(native::MSG_TAG::War_ReqPublicBuild));
+  held->onBePower();
+  ASSERT_EQ(alerts.shown.size(), 1u);
+  EXPECT_NE(alerts.shown[0].text.find("1500银币"), std::string::npos) << alerts.shown[0].text;
+  alerts.shown[0].press(true);
+  ASSERT_TRUE(loopback::pumpUntil([&] {
+    frame();
+    return !data().GetPlayerDataOne("warplyPowerCity") && !data().GetPlayerDataOne("warPrivateBuild");
+  }));
+  EXPECT_EQ(requests(server, "War_GiveupCityPower"), std::vector<std::string>{"War_GiveupCityPower(101)"});
+  EXPECT_FALSE(held->getParent());
+
+  auto open = panel();
+  ASSERT_TRUE(replied(native::MSG_TAG::War_ReqPublicBuild));
+  ASSERT_TRUE(open->canBePower) << "300 contribution and the capital";
+  open->onBePower();
+  ASSERT_TRUE(replied(native::MSG_TAG::War_BeCityPower));
+  frames(30);
+  ASSERT_FALSE(toasts.shown.empty());
+  EXPECT_EQ(toasts.shown.back(), std::make_pair(std::string("成功获得该城封地"), true));
+  EXPECT_FALSE(open->getParent());
+  EXPECT_TRUE(data().GetPlayerDataOne("warplyPowerCity"));
+  EXPECT_TRUE(data().GetPlayerDataOne("warPrivateBuild"));
 }
 
 }  // namespace

@@ -33,6 +33,28 @@ bool storageFull(std::optional<double> capacity, double amount);
 // 0 for a period of 0 or less.
 double hourlyYield(double buildAmt, double buildTime, double bonusPercent);
 
+// The fief panel's status of a city for the viewer, first case first.
+enum class FiefStatus { Held, Cooldown, Full, Normal };
+struct FiefStanding {
+  bool held = false;            // a "warplyPowerCity" record of the city
+  double now = 0;
+  double occupyColdTime = 0;    // no fief may be opened before it
+  bool hasTitle = false;
+  double cityPowerNum = 0;      // fiefs the title allows at once
+  double fiefCount = 0;         // fiefs held now
+};
+FiefStatus fiefStatusOf(const FiefStanding& s);
+// Opening a fief: all four tests (cooldown over, conditions met, a title,
+// room for one more fief).
+bool mayOpenFief(const FiefStanding& s, bool conditionsMet);
+
+// A public building's progress: floor(points * 100 / needed); a level
+// that needs no points is full.
+double buildPercent(double points, double needed);
+// The premium price of clearing the remaining build cooldown:
+// ceil(remaining / secondsPerUnit); none without a clearing rate.
+std::optional<double> clearPrice(double remaining, double secondsPerUnit);
+
 // The line up to the first next-level tag; a line without one stays whole.
 inline constexpr std::string_view kNextLevelTag = "<font color='#23EC39'>";
 std::string cutBeforeNextLevel(std::string_view line);

@@ -18,5 +18,18 @@ inline constexpr double War_ActivityMonsterLastTime = 3600;
 // The tutorial cities that hold the first small treasure boxes, counted
 // from 1 by the boxes passed plus one.
 inline constexpr std::array<double, 2> War_Guide_Mapping_FirstBoxCityId{3003, 3004};
+// One public build: its silver, the construction points it adds and the
+// contributions it gives to the city and to the country.
+inline constexpr double War_Upgradebuild_CostSilver = 1000;
+inline constexpr double War_Upgradebuild_AddExp = 10;
+inline constexpr double War_Upgradebuild_CityDevote = 10;
+inline constexpr double War_Upgradebuild_CountryDevote = 5;
+// Seconds of remaining build cooldown at and above which building waits.
+inline constexpr double War_Citybuild_MaxColdTime = 3600;
+// Seconds of build cooldown one gold clears.
+inline constexpr double War_Upgradebuild_ClearColdtime = 60;
+// The share of the silver put into a city returned to a player who gives
+// up his fief there.
+inline constexpr double War_GiveupCityPowerReturndSiver = 0.5;
 
 }  // namespace campaignmap::LogicGlobalDef

@@ -5,9 +5,11 @@
 #include "app/views/campaignmap/mapscene.hpp"
 #include "app/views/campaignmap/uiline.hpp"
 #include "app/views/campaignmap/uiwarcity.hpp"
+#include "app/views/campaignmap/uiwarcitybuilding.hpp"
 #include "app/views/campaignmap/uiwarcityfarm.hpp"
 #include "app/views/campaignmap/uiwarcityopt.hpp"
 #include "app/views/campaignmap/uiwarcitypersonalbuilding.hpp"
+#include "app/views/campaignmap/uiwarcitypower.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 
 void campaignmap::registerCampaignMapViews() {
@@ -19,4 +21,6 @@ void campaignmap::registerCampaignMapViews() {
   registerUIWarCityFarm();
   registerHintCityFarm();
   registerUIWarCityPersonalBuilding();
+  registerUIWarCityPower();
+  registerUIWarCityBuilding();
 }

@@ -9,6 +9,7 @@
 #include "app/views/war/uiwarbattleteam.hpp"
 #include "app/views/war/uiwarbattleui.hpp"
 #include "app/views/war/uiwarcityrank.hpp"
+#include "app/views/war/uiwarothercitydetail.hpp"
 #include "app/views/war/uiwaroutwardnode.hpp"
 #include "app/views/war/uiwarresult.hpp"
 #include "app/views/war/uiwarseasonnotice.hpp"
@@ -28,4 +29,5 @@ void war::registerWarViews() {
   registerSelectCountryViews();
   registerSeasonNoticeViews();
   registerUIHintCityWar();
+  registerUIWarOtherCityDetail();
 }

@@ -63,3 +63,46 @@ TEST(FiefRules, CutBeforeTheNextLevelTag) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace campaignmap;
+
+TEST(FiefRules, StatusFirstCaseFirstAndTheFourTestsOfOpening) {
+  struct Case {
+    FiefStanding s;
+    bool conditions;
+    FiefStatus status;
+    bool opens;
+  };
+  const Case cases[] = {
+      {{true, 100, 200, true, 3, 1}, true, FiefStatus::Held, false},
+      {{false, 100, 200, true, 3, 1}, true, FiefStatus::Cooldown, false},
+      {{false, 200, 200, true, 3, 1}, true, FiefStatus::Normal, true},  // the cooldown ends at its time
+      {{false, 200, 0, true, 3, 3}, true, FiefStatus::Full, false},
+      {{false, 200, 0, true, 3, 2}, true, FiefStatus::Normal, true},
+      {{false, 200, 0, true, 3, 2}, false, FiefStatus::Normal, false},
+      {{false, 200, 0, false, 0, 0}, true, FiefStatus::Normal, false},  // no title: nothing to open with
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fiefStatusOf(c.s), c.status) << c.s.now << " " << c.s.fiefCount;
+    EXPECT_EQ(mayOpenFief(c.s, c.conditions), c.opens) << c.s.now << " " << c.s.fiefCount;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace campaignmap;
+
+TEST(FiefRules, BuildPercentAndTheClearPriceWithoutZeroDivisors) {
+  EXPECT_EQ(buildPercent(50, 300), 16);
+  EXPECT_EQ(buildPercent(300, 300), 100);
+  EXPECT_EQ(buildPercent(0, 0), 100) << "a level that needs nothing";
+  const std::tuple<double, double, std::optional<double>> prices[] = {
+      {1, 60, 1}, {60, 60, 1}, {61, 60, 2}, {0, 60, 0}, {-5, 60, -0.0}, {100, 0, std::nullopt}};
+  for (const auto& [remaining, rate, price] : prices) EXPECT_EQ(clearPrice(remaining, rate), price) << remaining;
+}
+
+}  // namespace

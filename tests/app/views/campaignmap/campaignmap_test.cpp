@@ -81,8 +81,9 @@ TEST_F(CampaignMapViews, MarkersStreamNearestFirstOneStepAFrameWithTheMapScale) 
   open();
   seconds(1);
   // Centre (710, 600): 101 at 110, farm 10102 at 190, farm 10101 at 360,
-  // the castle 10000101 at 410, 102 at 490.
-  const std::vector<std::string> want{"101", "10102", "10101", "10000101", "102"};
+  // the shrine 10150 at 370, the castle 10000101 at 410, the mine 10140 at
+  // 430, 102 at 490.
+  const std::vector<std::string> want{"101", "10102", "10101", "10150", "10000101", "10140", "102"};
   EXPECT_EQ(shownOrder(), want);
   ASSERT_TRUE(marker("campaignmap.uiwarcity_101"));
   EXPECT_DOUBLE_EQ(marker("campaignmap.uiwarcity_101")->scale, 0.8);
