@@ -1,7 +1,8 @@
 // Fiefs against localserver's "warmap.json". The fief-site marker: the
-// player's coin field at site 10101 is ready; taking its income opens the
-// reward popup with the coin gained, the currency bar's coin stays locked
-// while the popup shows and goes free when it goes; a refusal only toasts.
+// player's coin field at site 10101 is ready; a refusal only toasts;
+// taking its income opens the reward popup with the coin gained, the
+// currency bar's coin stays locked while the popup shows and goes free
+// when it goes.
 // The fief panel of 青龙城: giving the fief up asks first, then the
 // server drops the fief and its building; opening it again toasts and
 // closes, and the server gives both back.
@@ -109,11 +110,22 @@ TEST_F(FiefLoopback, TakingTheIncomeShowsTheCoinGainedAndHoldsTheBarUntilThePopu
   auto& m = site();
   ASSERT_TRUE(m.incomeReady());
   ASSERT_FALSE(m.storageFull());
+  // A refusal only toasts.
+  server.setVar("failTakeReward", std::int64_t{1});
+  m.onBubbleTap();
+  ASSERT_TRUE(replied(native::MSG_TAG::War_TakeCityReward));
+  ASSERT_FALSE(toasts.shown.empty());
+  EXPECT_EQ(toasts.shown.back(), std::make_pair(std::string("领地收益尚未产出"), false));
+  EXPECT_FALSE(popup());
+  EXPECT_FALSE(coinLocked());
+
+  server.setVar("failTakeReward", std::int64_t{0});
   auto& coins = *app_->manager<currency::CurrencyManager>();
   const double before = coins.GetCurrency(2);
   m.onBubbleTap();
   ASSERT_TRUE(replied(native::MSG_TAG::War_TakeCityReward));
-  EXPECT_EQ(requests(server, "War_TakeCityReward"), std::vector<std::string>{"War_TakeCityReward(10001)"});
+  EXPECT_EQ(requests(server, "War_TakeCityReward"),
+            (std::vector<std::string>{"War_TakeCityReward(10001)", "War_TakeCityReward(10001)"}));
   EXPECT_EQ(coins.GetCurrency(2), before + 300);
   bag::UIBagGet* shown = popup();
   ASSERT_TRUE(shown);
@@ -123,14 +135,6 @@ TEST_F(FiefLoopback, TakingTheIncomeShowsTheCoinGainedAndHoldsTheBarUntilThePopu
   shown->removeFromParent(true);
   frames(2);
   EXPECT_FALSE(coinLocked());
-
-  server.setVar("failTakeReward", std::int64_t{1});
-  advance(server, 700);
-  m.onBubbleTap();
-  ASSERT_TRUE(replied(native::MSG_TAG::War_TakeCityReward));
-  ASSERT_FALSE(toasts.shown.empty());
-  EXPECT_EQ(toasts.shown.back(), std::make_pair(std::string("领地收益尚未产出"), false));
-  EXPECT_FALSE(popup());
 }
 
 TEST_F(FiefLoopback, GivingTheFiefUpAndOpeningItAgain) {
@@ -149,6 +153,7 @@ TEST_F(FiefLoopback, GivingTheFiefUpAndOpeningItAgain) {
     return !data().GetPlayerDataOne("warplyPowerCity") && !data().GetPlayerDataOne("warPrivateBuild");
   }));
   EXPECT_EQ(requests(server, "War_GiveupCityPower"), std::vector<std::string>{"War_GiveupCityPower(101)"});
+  frames(30);  // popped out
   EXPECT_FALSE(held->getParent());
 
   auto open = panel();

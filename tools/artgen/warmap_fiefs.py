@@ -145,12 +145,12 @@ def leader():
         x = x0 + 30 + (k - 1) * 140
         children.append(dict(panel("#lyFarm_%d" % k, (x, y0 + 250), (120, 120), (44, 50, 70), 255,
                                    touchEnabled=True), children=[
-            node("Node", "#ndIcon", (40, 50), scale=1.0),
+            node("Node", "#ndIcon", (60, 66), scale=1.0),
             text("#lbName", (60, 16), "", 18),
         ]))
     rows = [("国家贡献", True), ("本国城市", False), ("大城市", False), ("与首都连通", False)]
     for k, (title, value) in enumerate(rows, start=1):
-        y = y0 + 220 - k * 34
+        y = y0 + 232 - k * 34
         kids = [text("condTitle", (0, 0), title, 18, GREY, anchor=(0, 0.5))]
         if value:
             kids.append(text("#lbVal", (110, 0), "{1}/{2}", 18, anchor=(0, 0.5)))
@@ -181,9 +181,9 @@ def public_buildings():
         node("Node", "#currency", (-30, 0), scale=0.6),
         text("#lbCostVal", (-8, 0), "", 22, anchor=(0, 0.5)),
     ])
-    cd = dict(panel("#cdTimeBg", (60, -120), (300, 36), (60, 30, 30), 220), children=[
+    cd = dict(panel("#cdTimeBg", (60, -115), (290, 36), (60, 30, 30), 220), children=[
         text("#lbCdTime", (12, 18), "建造冷却：{1}", 18, GREY, anchor=(0, 0.5)),
-        button("#btClearCd", (250, 18), "清除", (80, 30), (120, 70, 160)),
+        button("#btClearCd", (244, 18), "清除", (80, 30), (120, 70, 160)),
     ])
     detail = dict(node("Node", "#ndDetail", (0, 0)), children=[
         panel("iconBg", (-120, 80), (100, 100), (44, 50, 70), 255),
@@ -207,7 +207,7 @@ def public_buildings():
         button("#btClose", (x0 + w - 30, y0 + h - 28), "X", (44, 44), (120, 50, 50)),
         text("#lbCityDevote", (x0 + 24, y0 + h - 80), "本城贡献：{1}", 18, GREY, anchor=(0, 0.5)),
         panel("#lyList", (x0 + 20, y0 + 20), (200, 330), (22, 26, 36), 255),
-        dict(node("Node", "detailAt", (x0 + 400, y0 + 230)), children=[detail]),
+        dict(node("Node", "detailAt", (x0 + 380, y0 + 220)), children=[detail]),
     ])
     write_ui("city/city_building_personal_node", (200, 200), [
         panel("#lyBg", (6, 6), (188, 188), (44, 50, 70), 255, touchEnabled=True),

@@ -73,7 +73,8 @@ void drawProgress(engine::Node& on, const Progress& p) {
     bar->setPercent(static_cast<float>(buildPercent(p.points, needed)));
   const core::Value v[] = {core::Value(p.points), core::Value(needed)};
   setFormat(bound(on, "lbExp"), core::Args(v, 2));
-  app::PortraitUtil::SetIcon(bound(on, "ndIcon"), core::Value("icon/" + app::textField(p.cur, "icon") + ".png"));
+  // SetIcon draws "icon/" + name + ".png".
+  app::PortraitUtil::SetIcon(bound(on, "ndIcon"), core::Value(app::textField(p.cur, "icon")));
 }
 
 }  // namespace
