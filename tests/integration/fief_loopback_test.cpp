@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/component/viewutil_nodes.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/campaignmap/registration.hpp"
@@ -26,7 +27,6 @@
 #include "app/views/campaignmap/uiwarcityfarm.hpp"
 #include "app/views/campaignmap/uiwarcitypower.hpp"
 #include "app/views/city/uicitymainuicurrency.hpp"
-#include "app/controls/component/viewutil_nodes.hpp"
 #include "engine/director.hpp"
 #include "native/msgtag.hpp"
 #include "tests/integration/screen_loopback.hpp"
@@ -73,8 +73,9 @@ class FiefLoopback : public loopback::ScreenLoopback {
   campaignmap::UIWarCityFarm& site() {
     host_ = core::Ref<Host>(new Host());
     scene_->addChild(host_);
-    const core::Value args[] = {core::Value(core::Ref<engine::Node>(host_)), core::Value(core::Ref<engine::Node>(host_)),
-                                core::Value(core::Ref<engine::Node>(host_)), core::Value(core::Ref<engine::Node>(host_))};
+    const core::Value args[] = {
+        core::Value(core::Ref<engine::Node>(host_)), core::Value(core::Ref<engine::Node>(host_)),
+        core::Value(core::Ref<engine::Node>(host_)), core::Value(core::Ref<engine::Node>(host_))};
     core::Ref<app::ViewBase> v = app_->createView(campaignmap::UIWarCityFarm::kViewName, core::Args(args, 4));
     marker_ = core::Ref<campaignmap::UIWarCityFarm>(dynamic_cast<campaignmap::UIWarCityFarm*>(v.get()));
     host_->addChild(v);
@@ -92,9 +93,7 @@ class FiefLoopback : public loopback::ScreenLoopback {
     auto& b = dynamic_cast<city::UICityMainUiCurrency&>(*bar_);
     return b.display().slot(2)->lock.has_value();
   }
-  bag::UIBagGet* popup() {
-    return dynamic_cast<bag::UIBagGet*>(app::ViewUtil::SearchUINode(bag::UIBagGet::kViewName));
-  }
+  bag::UIBagGet* popup() { return dynamic_cast<bag::UIBagGet*>(app::ViewUtil::SearchUINode(bag::UIBagGet::kViewName)); }
   testsupport::RecordingToasts toasts;
   testsupport::RecordingAlerts alerts;
   core::Ref<Host> host_;

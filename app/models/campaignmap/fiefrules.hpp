@@ -36,12 +36,12 @@ double hourlyYield(double buildAmt, double buildTime, double bonusPercent);
 // The fief panel's status of a city for the viewer, first case first.
 enum class FiefStatus { Held, Cooldown, Full, Normal };
 struct FiefStanding {
-  bool held = false;            // a "warplyPowerCity" record of the city
+  bool held = false;  // a "warplyPowerCity" record of the city
   double now = 0;
-  double occupyColdTime = 0;    // no fief may be opened before it
+  double occupyColdTime = 0;  // no fief may be opened before it
   bool hasTitle = false;
-  double cityPowerNum = 0;      // fiefs the title allows at once
-  double fiefCount = 0;         // fiefs held now
+  double cityPowerNum = 0;  // fiefs the title allows at once
+  double fiefCount = 0;     // fiefs held now
 };
 FiefStatus fiefStatusOf(const FiefStanding& s);
 // Opening a fief: all four tests (cooldown over, conditions met, a title,

@@ -1,7 +1,7 @@
 #include "app/views/campaignmap/hintcityfarm.hpp"
 
-#include "app/controls/component/richtext.hpp"
 #include "app/controls/component/nodebits.hpp"
+#include "app/controls/component/richtext.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/models/campaignmap/fiefrules.hpp"
 #include "app/views/campaignmap/upgradeinfo.hpp"

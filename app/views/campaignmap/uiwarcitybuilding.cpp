@@ -193,10 +193,11 @@ void UIWarCityBuilding::onClearCd() {
     return;
   }
   const double gold = *price;
-  auto ok = app::ViewUtil::SafeAckFunc(this, std::function<void()>([this, gold, send] {
-    if (!getApp().manager<cost::CostMgr>()->CheckCost(cost::CostType::Currency, kGold, gold, true).first) return;
-    send();
-  }));
+  auto ok = app::ViewUtil::SafeAckFunc(
+      this, std::function<void()>([this, gold, send] {
+        if (!getApp().manager<cost::CostMgr>()->CheckCost(cost::CostType::Currency, kGold, gold, true).first) return;
+        send();
+      }));
   app::alerts().confirm(
       app::Localization::GetDescText(kClearText, core::formatNumber(gold), app::Localization::GetDescText("gold")), ok);
 }
@@ -207,8 +208,10 @@ void UIWarCityBuilding::onBuild() {
     app::toasts().show(app::Localization::GetDescText(kCoolingText), false);
     return;
   }
-  if (!getApp().manager<cost::CostMgr>()->CheckCost(cost::CostType::Currency, kSilver,
-                                                     G::War_Upgradebuild_CostSilver, true).first)
+  if (!getApp()
+           .manager<cost::CostMgr>()
+           ->CheckCost(cost::CostType::Currency, kSilver, G::War_Upgradebuild_CostSilver, true)
+           .first)
     return;
   // Handled after the panel closed too: the toasts need nothing of it.
   auto reply = core::function([](core::Args a) {
@@ -221,8 +224,8 @@ void UIWarCityBuilding::onBuild() {
     app::toasts().show(Localization::GetDescText("建设度+{1}", core::formatNumber(G::War_Upgradebuild_AddExp)), true);
     app::toasts().show(Localization::GetDescText("本城贡献+{1}", core::formatNumber(G::War_Upgradebuild_CityDevote)),
                        true);
-    app::toasts().show(
-        Localization::GetDescText("国家贡献+{1}", core::formatNumber(G::War_Upgradebuild_CountryDevote)), true);
+    app::toasts().show(Localization::GetDescText("国家贡献+{1}", core::formatNumber(G::War_Upgradebuild_CountryDevote)),
+                       true);
     return core::Value();
   });
   const core::Value fields[] = {dataOf(getApp()).m_nPlayerID, core::Value(cityId),

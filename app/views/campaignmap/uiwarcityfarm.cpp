@@ -58,8 +58,7 @@ std::optional<double> storageCapacity(app::MyApp& app, int code) {
   auto cityMgr = app.manager<city::CityMgr>();
   const core::Value b = cityMgr->GetBuildingTmplOne("type", city::CityMgr::Storage);
   if (!b.isTable()) return std::nullopt;
-  const core::Value row =
-      cityMgr->GetStorageTmpl(cityMgr->GetBuildingLevel(app::numberField(b, "id")));
+  const core::Value row = cityMgr->GetStorageTmpl(cityMgr->GetBuildingLevel(app::numberField(b, "id")));
   const core::Value cap = app::recordField(row, currency::CURRENCY_NAME(code));
   if (!cap.isNumber()) return std::nullopt;
   return cap.asNumber();
@@ -138,7 +137,8 @@ void UIWarCityFarm::runUpgradeCheck() {
                                         static_cast<int>(kSilver), app::numberField(cur, "costVal"));
   const bool shown = showsUpgradeSign(f);
   show(sign, shown);
-  if (shown && sign && app::recordField(cityConfig, "upPos").isTable()) sign->setPosition(configPoint(cityConfig, "upPos"));
+  if (shown && sign && app::recordField(cityConfig, "upPos").isTable())
+    sign->setPosition(configPoint(cityConfig, "upPos"));
 }
 
 bool UIWarCityFarm::incomeReady() const {
@@ -190,39 +190,40 @@ void UIWarCityFarm::tickBubble() {
 void UIWarCityFarm::onBubbleTap() {
   if (cityConfig.isNil() || !incomeReady() || storageFull()) return;
   const app::ViewUtil::BonusSnapshot before = app::ViewUtil::FloatBonusBefore();
-  auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this, before](core::Args a) {
-    const std::string error = war::replyError(war::replyOf(a));
-    if (!error.empty()) {
-      app::toasts().show(error, false);
-      return core::Value();
-    }
-    auto& cy = *getApp().manager<currency::CurrencyManager>();
-    std::vector<std::pair<int, double>> gains;
-    auto rewards = core::Table::make();
-    for (const auto& [code, was] : before.currency) {
-      const double gain = cy.GetCurrency(code) - was;
-      if (!(gain > 0)) continue;
-      gains.emplace_back(code, gain);
-      rewards->push(core::Value(core::Table::map({{core::Value("type"), core::Value(drop::DROP_TYPE::Currency)},
-                                                  {core::Value("param"), core::Value(code)},
-                                                  {core::Value("amount"), core::Value(gain)}})));
-    }
-    engine::Node* scene = engine::Director::instance().getRunningScene();
-    if (!scene) return core::Value();
-    const core::Value args[] = {core::Value(core::Ref<engine::Node>(scene)), core::Value(rewards),
-                                core::Value(app::Localization::GetDescText("领地收益")), core::Value(true)};
-    core::Ref<app::ViewBase> popup = getApp().createView("bag.uibagget", core::Args(args, 4));
-    // Locked only once the popup shows, so that no balance stays frozen
-    // for the lock's long time when it cannot open.
-    if (!popup) return core::Value();
-    if (auto* bar = currencyBar())
-      for (auto [code, gain] : gains) bar->LockCurrency(code, kLockTag, kLockSeconds);
-    popup->addHandler(engine::Node::Event::Cleanup, [gains] {
-      if (auto* bar = currencyBar())
-        for (auto [code, gain] : gains) bar->UnlockCurrency(code, kLockTag);
-    });
-    return core::Value();
-  }));
+  auto reply = app::ViewUtil::SafeAckFunc(
+      this, core::function([this, before](core::Args a) {
+        const std::string error = war::replyError(war::replyOf(a));
+        if (!error.empty()) {
+          app::toasts().show(error, false);
+          return core::Value();
+        }
+        auto& cy = *getApp().manager<currency::CurrencyManager>();
+        std::vector<std::pair<int, double>> gains;
+        auto rewards = core::Table::make();
+        for (const auto& [code, was] : before.currency) {
+          const double gain = cy.GetCurrency(code) - was;
+          if (!(gain > 0)) continue;
+          gains.emplace_back(code, gain);
+          rewards->push(core::Value(core::Table::map({{core::Value("type"), core::Value(drop::DROP_TYPE::Currency)},
+                                                      {core::Value("param"), core::Value(code)},
+                                                      {core::Value("amount"), core::Value(gain)}})));
+        }
+        engine::Node* scene = engine::Director::instance().getRunningScene();
+        if (!scene) return core::Value();
+        const core::Value args[] = {core::Value(core::Ref<engine::Node>(scene)), core::Value(rewards),
+                                    core::Value(app::Localization::GetDescText("领地收益")), core::Value(true)};
+        core::Ref<app::ViewBase> popup = getApp().createView("bag.uibagget", core::Args(args, 4));
+        // Locked only once the popup shows, so that no balance stays frozen
+        // for the lock's long time when it cannot open.
+        if (!popup) return core::Value();
+        if (auto* bar = currencyBar())
+          for (auto [code, gain] : gains) bar->LockCurrency(code, kLockTag, kLockSeconds);
+        popup->addHandler(engine::Node::Event::Cleanup, [gains] {
+          if (auto* bar = currencyBar())
+            for (auto [code, gain] : gains) bar->UnlockCurrency(code, kLockTag);
+        });
+        return core::Value();
+      }));
   const core::Value field = dataOf(getApp()).m_nPlayerID;
   app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::War_TakeCityReward, core::Args(&field, 1), true,
                                              core::Value(reply));

@@ -22,8 +22,7 @@ class UIWarCityFarm final : public UICampaignCity {
   static constexpr const char* kLockTag = "UIWarCity";
   static constexpr double kLockSeconds = 0xffffff;
   static constexpr double kRedrawSeconds = 30;
-  static inline const app::ViewClass<UIWarCityFarm> kViewClass{
-      {.RESOURCE_FILENAME = "ui/campaign_battle/city_farm"}};
+  static inline const app::ViewClass<UIWarCityFarm> kViewClass{{.RESOURCE_FILENAME = "ui/campaign_battle/city_farm"}};
   using UICampaignCity::UICampaignCity;
   std::string_view typeName() const override { return "UIWarCityFarm"; }
 

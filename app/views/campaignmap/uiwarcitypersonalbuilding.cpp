@@ -75,8 +75,8 @@ void UIWarCityPersonalBuilding::refresh() {
   const core::Value cur = levels.isTable() ? levels.asTable().get(core::Value(level)) : core::Value();
   const bool hasNext = levels.isTable() && levels.asTable().get(core::Value(level + 1)).isTable();
   const double maxLevel = levels.isTable() ? static_cast<double>(levels.asTable().length()) : 0;
-  const double limit = app::numberField(war.GetWarTitleTmpl(joiner ? app::numberField(joiner, "workId") : 0),
-                                        "privatebuildlvlimit");
+  const double limit =
+      app::numberField(war.GetWarTitleTmpl(joiner ? app::numberField(joiner, "workId") : 0), "privatebuildlvlimit");
   const core::Value lv[] = {core::Value(app::textField(tmpl, "name")), core::Value(level),
                             core::Value(std::min(limit, maxLevel))};
   setFormat(bound(*this, "lbLevel"), core::Args(lv, 3));
@@ -126,17 +126,19 @@ void UIWarCityPersonalBuilding::onUpgrade() {
   }
   if (!allowed) return;
   const core::Value cur = levels.asTable().get(core::Value(level));
-  if (!getApp().manager<cost::CostMgr>()->CheckCost(cost::CostType::Currency, kSilver,
-                                                     app::numberField(cur, "costVal"), true).first)
+  if (!getApp()
+           .manager<cost::CostMgr>()
+           ->CheckCost(cost::CostType::Currency, kSilver, app::numberField(cur, "costVal"), true)
+           .first)
     return;
   auto reply = app::ViewUtil::SafeAckFunc(this, core::function([](core::Args a) {
-    const std::string error = war::replyError(war::replyOf(a));
-    if (error.empty())
-      app::toasts().show(app::Localization::GetDescText(kUpgradedText), true);
-    else
-      app::toasts().show(error, false);
-    return core::Value();
-  }));
+                                            const std::string error = war::replyError(war::replyOf(a));
+                                            if (error.empty())
+                                              app::toasts().show(app::Localization::GetDescText(kUpgradedText), true);
+                                            else
+                                              app::toasts().show(error, false);
+                                            return core::Value();
+                                          }));
   const core::Value fields[] = {dataOf(getApp()).m_nPlayerID, core::Value(cityId()), app::recordField(site, "tmplid")};
   app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::War_UpgradeCityBuilding, core::Args(fields, 3), true,
                                              core::Value(reply));

@@ -58,9 +58,9 @@ void UIWarCityPower::onCreate(core::Args args) {
   app::ViewUtil::ListenPlayerDataChange(this, {"warcity", "warjoiner", "warpathbreak"},
                                         [this](const core::Value&, const core::Value&) { drawConditions(); });
   auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) {
-    if (war::replyError(war::replyOf(a)).empty()) drawConditions();
-    return core::Value();
-  }));
+                                            if (war::replyError(war::replyOf(a)).empty()) drawConditions();
+                                            return core::Value();
+                                          }));
   const core::Value field(cityId);
   app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::War_ReqPublicBuild, core::Args(&field, 1), true,
                                              core::Value(reply));
@@ -181,23 +181,24 @@ void UIWarCityPower::onBePower() {
   const FiefStanding s = standingNow();
   if (s.held) {
     auto ok = app::ViewUtil::SafeAckFunc(this, std::function<void()>([this] {
-      const core::Value field(cityId);
-      app::MessageDelegate::SendSimpleMsg(native::MSG_TAG::War_GiveupCityPower, core::Args(&field, 1));
-      war::closePopup(*this);
-    }));
+                                           const core::Value field(cityId);
+                                           app::MessageDelegate::SendSimpleMsg(native::MSG_TAG::War_GiveupCityPower,
+                                                                               core::Args(&field, 1));
+                                           war::closePopup(*this);
+                                         }));
     app::alerts().confirm(app::Localization::GetDescText(kGiveUpText, core::formatNumber(compensation())), ok);
     return;
   }
   if (!mayOpenFief(s, canBePower)) return;
   auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) {
-    const std::string error = war::replyError(war::replyOf(a));
-    if (error.empty())
-      app::toasts().show(app::Localization::GetDescText(kOpenedText), true);
-    else
-      app::toasts().show(error, false);
-    war::closePopup(*this);
-    return core::Value();
-  }));
+                                            const std::string error = war::replyError(war::replyOf(a));
+                                            if (error.empty())
+                                              app::toasts().show(app::Localization::GetDescText(kOpenedText), true);
+                                            else
+                                              app::toasts().show(error, false);
+                                            war::closePopup(*this);
+                                            return core::Value();
+                                          }));
   const core::Value fields[] = {dataOf(getApp()).m_nPlayerID, core::Value(cityId)};
   app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::War_BeCityPower, core::Args(fields, 2), true,
                                              core::Value(reply));

@@ -15,8 +15,7 @@ namespace campaignmap {
 class UIWarCityPower final : public app::ViewBase {
  public:
   static constexpr const char* kViewName = "campaignmap.uiwarcitypower";
-  static constexpr const char* kGiveUpText =
-      "放弃领地后，该城个人设施将消失，你可获得{1}银币的补偿，是否确认放弃？";
+  static constexpr const char* kGiveUpText = "放弃领地后，该城个人设施将消失，你可获得{1}银币的补偿，是否确认放弃？";
   static constexpr const char* kOpenedText = "成功获得该城封地";
   static inline const app::ViewClass<UIWarCityPower> kViewClass{
       {.RESOURCE_FILENAME = "ui/campaign_battle/nation/holycity_leader"}};

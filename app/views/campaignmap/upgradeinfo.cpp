@@ -29,7 +29,9 @@ void replaceAll(std::string& text, const std::string& tag, const std::string& va
     text.replace(at, tag.size(), value);
 }
 
-std::string number(const core::Value& row, const char* column) { return core::formatNumber(app::numberField(row, column)); }
+std::string number(const core::Value& row, const char* column) {
+  return core::formatNumber(app::numberField(row, column));
+}
 
 }  // namespace
 

@@ -54,11 +54,12 @@ void UIWarOtherCityDetail::onCreate(core::Args args) {
   const core::Value force(app::numberField(tmpl, "force"));
   setFormat(bound(*this, "lbForce"), core::Args(&force, 1));
   drawCity();
-  app::ViewUtil::ListenPlayerDataChange(this, {"warcity"}, [this](const core::Value&, const core::Value&) { drawCity(); });
+  app::ViewUtil::ListenPlayerDataChange(this, {"warcity"},
+                                        [this](const core::Value&, const core::Value&) { drawCity(); });
   auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) {
-    if (replyError(replyOf(a)).empty()) drawCity();
-    return core::Value();
-  }));
+                                            if (replyError(replyOf(a)).empty()) drawCity();
+                                            return core::Value();
+                                          }));
   const core::Value field(cityId);
   app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::War_ReqPublicBuild, core::Args(&field, 1), true,
                                              core::Value(reply));

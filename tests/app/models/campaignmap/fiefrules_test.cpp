@@ -16,8 +16,8 @@ TEST(FiefRules, UpgradeSignNeedsAFiefANextLevelRoomUnderTheTitleAndSilver) {
     bool sign;
   };
   const Case cases[] = {
-      {{true, true, 1, 3, true}, true},   {{false, true, 1, 3, true}, false}, {{true, false, 3, 9, true}, false},
-      {{true, true, 2, 2, true}, false},  {{true, true, 1, 3, false}, false},
+      {{true, true, 1, 3, true}, true},  {{false, true, 1, 3, true}, false}, {{true, false, 3, 9, true}, false},
+      {{true, true, 2, 2, true}, false}, {{true, true, 1, 3, false}, false},
   };
   for (const Case& c : cases) EXPECT_EQ(showsUpgradeSign(c.f), c.sign) << c.f.level << " " << c.f.titleLimit;
 }
@@ -28,8 +28,11 @@ TEST(FiefRules, IncomeReadyAfterAWholePeriodAndNeverWithoutOne) {
     double now, fresh, period;
     bool ready;
   };
-  const Case cases[] = {{true, 1600, 1000, 600, true}, {true, 1599, 1000, 600, false}, {false, 9999, 0, 600, false},
-                        {true, 9999, 0, 0, false},     {true, 9999, 0, -5, false}};
+  const Case cases[] = {{true, 1600, 1000, 600, true},
+                        {true, 1599, 1000, 600, false},
+                        {false, 9999, 0, 600, false},
+                        {true, 9999, 0, 0, false},
+                        {true, 9999, 0, -5, false}};
   for (const Case& c : cases) EXPECT_EQ(incomeReady(c.held, c.now, c.fresh, c.period), c.ready) << c.now;
 }
 
@@ -49,7 +52,8 @@ TEST(FiefRules, HourlyYieldFlooredOnceAndZeroWithoutAPeriod) {
       {10, 600, 0, 60},
       {10, 0, 25, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(hourlyYield(c.amount, c.period, c.bonus), c.yield) << c.amount << "/" << c.period;
+  for (const Case& c : cases)
+    EXPECT_EQ(hourlyYield(c.amount, c.period, c.bonus), c.yield) << c.amount << "/" << c.period;
 }
 
 TEST(FiefRules, CutBeforeTheNextLevelTag) {

@@ -33,18 +33,21 @@ class PublicBuildings : public WarCityMarkers {
   void SetUp() override {
     WarCityMarkers::SetUp();
     city(101, {{"countryId", Value(1)}});
-    push("warPublicBuild", {{1, {{"warcityId", Value(101)}, {"tmplId", Value(1010001)}, {"level", Value(2)},
-                                 {"exp", Value(50)}}}});
+    push("warPublicBuild",
+         {{1, {{"warcityId", Value(101)}, {"tmplId", Value(1010001)}, {"level", Value(2)}, {"exp", Value(50)}}}});
     wallet(5000, 100);
   }
   void wallet(double silver, double gold) {
-    push("player", {{kPlayer, {{"playerId", Value(kPlayer)}, {"warGuide", Value(3)}, {"silver", Value(silver)},
-                               {"gold", Value(gold)}}}});
+    push("player",
+         {{kPlayer,
+           {{"playerId", Value(kPlayer)}, {"warGuide", Value(3)}, {"silver", Value(silver)}, {"gold", Value(gold)}}}});
     frame();
   }
   void cooldown(double left) {
-    push("warjoiner", {{1, {{"warPlayerId", Value(kPlayer)}, {"countryId", Value(1)},
-                            {"buildColdTime", Value(left > 0 ? serverNow() + left : 0.0)}}}});
+    push("warjoiner", {{1,
+                        {{"warPlayerId", Value(kPlayer)},
+                         {"countryId", Value(1)},
+                         {"buildColdTime", Value(left > 0 ? serverNow() + left : 0.0)}}}});
     frame();
   }
   // The server clock moves on with the frames.

@@ -31,7 +31,8 @@ class BagStandIn final : public app::ViewBase {
  protected:
   void onCreate(core::Args a) override {
     made.push_back({a.begin(), a.end()});
-    if (auto* parent = dynamic_cast<engine::Node*>(&core::arg(a, 0).asHost())) parent->addChild(core::Ref<engine::Node>(this));
+    if (auto* parent = dynamic_cast<engine::Node*>(&core::arg(a, 0).asHost()))
+      parent->addChild(core::Ref<engine::Node>(this));
   }
 };
 
@@ -45,7 +46,8 @@ class PanelStandIn final : public app::ViewBase {
  protected:
   void onCreate(core::Args a) override {
     ++made;
-    if (auto* parent = dynamic_cast<engine::Node*>(&core::arg(a, 0).asHost())) parent->addChild(core::Ref<engine::Node>(this));
+    if (auto* parent = dynamic_cast<engine::Node*>(&core::arg(a, 0).asHost()))
+      parent->addChild(core::Ref<engine::Node>(this));
   }
 };
 
@@ -64,13 +66,17 @@ class FiefMarkers : public WarCityMarkers {
     wallet(1000, 100);
   }
   void wallet(double silver, double coin) {
-    push("player", {{kPlayer, {{"playerId", Value(kPlayer)}, {"warGuide", Value(3)}, {"silver", Value(silver)},
-                               {"coin", Value(coin)}}}});
+    push("player",
+         {{kPlayer,
+           {{"playerId", Value(kPlayer)}, {"warGuide", Value(3)}, {"silver", Value(silver)}, {"coin", Value(coin)}}}});
     frame();
   }
   void held(double level, double freshAgo = 0) {
-    push("warPrivateBuild", {{1, {{"warcityId", Value(101)}, {"tmplId", Value(kSite)}, {"level", Value(level)},
-                                  {"rewardFreshTime", Value(double(now) - freshAgo)}}}});
+    push("warPrivateBuild", {{1,
+                              {{"warcityId", Value(101)},
+                               {"tmplId", Value(kSite)},
+                               {"level", Value(level)},
+                               {"rewardFreshTime", Value(double(now) - freshAgo)}}}});
     frame();
   }
   // The server deletes the viewer's record of the site.
@@ -263,8 +269,8 @@ TEST_F(FiefMarkers, PictureOfTheMarkersAndTheHint) {
                            {3, {{"tmplId", Value(10102)}, {"level", Value(1)}, {"rewardFreshTime", Value(t)}}}});
   frame();
   host_->markers->setScale(2);
-  const std::pair<double, engine::Vec2> at[] = {{kSite, {60, 180}}, {10140, {170, 180}}, {10102, {60, 60}},
-                                                {20101, {170, 60}}};
+  const std::pair<double, engine::Vec2> at[] = {
+      {kSite, {60, 180}}, {10140, {170, 180}}, {10102, {60, 60}}, {20101, {170, 60}}};
   std::vector<core::Ref<UIWarCityFarm>> shown;
   for (const auto& [id, p] : at) {
     auto config = core::Table::make();

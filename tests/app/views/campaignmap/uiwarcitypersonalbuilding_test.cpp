@@ -162,9 +162,9 @@ TEST_F(PersonalBuilding, EffectLinesOfEveryKindAtALevelAndAtTheLast) {
       {1010005, 3, 1, "封地数量：+3"},
       {kSite, 1, 1, "产出资源：铜钱"},
       {kSite, 3, 2, "每小时产量：180"},  // no ore bonus for coin
-      {10140, 1, 2, nullptr},  // silver at ore level 2: +25 %
+      {10140, 1, 2, nullptr},            // silver at ore level 2: +25 %
       {10150, 3, 1, "人族攻击加成：+12%"},
-      {kSite, 1, 3, ""},  // past the last line
+      {kSite, 1, 3, ""},               // past the last line
       {kSite, 7, 2, "每小时产量：0"},  // above the table: no row, no period
   };
   const std::map<double, std::string> withNext = {

@@ -103,8 +103,7 @@ TEST_F(FiefPanel, StatusCasesInOrderAndWhatTheButtonSends) {
     EXPECT_EQ(app::ColorUtil::isGray(*nodeOf(*p, "btBePower")), c.grey) << c.status;
     wire.trace.clear();
     tap(*p);
-    EXPECT_EQ(becomes(), c.sends ? std::vector<std::string>{"1306[501,101]"} : std::vector<std::string>{})
-        << c.status;
+    EXPECT_EQ(becomes(), c.sends ? std::vector<std::string>{"1306[501,101]"} : std::vector<std::string>{}) << c.status;
     p->removeFromParent(true);
     app::MessageDelegate::resetAll();
   }

@@ -54,12 +54,17 @@ TEST_F(OtherCityDetail, KindsOfCityAndTheirBlocks) {
       {202, 2, 0, false, true, false, false, "西方"},
   };
   for (const Case& c : cases) {
-    city(c.city, {{"countryId", Value(c.country)}, {"activityType", Value(c.activity)}, {"durable", Value(500)},
+    city(c.city, {{"countryId", Value(c.country)},
+                  {"activityType", Value(c.activity)},
+                  {"durable", Value(500)},
                   {"teamAmt", Value(4)}});
     const double holyEnd = static_cast<double>(app::SyncTimer::GetServerTime().first) + 3725;
     if (c.holy)
-      push("holycity", {{1, {{"cityId", Value(c.city)}, {"rwdParam", Value(2)}, {"rwdAmount", Value(12000)},
-                             {"endTime", Value(holyEnd)}}}});
+      push("holycity", {{1,
+                         {{"cityId", Value(c.city)},
+                          {"rwdParam", Value(2)},
+                          {"rwdAmount", Value(12000)},
+                          {"endTime", Value(holyEnd)}}}});
     else
       push("holycity", {{1, {{"cityId", Value(9999)}}}});
     frame();
@@ -120,7 +125,8 @@ TEST_F(OtherCityDetail, AFiefRowOpensTheHintOfTheBuildingsHighestLevel) {
   ASSERT_TRUE(app::nodebits::bound(*p, "lyFarm", 1));
   testsupport::tapMiddle(*app::nodebits::bound(*p, "lyFarm", 1));
   frames(2);
-  auto* hint = dynamic_cast<campaignmap::HintCityFarm*>(app::ViewUtil::SearchUINode(campaignmap::HintCityFarm::kViewName));
+  auto* hint =
+      dynamic_cast<campaignmap::HintCityFarm*>(app::ViewUtil::SearchUINode(campaignmap::HintCityFarm::kViewName));
   ASSERT_TRUE(hint);
   EXPECT_EQ(hint->text, "产出资源：铜钱\n每小时产量：180");
   EXPECT_EQ(hint->placedDirection(), app::HintBase::DOWN);
