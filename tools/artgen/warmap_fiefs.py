@@ -176,12 +176,12 @@ def bar(name, pos, size):
 
 def public_buildings():
     x0, y0, w, h = -380, -230, 760, 460
-    cost = dict(node("Node", "#ndCost", (200, -150)), children=[
+    cost = dict(node("Node", "#ndCost", (200, -138)), children=[
         text("costTitle", (-70, 0), "消耗", 20, GREY),
         node("Node", "#currency", (-30, 0), scale=0.6),
         text("#lbCostVal", (-8, 0), "", 22, anchor=(0, 0.5)),
     ])
-    cd = dict(panel("#cdTimeBg", (60, -115), (290, 36), (60, 30, 30), 220), children=[
+    cd = dict(panel("#cdTimeBg", (60, -112), (290, 36), (60, 30, 30), 220), children=[
         text("#lbCdTime", (12, 18), "建造冷却：{1}", 18, GREY, anchor=(0, 0.5)),
         button("#btClearCd", (244, 18), "清除", (80, 30), (120, 70, 160)),
     ])
@@ -198,7 +198,7 @@ def public_buildings():
             node("Node", "#lbNextDesc", (80, 0)),
         ]),
         cost, cd,
-        button("#btUpgrade", (200, -195), "建 造", (180, 50), (60, 130, 80)),
+        button("#btUpgrade", (200, -180), "建 造", (180, 50), (60, 130, 80)),
     ])
     write_ui("city/city_building_personal", (w, h), [
         panel("bg", (x0, y0), (w, h), (30, 34, 48), 245),
