@@ -5,13 +5,16 @@
 // when it goes.
 // The fief panel of 青龙城: giving the fief up asks first, then the
 // server drops the fief and its building; opening it again toasts and
-// closes, and the server gives both back.
+// closes, and the server gives both back. The public buildings: a build
+// gives its three toasts and its cooldown; the next one waits; clearing the
+// cooldown asks its price, then sends, and the plate goes.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/campaignmap/campaignmapmgr.hpp"
@@ -24,6 +27,7 @@
 #include "app/views/base/uiemptyview.hpp"
 #include "app/views/campaignmap/markerhost.hpp"
 #include "app/views/campaignmap/registration.hpp"
+#include "app/views/campaignmap/uiwarcitybuilding.hpp"
 #include "app/views/campaignmap/uiwarcityfarm.hpp"
 #include "app/views/campaignmap/uiwarcitypower.hpp"
 #include "app/views/city/uicitymainuicurrency.hpp"
@@ -166,6 +170,36 @@ TEST_F(FiefLoopback, GivingTheFiefUpAndOpeningItAgain) {
   EXPECT_FALSE(open->getParent());
   EXPECT_TRUE(data().GetPlayerDataOne("warplyPowerCity"));
   EXPECT_TRUE(data().GetPlayerDataOne("warPrivateBuild"));
+}
+
+TEST_F(FiefLoopback, ABuildToastsThriceAndItsCooldownIsClearedForGold) {
+  localserver::LocalServer server(loopback::scenarioOptions("warmap.json"));
+  data().m_nPlayerID = core::Value(10001);
+  ASSERT_TRUE(logIn(server, [&] { return data().GetPlayerDataOne("warPublicBuild") != nullptr; }));
+  const core::Value args[] = {core::Value(scene_), core::Value(101.0)};
+  core::Ref<app::ViewBase> v = app_->createView(campaignmap::UIWarCityBuilding::kViewName, core::Args(args, 2));
+  auto* panel = dynamic_cast<campaignmap::UIWarCityBuilding*>(v.get());
+  ASSERT_TRUE(panel);
+  frames(30);
+  panel->onBuild();
+  ASSERT_TRUE(replied(native::MSG_TAG::War_UpgradeCityBuilding));
+  EXPECT_EQ(requests(server, "War_UpgradeCityBuilding"),
+            std::vector<std::string>{"War_UpgradeCityBuilding(10001, 101, 1010001)"});
+  ASSERT_EQ(toasts.shown.size(), 3u);
+  EXPECT_EQ(toasts.shown[0].first, "建设度+10");
+  EXPECT_EQ(toasts.shown[2].first, "国家贡献+5");
+  frames(2);
+  ASSERT_TRUE(app::nodebits::bound(*panel, "cdTimeBg")->isVisible()) << "the pushed cooldown";
+  panel->onBuild();
+  EXPECT_EQ(toasts.shown.back(), std::make_pair(std::string("建造冷却中"), false));
+  panel->onClearCd();
+  ASSERT_EQ(alerts.shown.size(), 1u);
+  EXPECT_EQ(alerts.shown[0].text, "您确定要花费62钻石来清除冷却吗？");  // 3700 s at 60 s a gold
+  alerts.shown[0].press(true);
+  ASSERT_TRUE(replied(native::MSG_TAG::War_ClearBuildCd));
+  frames(2);
+  EXPECT_EQ(requests(server, "War_ClearBuildCd"), std::vector<std::string>{"War_ClearBuildCd(10001)"});
+  EXPECT_FALSE(app::nodebits::bound(*panel, "cdTimeBg")->isVisible());
 }
 
 }  // namespace
