@@ -80,11 +80,7 @@ class FiefMarkers : public WarCityMarkers {
     frame();
   }
   // The server deletes the viewer's record of the site.
-  void unheld() {
-    const auto& st = *data().m_tDataStruct.at("warPrivateBuild");
-    data().OnSyncData(*native::playerdata::encodeSyncData({}, {{"warPrivateBuild", double(st.structtag), {1}}}));
-    frame();
-  }
+  void unheld() { erase("warPrivateBuild", {1}); }
   core::Ref<UIWarCityFarm> site(double tmplId = kSite) {
     auto m = make<UIWarCityFarm>(UIWarCityFarm::kViewName);
     const Value config = war().GetWarCitySubTmpl(tmplId);

@@ -54,10 +54,6 @@ class PersonalBuilding : public WarCityMarkers {
     frames(30);  // popped in
     return core::Ref<UIWarCityPersonalBuilding>(dynamic_cast<UIWarCityPersonalBuilding*>(v.get()));
   }
-  bool shown(app::ViewBase& p, const char* name) {
-    engine::Node* n = nodeOf(p, name);
-    return n && n->isVisible();
-  }
   void tapUpgrade(UIWarCityPersonalBuilding& p) {
     engine::Node* bt = nodeOf(p, "btUpgrade");
     ASSERT_TRUE(bt);
@@ -192,9 +188,7 @@ TEST_F(PersonalBuilding, PictureHeldAndNotHeld) {
   push("warPrivateBuild", {{2, {{"tmplId", Value(10102)}, {"level", Value(1)}}}});
   push("warjoiner", {{1, {{"warPlayerId", Value(kPlayer)}, {"countryId", Value(1)}, {"workId", Value(1)}}}});
   frame();
-  const auto& st = *data().m_tDataStruct.at("warPrivateBuild");
-  data().OnSyncData(*native::playerdata::encodeSyncData({}, {{"warPrivateBuild", double(st.structtag), {1}}}));
-  frame();
+  erase("warPrivateBuild", {1});
   auto q = open();
   frames(30);
   const engine::render::Image unheld = testsupport::shootPicture(made, "fief_panel_unheld.png");

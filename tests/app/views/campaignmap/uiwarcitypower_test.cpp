@@ -46,10 +46,6 @@ class FiefPanel : public WarCityMarkers {
     frames(30);
     return core::Ref<UIWarCityPower>(dynamic_cast<UIWarCityPower*>(v.get()));
   }
-  bool shown(engine::Node& p, const char* name) {
-    engine::Node* n = nodeOf(p, name);
-    return n && n->isVisible();
-  }
   void tap(UIWarCityPower& p) {
     testsupport::tapMiddle(*nodeOf(p, "btBePower"));
     frame();
@@ -93,8 +89,7 @@ TEST_F(FiefPanel, StatusCasesInOrderAndWhatTheButtonSends) {
       {300, 0, {}, "lbStaNor", false, true},
   };
   for (const Case& c : cases) {
-    data().OnSyncData(*native::playerdata::encodeSyncData(
-        {}, {{"warplyPowerCity", double(data().m_tDataStruct.at("warplyPowerCity")->structtag), {201}}}));
+    erase("warplyPowerCity", {201});
     viewer(c.devote, c.coldAfter ? double(now) + c.coldAfter : 0, c.fiefs);
     auto p = open();
     for (const char* name : {"lbStaCd", "lbStaFull", "lbStaNor"})
@@ -141,8 +136,7 @@ TEST_F(FiefPanel, GivingUpAsksWithTheCompensationThenSendsAndCloses) {
       push("warDevotePlayer",
            {{1, {{"warcityId", Value(record)}, {"cityPlayerId", Value(kPlayer)}, {"totalSilver", Value(silver)}}}});
     } else {
-      data().OnSyncData(*native::playerdata::encodeSyncData(
-          {}, {{"warDevotePlayer", double(data().m_tDataStruct.at("warDevotePlayer")->structtag), {1}}}));
+      erase("warDevotePlayer", {1});
     }
     viewer(0, 0, {101});
     auto p = open();

@@ -35,10 +35,6 @@ class OtherCityDetail : public WarCityMarkers {
     frames(30);
     return core::Ref<UIWarOtherCityDetail>(dynamic_cast<UIWarOtherCityDetail*>(v.get()));
   }
-  bool shown(engine::Node& p, const char* name) {
-    engine::Node* n = nodeOf(p, name);
-    return n && n->isVisible();
-  }
 };
 
 TEST_F(OtherCityDetail, KindsOfCityAndTheirBlocks) {
