@@ -197,7 +197,7 @@ def sub_tables():
                          "desc": "增加封地"})
         farms = {101: [10101, 10102], 103: [10301], 201: [20101], 301: [30101], 500: [50003]}.get(cid, [])
         for f in farms:
-            rows.append({"tmplid": f, "buildtype": 3, "paramtype": 1, "ispublic": 0, "name": "农田", "desc": "产出铜钱"})
+            rows.append({"tmplid": f, "buildtype": 3, "paramtype": 1, "ispublic": 0, "name": "农田", "desc": "产出粮食"})
         # A silver mine and a race shrine in the capitals and one small city.
         if cid in (101, 201, 301, 103):
             rows.append({"tmplid": cid * 100 + 40, "buildtype": 3, "paramtype": 2, "ispublic": 0, "name": "银矿",
@@ -208,7 +208,7 @@ def sub_tables():
     s["warbuild/1_1"] = [{"icon": "build/camp%d" % i, "exp": 100 * i, "costVal": 0, "armyAmt": i} for i in (1, 2, 3)]
     s["warbuild/2_1"] = [{"icon": "build/wall%d" % i, "exp": 100 * i, "costVal": 0, "durablePercent": 10 * i}
                          for i in (1, 2, 3)]
-    s["warbuild/3_1"] = [{"icon": "build/farm%d" % i, "exp": 0, "costVal": 500 * i, "cyType": 2, "buildAmt": 10 * i,
+    s["warbuild/3_1"] = [{"icon": "build/farm%d" % i, "exp": 0, "costVal": 500 * i, "cyType": 1, "buildAmt": 10 * i,
                           "buildTime": 600} for i in (1, 2, 3)]
     s["warbuild/3_2"] = [{"icon": "build/mine%d" % i, "exp": 0, "costVal": 800 * i, "cyType": 13,
                           "buildAmt": 5 * i, "buildTime": 900} for i in (1, 2, 3)]
@@ -233,7 +233,6 @@ def sub_tables():
                             "shadowamount": lv, "heroshadowamount": 1, "dropList": [[1, 1, 100 * lv]]}
                        for lv, n in ((1, "士兵"), (2, "校尉"), (3, "将军"))}
     s["warbuildore/1"] = {1: {"addPercent": 10}, 2: {"addPercent": 20}}
-    s["warbuildore/13"] = {1: {"addPercent": 10}, 2: {"addPercent": 25}}
     s["wartargetconfig/1"] = [{"middleCityId": 500, "secdropList": [[1, 1, 5000]]}]
     s["wartotaldevoterank/1"] = [{"dropList": [[1, 1, a]]} for a in (3000, 2000, 1000, 500)]
     s["wardaydevoterank/1"] = {k: {"dropList": [[1, 1, a]], "secdropList": [[1, 1, 2 * a]]}

@@ -1,4 +1,4 @@
-// The fief-site marker over sample map 1 (site 10101 of 青龙城: a coin
+// The fief-site marker over sample map 1 (site 10101 of 青龙城, made a coin
 // field, levels 1 to 3 at 500, 1000 and 1500 silver, 600 s a period; title
 // 1 allows level 3): the level, the upgrade sign, the grey of an unheld
 // site, the income bubble on a stepped clock, its red for a full storage,
@@ -62,6 +62,11 @@ class FiefMarkers : public WarCityMarkers {
     BagStandIn::made.clear();
     PanelStandIn::made = 0;
     WarCityMarkers::SetUp();
+    // The sample's fields yield gold, which no storage holds: here they
+    // yield coin.
+    file("config/war/warbuild/3_1",
+         "{{costVal = 500, cyType = 2, buildAmt = 10, buildTime = 600}, {costVal = 1000, cyType = 2, buildAmt = 20, "
+         "buildTime = 600}, {costVal = 1500, cyType = 2, buildAmt = 30, buildTime = 600}}");
     push("warjoiner", {{1, {{"warPlayerId", Value(kPlayer)}, {"countryId", Value(1)}, {"workId", Value(1)}}}});
     wallet(1000, 100);
   }
