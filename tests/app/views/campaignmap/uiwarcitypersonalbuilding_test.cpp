@@ -3,6 +3,7 @@
 // held, the upgrade's refusals and request, the way to become lord, and the
 // effect lines of every kind of war-city building.
 
+#include "app/controls/common/localization.hpp"
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/component/colorutil.hpp"
 #include "app/controls/component/richtext.hpp"
@@ -193,6 +194,25 @@ TEST_F(PersonalBuilding, PictureHeldAndNotHeld) {
   frames(30);
   const engine::render::Image unheld = testsupport::shootPicture(made, "fief_panel_unheld.png");
   EXPECT_TRUE(testsupport::drawnOver(unheld, *nodeOf(*q, "btBecome")));
+}
+
+}  // namespace
+}  // namespace warcitytest
+
+namespace warcitytest {
+namespace {
+
+// A barracks table whose level 2 lacks its column, and a language without
+// the highest-level text.
+TEST_F(PersonalBuilding, AMissingColumnCountsZeroAndTheHighestLevelFallsBackToTheLevelText) {
+  file("config/war/warbuild/1_1", "{{armyAmt = 4}, {exp = 100}}");
+  const Value tmpl = war().GetWarCityBuildingTmpl(Value(1010001), 101.0);
+  const std::string next = "<font color='#23EC39'>";
+  EXPECT_EQ(campaignmap::GetUpgradeInfo(tmpl, 1, 1), "守军数量：+4" + next + " → +0</font>");
+  EXPECT_EQ(campaignmap::GetUpgradeInfo(tmpl, 2, 1), "守军数量：+0");
+  app::Localization::LoadLanguageText(R"({"warbuildingMaxInfo": 0})");
+  // The level text at the last level: no next values to fill.
+  EXPECT_EQ(campaignmap::GetUpgradeInfo(tmpl, 2, 1), "守军数量：+0" + next + " → +{nextamt}</font>");
 }
 
 }  // namespace
