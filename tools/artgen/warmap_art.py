@@ -2,7 +2,7 @@
 """Writes the placeholder art of the war-map view:
 
 - res/spritesheets/campaign: the site icons (big city 500, cities 301-304,
-  raid site, fief, roadblock), the road point and road line (a 40-pixel
+  raid site, fief, roadblock), the fief bubble's currency pictures, the road point and road line (a 40-pixel
   strip the view stretches along a segment) and the cloud (a bank that covers its
   rectangle, soft at the border);
 - res/spritesheets/campaignobs01-03: the decoration pictures, named
@@ -167,7 +167,18 @@ def campaign():
         ("campaign/road_point.png", 0, 96, 10, 10, disc((150, 110, 70, 255), (90, 62, 36, 255))),
         ("campaign/road_line.png", 16, 96, 8, 40, strip((170, 130, 86, 255))),
         ("campaign/cloud.png", 256, 96, 128, 128, cloud),
-    ])
+    ] + currency_frames())
+
+
+# The fief bubble's currency pictures, by the currency's field name.
+CURRENCY_COLOURS = [("gold", (90, 210, 240, 255)), ("coin", (240, 200, 60, 255)), ("wood", (150, 100, 50, 255)),
+                    ("stone", (150, 150, 150, 255)), ("iron", (90, 100, 130, 255)),
+                    ("crystal", (180, 90, 220, 255)), ("silver", (220, 224, 232, 255))]
+
+
+def currency_frames():
+    return [("campaign/%s.png" % name, 32 + 32 * k, 96, 28, 28, disc(colour))
+            for k, (name, colour) in enumerate(CURRENCY_COLOURS)]
 
 
 def obstacles():

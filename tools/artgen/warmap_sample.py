@@ -114,9 +114,10 @@ def description():
         cities.append(raid_site(10000000 + capital, x - 150, y - 150))
     cities.append(raid_site(9001, 1000, 2000))
     farms = {
-        "101": [site(10101, 450, 700), site(10102, 750, 450)],
-        "201": [site(20101, 3650, 700)],
-        "301": [site(30101, 2200, 3750)],
+        # The capitals' silver mines and shrines stand at sites too.
+        "101": [site(10101, 450, 700), site(10102, 750, 450), site(10140, 300, 620), site(10150, 620, 320)],
+        "201": [site(20101, 3650, 700), site(20140, 3800, 560), site(20150, 3450, 330)],
+        "301": [site(30101, 2200, 3750), site(30140, 1850, 3800), site(30150, 2300, 3450)],
         "": [site(50003, 2150, 1900)],
     }
     clouds = {}
@@ -204,21 +205,22 @@ def sub_tables():
             rows.append({"tmplid": cid * 100 + 50, "buildtype": 4, "paramtype": 1, "ispublic": 0, "name": "神殿",
                          "desc": "种族加成"})
         s["citybuild/%d" % cid] = rows
-    s["warbuild/1_1"] = [{"icon": "build/camp%d.png" % i, "exp": 100 * i, "costVal": 0, "armyAmt": i} for i in (1, 2, 3)]
-    s["warbuild/2_1"] = [{"icon": "build/wall%d.png" % i, "exp": 100 * i, "costVal": 0, "durablePercent": 10 * i}
+    s["warbuild/1_1"] = [{"icon": "build/camp%d" % i, "exp": 100 * i, "costVal": 0, "armyAmt": i} for i in (1, 2, 3)]
+    s["warbuild/2_1"] = [{"icon": "build/wall%d" % i, "exp": 100 * i, "costVal": 0, "durablePercent": 10 * i}
                          for i in (1, 2, 3)]
-    s["warbuild/3_1"] = [{"icon": "build/farm%d.png" % i, "exp": 0, "costVal": 500 * i, "cyType": 1, "buildAmt": 10 * i,
+    s["warbuild/3_1"] = [{"icon": "build/farm%d" % i, "exp": 0, "costVal": 500 * i, "cyType": 1, "buildAmt": 10 * i,
                           "buildTime": 600} for i in (1, 2, 3)]
-    s["warbuild/3_2"] = [{"icon": "build/mine%d.png" % i, "exp": 0, "costVal": 800 * i, "cyType": 13,
+    s["warbuild/3_2"] = [{"icon": "build/mine%d" % i, "exp": 0, "costVal": 800 * i, "cyType": 13,
                           "buildAmt": 5 * i, "buildTime": 900} for i in (1, 2, 3)]
     # Level 1 names one race and index; higher levels list several.
-    s["warbuild/4_1"] = [{"icon": "build/shrine1.png", "exp": 0, "costVal": 600, "race": 1, "showIdx": 1,
-                          "showVal": 5},
-                         {"icon": "build/shrine2.png", "exp": 0, "costVal": 1200,
-                          "show": {1: {1: 8, 2: 4}, 2: {3: 3}}},
-                         {"icon": "build/shrine3.png", "exp": 0, "costVal": 1800,
-                          "show": {1: {1: 12, 2: 6}, 2: {3: 5}, 4: {2: 4}}}]
-    s["warbuild/5_1"] = [{"icon": "build/lord%d.png" % i, "exp": 100 * i, "costVal": 0, "amount": i} for i in (1, 2, 3)]
+    # desc: the effect lines' placeholder values of each level.
+    s["warbuild/4_1"] = [{"icon": "build/shrine1", "exp": 0, "costVal": 600, "race": 1, "showIdx": 1,
+                          "showVal": 5, "desc": {"race": "人族", "atk": 5}},
+                         {"icon": "build/shrine2", "exp": 0, "costVal": 1200,
+                          "show": {1: {1: 8, 2: 4}, 2: {3: 3}}, "desc": {"race": "人族", "atk": 8}},
+                         {"icon": "build/shrine3", "exp": 0, "costVal": 1800,
+                          "show": {1: {1: 12, 2: 6}, 2: {3: 5}, 4: {2: 4}}, "desc": {"race": "人族", "atk": 12}}]
+    s["warbuild/5_1"] = [{"icon": "build/lord%d" % i, "exp": 100 * i, "costVal": 0, "amount": i} for i in (1, 2, 3)]
     s["citylevel/1"] = {lv: {"countrydevote": 100 * lv, "privatedevote": 50 * lv, "allpowernum": lv + 1,
                              "citySafeTime": 600, "hitgatecountrydevote": 200 * lv, "shadowSilver": 1000 * lv,
                              "rewardCountryDevote": 10 * lv} for lv in (1, 2, 3, 4)}

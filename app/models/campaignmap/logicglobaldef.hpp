@@ -25,5 +25,18 @@ inline constexpr std::array<double, 1> War_ActivityCountryFight{13 * 3600};
 inline constexpr double Mail_WarActivityCountryFightFailRatio = 0.5;
 // The hour of the day at which the holy-city activity starts.
 inline constexpr double War_ActivityHolyStartHour = 18;
+// One public build: its silver, the construction points it adds and the
+// contributions it gives to the city and to the country.
+inline constexpr double War_Upgradebuild_CostSilver = 1000;
+inline constexpr double War_Upgradebuild_AddExp = 10;
+inline constexpr double War_Upgradebuild_CityDevote = 10;
+inline constexpr double War_Upgradebuild_CountryDevote = 5;
+// Seconds of remaining build cooldown at and above which building waits.
+inline constexpr double War_Citybuild_MaxColdTime = 3600;
+// Seconds of build cooldown one gold clears.
+inline constexpr double War_Upgradebuild_ClearColdtime = 60;
+// The share of the silver put into a city returned to a player who gives
+// up his fief there.
+inline constexpr double War_GiveupCityPowerReturndSiver = 0.5;
 
 }  // namespace campaignmap::LogicGlobalDef

@@ -1,10 +1,15 @@
 #include "app/views/campaignmap/registration.hpp"
 
 #include "app/views/campaignmap/campaignmap.hpp"
+#include "app/views/campaignmap/hintcityfarm.hpp"
 #include "app/views/campaignmap/mapscene.hpp"
 #include "app/views/campaignmap/uiline.hpp"
 #include "app/views/campaignmap/uiwarcity.hpp"
+#include "app/views/campaignmap/uiwarcitybuilding.hpp"
+#include "app/views/campaignmap/uiwarcityfarm.hpp"
 #include "app/views/campaignmap/uiwarcityopt.hpp"
+#include "app/views/campaignmap/uiwarcitypersonalbuilding.hpp"
+#include "app/views/campaignmap/uiwarcitypower.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 
 void campaignmap::registerCampaignMapViews() {
@@ -13,4 +18,9 @@ void campaignmap::registerCampaignMapViews() {
   registerMapScene();
   registerUIWarCity();
   registerUIWarCityOpt();
+  registerUIWarCityFarm();
+  registerHintCityFarm();
+  registerUIWarCityPersonalBuilding();
+  registerUIWarCityPower();
+  registerUIWarCityBuilding();
 }

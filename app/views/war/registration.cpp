@@ -10,6 +10,7 @@
 #include "app/views/war/uiwarbattleui.hpp"
 #include "app/views/war/uiwarbattlewatch.hpp"
 #include "app/views/war/uiwarcityrank.hpp"
+#include "app/views/war/uiwarothercitydetail.hpp"
 #include "app/views/war/uiwaroutwardnode.hpp"
 #include "app/views/war/uiwarresult.hpp"
 #include "app/views/war/uiwarseasonnotice.hpp"
@@ -30,4 +31,5 @@ void war::registerWarViews() {
   registerSeasonNoticeViews();
   registerUIHintCityWar();
   registerUIWarBattleWatch();
+  registerUIWarOtherCityDetail();
 }

@@ -81,8 +81,9 @@ TEST_F(CampaignMapViews, MarkersStreamNearestFirstOneStepAFrameWithTheMapScale) 
   open();
   seconds(1);
   // Centre (710, 600): 101 at 110, farm 10102 at 190, farm 10101 at 360,
-  // the castle 10000101 at 410, 102 at 490.
-  const std::vector<std::string> want{"101", "10102", "10101", "10000101", "102"};
+  // the shrine 10150 at 370, the castle 10000101 at 410, the mine 10140 at
+  // 430, 102 at 490.
+  const std::vector<std::string> want{"101", "10102", "10101", "10150", "10000101", "10140", "102"};
   EXPECT_EQ(shownOrder(), want);
   ASSERT_TRUE(marker("campaignmap.uiwarcity_101"));
   EXPECT_DOUBLE_EQ(marker("campaignmap.uiwarcity_101")->scale, 0.8);
@@ -223,21 +224,23 @@ TEST_F(CampaignMapViews, TheDebugMaskStreamsOnlyItsLayers) {
   EXPECT_TRUE(v.obsDoneMap.empty());
 }
 
-class CampaignMapWithoutFarms : public CampaignMapViews {
+class CampaignMapWithoutRaidNodes : public CampaignMapViews {
  protected:
   void SetUp() override {
-    missingKind = CampaignMap::kCityFarm;
+    missingKind = CampaignMap::kRaidNode;
     CampaignMapViews::SetUp();
   }
 };
 
-TEST_F(CampaignMapWithoutFarms, AnUnregisteredMarkerKindIsSkippedAndLoggedOnce) {
+// The own castle 10000101 has its site's data and stands in view.
+TEST_F(CampaignMapWithoutRaidNodes, AnUnregisteredMarkerKindIsSkippedAndLoggedOnce) {
   CampaignMap& v = open();
+  ASSERT_FALSE(v.m_tCityCache[CampaignMap::kRaidNode].cityData->get(Value(10000101)).isNil());
   seconds(1);
-  EXPECT_FALSE(marker("campaignmap.uiwarcityfarm_10101"));
+  EXPECT_FALSE(marker("campaignmap.uiraidnode_10000101"));
   int logged = 0;
   for (const std::string& e : testsupport::takeErrors())
-    if (e.find("no marker view campaignmap.uiwarcityfarm") != std::string::npos) ++logged;
+    if (e.find("no marker view campaignmap.uiraidnode") != std::string::npos) ++logged;
   EXPECT_EQ(logged, 1);
   EXPECT_TRUE(v.mapView);
 }

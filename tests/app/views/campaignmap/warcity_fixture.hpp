@@ -188,6 +188,17 @@ class WarCityMarkers : public campaignmaptest::CampaignMapFixture {
     return b ? b->getPercent() : -1;
   }
   engine::Node* nodeOf(engine::Node& m, const char* name) { return app::nodebits::bound(m, name); }
+  // The bound node of that name exists and is visible.
+  bool shown(engine::Node& m, const char* name) {
+    engine::Node* n = nodeOf(m, name);
+    return n && n->isVisible();
+  }
+  // The server deletes those records of the tag.
+  void erase(const std::string& tag, std::vector<double> ids) {
+    const double st = double(data().m_tDataStruct.at(tag)->structtag);
+    data().OnSyncData(*native::playerdata::encodeSyncData({}, {{tag, st, std::move(ids)}}));
+    frame();
+  }
   std::string textOf(engine::Node* n) {
     auto* t = dynamic_cast<engine::ui::Text*>(n);
     return t ? t->getString() : "";
