@@ -20,6 +20,8 @@
 #include "app/views/editor/map/mapeditview.hpp"
 #include "app/views/editor/pagetab.hpp"
 #include "app/views/editor/registration.hpp"
+#include "app/views/editor/simulator/simulatorview.hpp"
+#include "app/views/editor/worldmap/navmeshgenview.hpp"
 #include "core/error.hpp"
 #include "core/errortrace.hpp"
 #include "core/log.hpp"
@@ -90,6 +92,8 @@ void registerEditorProgram() {
   registerEditorViews();
   map::registerMapViews();
   buff::registerBuffViews();
+  registerSimulatorViews();
+  registerNavMeshGenView();
 }
 
 bool knownPage(const std::string& name) {
