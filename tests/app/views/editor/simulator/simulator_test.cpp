@@ -20,6 +20,7 @@
 #include "tests/app/models/editor/editor_fixture.hpp"
 #include "tests/app/views/editor/editor_fixture.hpp"
 #include "tests/support/battle_models.hpp"
+#include "tests/support/pictures.hpp"
 
 namespace {
 
@@ -266,6 +267,21 @@ TEST_F(SimulatorPage, AnEmptyListStartsNoSweepAndTheSweepEndsWithItsPage) {
   page_->removeFromParent();
   page_ = nullptr;
   EXPECT_FALSE(engine::Director::instance().scheduler().isScheduled(id));
+}
+
+TEST_F(SimulatorPage, APictureOfThePageWithTheCheckResult) {
+  auto screen = engine::render::testing::makePictureScreen(1136, 640);
+  if (!screen.context) GTEST_SKIP() << "no GL context: " << screen.error;
+  editor::SimulatorView& page = open();
+  page.addStatus("check res find error!!!\nfile not found: combat/map/background/9.jpg", false);
+  const engine::render::Image shot = testsupport::shootPicture(screen, "editor_simulator.png");
+  for (const char* title : {"CombatAutoTest", "start", "test", "CheckCombatRes"}) {
+    engine::ui::Button* b = button(page, title);
+    ASSERT_NE(b, nullptr) << title;
+    EXPECT_TRUE(testsupport::drawnOver(shot, *b)) << title;
+  }
+  EXPECT_TRUE(testsupport::drawnOver(shot, page.status->getCascadeBoundingBox(), 0.01));
+  EXPECT_TRUE(testsupport::drawnOver(shot, panel().m_tProps.at("map")->getCascadeBoundingBox(), 0.02));
 }
 
 }  // namespace
