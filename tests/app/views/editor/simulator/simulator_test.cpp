@@ -20,6 +20,7 @@
 #include "tests/app/models/editor/editor_fixture.hpp"
 #include "tests/app/views/editor/editor_fixture.hpp"
 #include "tests/support/battle_models.hpp"
+#include "engine/assets/placeholder.hpp"
 #include "tests/support/pictures.hpp"
 
 namespace {
@@ -282,6 +283,74 @@ TEST_F(SimulatorPage, APictureOfThePageWithTheCheckResult) {
   }
   EXPECT_TRUE(testsupport::drawnOver(shot, page.status->getCascadeBoundingBox(), 0.01));
   EXPECT_TRUE(testsupport::drawnOver(shot, panel().m_tProps.at("map")->getCascadeBoundingBox(), 0.02));
+}
+
+// A work folder whose records name only pictures that exist: the game's
+// own and a few written into the folder.
+class CheckRes : public SimulatorPage {
+ protected:
+  void SetUp() override {
+    SimulatorPage::SetUp();
+    record("buff/effects/9301", "{tmplid = 9301, type = 0, params = {triganima = 100}}");
+    record("buff/effects/readme", "not a record");
+    record("soldiers/9101", "{tmplid = 9101, resid = 1, name = \"s\", skills = {[-1] = {skId = 23010}}}");
+    record("skills/991001", "{id = 991001, type = 1, icon = 5, quality = 1}");
+    record("heros/9201", "{tmplid = 9201, icon = 101, quality = 1}");
+    record("combatmap/9001", "return {id = 9001, rows = 5, cols = 9, hexsize = {x = 55, y = 41}, centeroffset = {x = 0, y = 0}, maporig = {x = 0, y = 0}, bgimage = 1001, obstacles = {}}");
+    writePng("work/res/icon/head/1.png");
+    writePng("work/res/icon/skill/5.png");
+  }
+  void record(const std::string& name, const std::string& text) {
+    editortest::writeFile(work + "res/config/" + name, text);
+  }
+  void writePng(const std::string& name) {
+    const std::string path = work.substr(0, work.size() - 5) + name;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    ASSERT_EQ(engine::render::savePng(path, engine::render::Image::filled(4, 4, {200, 40, 40, 255})), "");
+  }
+};
+
+TEST_F(CheckRes, EveryNamedPictureLoads) {
+  editor::SimulatorView& page = open();
+  page.onCheckRes();
+  EXPECT_EQ(page.status->getString(), "check res succ!!!");
+  EXPECT_TRUE(testsupport::loggedInfo("load  effect tmplId 9301"));
+}
+
+TEST_F(CheckRes, AMissingBackgroundIsListedAlsoWithPlaceholderArt) {
+  record("combatmap/9002", "return {id = 9002, rows = 5, cols = 9, hexsize = {x = 55, y = 41}, centeroffset = {x = 0, y = 0}, maporig = {x = 0, y = 0}, bgimage = 9, obstacles = {}}");
+  engine::assets::setPlaceholderArt(true);
+  editor::SimulatorView& page = open();
+  page.onCheckRes();
+  EXPECT_EQ(page.status->getString(), "check res find error!!!\nfile not found: combat/map/background/9.jpg");
+  const std::vector<std::string> lines = testsupport::infoLines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string(40, '-')), 2);
+  testsupport::takeErrors();
+}
+
+TEST_F(CheckRes, AnUnreadableRecordEndsTheCheck) {
+  struct Case {
+    const char* file;
+    const char* text;
+    const char* error;
+  } cases[] = {{"heros/9202", "{tmplid = 9202, icon = 101, quality = 1, talent = {{skillGrp = 77}}}",
+                "hero 9202 talent grp 77 not exist"},
+               {"soldiers/x1", "{}", "x1 is not named by a number"}};
+  for (const Case& c : cases) {
+    record(c.file, c.text);
+    editor::SimulatorView& page = open();
+    try {
+      page.onCheckRes();
+      ADD_FAILURE() << c.file;
+    } catch (const core::ScriptError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(page.status->getString(), "start check res ......");
+    std::filesystem::remove(work + "res/config/" + c.file);
+    page_->removeFromParent();
+    testsupport::takeErrors();
+  }
+  page_ = nullptr;
 }
 
 }  // namespace
