@@ -25,6 +25,8 @@
 #include "core/error.hpp"
 #include "core/errortrace.hpp"
 #include "core/log.hpp"
+#include "editor/testcase/hexlibtest.hpp"
+#include "editor/testcase/shapelibtest.hpp"
 #include "engine/director.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -102,8 +104,53 @@ bool knownPage(const std::string& name) {
   return false;
 }
 
-int run(client::RunOptions options, const std::string& page) {
+namespace {
+
+struct Check {
+  const char* name;
+  void (*run)();
+};
+constexpr Check kChecks[] = {{"hexlib", &testcase::HexLibTest::test_all},
+                             {"shapelib", &testcase::ShapeLibTest::test_all}};
+
+}  // namespace
+
+bool knownCheck(const std::string& name) {
+  for (const Check& c : kChecks)
+    if (name == c.name) return true;
+  return false;
+}
+
+bool runCheck(const std::string& name) {
+  for (const Check& c : kChecks)
+    if (name == c.name) {
+      try {
+        c.run();
+      } catch (const core::ScriptError&) {
+        return false;
+      }
+      core::printInfo("check %s passed", c.name);
+      return true;
+    }
+  return false;
+}
+
+int run(client::RunOptions options, const std::string& page, const std::string& check) {
   MainScene::startPage = page;
+  bool checkFailed = false;
+  if (!check.empty())
+    options.beforeGame = [check, &checkFailed](std::function<void()> startGame) {
+      startGame();
+      engine::Scheduler& scheduler = engine::Director::instance().scheduler();
+      auto id = std::make_shared<engine::Scheduler::Id>();
+      *id = scheduler.schedule(
+          [check, &checkFailed, id](float) {
+            engine::Director::instance().scheduler().unschedule(*id);
+            checkFailed = !runCheck(check);
+            engine::Director::instance().end();
+          },
+          0);
+    };
   options.program = "editor";
   options.settingsFile = kSettingsFile;
   options.screenWidth = kScreenWidth;
@@ -120,7 +167,7 @@ int run(client::RunOptions options, const std::string& page) {
   installErrorHandling();
   const int status = client::run(options);
   uninstallErrorHandling();
-  return status;
+  return status != 0 ? status : checkFailed ? 1 : 0;
 }
 
 }  // namespace editor
