@@ -153,7 +153,9 @@ void SimulatorView::onCheckRes() {
     core::printInfo("%s", rule.c_str());
     errors += (errors.empty() ? "" : "\n") + message;
   }
-  text->setString(errors.empty() ? "check res succ!!!" : "check res find error!!!\n" + errors);
+  const std::string end = errors.empty() ? "check res succ!!!" : "check res find error!!!\n" + errors;
+  core::printInfo("%s", end.c_str());
+  text->setString(end);
 }
 
 }  // namespace editor
