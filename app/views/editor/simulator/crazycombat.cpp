@@ -17,6 +17,7 @@
 #include "core/error.hpp"
 #include "core/errortrace.hpp"
 #include "core/format.hpp"
+#include "core/host.hpp"
 #include "core/log.hpp"
 #include "core/random.hpp"
 #include "core/table.hpp"
@@ -230,7 +231,9 @@ struct Sweep {
     const double lvIdx = t.skillLvIdx.value_or(1);
     for (std::size_t k = 0; k < t.skillAry.size(); ++k) {
       const Value& s = t.skillAry[k];
-      const double sq = num(s, "quality"), sid = num(s, "id");
+      const auto* fields = s.isHost() ? dynamic_cast<const skill::SkillTmpl*>(&s.asHost()) : nullptr;
+      if (!fields) core::raise("a hero skill of the sweep has no template");
+      const double sq = fields->quality, sid = fields->id;
       const int L = 1 + runLength([&](int lv) { return !hm.growth.GetSkillUpgradeTmpl(sq, lv).isNil(); });
       const double lv = std::floor(L * lvIdx / 3) + hm.GetHeroSkillExLevel(sid, tmplid, star);
       const double pos = static_cast<double>(k + 1);
@@ -286,6 +289,15 @@ struct Sweep {
     return record;
   }
 };
+
+}  // namespace
+
+core::Value buildCombatTeam(app::MyApp& app, const TeamObj& t) {
+  CrazyCombat none;
+  return Sweep{app, none}.buildCombatTeam(t);
+}
+
+namespace {
 
 void logStacks(const char* side, combat::CombatTeam* team) {
   if (!team) return;

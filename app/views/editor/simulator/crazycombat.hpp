@@ -14,6 +14,10 @@
 
 #include "core/value.hpp"
 
+namespace app {
+class MyApp;
+}
+
 namespace editor {
 
 class CombatSimulator;
@@ -60,6 +64,9 @@ struct CrazyCombat {
   int completeCount = 0, allCount = 0;
   double startTime = 0, lastShow = 0;
 };
+
+// The battle team record of a team object, or nothing without a stack.
+core::Value buildCombatTeam(app::MyApp& app, const TeamObj& t);
 
 // The k-th pick of a list of n for index i: the indexes (1-based) of up to
 // limit picks, the first always i (the pick rule of skills and soldiers).

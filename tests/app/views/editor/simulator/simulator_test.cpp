@@ -11,6 +11,9 @@
 #include "app/models/combat/control/registration.hpp"
 #include "app/models/combat/field/combatteam.hpp"
 #include "app/models/editor/combatsimulator.hpp"
+#include "app/models/hero/heromanager.hpp"
+#include "app/models/skill/skillmanager.hpp"
+#include "app/models/soldier/soldiermanager.hpp"
 #include "app/models/editor/map/registration.hpp"
 #include "app/models/editor/registration.hpp"
 #include "app/views/editor/simulator/crazycombat.hpp"
@@ -283,6 +286,45 @@ TEST_F(SimulatorPage, APictureOfThePageWithTheCheckResult) {
   }
   EXPECT_TRUE(testsupport::drawnOver(shot, page.status->getCascadeBoundingBox(), 0.01));
   EXPECT_TRUE(testsupport::drawnOver(shot, panel().m_tProps.at("map")->getCascadeBoundingBox(), 0.02));
+}
+
+TEST_F(SimulatorPage, ABuiltTeamCarriesTheHeroSkillsTalentsAndStacks) {
+  sampleFolder(1, 2, 2);
+  open();
+  auto& skills = *app::AppStatic->manager<skill::SkillManager>();
+  editor::TeamObj t;
+  t.heroLv = 21;
+  t.heroStarIdx = 3;
+  t.heroTmpl = app::AppStatic->manager<hero::HeroManager>()->GetHeroTemplate(101);
+  t.skillLvIdx = 3;
+  for (int id : {991002, 991001}) t.skillAry.push_back(skill::templateValue(skills.skillTmplOf(id)));
+  t.soldierLvIdx = 1;
+  t.soldierStar = 2;
+  for (double id : {1101, 1003}) t.soldierAry.push_back(app::AppStatic->manager<soldier::SoldierManager>()->GetSoldierTemplate(id));
+  const Value team = editor::buildCombatTeam(*app::AppStatic, t);
+  ASSERT_TRUE(team.isTable());
+  const Value hero = team.asTable().get("heroInfo");
+  EXPECT_EQ(hero.asTable().get("level").numberOr(0), 21);
+  const Value list = hero.asTable().get("skills");
+  std::vector<double> positions;
+  for (double i = 1; list.asTable().get(i).isTable(); ++i)
+    positions.push_back(list.asTable().get(i).asTable().get("pos").numberOr(-1));
+  EXPECT_EQ(positions, (std::vector<double>{1, 2, 257})) << "the one talent skill at 256 + its index, by pos";
+  EXPECT_GT(list.asTable().get(1.0).asTable().get("level").numberOr(0), 0);
+  const Value stacks = team.asTable().get("soldiers");
+  const double soldiers = hero.asTable().get("attributes").asTable().get("soldiers").numberOr(-1);
+  for (double i = 1; i <= 2; ++i) {
+    const Value st = stacks.asTable().get(i);
+    ASSERT_TRUE(st.isTable()) << i;
+    EXPECT_EQ(st.asTable().get("sort").numberOr(0), i);
+    EXPECT_EQ(st.asTable().get("count").numberOr(-2), soldiers) << "the hero's soldiers";
+    EXPECT_EQ(st.asTable().get("info").asTable().get("star").numberOr(0), 2);
+  }
+  EXPECT_TRUE(stacks.asTable().get(3.0).isNil());
+  EXPECT_GT(team.asTable().get("fightPower").numberOr(0), 0);
+
+  t.soldierAry.clear();
+  EXPECT_TRUE(editor::buildCombatTeam(*app::AppStatic, t).isNil()) << "no stack, no team";
 }
 
 // A work folder whose records name only pictures that exist: the game's
