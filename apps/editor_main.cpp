@@ -23,7 +23,7 @@ const char kUsage[] =
     "  --press NAME[:N]   tap the button of that name (with :N the Nth so named) once\n"
     "                     it shows; repeatable: the buttons are tapped in the order given\n"
     "  --page NAME        show that page in place of the page bar (\"buff edit\", ...)\n"
-    "  --check NAME       run a self-check (hexlib, shapelib) after the first scene,\n"
+    "  --check NAME       run a self-check (hexlib, shapelib, res) after the first scene,\n"
     "                     then stop; exit code 1 after a FAIL\n"
     "  --help             show this text\n";
 
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) {
     if (i > 0 && std::strcmp(argv[i], "--check") == 0) {
       if (i + 1 >= argc || !editor::knownCheck(argv[i + 1])) {
-        std::fprintf(stderr, "editor: --check needs hexlib or shapelib\n%s", kUsage);
+        std::fprintf(stderr, "editor: --check needs hexlib, shapelib or res\n%s", kUsage);
         return 2;
       }
       check = argv[++i];

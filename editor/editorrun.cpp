@@ -26,6 +26,7 @@
 #include "core/errortrace.hpp"
 #include "core/log.hpp"
 #include "editor/testcase/hexlibtest.hpp"
+#include "editor/testcase/restest.hpp"
 #include "editor/testcase/shapelibtest.hpp"
 #include "engine/director.hpp"
 #include "packages/mvc/modulecatalog.hpp"
@@ -106,12 +107,24 @@ bool knownPage(const std::string& name) {
 
 namespace {
 
+void resCheck() { testcase::ResTest::TestAll(engine::Director::instance().getRunningScene()); }
+
+// settle: frames the program runs on after the check, for the loads the
+// check leaves running (their callbacks report).
 struct Check {
   const char* name;
   void (*run)();
+  int settle;
 };
-constexpr Check kChecks[] = {{"hexlib", &testcase::HexLibTest::test_all},
-                             {"shapelib", &testcase::ShapeLibTest::test_all}};
+constexpr Check kChecks[] = {{"hexlib", &testcase::HexLibTest::test_all, 0},
+                             {"shapelib", &testcase::ShapeLibTest::test_all, 0},
+                             {"res", &resCheck, 120}};
+
+int settleFrames(const std::string& name) {
+  for (const Check& c : kChecks)
+    if (name == c.name) return c.settle;
+  return 0;
+}
 
 }  // namespace
 
@@ -144,9 +157,13 @@ int run(client::RunOptions options, const std::string& page, const std::string& 
       engine::Scheduler& scheduler = engine::Director::instance().scheduler();
       auto id = std::make_shared<engine::Scheduler::Id>();
       *id = scheduler.schedule(
-          [check, &checkFailed, id](float) {
+          [check, &checkFailed, id, settle = settleFrames(check), ran = false](float) mutable {
+            if (!ran) {
+              ran = true;
+              checkFailed = !runCheck(check);
+            }
+            if (settle-- > 0 && !checkFailed) return;
             engine::Director::instance().scheduler().unschedule(*id);
-            checkFailed = !runCheck(check);
             engine::Director::instance().end();
           },
           0);

@@ -7,7 +7,9 @@
 #include "core/error.hpp"
 #include "core/errortrace.hpp"
 #include "editor/testcase/hexlibtest.hpp"
+#include "editor/testcase/restest.hpp"
 #include "editor/testcase/shapelibtest.hpp"
+#include "packages/resource/res.hpp"
 #include "tests/support/log_capture.hpp"
 
 namespace {
@@ -68,6 +70,27 @@ TEST(SelfChecks, InTheEditorBuildTheFirstFailureStopsTheRun) {
   }
   core::setPrintErrorRaises(false);
   EXPECT_EQ(reached, 0);
+  testsupport::takeErrors();
+}
+
+TEST(SelfChecks, TheResourceCheckReplacesPreloadOnlyWithOverride) {
+  testcase::ResTest::TestParseConfig();
+  app::Res& res = app::RES();
+  auto members = [&](const char* group) {
+    std::vector<std::string> names;
+    if (const app::ResGroup* g = res.getGroupByName(group))
+      for (const auto& [name, item] : *g) names.push_back(name);
+    return names;
+  };
+  EXPECT_EQ(members("preload"), (std::vector<std::string>{"head_101", "head_102"}));
+  res.createGroup("preload", {"bg_1001"}, false);
+  EXPECT_EQ(members("preload"), (std::vector<std::string>{"head_101", "head_102"})) << "refused: the group exists";
+  testcase::ResTest::TestGroupCreate();
+  EXPECT_EQ(members("preload"), (std::vector<std::string>{"bg_1001", "head_101", "head_102"}));
+  EXPECT_EQ(members("newgroup2"), (std::vector<std::string>{"bg_1001", "head_101", "head_102"}))
+      << "the preload group's members, each taken once";
+  EXPECT_EQ(members("newgroup"), (std::vector<std::string>{"bg_1001", "bg_1002"}));
+  for (const char* g : {"preload", "newgroup", "newgroup2"}) res.removeGroup(g);
   testsupport::takeErrors();
 }
 
