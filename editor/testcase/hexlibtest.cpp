@@ -56,9 +56,7 @@ void test_hex_direction() { equal_hex("hex_direction", Hex(0, -1, 1), H::hex_dir
 
 void test_hex_neighbor() { equal_hex("hex_neighbor", Hex(1, -3, 2), H::hex_neighbor(Hex(1, -2, 1), 3)); }
 
-void test_hex_diagonal() {
-  equal_hex("hex_diagonal", Hex(-1, -1, 2), H::hex_diagonal_neighbor(Hex(1, -2, 1), 4));
-}
+void test_hex_diagonal() { equal_hex("hex_diagonal", Hex(-1, -1, 2), H::hex_diagonal_neighbor(Hex(1, -2, 1), 4)); }
 
 void test_hex_distance() { equal_int("hex_distance", 7, H::hex_distance(Hex(3, -7, 4), Hex(0, 0, 0))); }
 

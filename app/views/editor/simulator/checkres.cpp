@@ -82,7 +82,8 @@ void SimulatorView::onCheckRes() {
   }
   auto skillOf = [&](double id) {
     const std::optional<int> whole = core::wholeIn<int>(id, {0, 2147483647});
-    core::Ref<const skill::SkillTmpl> s = whole ? getApp().manager<skill::SkillManager>()->GetSkillTmpl(*whole) : nullptr;
+    core::Ref<const skill::SkillTmpl> s =
+        whole ? getApp().manager<skill::SkillManager>()->GetSkillTmpl(*whole) : nullptr;
     if (!s) core::raise("can't find skill template id:" + num(id));
     return s;
   };
@@ -107,9 +108,8 @@ void SimulatorView::onCheckRes() {
           core::printError("hero %s talent grp %s not exist", num(id).c_str(), num(grp).c_str());
           core::raise(core::strprintf("hero %s talent grp %s not exist", num(id).c_str(), num(grp).c_str()));
         }
-        hero::forEachRow(list, [&](const Value& r) {
-          res.image("icon/skill/" + num(skillOf(field(r, "skillId"))->icon) + "b");
-        });
+        hero::forEachRow(
+            list, [&](const Value& r) { res.image("icon/skill/" + num(skillOf(field(r, "skillId"))->icon) + "b"); });
       }
     });
   }

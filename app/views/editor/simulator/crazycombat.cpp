@@ -52,7 +52,7 @@ int runLength(F&& exists) {
 }
 
 // A step over fixed values of one field.
-CrazyStep valueStep(std::string name, std::optional<double> TeamObj::* field, std::vector<double> values,
+CrazyStep valueStep(std::string name, std::optional<double> TeamObj::*field, std::vector<double> values,
                     std::function<void(TeamObj&)> onSet = {}) {
   CrazyStep s;
   s.name = std::move(name);
@@ -338,8 +338,8 @@ void SimulatorView::onAutoTest() {
   auto sweep = std::make_unique<CrazyCombat>();
   Sweep s{getApp(), *sweep};
   s.init();
-  const char* empty = sweep->lists.heroes.empty()   ? "hero"
-                      : sweep->lists.skills.empty() ? "skill (with a book)"
+  const char* empty = sweep->lists.heroes.empty()     ? "hero"
+                      : sweep->lists.skills.empty()   ? "skill (with a book)"
                       : sweep->lists.soldiers.empty() ? "soldier"
                                                       : nullptr;
   if (empty) {

@@ -7,8 +7,8 @@
 // with the full log and ends the sweep with its index and seed.
 
 #include <functional>
-#include <optional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 

@@ -39,10 +39,14 @@ void SimulatorView::onCreate(core::Args) {
     auto b = textButton(
         text,
         [this, name] {
-          if (name == "CombatAutoTest") onAutoTest();
-          else if (name == "start") onStart();
-          else if (name == "test") onTest();
-          else onCheckRes();
+          if (name == "CombatAutoTest")
+            onAutoTest();
+          else if (name == "start")
+            onStart();
+          else if (name == "test")
+            onTest();
+          else
+            onCheckRes();
         },
         ViewConfig::ButtonFontSize);
     b->setAnchorPoint({0.5f, 0.5f});

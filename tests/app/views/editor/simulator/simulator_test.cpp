@@ -11,19 +11,19 @@
 #include "app/models/combat/control/registration.hpp"
 #include "app/models/combat/field/combatteam.hpp"
 #include "app/models/editor/combatsimulator.hpp"
+#include "app/models/editor/map/registration.hpp"
+#include "app/models/editor/registration.hpp"
 #include "app/models/hero/heromanager.hpp"
 #include "app/models/skill/skillmanager.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
-#include "app/models/editor/map/registration.hpp"
-#include "app/models/editor/registration.hpp"
 #include "app/views/editor/simulator/crazycombat.hpp"
 #include "app/views/editor/simulator/listing.hpp"
 #include "app/views/editor/simulator/simulatorview.hpp"
 #include "core/table.hpp"
+#include "engine/assets/placeholder.hpp"
 #include "tests/app/models/editor/editor_fixture.hpp"
 #include "tests/app/views/editor/editor_fixture.hpp"
 #include "tests/support/battle_models.hpp"
-#include "engine/assets/placeholder.hpp"
 #include "tests/support/pictures.hpp"
 
 namespace {
@@ -79,7 +79,8 @@ class SimulatorPage : public editortest::EditorViews {
     const char* skillIds[] = {"1001", "1002", "1003", "1011", "1012"};
     const char* soldierIds[] = {"1003", "1101", "1102", "1103", "1201", "1202", "1203"};
     auto copy = [&](const std::string& from, const std::string& to) {
-      editortest::writeFile(work + "res/config/" + to, editortest::readAll(std::string(GAME_SOURCE_DIR) + "/config/" + from));
+      editortest::writeFile(work + "res/config/" + to,
+                            editortest::readAll(std::string(GAME_SOURCE_DIR) + "/config/" + from));
     };
     for (int i = 0; i < heroes; ++i) copy(std::string("heros/") + heroIds[i], std::string("heros/") + heroIds[i]);
     for (int i = 0; i < soldiers; ++i)
@@ -300,7 +301,8 @@ TEST_F(SimulatorPage, ABuiltTeamCarriesTheHeroSkillsTalentsAndStacks) {
   for (int id : {991002, 991001}) t.skillAry.push_back(skill::templateValue(skills.skillTmplOf(id)));
   t.soldierLvIdx = 1;
   t.soldierStar = 2;
-  for (double id : {1101, 1003}) t.soldierAry.push_back(app::AppStatic->manager<soldier::SoldierManager>()->GetSoldierTemplate(id));
+  for (double id : {1101, 1003})
+    t.soldierAry.push_back(app::AppStatic->manager<soldier::SoldierManager>()->GetSoldierTemplate(id));
   const Value team = editor::buildCombatTeam(*app::AppStatic, t);
   ASSERT_TRUE(team.isTable());
   const Value hero = team.asTable().get("heroInfo");
@@ -338,7 +340,9 @@ class CheckRes : public SimulatorPage {
     record("soldiers/9101", "{tmplid = 9101, resid = 1, name = \"s\", skills = {[-1] = {skId = 23010}}}");
     record("skills/991001", "{id = 991001, type = 1, icon = 5, quality = 1}");
     record("heros/9201", "{tmplid = 9201, icon = 101, quality = 1}");
-    record("combatmap/9001", "return {id = 9001, rows = 5, cols = 9, hexsize = {x = 55, y = 41}, centeroffset = {x = 0, y = 0}, maporig = {x = 0, y = 0}, bgimage = 1001, obstacles = {}}");
+    record("combatmap/9001",
+           "return {id = 9001, rows = 5, cols = 9, hexsize = {x = 55, y = 41}, centeroffset = {x = 0, y = 0}, maporig "
+           "= {x = 0, y = 0}, bgimage = 1001, obstacles = {}}");
     writePng("work/res/icon/head/1.png");
     writePng("work/res/icon/skill/5.png");
   }
@@ -360,7 +364,9 @@ TEST_F(CheckRes, EveryNamedPictureLoads) {
 }
 
 TEST_F(CheckRes, AMissingBackgroundIsListedAlsoWithPlaceholderArt) {
-  record("combatmap/9002", "return {id = 9002, rows = 5, cols = 9, hexsize = {x = 55, y = 41}, centeroffset = {x = 0, y = 0}, maporig = {x = 0, y = 0}, bgimage = 9, obstacles = {}}");
+  record("combatmap/9002",
+         "return {id = 9002, rows = 5, cols = 9, hexsize = {x = 55, y = 41}, centeroffset = {x = 0, y = 0}, maporig = "
+         "{x = 0, y = 0}, bgimage = 9, obstacles = {}}");
   engine::assets::setPlaceholderArt(true);
   editor::SimulatorView& page = open();
   page.onCheckRes();
