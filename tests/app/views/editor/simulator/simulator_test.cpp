@@ -256,6 +256,26 @@ TEST_F(SimulatorPage, TheSweepCountsItsFamilyAndStopsAtATimeOut) {
   testsupport::takeErrors();
 }
 
+TEST_F(SimulatorPage, ASkillWithoutUsageIsFoughtWithoutACrash) {
+  sampleFolder(1, 1, 1);
+  const std::string file = work + "res/config/skills/991001";
+  std::string text = editortest::readAll(file);
+  text = std::regex_replace(text, std::regex("  usage = [^\n]*\n"), "");
+  ASSERT_EQ(text.find("usage"), std::string::npos);
+  editortest::writeFile(file, text);
+  editor::SimulatorView& page = open();
+  stepClocks();
+  model().m_sAutoTestSeed = Value("77");
+  model().m_tField->m_fMaxTime = 20;
+  page.onAutoTest();
+  for (int i = 0; i < 5 && page.scheduleId; ++i) frames(1);
+  EXPECT_FALSE(page.scheduleId.has_value());
+  EXPECT_TRUE(page.status->getString().starts_with("all combat 105 complete") ||
+              page.status->getString().starts_with("combat index "))
+      << page.status->getString();
+  testsupport::takeErrors();
+}
+
 TEST_F(SimulatorPage, AnEmptyListStartsNoSweepAndTheSweepEndsWithItsPage) {
   sampleFolder(1, 0, 1);
   editor::SimulatorView& page = open();
