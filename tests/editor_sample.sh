@@ -12,8 +12,10 @@ run() {  # name frames press [extra settings...]
   shift 3
   rm -rf "$work/$name" && cp -r "$src/tools/editor/sample" "$work/$name" || exit 2
   [ "$name" = missing ] && printf 'return {id = 9009, rows = 5, cols = 9, hexsize = {x = 55, y = 41}, centeroffset = {x = 0, y = 0}, maporig = {x = 0, y = 0}, bgimage = 9, obstacles = {}}\n' > "$work/$name/res/config/combatmap/9009"
+  # Only the tool's own lines are kept: a sweep logs every battle.
   GAME_WRITABLE_PATH="$work/userdata" "$editor" --root "$src" --headless --frames "$frames" \
-    --set WORKING_PATH="$work/$name/" --press "$press" "$@" > "$work/$name.log" 2>&1 || { echo "$name: exit code $?"; exit 1; }
+    --set WORKING_PATH="$work/$name/" --press "$press" "$@" 2>&1 | grep "^all combat\|^combat index\|^combat init\|^check res\|^file not found\|ERROR" > "$work/$name.log"
+  [ "${PIPESTATUS[0]}" = 0 ] || { echo "$name: exit code ${PIPESTATUS[0]}"; exit 1; }
 }
 run succ 20 CheckCombatRes
 grep -q "^check res succ!!!$" "$work/succ.log" || { echo "the sample's check failed"; exit 1; }
