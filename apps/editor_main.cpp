@@ -23,15 +23,25 @@ const char kUsage[] =
     "  --press NAME[:N]   tap the button of that name (with :N the Nth so named) once\n"
     "                     it shows; repeatable: the buttons are tapped in the order given\n"
     "  --page NAME        show that page in place of the page bar (\"buff edit\", ...)\n"
+    "  --check NAME       run a self-check (hexlib, shapelib, res) after the first scene,\n"
+    "                     then stop; exit code 1 after a FAIL\n"
     "  --help             show this text\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // --page is the editor's own; the rest are the client's.
-  std::string page;
+  // --page and --check are the editor's own; the rest are the client's.
+  std::string page, check;
   std::vector<char*> args;
   for (int i = 0; i < argc; ++i) {
+    if (i > 0 && std::strcmp(argv[i], "--check") == 0) {
+      if (i + 1 >= argc || !editor::knownCheck(argv[i + 1])) {
+        std::fprintf(stderr, "editor: --check needs hexlib, shapelib or res\n%s", kUsage);
+        return 2;
+      }
+      check = argv[++i];
+      continue;
+    }
     if (i > 0 && std::strcmp(argv[i], "--page") == 0) {
       if (i + 1 >= argc || !editor::knownPage(argv[i + 1])) {
         std::fprintf(stderr, "editor: --page needs the name of a page of the page table\n%s", kUsage);
@@ -48,5 +58,5 @@ int main(int argc, char** argv) {
     case client::Parsed::Bad: return 2;
     case client::Parsed::Run: break;
   }
-  return editor::run(std::move(options), page);
+  return editor::run(std::move(options), page, check);
 }

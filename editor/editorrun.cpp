@@ -26,9 +26,14 @@
 #include "app/views/editor/registration.hpp"
 #include "app/views/editor/skill/skilleditview.hpp"
 #include "app/views/editor/spell/spelleditview.hpp"
+#include "app/views/editor/simulator/simulatorview.hpp"
+#include "app/views/editor/worldmap/navmeshgenview.hpp"
 #include "core/error.hpp"
 #include "core/errortrace.hpp"
 #include "core/log.hpp"
+#include "editor/testcase/hexlibtest.hpp"
+#include "editor/testcase/restest.hpp"
+#include "editor/testcase/shapelibtest.hpp"
 #include "engine/director.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -105,6 +110,8 @@ void registerEditorProgram() {
   projectile::registerProjectileViews();
   skill::registerSkillViews();
   spell::registerSpellViews();
+  registerSimulatorViews();
+  registerNavMeshGenView();
 }
 
 bool knownPage(const std::string& name) {
@@ -113,8 +120,69 @@ bool knownPage(const std::string& name) {
   return false;
 }
 
-int run(client::RunOptions options, const std::string& page) {
+namespace {
+
+void resCheck() { testcase::ResTest::TestAll(engine::Director::instance().getRunningScene()); }
+
+// settle: frames the program runs on after the check, for the loads the
+// check leaves running (their callbacks report).
+struct Check {
+  const char* name;
+  void (*run)();
+  int settle;
+};
+constexpr Check kChecks[] = {{"hexlib", &testcase::HexLibTest::test_all, 0},
+                             {"shapelib", &testcase::ShapeLibTest::test_all, 0},
+                             {"res", &resCheck, 120}};
+
+int settleFrames(const std::string& name) {
+  for (const Check& c : kChecks)
+    if (name == c.name) return c.settle;
+  return 0;
+}
+
+}  // namespace
+
+bool knownCheck(const std::string& name) {
+  for (const Check& c : kChecks)
+    if (name == c.name) return true;
+  return false;
+}
+
+bool runCheck(const std::string& name) {
+  for (const Check& c : kChecks)
+    if (name == c.name) {
+      try {
+        c.run();
+      } catch (const core::ScriptError&) {
+        return false;
+      }
+      core::printInfo("check %s passed", c.name);
+      return true;
+    }
+  return false;
+}
+
+int run(client::RunOptions options, const std::string& page, const std::string& check) {
   MainScene::startPage = page;
+  bool checkFailed = false;
+  if (!check.empty())
+    options.beforeGame = [check, &checkFailed](std::function<void()> startGame) {
+      startGame();
+      engine::Scheduler& scheduler = engine::Director::instance().scheduler();
+      auto id = std::make_shared<engine::Scheduler::Id>();
+      *id = scheduler.schedule(
+          [check, &checkFailed, id, settle = settleFrames(check), ran = false](float) mutable {
+            if (!ran) {
+              ran = true;
+              checkFailed = !runCheck(check);
+            }
+            if (settle-- > 0 && !checkFailed) return;
+            engine::Director::instance().scheduler().unschedule(*id);
+            engine::Director::instance().end();
+          },
+          0);
+    };
   options.program = "editor";
   options.settingsFile = kSettingsFile;
   options.screenWidth = kScreenWidth;
@@ -131,7 +199,7 @@ int run(client::RunOptions options, const std::string& page) {
   installErrorHandling();
   const int status = client::run(options);
   uninstallErrorHandling();
-  return status;
+  return status != 0 ? status : checkFailed ? 1 : 0;
 }
 
 }  // namespace editor

@@ -37,8 +37,16 @@ void registerEditorProgram();
 // Whether a page of the page table has that name.
 bool knownPage(const std::string& name);
 
+// The self-checks "--check" runs by name.
+bool knownCheck(const std::string& name);
+// Runs one self-check; false when it reported a failure (a FAIL raises in
+// the editor build).
+bool runCheck(const std::string& name);
+
 // The process's exit code: 0, or 1 after a reported failure. With a page
-// name, that page is shown in place of the page bar.
-int run(client::RunOptions options, const std::string& page = "");
+// name, that page is shown in place of the page bar; with a check name,
+// that self-check runs on the first frame after the first scene and the
+// program ends (1 after a FAIL).
+int run(client::RunOptions options, const std::string& page = "", const std::string& check = "");
 
 }  // namespace editor

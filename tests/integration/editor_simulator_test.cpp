@@ -70,7 +70,7 @@ TEST_F(Simulator, TheDefaultsMakeAValidFieldAndEveryChangeNotifies) {
   EXPECT_FALSE(s.IsFieldValid());
   EXPECT_EQ(s.m_tField->m_fMaxTime, 300);
   EXPECT_EQ(s.m_tField->m_protect, 0);
-  EXPECT_EQ(s.m_nMapID, 1001);
+  EXPECT_EQ(s.m_nMapID.numberOr(0), 1001);
   EXPECT_EQ(s.m_sAtkArmy, "300001");
   s.SetMap();
   s.SetArmy();

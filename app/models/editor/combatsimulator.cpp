@@ -3,6 +3,9 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <ctime>
+
+#include <malloc.h>
 
 #include "app/controls/common/notifydefine.hpp"
 #include "app/controls/common/notifydispatch.hpp"
@@ -38,13 +41,17 @@ void CombatSimulator::init() {
   m_tField->m_fMaxTime = 300;
   m_tField->m_protect = 0;
   m_tField->SetTemplates(combat::gameTemplates(getApp()));
+  cpuClock = [] { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; };
+  memoryInUse = [] { return static_cast<double>(mallinfo2().uordblks) / 1024.0; };
+  nowSeconds = [] { return static_cast<double>(std::time(nullptr)); };
 }
 
 void CombatSimulator::SetMap() {
-  const core::Value record = getApp().manager<combat::CombatMapManager>()->GetMapTemplate(m_nMapID);
+  const double mapId = m_nMapID.isNumber() ? m_nMapID.asNumber() : 0;
+  const core::Value record = getApp().manager<combat::CombatMapManager>()->GetMapTemplate(mapId);
   if (record.isTable()) {
-    const std::optional<int> id = core::wholeIn<int>(m_nMapID, {0, 2147483647});
-    if (!id) core::raise("battle map id " + core::toDisplayText(core::Value(m_nMapID)) + " is not a whole number");
+    const std::optional<int> id = core::wholeIn<int>(mapId, {0, 2147483647});
+    if (!id) core::raise("battle map id " + core::toDisplayText(m_nMapID) + " is not a whole number");
     m_tField->SetMap(std::make_shared<combat::CombatMap>(*id, record));
   }
   notifyChange();

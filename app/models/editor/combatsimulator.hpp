@@ -5,6 +5,7 @@
 // through the battle subsystem's builders. The page seeds, prepares and
 // starts the field itself.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,7 +38,11 @@ class CombatSimulator final : public app::ManagerBase {
   bool IsFieldValid() const;
 
   std::unique_ptr<combat::CombatField> m_tField;
-  double m_nMapID = 1001;
+  // What the page's measurements read (tests step them): processor seconds,
+  // the allocator's kilobytes in use and the clock's whole seconds.
+  std::function<double()> cpuClock, memoryInUse, nowSeconds;
+  // No value (an emptied row) reads as map 0.
+  core::Value m_nMapID = 1001;
   std::string m_sAtkArmy = "300001", m_sDefArmy = "300001";
   core::Value m_sAutoTestSkip = 0, m_sAutoTestSeed = 0;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/controls/common/globalsettings.hpp"
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
@@ -203,6 +204,12 @@ void UICombat::onStart() {
 
 void UICombat::onGiveup() {
   std::shared_ptr<combat::CombatField> f = kept();
+  // The editor build goes back to its page bar; a running round stays as it is.
+  if (app::globalSettings().get("IS_EDITOR").truthy()) {
+    if (f && f->m_nFieldStatus == combat::IDLE) f->Reset();
+    getApp().enterScene("editor.MainScene");
+    return;
+  }
   if (!f || f->m_nFieldStatus != combat::IDLE) return;
   f->BattleEnd(true);
 }

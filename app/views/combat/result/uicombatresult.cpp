@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/controls/common/globalsettings.hpp"
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
@@ -101,6 +102,10 @@ void UICombatResult::pressSwitch() {
 }
 
 void UICombatResult::pressClose() {
+  if (app::globalSettings().get("IS_EDITOR").truthy()) {
+    getApp().enterScene("editor.MainScene");
+    return;
+  }
   if (!field_) return;
   engine::Node* sw = bound(*this, "btnSwitch");
   if (sw && sw->isVisible()) {

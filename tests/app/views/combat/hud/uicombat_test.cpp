@@ -1,5 +1,6 @@
 // The battle HUD's controls, labels, head rows and looks over a real field.
 
+#include "app/controls/common/globalsettings.hpp"
 #include "packages/mvc/transitionutil.hpp"
 #include "tests/app/views/combat/hud/hud_fixture.hpp"
 
@@ -109,6 +110,28 @@ TEST_F(UICombatTest, GiveUpActsOnlyOnAnIdleField) {
   tap("btnGiveup");
   EXPECT_TRUE(b.field.m_bBattleEnd);
 }
+
+// The editor build's give-up enters its page bar; only an idle field is
+// reset first. Each case needs a fresh scene: the first give-up replaces it.
+class EditorGiveUp : public UICombatTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EditorGiveUp, GoesBackToThePageBar) {
+  app::setSetting("IS_EDITOR", core::Value(true));
+  standIns_.view<SceneStandIn>("editor.MainScene");
+  Battle& b = battle({team()}, {team()});
+  hud();
+  b.field.m_nFieldStatus = GetParam();
+  b.field.m_nCurRound = 2;
+  tap("btnGiveup");
+  frames(2);
+  EXPECT_EQ(SceneStandIn::entered, 1);
+  EXPECT_EQ(b.field.m_nCurRound, GetParam() == IDLE ? 1 : 2);
+  EXPECT_EQ(b.field.m_nFieldStatus, GetParam());
+  EXPECT_FALSE(b.field.m_bBattleEnd);
+  app::resetGlobalSettings();
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, EditorGiveUp, ::testing::Values(IDLE, COMBAT));
 
 TEST_F(UICombatTest, PauseOnlyInARunningRoundAndOnce) {
   Battle& b = battle({team()}, {team()});

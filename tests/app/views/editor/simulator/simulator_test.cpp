@@ -1,0 +1,424 @@
+// The simulator page over a small work folder: its settings panel, "test"
+// with stepped clocks, the mend of a field left inside a round, the
+// resource check, the sweep's team family and its stop at a time-out.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "app/controls/common/globalsettings.hpp"
+#include "app/models/combat/control/registration.hpp"
+#include "app/models/combat/field/combatteam.hpp"
+#include "app/models/editor/combatsimulator.hpp"
+#include "app/models/editor/map/registration.hpp"
+#include "app/models/editor/registration.hpp"
+#include "app/models/hero/heromanager.hpp"
+#include "app/models/skill/skillmanager.hpp"
+#include "app/models/soldier/soldiermanager.hpp"
+#include "app/views/editor/simulator/crazycombat.hpp"
+#include "app/views/editor/simulator/listing.hpp"
+#include "app/views/editor/simulator/simulatorview.hpp"
+#include "core/table.hpp"
+#include "engine/assets/placeholder.hpp"
+#include "tests/app/models/editor/editor_fixture.hpp"
+#include "tests/app/views/editor/editor_fixture.hpp"
+#include "tests/support/battle_models.hpp"
+#include "tests/support/pictures.hpp"
+
+namespace {
+
+using core::Table;
+using core::Value;
+using editor::CombatSimulator;
+
+class SimulatorPage : public editortest::EditorViews {
+ protected:
+  void SetUp() override {
+    EditorViews::SetUp();
+    app::setSetting("WORKING_PATH", Value(work));
+    testsupport::registerBattleTeamModels();
+    combat::registerCombatControlModels();
+    editor::registerEditorModels();
+    editor::map::registerMapModels();
+    editor::registerSimulatorViews();
+  }
+  void TearDown() override {
+    if (page_) page_->removeFromParent();
+    app::resetGlobalSettings();
+    EditorViews::TearDown();
+  }
+  CombatSimulator& model() { return *app::AppStatic->manager<CombatSimulator>(); }
+  editor::SimulatorView& open() {
+    core::Ref<app::ViewBase> v = app::AppStatic->createView(editor::SimulatorView::kViewName);
+    scene_->addChild(v);
+    page_ = static_cast<editor::SimulatorView*>(v.get());
+    return *page_;
+  }
+  editor::SimulatorSelector& panel() {
+    for (const auto& c : page_->getChildren())
+      if (auto* p = dynamic_cast<editor::SimulatorSelector*>(c.get())) return *p;
+    throw std::runtime_error("no panel");
+  }
+  std::string shown(const char* key) { return panel().m_tProps.at(key)->editID->getText(); }
+  void type(const char* key, const std::string& text) {
+    engine::ui::EditBox* box = panel().m_tProps.at(key)->editID;
+    box->setText(text);
+    box->pressDone();
+  }
+  // Clocks that move only when told.
+  void stepClocks() {
+    model().cpuClock = [this] { return cpu += 0.25; };
+    model().memoryInUse = [this] { return memory += 8; };
+    model().nowSeconds = [this] { return now; };
+  }
+  // Copies of shipped records into the work folder, skills under new ids
+  // and with a book.
+  void sampleFolder(int heroes, int skills, int soldiers) {
+    const char* heroIds[] = {"101", "102", "103"};
+    const char* skillIds[] = {"1001", "1002", "1003", "1011", "1012"};
+    const char* soldierIds[] = {"1003", "1101", "1102", "1103", "1201", "1202", "1203"};
+    auto copy = [&](const std::string& from, const std::string& to) {
+      editortest::writeFile(work + "res/config/" + to,
+                            editortest::readAll(std::string(GAME_SOURCE_DIR) + "/config/" + from));
+    };
+    for (int i = 0; i < heroes; ++i) copy(std::string("heros/") + heroIds[i], std::string("heros/") + heroIds[i]);
+    for (int i = 0; i < soldiers; ++i)
+      copy(std::string("soldiers/") + soldierIds[i], std::string("soldiers/") + soldierIds[i]);
+    for (int i = 0; i < skills; ++i) {
+      std::string text = editortest::readAll(std::string(GAME_SOURCE_DIR) + "/config/skills/" + skillIds[i]);
+      const std::string id = std::to_string(991001 + i);
+      text = std::regex_replace(text, std::regex("id = [0-9]+,"), "id = " + id + ",\n  book = 1,",
+                                std::regex_constants::format_first_only);
+      editortest::writeFile(work + "res/config/skills/" + id, text);
+    }
+  }
+
+  std::string work = testsupport::tempDir() + "/work/";
+  editor::SimulatorView* page_ = nullptr;
+  double cpu = 0, memory = 1000, now = 100;
+};
+
+TEST_F(SimulatorPage, ThePanelShowsTheModelAndWritesEditsBack) {
+  open();
+  EXPECT_EQ(shown("map"), "1001");
+  EXPECT_EQ(shown("attackteam"), "300001");
+  EXPECT_EQ(shown("defenceteam"), "300001");
+  EXPECT_EQ(shown("autoTestSkip"), "0");
+  EXPECT_EQ(shown("autoTestSeed"), "0");
+  EXPECT_TRUE(std::filesystem::exists(work)) << "the work folder is made by the first refresh";
+
+  type("attackteam", "300001,300001");
+  EXPECT_EQ(model().m_sAtkArmy, "300001,300001");
+  model().SetMap();
+  model().SetArmy();
+  EXPECT_EQ(model().m_tField->m_tAtkArmy->m_tTeamList.size(), 2u);
+  const auto* map = model().m_tField->m_tMap.get();
+  ASSERT_NE(map, nullptr);
+
+  type("map", "");
+  EXPECT_EQ(shown("map"), "nil");
+  EXPECT_TRUE(model().m_nMapID.isNil());
+  model().SetMap();
+  EXPECT_EQ(model().m_tField->m_tMap.get(), map) << "no map record keeps the field's map";
+
+  type("autoTestSeed", "77");
+  EXPECT_EQ(model().m_sAutoTestSeed, Value("77"));
+  EXPECT_EQ(shown("map"), "nil") << "other rows keep what they show";
+}
+
+TEST_F(SimulatorPage, TestFightsOneRoundWithTheFixedSeedAndLogsItsCost) {
+  editor::SimulatorView& page = open();
+  stepClocks();
+  model().m_sDefArmy = "300001,300001";
+  auto digest = [&] {
+    page.onTest();
+    std::string lines;
+    int times = 0, memories = 0;
+    for (const std::string& l : testsupport::infoLines()) {
+      if (l.find("combat field total use ") != std::string::npos && l.find("useMem") == std::string::npos) ++times;
+      if (l.find("combat field total useMem ") != std::string::npos) ++memories;
+    }
+    EXPECT_EQ(times, 1);
+    EXPECT_EQ(memories, 1);
+    EXPECT_TRUE(testsupport::loggedInfo("combat field total use 0.250000"));
+    EXPECT_TRUE(testsupport::loggedInfo("combat field total useMem 8.000000"));
+    testsupport::clearLog();
+    const combat::CombatField& f = *model().m_tField;
+    return std::to_string(f.m_nResult) + "/" + std::to_string(f.m_nCurRound);
+  };
+  const std::string first = digest();
+  EXPECT_EQ(model().m_tField->m_nCurRound, 2) << "one round, of the first teams";
+  EXPECT_EQ(digest(), first);
+}
+
+TEST_F(SimulatorPage, AFieldLeftInsideARoundIsEndedBeforeTheNextTest) {
+  editor::SimulatorView& page = open();
+  stepClocks();
+  model().SetMap();
+  model().SetArmy();
+  combat::CombatField& f = *model().m_tField;
+  f.PrepareCombat();
+  f.m_nFieldStatus = combat::COMBAT;  // as a give-up mid-round leaves it
+  page.onTest();
+  EXPECT_TRUE(testsupport::takeErrors().empty()) << "no \"Still in combat!\"";
+  EXPECT_TRUE(testsupport::loggedInfo("combat field total useMem 8.000000"));
+}
+
+TEST_F(SimulatorPage, ListingTakesTableFilesByTheirNumber) {
+  struct Case {
+    const char* path;
+    const char* extension;
+    const char* name;
+  } cases[] = {{"a/b/1001", "", "1001"},
+               {"a\\b/c\\1001.lua", "lua", "1001.lua"},
+               {"a/b.c/x", "c", "x"},
+               {"img.png~", "png", "img.png~"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(editor::getExtension(c.path), c.extension) << c.path;
+    EXPECT_EQ(editor::getFileName(c.path), c.name) << c.path;
+  }
+  const std::string folder = work + "list/";
+  for (const char* f : {"1002", "x1", "7.png", "1001"}) editortest::writeFile(folder + f, "{}");
+  EXPECT_EQ(editor::recordIds(folder, true), (std::vector<double>{1001, 1002}));
+  EXPECT_THROW(editor::recordIds(folder, false), core::ScriptError);
+  EXPECT_TRUE(editor::recordIds(work + "none/", true).empty());
+}
+
+TEST_F(SimulatorPage, PicksAndStatesFollowTheirRules) {
+  struct Pick {
+    int n, i, limit;
+    std::vector<int> picked;
+  } picks[] = {{7, 3, 5, {3, 7, 5, 6, 4}}, {7, 7, 5, {7, 2, 1, 6, 4}}, {3, 2, 5, {2, 3, 1}},
+               {5, 2, 3, {2, 5, 4}},       {5, 1, 3, {1, 3, 5}},       {4, 4, 1, {4}}};
+  for (const Pick& p : picks) EXPECT_EQ(editor::pickIndexes(p.n, p.i, p.limit), p.picked) << p.n << " " << p.i;
+  struct State {
+    int c, T, G, state;
+  } states[] = {{16, 23, 23, 15}, {15, 23, 23, 15}, {16, 30, 30, 16}, {16, 30, 12, 6},
+                {16, 30, 27, 14}, {1, 30, 27, 1},   {30, 30, 27, 27}};
+  for (const State& s : states) EXPECT_EQ(editor::groupState(s.c, s.T, s.G), s.state) << s.c << " " << s.G;
+
+  auto ids = [](std::initializer_list<double> list) {
+    core::Ref<Table> t = Table::make();
+    double i = 0;
+    for (double id : list) t->set(++i, Value(Table::map({{"tmplId", id}})));
+    return Value(t);
+  };
+  EXPECT_TRUE(editor::CheckRepeat(ids({3, 5, 3})));
+  EXPECT_FALSE(editor::CheckRepeat(ids({3, 5})));
+  EXPECT_FALSE(editor::CheckRepeat(ids({})));
+}
+
+TEST_F(SimulatorPage, TheSweepCountsItsFamilyAndStopsAtATimeOut) {
+  sampleFolder(2, 4, 3);
+  editor::SimulatorView& page = open();
+  stepClocks();
+  model().m_sAutoTestSkip = Value("5");
+  model().m_sAutoTestSeed = Value("77");
+  model().m_tField->m_fMaxTime = 0.1;
+  page.onAutoTest();
+  std::vector<std::string> counts;
+  for (const std::string& l : testsupport::infoLines())
+    if (l.starts_with("combat init")) counts.push_back(l);
+  EXPECT_EQ(counts, (std::vector<std::string>{
+                        "combat init step soldierStar grp soldier totle amt 3",
+                        "combat init step soldierLv grp soldier totle amt 3",
+                        "combat init step soldier grp soldier totle amt 3",
+                        "combat init grp soldier totle amt 27",
+                        "combat init step heroSkillLv grp skill totle amt 3",
+                        "combat init step heroSkill grp skill totle amt 4",
+                        "combat init step heroSkillAmt grp skill totle amt 1",
+                        "combat init grp skill totle amt 12",
+                        "combat init step heroTmpl grp hero totle amt 2",
+                        "combat init step heroStar grp hero totle amt 3",
+                        "combat init step heroLv grp hero totle amt 5",
+                        "combat init grp hero totle amt 30",
+                        "combat init totle amt 30",
+                    }));
+  ASSERT_TRUE(page.scheduleId.has_value());
+  ASSERT_NE(page.crazy, nullptr);
+  EXPECT_EQ(page.crazy->allCount, 435);
+  page.onAutoTest();
+  EXPECT_TRUE(page.scheduleId.has_value()) << "a press while running starts no second tick";
+  frames(1);
+  ASSERT_NE(page.status, nullptr);
+  EXPECT_EQ(page.status->getString(), "process 1/435 use time 0.000000 left 0.000000")
+      << "the first frame ends after its first battle, here a skipped one";
+  frames(1);
+  EXPECT_EQ(page.status->getString(), "combat index 5 find error seed 77");
+  EXPECT_FALSE(page.scheduleId.has_value());
+  EXPECT_TRUE(testsupport::loggedInfo("combat time out"));
+  EXPECT_TRUE(testsupport::loggedInfo("find combat error seed 77"));
+  int stacks = 0;
+  for (const std::string& l : testsupport::infoLines())
+    if (l.starts_with("atkteam soldier ") || l.starts_with("defteam soldier ")) ++stacks;
+  EXPECT_EQ(stacks, 6) << "three stacks a side";
+  testsupport::takeErrors();
+}
+
+TEST_F(SimulatorPage, ASkillWithoutUsageIsFoughtWithoutACrash) {
+  sampleFolder(1, 1, 1);
+  const std::string file = work + "res/config/skills/991001";
+  std::string text = editortest::readAll(file);
+  text = std::regex_replace(text, std::regex("  usage = [^\n]*\n"), "");
+  ASSERT_EQ(text.find("usage"), std::string::npos);
+  editortest::writeFile(file, text);
+  editor::SimulatorView& page = open();
+  stepClocks();
+  model().m_sAutoTestSeed = Value("77");
+  model().m_tField->m_fMaxTime = 20;
+  page.onAutoTest();
+  for (int i = 0; i < 5 && page.scheduleId; ++i) frames(1);
+  EXPECT_FALSE(page.scheduleId.has_value());
+  EXPECT_TRUE(page.status->getString().starts_with("all combat 105 complete") ||
+              page.status->getString().starts_with("combat index "))
+      << page.status->getString();
+  testsupport::takeErrors();
+}
+
+TEST_F(SimulatorPage, AnEmptyListStartsNoSweepAndTheSweepEndsWithItsPage) {
+  sampleFolder(1, 0, 1);
+  editor::SimulatorView& page = open();
+  page.onAutoTest();
+  EXPECT_FALSE(page.scheduleId.has_value());
+  ASSERT_NE(page.status, nullptr);
+  EXPECT_NE(page.status->getString().find("skill"), std::string::npos);
+
+  sampleFolder(1, 1, 1);
+  stepClocks();
+  page.onAutoTest();
+  ASSERT_TRUE(page.scheduleId.has_value());
+  const auto id = *page.scheduleId;
+  page_->removeFromParent();
+  page_ = nullptr;
+  EXPECT_FALSE(engine::Director::instance().scheduler().isScheduled(id));
+}
+
+TEST_F(SimulatorPage, APictureOfThePageWithTheCheckResult) {
+  auto screen = engine::render::testing::makePictureScreen(1136, 640);
+  if (!screen.context) GTEST_SKIP() << "no GL context: " << screen.error;
+  editor::SimulatorView& page = open();
+  page.addStatus("check res find error!!!\nfile not found: combat/map/background/9.jpg", false);
+  const engine::render::Image shot = testsupport::shootPicture(screen, "editor_simulator.png");
+  for (const char* title : {"CombatAutoTest", "start", "test", "CheckCombatRes"}) {
+    engine::ui::Button* b = button(page, title);
+    ASSERT_NE(b, nullptr) << title;
+    EXPECT_TRUE(testsupport::drawnOver(shot, *b)) << title;
+  }
+  EXPECT_TRUE(testsupport::drawnOver(shot, page.status->getCascadeBoundingBox(), 0.01));
+  EXPECT_TRUE(testsupport::drawnOver(shot, panel().m_tProps.at("map")->getCascadeBoundingBox(), 0.02));
+}
+
+TEST_F(SimulatorPage, ABuiltTeamCarriesTheHeroSkillsTalentsAndStacks) {
+  sampleFolder(1, 2, 2);
+  open();
+  auto& skills = *app::AppStatic->manager<skill::SkillManager>();
+  editor::TeamObj t;
+  t.heroLv = 21;
+  t.heroStarIdx = 3;
+  t.heroTmpl = app::AppStatic->manager<hero::HeroManager>()->GetHeroTemplate(101);
+  t.skillLvIdx = 3;
+  for (int id : {991002, 991001}) t.skillAry.push_back(skill::templateValue(skills.skillTmplOf(id)));
+  t.soldierLvIdx = 1;
+  t.soldierStar = 2;
+  for (double id : {1101, 1003})
+    t.soldierAry.push_back(app::AppStatic->manager<soldier::SoldierManager>()->GetSoldierTemplate(id));
+  const Value team = editor::buildCombatTeam(*app::AppStatic, t);
+  ASSERT_TRUE(team.isTable());
+  const Value hero = team.asTable().get("heroInfo");
+  EXPECT_EQ(hero.asTable().get("level").numberOr(0), 21);
+  const Value list = hero.asTable().get("skills");
+  std::vector<double> positions;
+  for (double i = 1; list.asTable().get(i).isTable(); ++i)
+    positions.push_back(list.asTable().get(i).asTable().get("pos").numberOr(-1));
+  EXPECT_EQ(positions, (std::vector<double>{1, 2, 257})) << "the one talent skill at 256 + its index, by pos";
+  EXPECT_GT(list.asTable().get(1.0).asTable().get("level").numberOr(0), 0);
+  const Value stacks = team.asTable().get("soldiers");
+  const double soldiers = hero.asTable().get("attributes").asTable().get("soldiers").numberOr(-1);
+  for (double i = 1; i <= 2; ++i) {
+    const Value st = stacks.asTable().get(i);
+    ASSERT_TRUE(st.isTable()) << i;
+    EXPECT_EQ(st.asTable().get("sort").numberOr(0), i);
+    EXPECT_EQ(st.asTable().get("count").numberOr(-2), soldiers) << "the hero's soldiers";
+    EXPECT_EQ(st.asTable().get("info").asTable().get("star").numberOr(0), 2);
+  }
+  EXPECT_TRUE(stacks.asTable().get(3.0).isNil());
+  EXPECT_GT(team.asTable().get("fightPower").numberOr(0), 0);
+
+  t.soldierAry.clear();
+  EXPECT_TRUE(editor::buildCombatTeam(*app::AppStatic, t).isNil()) << "no stack, no team";
+}
+
+// A work folder whose records name only pictures that exist: the game's
+// own and a few written into the folder.
+class CheckRes : public SimulatorPage {
+ protected:
+  void SetUp() override {
+    SimulatorPage::SetUp();
+    record("buff/effects/9301", "{tmplid = 9301, type = 0, params = {triganima = 100}}");
+    record("buff/effects/readme", "not a record");
+    record("soldiers/9101", "{tmplid = 9101, resid = 1, name = \"s\", skills = {[-1] = {skId = 23010}}}");
+    record("skills/991001", "{id = 991001, type = 1, icon = 5, quality = 1}");
+    record("heros/9201", "{tmplid = 9201, icon = 101, quality = 1}");
+    record("combatmap/9001",
+           "return {id = 9001, rows = 5, cols = 9, hexsize = {x = 55, y = 41}, centeroffset = {x = 0, y = 0}, maporig "
+           "= {x = 0, y = 0}, bgimage = 1001, obstacles = {}}");
+    writePng("work/res/icon/head/1.png");
+    writePng("work/res/icon/skill/5.png");
+  }
+  void record(const std::string& name, const std::string& text) {
+    editortest::writeFile(work + "res/config/" + name, text);
+  }
+  void writePng(const std::string& name) {
+    const std::string path = work.substr(0, work.size() - 5) + name;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    ASSERT_EQ(engine::render::savePng(path, engine::render::Image::filled(4, 4, {200, 40, 40, 255})), "");
+  }
+};
+
+TEST_F(CheckRes, EveryNamedPictureLoads) {
+  editor::SimulatorView& page = open();
+  page.onCheckRes();
+  EXPECT_EQ(page.status->getString(), "check res succ!!!");
+  EXPECT_TRUE(testsupport::loggedInfo("load  effect tmplId 9301"));
+}
+
+TEST_F(CheckRes, AMissingBackgroundIsListedAlsoWithPlaceholderArt) {
+  record("combatmap/9002",
+         "return {id = 9002, rows = 5, cols = 9, hexsize = {x = 55, y = 41}, centeroffset = {x = 0, y = 0}, maporig = "
+         "{x = 0, y = 0}, bgimage = 9, obstacles = {}}");
+  engine::assets::setPlaceholderArt(true);
+  editor::SimulatorView& page = open();
+  page.onCheckRes();
+  EXPECT_EQ(page.status->getString(), "check res find error!!!\nfile not found: combat/map/background/9.jpg");
+  const std::vector<std::string> lines = testsupport::infoLines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string(40, '-')), 2);
+  testsupport::takeErrors();
+}
+
+TEST_F(CheckRes, AnUnreadableRecordEndsTheCheck) {
+  struct Case {
+    const char* file;
+    const char* text;
+    const char* error;
+  } cases[] = {{"heros/9202", "{tmplid = 9202, icon = 101, quality = 1, talent = {{skillGrp = 77}}}",
+                "hero 9202 talent grp 77 not exist"},
+               {"soldiers/x1", "{}", "x1 is not named by a number"}};
+  for (const Case& c : cases) {
+    record(c.file, c.text);
+    editor::SimulatorView& page = open();
+    try {
+      page.onCheckRes();
+      ADD_FAILURE() << c.file;
+    } catch (const core::ScriptError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(page.status->getString(), "start check res ......");
+    std::filesystem::remove(work + "res/config/" + c.file);
+    page_->removeFromParent();
+    testsupport::takeErrors();
+  }
+  page_ = nullptr;
+}
+
+}  // namespace
