@@ -1,8 +1,11 @@
 #include "app/views/campaignmap/registration.hpp"
 
 #include "app/views/campaignmap/campaignmap.hpp"
+#include "app/views/campaignmap/hintraid.hpp"
 #include "app/views/campaignmap/mapscene.hpp"
 #include "app/views/campaignmap/uiline.hpp"
+#include "app/views/campaignmap/uiraidnode.hpp"
+#include "app/views/campaignmap/uiraidnodeopt.hpp"
 #include "app/views/campaignmap/uiwarcity.hpp"
 #include "app/views/campaignmap/uiwarcityopt.hpp"
 #include "packages/mvc/modulecatalog.hpp"
@@ -13,4 +16,7 @@ void campaignmap::registerCampaignMapViews() {
   registerMapScene();
   registerUIWarCity();
   registerUIWarCityOpt();
+  registerUIRaidNode();
+  registerUIRaidNodeOpt();
+  registerHintRaid();
 }
