@@ -87,18 +87,19 @@ def hint():
 def spy():
     W, H = 780, 540
     left = lambda name, pos, value, size=16, colour=LIGHT: text(name, pos, value, size, colour, anchor=(0, 0.5))
-    write("battle_spy", (W, H), [
+    # The popup stands at the screen's centre: its content is centred on the origin.
+    write("battle_spy", (W, H), [dict(node("Node", "content", (-W / 2, -H / 2)), children=[
         panel("bg", (0, 0), (W, H), (24, 28, 40), 240),
         panel("titleBg", (0, H - 50), (W, 50), (40, 46, 64), 255),
         text("title", (W / 2, H - 25), "侦查报告", 22, GOLD),
         button("#btClose", (W - 30, H - 25), "X", (44, 40), (120, 50, 50)),
         dict(node("Node", "#ndTarget"), children=[
-            node("Node", "#ndCountryFlag", (44, 450)),
+            node("Node", "#ndCountryFlag", (50, 450), scale=0.5),
             left("#lbPlayerName", (84, 462), "", 20, GOLD),
             left("#lbCountryName", (84, 436), "", 15),
             dict(node("Node", "#ndInvNormal"), children=[
                 left("costTitle", (390, 450), "侦查花费", 16),
-                node("Node", "#ndInvCost", (490, 450), size=[30, 30]),
+                node("Node", "#ndInvCost", (490, 450), scale=0.5),
                 left("#lbInvCost", (512, 450), "0", 16),
                 button("#btInvestigate", (680, 450), "侦查", (120, 44), (60, 130, 90)),
             ]),
@@ -128,7 +129,7 @@ def spy():
         ]),
         button("#btDefence", (220, 38), "防守队伍", (160, 48), (70, 80, 110)),
         button("#btDispatch", (560, 38), "掠夺", (160, 48), (150, 70, 40)),
-    ])
+    ])])
     slots = [node("Node", "#nodeSoldier_%d" % i, (136 + 62 * (i - 1), 38), scale=0.45) for i in range(1, 6)]
     write("battle_spy_node", (520, 144), [
         panel("cellBg", (4, 4), (512, 136), (34, 40, 56), 230),

@@ -7,6 +7,7 @@
 #include "app/controls/common/services/sceneviews.hpp"
 #include "app/controls/component/colorutil.hpp"
 #include "app/controls/component/nodebits.hpp"
+#include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/campaignmap/campaignmapmgr.hpp"
@@ -54,10 +55,13 @@ void UIRaidNodeOpt::onCreate(core::Args args) {
   }
   const std::vector<engine::Node*> buttons = boundList(*this, "btOpt");
   const engine::Vec2 at[] = {{-60, -52}, {60, -52}};
+  const char* icons[] = {"nation/opt_scout", "nation/opt_atk"};
   for (std::size_t i = 0; i < buttons.size() && i < 2; ++i) {
     engine::Node* bt = buttons[i];
     if (auto* w = dynamic_cast<engine::ui::Widget*>(bt)) w->setSwallowTouches(true);
-    show(app::ViewUtil::BoundNode(*bt, "ndIcon"), true);
+    engine::Node* icon = app::ViewUtil::BoundNode(*bt, "ndIcon");
+    show(icon, true);
+    app::PortraitUtil::SetIcon(icon, core::Value(icons[i]));
     bt->setPosition(at[i]);
     shown.push_back(bt);
     places.push_back(at[i]);

@@ -175,6 +175,8 @@ void UIInvestigate::fillOwn() {
   show(bound(*this, "lyInvEmpty"), false);
   show(bound(*this, "lbWallLv"), false);
   show(bound(*this, "lbTurretLv"), false);
+  // A result's age belongs to a spy; the own castle has none.
+  show(bound(*this, "lbInvTime"), false);
   show(bound(*this, "ndTarget"), false);
   show(bound(*this, "ndSelf"), true);
   const double end = raid::wallProtectEnd(data);
@@ -215,6 +217,7 @@ void UIInvestigate::fillTarget() {
   show(bound(*this, "lyInvEmpty"), !valid);
   show(bound(*this, "lbWallLv"), valid);
   show(bound(*this, "lbTurretLv"), valid);
+  show(bound(*this, "lbInvTime"), valid);
   if (valid) startAge();
 
   const bool spying = num(t, "invEndTime") > 0;
@@ -311,7 +314,7 @@ void UIInvestigate::drawCell(engine::Node& cell, int idx) {
   if (d.team) {
     face = HeroFace{num(d.team, "heroTmplId"), num(d.team, "heroLevel"), num(d.team, "heroStar")};
   } else {
-    const core::Value hero = app::recordField(d.turret, "hero");
+    const core::Value hero = app::recordField(d.turret, "heroInfo");
     const core::Value tmpl = app::recordField(hero, "template");
     if (tmpl.isTable()) face = HeroFace{num(tmpl, "tmplid"), num(hero, "level"), num(hero, "star")};
   }
