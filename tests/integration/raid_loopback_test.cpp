@@ -147,7 +147,8 @@ TEST_F(RaidLoopback, TheRingSpiesOnAPlayerAndOnARobotAndKeepsTheResult) {
     testsupport::tapMiddle(*bound(*ring, "btOpt", 1));
     ASSERT_TRUE(replied(c.number)) << c.site;
     frames(1);
-    const std::vector<std::string> sent = loopback::requests(server, std::string(c.request).substr(0, std::string(c.request).find('(')));
+    const std::vector<std::string> sent =
+        loopback::requests(server, std::string(c.request).substr(0, std::string(c.request).find('(')));
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back(), c.request);
     ASSERT_TRUE(data().tRaidRes.isTable()) << c.site;
@@ -174,7 +175,8 @@ TEST_F(RaidLoopback, TheOwnCastlesReportClearsADefencePosition) {
   ASSERT_TRUE(del);
   testsupport::tapMiddle(*del);
   ASSERT_TRUE(until([&] { return v.defenders().empty(); }));
-  EXPECT_EQ(loopback::requests(server, "Raid_SetDefenceTeam"), std::vector<std::string>{"Raid_SetDefenceTeam(10001, 1, 0)"});
+  EXPECT_EQ(loopback::requests(server, "Raid_SetDefenceTeam"),
+            std::vector<std::string>{"Raid_SetDefenceTeam(10001, 1, 0)"});
 }
 
 }  // namespace

@@ -61,10 +61,10 @@ struct Pairing {
 std::optional<Pairing> pairingAt(const playerdata::PlayerDataMirror& data, double site);
 
 enum class TeamState {
-  Idle,      // free for raids and defence
-  Raiding,   // marches on one of the player's own raids
-  Defending, // stands in the castle's defence army
-  Busy,      // any other state (a raid status found in neither army too)
+  Idle,       // free for raids and defence
+  Raiding,    // marches on one of the player's own raids
+  Defending,  // stands in the castle's defence army
+  Busy,       // any other state (a raid status found in neither army too)
 };
 TeamState teamState(const playerdata::PlayerDataMirror& data, const core::Ref<core::HostObject>& team);
 

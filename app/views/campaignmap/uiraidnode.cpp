@@ -82,15 +82,16 @@ void UIRaidNode::onUpdate(const core::Value& config) {
 }
 
 void UIRaidNode::setNameColour(engine::Color3B colour) {
-  if (auto* name = dynamic_cast<engine::ui::Text*>(node("lbName"))) name->setTextColor({colour.r, colour.g, colour.b, 255});
+  if (auto* name = dynamic_cast<engine::ui::Text*>(node("lbName")))
+    name->setTextColor({colour.r, colour.g, colour.b, 255});
 }
 
 void UIRaidNode::drawOwn() {
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   setNameColour(kOwnColour);
-  const core::Value v[] = {core::Value(app::Localization::GetDescText("我的城堡")),
-                           data.GetPlayerDataOne("player") ? data.GetPlayerDataOne("player")->member("level")
-                                                           : core::Value(0)};
+  const core::Value v[] = {
+      core::Value(app::Localization::GetDescText("我的城堡")),
+      data.GetPlayerDataOne("player") ? data.GetPlayerDataOne("player")->member("level") : core::Value(0)};
   app::ViewUtil::SetLocalString(node("lbName"), core::Args(v, 2));
   if (engine::Node* timer = node("ndNameBg")) app::TimeUtil::StopTimeCountDown(*timer);
   drawProtect(raid::wallProtectEnd(data));
@@ -106,8 +107,7 @@ void UIRaidNode::drawTarget() {
     if (timer) app::TimeUtil::SetTimeCountDown(*timer, {}, validUntil, [this] { redrawWhileBound(); });
   } else {
     if (timer) app::TimeUtil::StopTimeCountDown(*timer);
-    setNameColour(num(target, "targetPlayerRaidTimes") > 0 ? kRaidedColour
-                                                            : layoutColour_.value_or(engine::Color3B{}));
+    setNameColour(num(target, "targetPlayerRaidTimes") > 0 ? kRaidedColour : layoutColour_.value_or(engine::Color3B{}));
   }
   const core::Value v[] = {target ? target->member("targetPlayerName") : core::Value(""),
                            core::Value(num(target, "targetPlayerLevel"))};

@@ -69,9 +69,8 @@ void UIRaidNodeOpt::onCreate(core::Args args) {
   if (shown.size() > 0) onTap(shown[0], [this] { onSpy(); });
   if (shown.size() > 1) onTap(shown[1], [this] { onAttack(); });
   greyButtons();
-  app::ViewUtil::ListenPlayerDataChange(this, {"team"}, [this](const core::Value&, const core::Value&) {
-    greyButtons();
-  });
+  app::ViewUtil::ListenPlayerDataChange(this, {"team"},
+                                        [this](const core::Value&, const core::Value&) { greyButtons(); });
   style = 1;
   playStyleAnimation();
 }
@@ -139,8 +138,7 @@ void UIRaidNodeOpt::onAttack() {
 }
 
 void UIRaidNodeOpt::openDispatch() {
-  const core::Ref<core::HostObject> target =
-      raid::targetAt(*getApp().manager<playerdata::PlayerDataMgr>(), siteId);
+  const core::Ref<core::HostObject> target = raid::targetAt(*getApp().manager<playerdata::PlayerDataMgr>(), siteId);
   // A pairing without an offered target: nothing to raid.
   if (!target) {
     kLog.info("site %d offers no raid target", core::wholeOr<int>(siteId, 0));

@@ -1,6 +1,5 @@
 #include "app/views/campaignmap/uiwarcityopt.hpp"
 
-
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/component/colorutil.hpp"
 #include "app/controls/component/nodebits.hpp"
@@ -16,7 +15,6 @@
 namespace campaignmap {
 
 using namespace app::nodebits;
-
 
 void UIWarCityOpt::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);

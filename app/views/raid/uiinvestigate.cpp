@@ -88,8 +88,7 @@ double ownPlunder(double held, double protect, double vaultAmount, double uncoll
 }
 
 std::string spyAge(double seconds) {
-  if (seconds > 60)
-    return app::Localization::GetDescText("{1}前", app::TimeUtil::DescTime("ddhhmm", seconds));
+  if (seconds > 60) return app::Localization::GetDescText("{1}前", app::TimeUtil::DescTime("ddhhmm", seconds));
   return app::Localization::GetDescText("刚刚");
 }
 
@@ -131,9 +130,7 @@ void UIInvestigate::onCreate(core::Args args) {
   if (parentNode) app::SecondaryView::OpenSecondaryView(parentNode.get(), core::Ref<engine::Node>(this));
 }
 
-void UIInvestigate::close() {
-  app::SecondaryView::CloseSecondaryView(getParent(), this);
-}
+void UIInvestigate::close() { app::SecondaryView::CloseSecondaryView(getParent(), this); }
 
 void UIInvestigate::fill() {
   if (ownMode())
@@ -236,9 +233,8 @@ void UIInvestigate::fillTarget() {
     show(bound(*this, "ndInvCost"), c.has_value());
     show(bound(*this, "lbInvCost"), c.has_value());
     if (c)
-      getApp().manager<cost::CostMgr>()->SetCostComp(bound(*this, "ndInvCost"),
-                                                     boundAs<engine::ui::Text>(*this, "lbInvCost"), nullptr, nullptr,
-                                                     *c, true);
+      getApp().manager<cost::CostMgr>()->SetCostComp(
+          bound(*this, "ndInvCost"), boundAs<engine::ui::Text>(*this, "lbInvCost"), nullptr, nullptr, *c, true);
   }
   if (!valid) return;
   Plunder p;
@@ -274,8 +270,7 @@ void UIInvestigate::fillResult(const Plunder& p) {
     core::guarded([&] { tmpl = getApp().manager<city::CityMgr>()->GetTurretTmpl(*level); });
     if (tmpl.isTable() && num(tmpl, "combatTeam") > 0)
       core::guarded([&] {
-        turret = getApp().manager<combatteam::CombatTeamMgr>()->GetTeamInfoByTmpl(
-            core::Value(num(tmpl, "combatTeam")));
+        turret = getApp().manager<combatteam::CombatTeamMgr>()->GetTeamInfoByTmpl(core::Value(num(tmpl, "combatTeam")));
       });
   }
   if (turret.isTable())
@@ -323,8 +318,8 @@ void UIInvestigate::drawCell(engine::Node& cell, int idx) {
   if (hasFace) {
     core::Ref<core::Table> attrs;
     core::guarded([&] {
-      attrs = getApp().manager<hero::HeroManager>()->GetHeroAttrs(std::nullopt, face.tmplId, face.star, face.level,
-                                                                  false);
+      attrs =
+          getApp().manager<hero::HeroManager>()->GetHeroAttrs(std::nullopt, face.tmplId, face.star, face.level, false);
     });
     limit = attrs ? attrs->get("soldiers").numberOr(0) : 0;
     if (d.team) limit += num(d.team, "soldiers");

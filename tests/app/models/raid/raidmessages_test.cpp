@@ -37,20 +37,22 @@ TEST(RaidMessages, NumbersFieldsInOrderAndWaits) {
       {"spy a target", [] { raid::investigateTarget(501, 77, {}); }, tag::Raid_Investigate, "[501,77]", true},
       {"spy a player side", [] { raid::investigateSide(501, 600, false, {}); }, tag::Raid_Investigate, "[501,600]",
        true},
-      {"spy a robot side", [] { raid::investigateSide(501, 900, true, {}); }, tag::Raid_InvestigateRobot,
-       "[501,900]", true},
+      {"spy a robot side", [] { raid::investigateSide(501, 900, true, {}); }, tag::Raid_InvestigateRobot, "[501,900]",
+       true},
       {"prepare", [] { raid::prepareDispatch(501, 900, 1, {}); }, tag::Raid_PrepareDispatch, "[501,900,1]", true},
-      {"dispatch, empty slots as 0", [] { raid::dispatch(501, 77, {0, 12, 0}, {}); }, tag::Raid_Dispatch,
-       "[501,77,0,12,0]", true},
+      {"dispatch, empty slots as 0",
+       [] {
+         raid::dispatch(501, 77, {0, 12, 0}, {});
+       },
+       tag::Raid_Dispatch, "[501,77,0,12,0]", true},
       {"clear a defence position", [] { raid::setDefenceTeamUnwaited(501, 3, 0); }, tag::Raid_SetDefenceTeam,
        "[501,3,0]", false},
-      {"set a defence position", [] { raid::setDefenceTeam(501, 1, 12, {}); }, tag::Raid_SetDefenceTeam,
-       "[501,1,12]", true},
+      {"set a defence position", [] { raid::setDefenceTeam(501, 1, 12, {}); }, tag::Raid_SetDefenceTeam, "[501,1,12]",
+       true},
       {"drop the protection", [] { raid::setProtect(501, false); }, tag::Raid_SetProtect, "[501,0]", true},
       {"open the protection", [] { raid::setProtect(501, true); }, tag::Raid_SetProtect, "[501,1]", true},
       {"assist a defence", [] { raid::assistDefend(501, 12, 44, {}); }, tag::Raid_AssistDefend, "[501,12,44]", true},
-      {"assist a raid", [] { raid::assistDispatch(501, 12, 45, {}); }, tag::Raid_AssistDispatch, "[501,12,45]",
-       true},
+      {"assist a raid", [] { raid::assistDispatch(501, 12, 45, {}); }, tag::Raid_AssistDispatch, "[501,12,45]", true},
   };
   for (const auto& c : cases) {
     testsupport::Wire wire;

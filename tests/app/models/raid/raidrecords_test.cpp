@@ -42,18 +42,24 @@ TEST_F(RaidRecordsTest, TheOwnCastleStandsAboveTheBaseAtTheHomeCity) {
 }
 
 TEST_F(RaidRecordsTest, APairingIsFoundFromEitherSideWithTheOtherSideAsTarget) {
-  push("raidgroup",
-       {{1,
-         {{"playerIdA", Value(kMe)}, {"playerSiteA", Value(7)}, {"playerIdB", Value(900)}, {"playerSiteB", Value(8)},
-          {"playerTypeB", Value(1)}, {"playerNameB", Value("robot")}}},
-        {2,
-         {{"playerIdA", Value(600)}, {"playerSiteA", Value(9)}, {"playerNameA", Value("Ann")},
-          {"playerIdB", Value(kMe)}, {"playerSiteB", Value(10)}}},
-        // The player's id as a robot side is someone else.
-        {3, {{"playerIdA", Value(kMe)}, {"playerTypeA", Value(1)}, {"playerSiteA", Value(11)}}},
-        // Found as side A first, even where a record has the player as B too.
-        {4, {{"playerIdA", Value(kMe)}, {"playerSiteA", Value(12)}, {"playerIdB", Value(700)}}},
-        {5, {{"playerIdA", Value(800)}, {"playerIdB", Value(kMe)}, {"playerSiteB", Value(12)}}}});
+  push("raidgroup", {{1,
+                      {{"playerIdA", Value(kMe)},
+                       {"playerSiteA", Value(7)},
+                       {"playerIdB", Value(900)},
+                       {"playerSiteB", Value(8)},
+                       {"playerTypeB", Value(1)},
+                       {"playerNameB", Value("robot")}}},
+                     {2,
+                      {{"playerIdA", Value(600)},
+                       {"playerSiteA", Value(9)},
+                       {"playerNameA", Value("Ann")},
+                       {"playerIdB", Value(kMe)},
+                       {"playerSiteB", Value(10)}}},
+                     // The player's id as a robot side is someone else.
+                     {3, {{"playerIdA", Value(kMe)}, {"playerTypeA", Value(1)}, {"playerSiteA", Value(11)}}},
+                     // Found as side A first, even where a record has the player as B too.
+                     {4, {{"playerIdA", Value(kMe)}, {"playerSiteA", Value(12)}, {"playerIdB", Value(700)}}},
+                     {5, {{"playerIdA", Value(800)}, {"playerIdB", Value(kMe)}, {"playerSiteB", Value(12)}}}});
   struct Case {
     double site;
     double group;  // 0: none
@@ -80,10 +86,9 @@ TEST_F(RaidRecordsTest, APairingIsFoundFromEitherSideWithTheOtherSideAsTarget) {
 TEST_F(RaidRecordsTest, EveryTeamStateIsToldByTheRecords) {
   push("raid", {{1, {{"raidPlayerId", Value(kMe)}, {"defenceArmyId", Value(40)}}}});
   push("dsArmy", {{40, {}}, {50, {}}, {60, {}}});
-  push("raidarmy",
-       {{1, {{"raidPlayerId", Value(kMe)}, {"dsArmyId", Value(50)}}},
-        // Raids against the player, or by a robot of the same id, are not own raids.
-        {2, {{"raidPlayerId", Value(kMe)}, {"raidPlayerType", Value(1)}, {"dsArmyId", Value(60)}}}});
+  push("raidarmy", {{1, {{"raidPlayerId", Value(kMe)}, {"dsArmyId", Value(50)}}},
+                    // Raids against the player, or by a robot of the same id, are not own raids.
+                    {2, {{"raidPlayerId", Value(kMe)}, {"raidPlayerType", Value(1)}, {"dsArmyId", Value(60)}}}});
   push("dsArmyteam", {{1, {{"armyId", Value(50)}, {"teamId", Value(2)}}},
                       {2, {{"armyId", Value(40)}, {"teamId", Value(3)}}},
                       {3, {{"armyId", Value(60)}, {"teamId", Value(4)}}}});
@@ -145,8 +150,9 @@ TEST_F(RaidRecordsTest, WithoutARaidRecordThereIsNoShieldNoArmyAndNoCount) {
   EXPECT_FALSE(raid::wallProtected(data(), now));
   EXPECT_FALSE(raid::defenceArmy(data()));
   EXPECT_EQ(raid::wallProtectUseCount(data(), now, sameDay), 0);
-  push("raid", {{1, {{"wallProtectTime", Value(now + 1)}, {"refreshTime", Value(now - 60)},
-                     {"wallProtectUseCount", Value(2)}}}});
+  push("raid",
+       {{1,
+         {{"wallProtectTime", Value(now + 1)}, {"refreshTime", Value(now - 60)}, {"wallProtectUseCount", Value(2)}}}});
   EXPECT_TRUE(raid::wallProtected(data(), now));
   EXPECT_FALSE(raid::wallProtected(data(), now + 1)) << "ends at its time";
   EXPECT_EQ(raid::wallProtectUseCount(data(), now, sameDay), 2);

@@ -2,10 +2,10 @@
 // shield, a spied target, a raided target and a plain one, with the option
 // ring hosted under the plain one and the site hint beside it.
 
+#include "app/models/team/registration.hpp"
 #include "app/views/campaignmap/hintraid.hpp"
 #include "app/views/campaignmap/uiraidnode.hpp"
 #include "app/views/campaignmap/uiraidnodeopt.hpp"
-#include "app/models/team/registration.hpp"
 #include "tests/app/views/campaignmap/warcity_fixture.hpp"
 #include "tests/support/pictures.hpp"
 
@@ -26,17 +26,32 @@ TEST_F(RaidMarkerPictures, PictureOfTheCastleStates) {
   const double t = double(now);
   push("player", {{kPlayer, {{"playerId", Value(kPlayer)}, {"warGuide", Value(3)}, {"level", Value(23)}}}});
   push("raid", {{1, {{"raidPlayerId", Value(kPlayer)}, {"wallProtectTime", Value(t + 600)}}}});
-  push("raidtarget", {{91, {{"targetPlayerSite", Value(9001)}, {"targetPlayerName", Value("邻居")},
-                            {"targetPlayerLevel", Value(10)}, {"invValidTime", Value(t + 600)}}},
-                      {92, {{"targetPlayerSite", Value(9002)}, {"targetPlayerName", Value("强盗")},
-                            {"targetPlayerLevel", Value(14)}, {"targetPlayerRaidTimes", Value(2)}}},
-                      {93, {{"targetPlayerSite", Value(9003)}, {"targetPlayerName", Value("路人")},
-                            {"targetPlayerLevel", Value(8)}, {"targetPlayerWPTime", Value(t + 600)}}}});
+  push("raidtarget", {{91,
+                       {{"targetPlayerSite", Value(9001)},
+                        {"targetPlayerName", Value("邻居")},
+                        {"targetPlayerLevel", Value(10)},
+                        {"invValidTime", Value(t + 600)}}},
+                      {92,
+                       {{"targetPlayerSite", Value(9002)},
+                        {"targetPlayerName", Value("强盗")},
+                        {"targetPlayerLevel", Value(14)},
+                        {"targetPlayerRaidTimes", Value(2)}}},
+                      {93,
+                       {{"targetPlayerSite", Value(9003)},
+                        {"targetPlayerName", Value("路人")},
+                        {"targetPlayerLevel", Value(8)},
+                        {"targetPlayerWPTime", Value(t + 600)}}}});
   push("raidgroup", {{1,
-                      {{"playerIdA", Value(kPlayer)}, {"playerSiteA", Value(9003)}, {"playerIdB", Value(779)},
-                       {"playerNameB", Value("路人")}, {"playerLevelB", Value(8)}, {"guildIdB", Value(3)},
-                       {"guildTinyNameB", Value("狼")}, {"guildNameB", Value("北狼")},
-                       {"playerRaidTimesB", Value(4)}, {"playerWinTimesB", Value(1)}}}});
+                      {{"playerIdA", Value(kPlayer)},
+                       {"playerSiteA", Value(9003)},
+                       {"playerIdB", Value(779)},
+                       {"playerNameB", Value("路人")},
+                       {"playerLevelB", Value(8)},
+                       {"guildIdB", Value(3)},
+                       {"guildTinyNameB", Value("狼")},
+                       {"guildNameB", Value("北狼")},
+                       {"playerRaidTimesB", Value(4)},
+                       {"playerWinTimesB", Value(1)}}}});
   push("team", {{1, {{"pos", Value(1)}, {"status", Value(0)}}}});
   frame();
   const core::Value raidConfig = war().GetCityConfig(9001);

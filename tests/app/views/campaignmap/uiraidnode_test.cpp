@@ -101,7 +101,8 @@ TEST_F(RaidMarkers, TargetColourBySpyAndRaidsAndAnExpiringSpyRecoloursWithinASec
   };
   for (const auto& c : cases) {
     target(91, kSite,
-           {{"targetPlayerName", Value("邻居")}, {"targetPlayerLevel", Value(10)},
+           {{"targetPlayerName", Value("邻居")},
+            {"targetPlayerLevel", Value(10)},
             {"invValidTime", Value(c.validFor < 0 ? 0.0 : double(now) + c.validFor)},
             {"targetPlayerRaidTimes", Value(c.raids)}});
     auto m = marker();
@@ -173,10 +174,14 @@ class RaidRing : public RaidMarkers {
   void SetUp() override {
     RaidMarkers::SetUp();
     push("raidgroup", {{1,
-                        {{"playerIdA", Value(kPlayer)}, {"playerSiteA", Value(kSite)}, {"playerIdB", Value(777)},
+                        {{"playerIdA", Value(kPlayer)},
+                         {"playerSiteA", Value(kSite)},
+                         {"playerIdB", Value(777)},
                          {"playerSiteB", Value(5)}}},
                        {2,
-                        {{"playerIdA", Value(900)}, {"playerTypeA", Value(1)}, {"playerIdB", Value(kPlayer)},
+                        {{"playerIdA", Value(900)},
+                         {"playerTypeA", Value(1)},
+                         {"playerIdB", Value(kPlayer)},
                          {"playerSiteB", Value(9002)}}}});
     target(91, kSite, {{"targetPlayerId", Value(777)}});
     target(92, 9002, {{"targetPlayerId", Value(900)}, {"targetPlayerType", Value(1)}});
@@ -371,10 +376,17 @@ class RaidHint : public RaidRing {
 
 TEST_F(RaidHint, SeenFromSideBItShowsSideAWithAllianceAndRecord) {
   push("raidgroup", {{2,
-                      {{"playerIdA", Value(900)}, {"playerTypeA", Value(1)}, {"playerNameA", Value("铁壁")},
-                       {"playerLevelA", Value(7)}, {"guildIdA", Value(4)}, {"guildTinyNameA", Value("狼")},
-                       {"guildNameA", Value("北狼")}, {"playerRaidTimesA", Value(3)}, {"playerWinTimesA", Value(1)},
-                       {"playerIdB", Value(kPlayer)}, {"playerSiteB", Value(9002)}}}});
+                      {{"playerIdA", Value(900)},
+                       {"playerTypeA", Value(1)},
+                       {"playerNameA", Value("铁壁")},
+                       {"playerLevelA", Value(7)},
+                       {"guildIdA", Value(4)},
+                       {"guildTinyNameA", Value("狼")},
+                       {"guildNameA", Value("北狼")},
+                       {"playerRaidTimesA", Value(3)},
+                       {"playerWinTimesA", Value(1)},
+                       {"playerIdB", Value(kPlayer)},
+                       {"playerSiteB", Value(9002)}}}});
   auto h = hint(9002);
   ASSERT_TRUE(h->pairing);
   EXPECT_EQ(h->pairing->side, "A");
@@ -389,8 +401,11 @@ TEST_F(RaidHint, SeenFromSideBItShowsSideAWithAllianceAndRecord) {
 
 TEST_F(RaidHint, NoAllianceAndNoRaidsHideTheirLines) {
   push("raidgroup", {{1,
-                      {{"playerIdA", Value(kPlayer)}, {"playerSiteA", Value(kSite)}, {"playerIdB", Value(777)},
-                       {"playerNameB", Value("邻居")}, {"playerWinTimesB", Value(5)}}}});
+                      {{"playerIdA", Value(kPlayer)},
+                       {"playerSiteA", Value(kSite)},
+                       {"playerIdB", Value(777)},
+                       {"playerNameB", Value("邻居")},
+                       {"playerWinTimesB", Value(5)}}}});
   auto h = hint(kSite);
   EXPECT_FALSE(at(*h, "labelAlliance")->isVisible());
   EXPECT_FALSE(at(*h, "nodeRecord")->isVisible()) << "wins alone show no record";

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "app/controls/component/nodebits.hpp"
+#include "app/models/combatteam/registration.hpp"
 #include "app/models/cost/registration.hpp"
 #include "app/models/hero/registration.hpp"
 #include "app/models/skill/registration.hpp"
 #include "app/models/soldier/registration.hpp"
 #include "app/models/team/registration.hpp"
-#include "app/models/combatteam/registration.hpp"
 #include "app/models/team/wartunables.hpp"
 #include "app/views/alliance/uiflag.hpp"
 #include "app/views/base/uiemptyview.hpp"
@@ -69,9 +69,9 @@ class RaidReport : public campaignmaptest::CampaignMapFixture {
   void SetUp() override {
     CampaignMapFixture::SetUp();
     seasonOne(3, 1);
-    push("player", {{kPlayer,
-                     {{"playerId", Value(kPlayer)}, {"warGuide", Value(3)}, {"level", Value(23)},
-                      {"gold", Value(1000)}}}});
+    push("player",
+         {{kPlayer,
+           {{"playerId", Value(kPlayer)}, {"warGuide", Value(3)}, {"level", Value(23)}, {"gold", Value(1000)}}}});
     push("warcountry", {{1, {{"countryId", Value(1)}, {"homeCity", Value(101)}}}});
     push("team", {{1, {{"pos", Value(1)}, {"status", Value(0)}}}});
     scene_ = engine::Node::create();
@@ -97,7 +97,7 @@ class RaidReport : public campaignmaptest::CampaignMapFixture {
   // The raid target at 9001 with these fields over a plain one.
   void target(Fields f) {
     Fields base = {{"targetPlayerSite", Value(kSite)},        {"targetPlayerId", Value(777)},
-                   {"targetPlayerName", Value("邻居")},        {"targetPlayerLevel", Value(10)},
+                   {"targetPlayerName", Value("邻居")},       {"targetPlayerLevel", Value(10)},
                    {"endTime", Value(double(kNoon + 86400))}, {"invCountryId", Value(2)}};
     for (auto& [k, v] : f) base[k] = v;
     push("raidtarget", {{kTarget, base}});
@@ -114,10 +114,18 @@ class RaidReport : public campaignmaptest::CampaignMapFixture {
     for (double pos : positions) {
       const double id = army * 100 + pos;
       teams.push_back({id,
-                       {{"armyId", Value(army)}, {"teamId", Value(pos)}, {"pos", Value(pos)},
-                        {"heroTmplId", Value(312)}, {"heroLevel", Value(3)}, {"soldiers", Value(50)}}});
-      stacks.push_back({id, {{"teamId", Value(id)}, {"pos", Value(1)}, {"tmplId", Value(1101)},
-                             {"level", Value(1)}, {"amount", Value(40)}}});
+                       {{"armyId", Value(army)},
+                        {"teamId", Value(pos)},
+                        {"pos", Value(pos)},
+                        {"heroTmplId", Value(312)},
+                        {"heroLevel", Value(3)},
+                        {"soldiers", Value(50)}}});
+      stacks.push_back({id,
+                        {{"teamId", Value(id)},
+                         {"pos", Value(1)},
+                         {"tmplId", Value(1101)},
+                         {"level", Value(1)},
+                         {"amount", Value(40)}}});
     }
     push("dsArmyteam", teams);
     push("dsArmyteamsoldier", stacks);

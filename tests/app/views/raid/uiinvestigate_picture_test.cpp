@@ -28,11 +28,18 @@ TEST_F(RaidReport, PictureOfATargetWithItsResultAndOfTheOwnCastle) {
   v->removeFromParent(true);
   frames(2);
 
-  push("raid", {{1, {{"raidPlayerId", Value(kPlayer)}, {"defenceArmyId", Value(40)},
-                     {"wallProtectTime", Value(double(now + 5400))}}}});
+  push("raid", {{1,
+                 {{"raidPlayerId", Value(kPlayer)},
+                  {"defenceArmyId", Value(40)},
+                  {"wallProtectTime", Value(double(now + 5400))}}}});
   push("player", {{kPlayer,
-                   {{"playerId", Value(kPlayer)}, {"level", Value(23)}, {"coin", Value(30000)},
-                    {"wood", Value(1200)}, {"stone", Value(9000)}, {"iron", Value(500)}, {"crystal", Value(80)}}}});
+                   {{"playerId", Value(kPlayer)},
+                    {"level", Value(23)},
+                    {"coin", Value(30000)},
+                    {"wood", Value(1200)},
+                    {"stone", Value(9000)},
+                    {"iron", Value(500)},
+                    {"crystal", Value(80)}}}});
   frame();
   auto own = open(kOwnSite);
   frames(20);

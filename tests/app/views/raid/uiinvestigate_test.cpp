@@ -18,8 +18,8 @@ TEST(RaidPlunder, HeldTimesTheUnprotectedShareLessTheVaultNotBelowZeroPlusOre) {
   const struct {
     double held, protect, vault, ore, want;
   } cases[] = {
-      {10000, 100, 2000, 0, 7000},  {10000, 0, 0, 0, 10000}, {999, 500, 0, 0, 499},
-      {1500, 50, 2000, 30, 30},     {0, 0, 0, 12, 12},       {10000, 1000, 0, 5, 5},
+      {10000, 100, 2000, 0, 7000}, {10000, 0, 0, 0, 10000}, {999, 500, 0, 0, 499},
+      {1500, 50, 2000, 30, 30},    {0, 0, 0, 12, 12},       {10000, 1000, 0, 5, 5},
   };
   for (const auto& c : cases)
     EXPECT_EQ(raidview::ownPlunder(c.held, c.protect, c.vault, c.ore), c.want) << c.held << " " << c.vault;
@@ -176,8 +176,10 @@ TEST_F(RaidReport, ATargetThatHasGoneShowsTheEmptyLayerAndSpyAndMarchDoNothing) 
 }
 
 TEST_F(RaidReport, TheOwnCastleShowsItsPlunderShieldAndDeletableDefenceTeams) {
-  push("raid", {{1, {{"raidPlayerId", Value(kPlayer)}, {"defenceArmyId", Value(40)},
-                     {"wallProtectTime", Value(double(now + 3))}}}});
+  push("raid", {{1,
+                 {{"raidPlayerId", Value(kPlayer)},
+                  {"defenceArmyId", Value(40)},
+                  {"wallProtectTime", Value(double(now + 3))}}}});
   defence(40, {2});
   auto v = open(kOwnSite);
   EXPECT_TRUE(v->ownMode());
