@@ -13,23 +13,14 @@
 #include "app/controls/component/nodebits.hpp"
 #include "app/models/campaignmap/registration.hpp"
 #include "app/models/city/registration.hpp"
-#include "app/models/combatteam/registration.hpp"
 #include "app/models/guide/registration.hpp"
-#include "app/models/hero/registration.hpp"
-#include "app/models/skill/registration.hpp"
-#include "app/models/soldier/registration.hpp"
-#include "app/models/team/registration.hpp"
-#include "app/views/alliance/uiflag.hpp"
-#include "app/views/base/uiemptyview.hpp"
 #include "app/views/campaignmap/registration.hpp"
 #include "app/views/campaignmap/uiraidnodeopt.hpp"
-#include "app/views/hero/registration.hpp"
-#include "app/views/raid/registration.hpp"
 #include "app/views/raid/uiinvestigate.hpp"
-#include "app/views/soldier/registration.hpp"
 #include "engine/ui/text.hpp"
 #include "tests/integration/screen_loopback.hpp"
 #include "tests/support/economy_models.hpp"
+#include "tests/support/raid_modules.hpp"
 #include "tests/support/touches.hpp"
 
 namespace {
@@ -48,17 +39,8 @@ class RaidLoopback : public loopback::ScreenLoopback {
     city::registerCityModels();
     guide::registerGuideModels();
     campaignmap::registerCampaignMapModels();
-    hero::registerHeroModels();
-    skill::registerSkillModels();
-    soldier::registerSoldierModels();
-    team::registerTeamModels();
-    combatteam::registerCombatTeamModels();
-    app::registerUIEmptyView();
-    heroview::registerHeroViews();
-    soldier::registerSoldierViews();
-    alliance::registerUIFlag();
+    testsupport::registerRaidReportModules();
     campaignmap::registerCampaignMapViews();
-    raidview::registerRaidViews();
     standIns.service<app::Toasts>(toasts).service<app::Alerts>(alerts).service<app::SceneViews>(views);
   }
   void dropViews() override { made_.clear(); }

@@ -11,22 +11,13 @@
 #include <vector>
 
 #include "app/controls/component/nodebits.hpp"
-#include "app/models/combatteam/registration.hpp"
 #include "app/models/cost/registration.hpp"
-#include "app/models/hero/registration.hpp"
-#include "app/models/skill/registration.hpp"
-#include "app/models/soldier/registration.hpp"
-#include "app/models/team/registration.hpp"
 #include "app/models/team/wartunables.hpp"
-#include "app/views/alliance/uiflag.hpp"
-#include "app/views/base/uiemptyview.hpp"
-#include "app/views/hero/registration.hpp"
-#include "app/views/raid/registration.hpp"
 #include "app/views/raid/uiinvestigate.hpp"
-#include "app/views/soldier/registration.hpp"
 #include "core/callable.hpp"
 #include "engine/ui/text.hpp"
 #include "tests/app/models/campaignmap/campaignmap_fixture.hpp"
+#include "tests/support/raid_modules.hpp"
 #include "tests/support/settle_loads.hpp"
 
 namespace raidtest {
@@ -52,16 +43,7 @@ class RaidReport : public campaignmaptest::CampaignMapFixture {
   bool withArt() const override { return true; }
   void registerMore(testsupport::StandIns& s) override {
     cost::registerCostModels();
-    hero::registerHeroModels();
-    skill::registerSkillModels();
-    soldier::registerSoldierModels();
-    team::registerTeamModels();
-    combatteam::registerCombatTeamModels();
-    app::registerUIEmptyView();
-    heroview::registerHeroViews();
-    soldier::registerSoldierViews();
-    alliance::registerUIFlag();
-    raidview::registerRaidViews();
+    testsupport::registerRaidReportModules();
     s.service<app::Alerts>(alerts);
     s.view<QuietView>("base.view.uialertlackofmoney");
     s.service<app::SceneViews>(views);
