@@ -94,6 +94,7 @@
 #include "app/views/mail/registration.hpp"
 #include "app/views/player/registration.hpp"
 #include "app/views/plot/registration.hpp"
+#include "app/views/raid/registration.hpp"
 #include "app/views/ranking/registration.hpp"
 #include "app/views/shop/registration.hpp"
 #include "app/views/soldier/registration.hpp"
@@ -221,6 +222,7 @@ void registerModules(bool game) {
   combatview::registerWarScenes();
   war::registerWarViews();
   campaignmap::registerCampaignMapViews();
+  raidview::registerRaidViews();
   war::country::registerCountryViews();
   warseason::registerSeasonViews();
   war::campaignfight::registerCampaignFightViews();

@@ -13,6 +13,10 @@ namespace team::LogicGlobalDef {
 inline constexpr double War_PathBreakMoveTime = 60;
 // Seconds of a raid march.
 inline constexpr double Raid_DispatchTime = 300;
+// Action points a raid costs.
+inline constexpr double Raid_DispatchActPt = 5;
+// Seconds a spy result stays valid.
+inline constexpr double Raid_InvestigateValidTime = 1800;
 // Seconds of fatigue per fatigue point.
 inline constexpr double War_TiredReduceTime = 60;
 // The item whose param is the fatigue points one of it removes.

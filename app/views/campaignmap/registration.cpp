@@ -2,8 +2,11 @@
 
 #include "app/views/campaignmap/campaignmap.hpp"
 #include "app/views/campaignmap/hintcityfarm.hpp"
+#include "app/views/campaignmap/hintraid.hpp"
 #include "app/views/campaignmap/mapscene.hpp"
 #include "app/views/campaignmap/uiline.hpp"
+#include "app/views/campaignmap/uiraidnode.hpp"
+#include "app/views/campaignmap/uiraidnodeopt.hpp"
 #include "app/views/campaignmap/uiwarcity.hpp"
 #include "app/views/campaignmap/uiwarcitybuilding.hpp"
 #include "app/views/campaignmap/uiwarcityfarm.hpp"
@@ -23,4 +26,7 @@ void campaignmap::registerCampaignMapViews() {
   registerUIWarCityPersonalBuilding();
   registerUIWarCityPower();
   registerUIWarCityBuilding();
+  registerUIRaidNode();
+  registerUIRaidNodeOpt();
+  registerHintRaid();
 }

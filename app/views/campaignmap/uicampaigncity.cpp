@@ -12,7 +12,7 @@
 #include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/views/base/uiemptyview.hpp"
 #include "app/views/campaignmap/markerhost.hpp"
-#include "app/views/campaignmap/uiwarcityopt.hpp"
+#include "app/views/campaignmap/ringanimation.hpp"
 #include "engine/assets/texture_cache.hpp"
 #include "engine/ui/widget.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -136,7 +136,7 @@ void UICampaignCity::onUpdate(const core::Value& config) {
   core::Ref<app::ViewBase> wanted = style == 1 && optViewFunc ? optViewFunc() : nullptr;
   if (wanted != optView) {
     if (optView) {
-      if (auto* ring = dynamic_cast<UIWarCityOpt*>(optView.get()))
+      if (auto* ring = dynamic_cast<OptionRing*>(optView.get()))
         ring->doClose();
       else
         optView->removeFromParent(true);

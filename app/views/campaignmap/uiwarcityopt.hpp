@@ -12,32 +12,21 @@
 #include <functional>
 #include <vector>
 
+#include "app/views/campaignmap/ringanimation.hpp"
 #include "core/value.hpp"
-#include "engine/geometry.hpp"
-#include "packages/mvc/viewbase.hpp"
 
 namespace campaignmap {
 
-class UIWarCityOpt final : public app::ViewBase {
+class UIWarCityOpt final : public OptionRing {
  public:
   static constexpr const char* kViewName = "campaignmap.uiwarcityopt";
   static inline const app::ViewClass<UIWarCityOpt> kViewClass{
       {.RESOURCE_FILENAME = "ui/campaign_battle/nation/holycity_opt"}};
-  using ViewBase::ViewBase;
+  using OptionRing::OptionRing;
   std::string_view typeName() const override { return "UIWarCityOpt"; }
-
-  // Style 1 plays the opening, 0 the closing; callBack runs at the end of
-  // each button's closing.
-  void playStyleAnimation(std::function<void()> callBack = {});
-  // Closes and then removes the ring; a ring without buttons goes at once.
-  void doClose();
 
   core::Value optBtInfo;
   double cityId = 0;
-  int style = 0;
-  // The shown buttons in order, and where each one rests.
-  std::vector<engine::Node*> shown;
-  std::vector<engine::Vec2> places;
 
   // optBtInfo, style, btOpt; doClose.
   core::Value member(std::string_view name) override;
@@ -48,7 +37,6 @@ class UIWarCityOpt final : public app::ViewBase {
 
  private:
   std::function<void()> closeFunc_;
-  bool removing_ = false;
 };
 
 void registerUIWarCityOpt();

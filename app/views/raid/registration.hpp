@@ -1,0 +1,8 @@
+#pragma once
+
+namespace raidview {
+
+// The raid views: the spy report.
+void registerRaidViews();
+
+}  // namespace raidview

@@ -1,0 +1,164 @@
+// The raid views against tests/fixtures/raid/scenario.json: the spy report
+// spies on a target, counts the spy down and shows the result the server
+// pushes when it is done, a second tap while the request is awaited sending
+// nothing; the option ring spies on a player's and on a robot's side of a
+// pairing and keeps the result; the own castle's report clears a defence
+// position.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/controls/component/nodebits.hpp"
+#include "app/models/campaignmap/registration.hpp"
+#include "app/models/city/registration.hpp"
+#include "app/models/guide/registration.hpp"
+#include "app/views/campaignmap/registration.hpp"
+#include "app/views/campaignmap/uiraidnodeopt.hpp"
+#include "app/views/raid/uiinvestigate.hpp"
+#include "engine/ui/text.hpp"
+#include "tests/integration/screen_loopback.hpp"
+#include "tests/support/economy_models.hpp"
+#include "tests/support/raid_modules.hpp"
+#include "tests/support/touches.hpp"
+
+namespace {
+
+using app::nodebits::bound;
+using loopback::pumpUntil;
+using raidview::UIInvestigate;
+namespace tag = native::MSG_TAG;
+
+class RaidLoopback : public loopback::ScreenLoopback {
+ protected:
+  bool onDesignScreen() const override { return true; }
+  bool holdsDeviceClock() const override { return true; }
+  void registerModules(testsupport::StandIns& standIns) override {
+    testsupport::registerEconomyModels();
+    city::registerCityModels();
+    guide::registerGuideModels();
+    campaignmap::registerCampaignMapModels();
+    testsupport::registerRaidReportModules();
+    campaignmap::registerCampaignMapViews();
+    standIns.service<app::Toasts>(toasts).service<app::Alerts>(alerts).service<app::SceneViews>(views);
+  }
+  void dropViews() override { made_.clear(); }
+  core::Ref<app::ViewBase> make(const char* name, std::vector<core::Value> args) {
+    made_.push_back(app_->createView(name, core::Args(args.data(), args.size())));
+    if (!made_.back()->getParent()) scene_->addChild(made_.back());
+    frames(30);
+    return made_.back();
+  }
+  UIInvestigate& report(double site) {
+    return dynamic_cast<UIInvestigate&>(*make(UIInvestigate::kViewName, {core::Value(scene_), core::Value(site)}));
+  }
+  bool until(const std::function<bool()>& done) {
+    return pumpUntil([&] {
+      frame();
+      return done();
+    });
+  }
+  bool shown(engine::Node& v, const char* name) {
+    engine::Node* n = bound(v, name);
+    return n && n->isVisible();
+  }
+  std::string text(engine::Node* n) {
+    auto* t = dynamic_cast<engine::ui::Text*>(n);
+    return t ? t->getString() : "";
+  }
+  bool loggedIn(localserver::LocalServer& server) {
+    if (!logIn(server, [&] { return data().GetPlayerDataAmount("raidgroup") == 2; })) return false;
+    data().m_nPlayerID = core::Value(10001);
+    return true;
+  }
+
+  testsupport::RecordingToasts toasts;
+  testsupport::RecordingAlerts alerts;
+  testsupport::RecordingSceneViews views;
+
+ private:
+  std::vector<core::Ref<app::ViewBase>> made_;
+};
+
+TEST_F(RaidLoopback, SpyFromTheReportCountsDownAndShowsThePushedResult) {
+  localserver::LocalServer server(loopback::fixtureScenarioOptions("raid/scenario.json"));
+  ASSERT_TRUE(loggedIn(server));
+  UIInvestigate& v = report(9001);
+  EXPECT_TRUE(shown(v, "ndInvNormal"));
+  EXPECT_TRUE(shown(v, "lyInvEmpty"));
+  testsupport::tapMiddle(*bound(v, "btInvestigate"));
+  testsupport::tapMiddle(*bound(v, "btInvestigate"));
+  ASSERT_TRUE(replied(tag::Raid_Investigate));
+  ASSERT_TRUE(until([&] { return shown(v, "ndInvOver"); }));
+  EXPECT_EQ(loopback::requests(server, "Raid_Investigate").size(), 1u) << "the second tap waited";
+  EXPECT_FALSE(shown(v, "ndInvNormal"));
+  advance(server, 1);
+  frames(3);
+  EXPECT_EQ(text(bound(v, "lbInvLeftTime")).rfind("剩余 00:00:", 0), 0u) << text(bound(v, "lbInvLeftTime"));
+
+  advance(server, 30);
+  ASSERT_TRUE(until([&] { return shown(v, "ndInvShow"); }));
+  EXPECT_FALSE(shown(v, "lyInvEmpty"));
+  EXPECT_TRUE(shown(v, "ndInvNormal")) << "the spy is done";
+  EXPECT_EQ(text(bound(v, "lbWallLv")), "城墙等级 3");
+  EXPECT_EQ(text(bound(v, "lbTurretLv")), "箭塔等级 2");
+  EXPECT_EQ(v.defenders().size(), 3u) << "the turret's three, no defence army";
+  frames(2);
+  EXPECT_EQ(text(bound(v, "lbInvTime")), "侦查于刚刚");
+}
+
+TEST_F(RaidLoopback, TheRingSpiesOnAPlayerAndOnARobotAndKeepsTheResult) {
+  localserver::LocalServer server(loopback::fixtureScenarioOptions("raid/scenario.json"));
+  ASSERT_TRUE(loggedIn(server));
+  const struct {
+    double site;
+    int number;
+    const char* request;
+    std::vector<std::pair<double, double>> kept;
+  } cases[] = {
+      {9001, tag::Raid_Investigate, "Raid_Investigate(10001, 20001)", {{2, 5000}, {3, 4000}}},
+      {9002, tag::Raid_InvestigateRobot, "Raid_InvestigateRobot(10001, 30001)", {{2, 800}}},
+  };
+  for (const auto& c : cases) {
+    data().tRaidRes = core::Value();
+    views.opened.clear();
+    auto ring = make(campaignmap::UIRaidNodeOpt::kViewName, {core::Value(c.site)});
+    ring->setPosition({568, 400});
+    frames(2);
+    testsupport::tapMiddle(*bound(*ring, "btOpt", 1));
+    ASSERT_TRUE(replied(c.number)) << c.site;
+    frames(1);
+    const std::vector<std::string> sent =
+        loopback::requests(server, std::string(c.request).substr(0, std::string(c.request).find('(')));
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), c.request);
+    ASSERT_TRUE(data().tRaidRes.isTable()) << c.site;
+    for (const auto& [type, amount] : c.kept)
+      EXPECT_EQ(data().tRaidRes.asTable().get(core::Value(type)).numberOr(0), amount) << c.site << " " << type;
+    ASSERT_EQ(views.opened.size(), 1u);
+    EXPECT_EQ(views.opened[0].name, UIInvestigate::kViewName);
+  }
+}
+
+TEST_F(RaidLoopback, TheOwnCastlesReportClearsADefencePosition) {
+  localserver::LocalServer server(loopback::fixtureScenarioOptions("raid/scenario.json"));
+  ASSERT_TRUE(loggedIn(server));
+  UIInvestigate& v = report(10000101);
+  ASSERT_EQ(v.defenders().size(), 1u);
+  engine::Node* del = nullptr;
+  std::function<void(engine::Node&)> find = [&](engine::Node& n) {
+    for (const auto& c : n.getChildren()) {
+      if ((c->getName() == "btDel" || c->getName() == "#btDel") && c->isVisible()) del = c.get();
+      find(*c);
+    }
+  };
+  find(*bound(v, "lyList"));
+  ASSERT_TRUE(del);
+  testsupport::tapMiddle(*del);
+  ASSERT_TRUE(until([&] { return v.defenders().empty(); }));
+  EXPECT_EQ(loopback::requests(server, "Raid_SetDefenceTeam"),
+            std::vector<std::string>{"Raid_SetDefenceTeam(10001, 1, 0)"});
+}
+
+}  // namespace
