@@ -111,16 +111,48 @@ Value FieldListPanel::record() const { return setup_.records ? setup_.records->s
 void FieldListPanel::refreshed(const Value& shown) {
   for (auto& [name, w] : m_tCustom) w->SetData(shown.isTable() ? shown.asTable().get(std::string_view(name)) : Value());
   if (!setup_.relayout || !shown.isTable()) return;
+  struct Placed {
+    engine::Node* row;
+    float height;
+  };
+  std::vector<Placed> column;
   float x = 0, top = kHeight;
+  const auto place = [&](engine::Node* row, float h) {
+    row->setPosition(x, top - kRow);
+    top -= h;
+    column.push_back({row, h});
+  };
+  const auto nextColumn = [&] {
+    x += kRowWidth;
+    top = kHeight;
+    column.clear();
+  };
   for (engine::Node* row : m_tRows) {
     auto* custom = dynamic_cast<CustomBase*>(row);
     const float h = custom ? custom->GetHeight() : kRow;
-    if (top - h < 0 && top < kHeight) {
-      x += kRowWidth;
-      top = kHeight;
+    if (top - h >= 0 || top == kHeight) {
+      place(row, h);
+      continue;
     }
-    row->setPosition(x, top - kRow);
-    top -= h;
+    // A structured row keeps the column's width for its summary: the text
+    // rows above it that leave it no room start the next column instead.
+    std::vector<Placed> moved;
+    float room = top;
+    while (custom && room < h && !column.empty() && !dynamic_cast<CustomBase*>(column.back().row)) {
+      room += column.back().height;
+      moved.insert(moved.begin(), column.back());
+      column.pop_back();
+    }
+    if (custom && room >= h) {
+      top = room;
+      place(row, h);
+      nextColumn();
+      for (const Placed& m : moved) place(m.row, m.height);
+      continue;
+    }
+    for (const Placed& m : moved) column.push_back(m);
+    nextColumn();
+    place(row, h);
   }
 }
 

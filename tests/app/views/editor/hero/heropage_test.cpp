@@ -13,6 +13,7 @@
 #include "tests/app/models/editor/records_fixture.hpp"
 #include "tests/app/views/editor/records_fixture.hpp"
 #include "tests/support/log_capture.hpp"
+#include "tests/support/pictures.hpp"
 
 namespace {
 
@@ -110,12 +111,14 @@ TEST_F(HeroPages, TwoConfirmedTalentsAreStoredShownOnTwoLinesAndTheRowGrows) {
   EXPECT_TRUE(testsupport::loggedInfo("set herocfg data"));
   EXPECT_EQ(talent().menuLabel->getTitleText(), "skill=近战普通攻击(1),star=3星激活\nskill=冲锋(2),star=5星激活");
   EXPECT_EQ(talent().GetHeight(), 60);
-  // The nineteen rows above fill the first column; the grown talent row
-  // starts the second, its two lines on the page.
-  EXPECT_EQ(panel().m_tProps.at("soldiers")->getPosition(), (engine::Vec2{0, 40}));
-  EXPECT_EQ(talent().getPosition(), (engine::Vec2{320, 580}));
+  // Two lines do not fit under the nineteen rows: the row above the
+  // talent starts the second column and the talent keeps the page's width.
+  EXPECT_EQ(panel().m_tProps.at("magic")->getPosition(), (engine::Vec2{0, 70}));
+  EXPECT_EQ(talent().getPosition(), (engine::Vec2{0, 40}));
+  EXPECT_EQ(panel().m_tProps.at("soldiers")->getPosition(), (engine::Vec2{320, 580}));
   heroes().ChangeSelHero(Value(2));
-  EXPECT_EQ(talent().getPosition(), (engine::Vec2{0, 10})) << "one line fits under the others";
+  EXPECT_EQ(panel().m_tProps.at("soldiers")->getPosition(), (engine::Vec2{0, 40})) << "one line fits under the others";
+  EXPECT_EQ(talent().getPosition(), (engine::Vec2{0, 10}));
 }
 
 TEST_F(HeroPages, AFourthTalentIsRefusedUntilARowGoes) {
@@ -192,6 +195,27 @@ TEST_F(HeroPages, TheIdRowRefusesATakenIdAndKeepsTheRecordUnderANewOne) {
   EXPECT_TRUE(heroes().records.byId->has(5.0));
   EXPECT_FALSE(heroes().records.byId->has(1.0));
   EXPECT_EQ(text(panel(), "name"), "英雄") << "still shown";
+}
+
+}  // namespace
+
+namespace {
+
+using HeroPicture = PictureOf<HeroPages>;
+
+// The hero page with two talents: the talent's two lines at the bottom of
+// the first column, the row they pushed out at the top of the second.
+TEST_F(HeroPicture, TheHeroPageWithTwoTalents) {
+  openOnNew();
+  testsupport::tapMiddle(*talent().menuLabel);
+  addTalent(0, 3);
+  addTalent(1, 5);
+  talent().onOk();
+  const engine::render::Image shot = testsupport::shootPicture(screen_, "editor_hero_talents.png");
+  for (const char* key : {"tmplid", "quality", "soldiers"})
+    EXPECT_TRUE(testsupport::drawnOver(shot, *panel().m_tProps.at(key))) << key;
+  EXPECT_TRUE(testsupport::drawnOver(shot, *talent().menuLabel));
+  EXPECT_TRUE(testsupport::drawnOver(shot, *button(*scene_, "save")));
 }
 
 }  // namespace

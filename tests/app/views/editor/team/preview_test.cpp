@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "tests/app/views/editor/team/team_fixture.hpp"
+#include "tests/support/pictures.hpp"
 
 namespace {
 
@@ -159,6 +160,24 @@ TEST_F(TeamPages, AChosenTeamsFiguresShowWhenThePageOpensAndOnesOffThePositionsN
   teams().ChangeSelTeam(Value(7));
   EXPECT_TRUE(figures().empty()) << "its one stack stands on 40";
   EXPECT_EQ(initpos(1), Value(40)) << "kept";
+}
+
+}  // namespace
+
+namespace {
+
+using TeamPicture = teamtest::PictureOf<TeamPages>;
+
+// The team page on the stacked team with position 3 selected: figures on
+// 2, 3 and 12, the "soldier" panel showing the stack on 3.
+TEST_F(TeamPicture, TheTeamPageWithFiguresAndATileSelected) {
+  openOnStacked();
+  choose("soldier");
+  touches().tap(centre(3));
+  const engine::render::Image shot = testsupport::shootPicture(screen_, "editor_team_preview.png");
+  for (int pos : {2, 3, 12}) EXPECT_TRUE(testsupport::drawnOver(shot, *preview().tile(pos)->sprSoldier)) << pos;
+  EXPECT_TRUE(testsupport::drawnOver(shot, *panel().m_tProps.at("id")));
+  EXPECT_TRUE(testsupport::drawnOver(shot, *button(*scene_, "save")));
 }
 
 }  // namespace
