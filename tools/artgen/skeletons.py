@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Writes our small skeletons (placeholder/, walker/ and ui/underattack/, the
 red warning that pulses at the screen's middle while the player is
-attacked): skeleton.json, skeleton.atlas and a tiny skeleton.png each. Run from anywhere; the files
-are committed, so this only runs again when the art changes."""
+attacked): skeleton.json, skeleton.atlas and a tiny skeleton.png each; and
+the figures of the editor's first soldiers, soldier/2/ and soldier/3/ (the
+walker's bones with a bar anchor, in their own colours) with head icons
+icon/head/2.png and 3.png. Run from anywhere; the files are committed, so
+this only runs again when the art changes."""
 
 import json
 import os
@@ -97,6 +100,52 @@ def walker():
         f.write("\n")
 
 
+EDITOR_SOLDIERS = {2: ((60, 150, 70, 255), (230, 190, 150, 255)), 3: ((90, 90, 200, 255), (200, 170, 140, 255))}
+
+
+def editor_soldiers():
+    """Soldiers 2 and 3 as the editor's start-position preview and the battle draw them."""
+    for resid, (coat, face) in EDITOR_SOLDIERS.items():
+        out = os.path.join(HERE, "soldier", str(resid))
+        os.makedirs(out, exist_ok=True)
+        png(os.path.join(out, "skeleton.png"), 64, 32,
+            [(0, 0, 16, 24, coat), (16, 0, 16, 16, face), (32, 0, 8, 16, (70, 70, 80, 255))])
+        atlas(os.path.join(out, "skeleton.atlas"), 64, 32,
+              [("torso", 0, 0, 16, 24), ("head", 16, 0, 16, 16), ("leg", 32, 0, 8, 16)])
+        skeleton = {
+            "skeleton": {"hash": "soldier%d" % resid, "width": 32, "height": 56},
+            "bones": [
+                {"name": "root"},
+                {"name": "hip", "parent": "root", "y": 16},
+                {"name": "torso", "parent": "hip", "length": 24, "rotation": 90},
+                {"name": "head", "parent": "torso", "length": 16, "x": 24},
+                {"name": "leg_l", "parent": "hip", "length": 16, "x": -3, "rotation": -90},
+                {"name": "leg_r", "parent": "hip", "length": 16, "x": 3, "rotation": -90},
+                {"name": "anchor_hpbar", "parent": "root", "y": 60},
+            ],
+            "slots": [
+                {"name": "leg_l", "bone": "leg_l", "attachment": "leg"},
+                {"name": "torso", "bone": "torso", "attachment": "torso"},
+                {"name": "head", "bone": "head", "attachment": "head"},
+                {"name": "leg_r", "bone": "leg_r", "color": "d0d0d0ff", "attachment": "leg"},
+            ],
+            "skins": {"default": {
+                "leg_l": {"leg": {"x": 8, "rotation": 90, "width": 8, "height": 16}},
+                "leg_r": {"leg": {"x": 8, "rotation": 90, "width": 8, "height": 16}},
+                "torso": {"torso": {"x": 12, "rotation": -90, "width": 16, "height": 24}},
+                "head": {"head": {"x": 8, "rotation": -90, "width": 16, "height": 16}},
+            }},
+            "animations": {"idle": {"bones": {"torso": {"rotate": [
+                {"time": 0, "angle": 0}, {"time": 1, "angle": 4}, {"time": 2, "angle": 0}]}}},
+                "walk": {"bones": walk_bones()}},
+        }
+        with open(os.path.join(out, "skeleton.json"), "w") as f:
+            json.dump(skeleton, f, indent="\t")
+            f.write("\n")
+        heads = os.path.join(HERE, "..", "icon", "head")
+        png(os.path.join(heads, "%d.png" % resid), 96, 96, [(0, 0, 96, 96, coat), (24, 16, 48, 48, face)])
+
+
 def underattack():
     out = os.path.join(HERE, "ui", "underattack")
     os.makedirs(out, exist_ok=True)
@@ -124,3 +173,4 @@ if __name__ == "__main__":
     placeholder()
     walker()
     underattack()
+    editor_soldiers()

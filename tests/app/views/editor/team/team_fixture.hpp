@@ -1,7 +1,7 @@
 #pragma once
 // The team page over a temporary work folder with the editors whose ids it
-// offers, the stacked team of the fixture master (id 12: stacks on 2 and 3
-// and one on 12; team 7 with a stack on 40), touches in the preview's own
+// offers, the stacked team of the fixture master (id 12: soldiers 1, 2 and 3 on 2 and 3
+// and 12; team 7 with a stack on 40), touches in the preview's own
 // space and a count of the team's notifications.
 
 #include <map>

@@ -66,7 +66,7 @@ TEST_F(TeamPages, TheSoldierPanelShowsTheStackOnThePositionAndAddsOneThere) {
   EXPECT_EQ(text(panel(), "id"), "nil") << "nothing on position 1";
   hear();
   teams().ChangeSelPos(3);
-  EXPECT_EQ(text(panel(), "id"), "1");
+  EXPECT_EQ(text(panel(), "id"), "2");
   EXPECT_EQ(text(panel(), "count"), "8");
   EXPECT_EQ(id.list, (std::vector<Value>{1})) << "the soldier editor's ids";
   press("add");
