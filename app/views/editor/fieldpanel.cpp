@@ -40,8 +40,8 @@ void FieldListPanel::build(Setup setup) {
     y -= kRow;
     switch (rowKind(*info)) {
       case RowKind::Structured: {
-        core::Ref<CustomBase> w = CustomProp::Create(
-            info, setup_.width, Value(), [this, name](const Value& v, const Value&) {
+        core::Ref<CustomBase> w =
+            CustomProp::Create(info, setup_.width, Value(), [this, name](const Value& v, const Value&) {
               if (const Value r = record(); r.isTable()) {
                 r.asTable().set(name, v);
                 core::printInfo("%s", setup_.setLog.c_str());
@@ -57,11 +57,10 @@ void FieldListPanel::build(Setup setup) {
       }
       case RowKind::MultipleChoice: {
         const Value listfunc = info->get("listfunc");
-        m_tRows.push_back(&addMultySelect(name, name, textOf(*info, "elementtype", "number"), kRowWidth, at,
-                                          [listfunc](const Table&) {
-                                            return listfunc.isCallable() ? listOf(listfunc.asCallable().invoke())
-                                                                         : std::vector<Value>{};
-                                          }));
+        m_tRows.push_back(&addMultySelect(
+            name, name, textOf(*info, "elementtype", "number"), kRowWidth, at, [listfunc](const Table&) {
+              return listfunc.isCallable() ? listOf(listfunc.asCallable().invoke()) : std::vector<Value>{};
+            }));
         break;
       }
       case RowKind::SingleChoice: {

@@ -35,9 +35,9 @@ class FieldListPanel : public PropertyPanel {
     RecordSet* records;
     core::Value define;
     int dataTag, selectTag;
-    float width;          // the backdrop's
+    float width;  // the backdrop's
     bool relayout;
-    std::string setLog;   // logged when a structured edit is stored
+    std::string setLog;  // logged when a structured edit is stored
   };
 
   // The structured rows by field name; every row by its place in the list.

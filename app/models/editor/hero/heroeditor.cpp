@@ -43,9 +43,9 @@ Value talentDescriptor() {
     const Value e = a.size() ? a[0] : Value();
     return e.isTable() ? Value(valueText(e.asTable().get("star")) + "星激活") : Value();
   }));
-  const Value columns =
-      fieldList({fieldDescriptor("skill", "customSel", {{"data", "id"}, {"showList", skillRows}, {"desc", skillDesc}}),
-                 fieldDescriptor("star", "customSel", {{"data", "star"}, {"showList", Value(stars)}, {"desc", starDesc}})});
+  const Value columns = fieldList(
+      {fieldDescriptor("skill", "customSel", {{"data", "id"}, {"showList", skillRows}, {"desc", skillDesc}}),
+       fieldDescriptor("star", "customSel", {{"data", "star"}, {"showList", Value(stars)}, {"desc", starDesc}})});
   return fieldDescriptor("talent", "customAry", {{"minAmt", 0}, {"maxAmt", 3}, {"column", columns}});
 }
 

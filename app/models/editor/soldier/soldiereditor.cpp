@@ -15,26 +15,24 @@ using core::Value;
 const Value& SoldierEditor::TemplateDefine() {
   // Getting the skill editor loads its master on first use.
   static const Value define = [] {
-    const Value skillIds = Value(core::function([](core::Args) {
-      return idList(app::AppStatic->manager<skill::SkillEditor>()->records);
-    }));
-    return fieldList({fieldDescriptor("tmplid", "number"), fieldDescriptor("name", "string"),
-                      fieldDescriptor("desc", "string"), fieldDescriptor("type", "number"),
-                      fieldDescriptor("resid", "number"), fieldDescriptor("rank", "number"),
-                      fieldDescriptor("isfly", "boolean"), fieldDescriptor("attack", "number"),
-                      fieldDescriptor("defence", "number"), fieldDescriptor("speed", "number"),
-                      fieldDescriptor("hp", "number"),
-                      fieldDescriptor("skills", "array", {{"elementtype", "number"}, {"listfunc", skillIds}})});
+    const Value skillIds = Value(
+        core::function([](core::Args) { return idList(app::AppStatic->manager<skill::SkillEditor>()->records); }));
+    return fieldList(
+        {fieldDescriptor("tmplid", "number"), fieldDescriptor("name", "string"), fieldDescriptor("desc", "string"),
+         fieldDescriptor("type", "number"), fieldDescriptor("resid", "number"), fieldDescriptor("rank", "number"),
+         fieldDescriptor("isfly", "boolean"), fieldDescriptor("attack", "number"), fieldDescriptor("defence", "number"),
+         fieldDescriptor("speed", "number"), fieldDescriptor("hp", "number"),
+         fieldDescriptor("skills", "array", {{"elementtype", "number"}, {"listfunc", skillIds}})});
   }();
   return define;
 }
 
 SoldierEditor::SoldierEditor(app::MyApp& app, std::string key)
-    : OneKindEditor(app, std::move(key),
-                    {"soldier", "tmplid", "soldier/", "res/config/soldiers/",
-                     app::NOTIFY_TAG::EDITOR_SOLDIER_LIST_CHANGE, app::NOTIFY_TAG::EDITOR_SOLDIER_SELECT_CHANGE,
-                     [this] { return fresh(); }},
-                    {"m_tSoldiers", "m_tSoldierByID", "m_nSelSoldierID", "soldierConfigFile", "Soldier"}) {}
+    : OneKindEditor(
+          app, std::move(key),
+          {"soldier", "tmplid", "soldier/", "res/config/soldiers/", app::NOTIFY_TAG::EDITOR_SOLDIER_LIST_CHANGE,
+           app::NOTIFY_TAG::EDITOR_SOLDIER_SELECT_CHANGE, [this] { return fresh(); }},
+          {"m_tSoldiers", "m_tSoldierByID", "m_nSelSoldierID", "soldierConfigFile", "Soldier"}) {}
 
 void SoldierEditor::init() {
   OneKindEditor::init();

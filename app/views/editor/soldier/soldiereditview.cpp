@@ -13,8 +13,7 @@ void SoldierEditView::onCreate(core::Args) {
 }
 
 void SoldierTab::onCreate(core::Args) {
-  addColumnTabs({{"soldier", "editor.soldier.soldierlistview"}, {"prop", "editor.soldier.soldierproperty"}},
-                m_curView);
+  addColumnTabs({{"soldier", "editor.soldier.soldierlistview"}, {"prop", "editor.soldier.soldierproperty"}}, m_curView);
 }
 
 void SoldierListView::onCreate(core::Args) { buildForRecords(getApp().manager<SoldierEditor>()->records); }

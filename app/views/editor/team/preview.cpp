@@ -30,7 +30,8 @@ void PreView::onCreate(core::Args) {
   m_Layout = {combat::HexLib::layout_pointy, {98, 79}, {-594, -297}};
   for (int pos = 1; pos <= kPositions; ++pos) {
     TileInfo& t = m_tTiles[static_cast<std::size_t>(pos - 1)];
-    t.hex = combat::HexLib::roffset_to_cube(combat::HexLib::EVEN, combat::MAP_INIT_POS[static_cast<std::size_t>(pos - 1)]);
+    t.hex =
+        combat::HexLib::roffset_to_cube(combat::HexLib::EVEN, combat::MAP_INIT_POS[static_cast<std::size_t>(pos - 1)]);
     t.pos = vec(combat::HexLib::hex_to_pixel(m_Layout, t.hex));
     auto draw = engine::render::DrawNode::create();
     t.drawNode = draw.get();
@@ -97,8 +98,8 @@ void PreView::onTeamDataUpdate() {
 std::optional<int> PreView::positionUnder(const engine::Touch& t, bool log) const {
   const engine::Vec2 p = convertToNodeSpace(t.location);
   if (log) {
-    const combat::OffsetCoord at = combat::HexLib::roffset_from_cube(
-        combat::HexLib::EVEN, combat::HexLib::pixel_to_hex(m_Layout, {p.x, p.y}));
+    const combat::OffsetCoord at =
+        combat::HexLib::roffset_from_cube(combat::HexLib::EVEN, combat::HexLib::pixel_to_hex(m_Layout, {p.x, p.y}));
     core::printInfo("offset(%d, %d)", at.row, at.col);
   }
   return combat::CombatMap::GetInitPosByCoord(false, {p.x, p.y}, m_Layout, 0);
@@ -135,7 +136,8 @@ void PreView::onTouchEnded(const engine::Touch& t) {
         teameditor->MoveSoldierPos(from, *to);
         return;
       }
-      if (TileInfo* own = tile(from); own && own->sprSoldier) own->sprSoldier->SetPosition({own->pos.x, own->pos.y}, false);
+      if (TileInfo* own = tile(from); own && own->sprSoldier)
+        own->sprSoldier->SetPosition({own->pos.x, own->pos.y}, false);
     } else {
       reset();
       teameditor->ChangeSelPos(from);

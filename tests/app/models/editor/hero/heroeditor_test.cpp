@@ -25,9 +25,10 @@ class HeroRecords : public RecordModels {
 
 TEST_F(HeroRecords, TheFieldListInOrderWithQualityAndTalent) {
   EXPECT_EQ(names(HeroEditor::TemplateDefine()),
-            (std::vector<std::string>{"tmplid", "name", "resid", "quality", "initlv", "charisma", "mana", "command",
-                                      "race", "type", "icon", "strength", "constitution", "intelligence",
-                                      "leadership", "attack", "defence", "magic", "soldiers", "talent"}));
+            (std::vector<std::string>{"tmplid",   "name",     "resid",        "quality",      "initlv",
+                                      "charisma", "mana",     "command",      "race",         "type",
+                                      "icon",     "strength", "constitution", "intelligence", "leadership",
+                                      "attack",   "defence",  "magic",        "soldiers",     "talent"}));
   const Table& quality = descriptor(4);
   EXPECT_TRUE(quality.get("issel").truthy());
   EXPECT_TRUE(core::deepEqual(quality.get("list"), Value(Table::list({1, 2, 3}))));
@@ -72,9 +73,9 @@ TEST_F(HeroRecords, TalentChoicesAreTheSkillEditorsRecordsAtEachCallAndStarsZero
 TEST_F(HeroRecords, ANewHeroHoldsExactlyThirteenFieldsWithItsIdAsResource) {
   auto& m = model<HeroEditor>();
   m.AddHero();
-  EXPECT_TRUE(core::deepEqual(m.records.byId->get(1.0),
-                              app::Serialize::unserialize(
-                                  "{tmplid=1, name=\"英雄\", resid=1, quality=1, initlv=1, strength=1, "
+  EXPECT_TRUE(core::deepEqual(
+      m.records.byId->get(1.0),
+      app::Serialize::unserialize("{tmplid=1, name=\"英雄\", resid=1, quality=1, initlv=1, strength=1, "
                                   "intelligence=1, charisma=1, attack=0, defence=0, magic=1, mana=10, command=0}")));
 }
 

@@ -67,8 +67,8 @@ TEST_F(TeamRecords, IdsFollowTheGreatestAndANewTeamExportsOnlyItsLists) {
   teams().AddTeam();
   EXPECT_EQ(teams().records.byId->get(1.0).asTable().get("tmplid").asNumber(), 1) << "an empty master";
   teams().Save();
-  EXPECT_TRUE(core::deepEqual(exported("combatteam", "1"),
-                              app::Serialize::unserialize("{soldiers={}, spells={}, tmplid=1}")));
+  EXPECT_TRUE(
+      core::deepEqual(exported("combatteam", "1"), app::Serialize::unserialize("{soldiers={}, spells={}, tmplid=1}")));
   restart();
   registerModels();
   editortest::writeFile(work + "EditorConfig/team/config", fixture("team/stacks"));
@@ -148,12 +148,12 @@ TEST_F(TeamRecords, MovingAStackToAFreePositionOrExchangingWithTheOneThere) {
     std::vector<Value> after;
     int heard;
   } cases[] = {
-      {2, 4, {4, 3, 12}, 1},    // free
-      {4, 3, {3, 4, 12}, 1},    // exchanged
-      {6, 1, {3, 4, 12}, 0},    // nothing stands on 6
-      {3, 3, {3, 4, 12}, 0},    // the same position
-      {3, 17, {17, 4, 12}, 1},  // any position of the seventeen
-      {12, 40, {17, 4, 40}, 1}, // any number at all
+      {2, 4, {4, 3, 12}, 1},     // free
+      {4, 3, {3, 4, 12}, 1},     // exchanged
+      {6, 1, {3, 4, 12}, 0},     // nothing stands on 6
+      {3, 3, {3, 4, 12}, 0},     // the same position
+      {3, 17, {17, 4, 12}, 1},   // any position of the seventeen
+      {12, 40, {17, 4, 40}, 1},  // any number at all
   };
   for (const auto& c : cases) {
     teams().MoveSoldierPos(c.from, c.to);

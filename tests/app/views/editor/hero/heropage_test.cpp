@@ -83,9 +83,9 @@ TEST_F(HeroPages, UntouchedPropShowsNilAndTheTabViewStandsAt640) {
 TEST_F(HeroPages, ANewHerosRowsAndTheQualityChoice) {
   openOnNew();
   const std::pair<const char*, const char*> shown[] = {
-      {"tmplid", "1"},  {"name", "英雄"},     {"resid", "1"},        {"quality", "1"},     {"mana", "10"},
-      {"race", "nil"},  {"type", "nil"},      {"icon", "nil"},       {"constitution", "nil"},
-      {"leadership", "nil"}, {"soldiers", "nil"}};
+      {"tmplid", "1"},         {"name", "英雄"},      {"resid", "1"},     {"quality", "1"},
+      {"mana", "10"},          {"race", "nil"},       {"type", "nil"},    {"icon", "nil"},
+      {"constitution", "nil"}, {"leadership", "nil"}, {"soldiers", "nil"}};
   for (const auto& [key, want] : shown) EXPECT_EQ(text(panel(), key), want) << key;
   EXPECT_EQ(talent().menuLabel->getTitleText(), "nil");
   testsupport::tapMiddle(*static_cast<editor::ChoiceRow*>(panel().m_tProps.at("quality"))->menuLabel);
@@ -106,8 +106,8 @@ TEST_F(HeroPages, TwoConfirmedTalentsAreStoredShownOnTwoLinesAndTheRowGrows) {
   addTalent(1, 5);
   talent().onOk();
   EXPECT_FALSE(talent().editer);
-  EXPECT_TRUE(core::deepEqual(hero(1).get("talent"),
-                              app::Serialize::unserialize("{{skill=1, star=3}, {skill=2, star=5}}")));
+  EXPECT_TRUE(
+      core::deepEqual(hero(1).get("talent"), app::Serialize::unserialize("{{skill=1, star=3}, {skill=2, star=5}}")));
   EXPECT_TRUE(testsupport::loggedInfo("set herocfg data"));
   EXPECT_EQ(talent().menuLabel->getTitleText(), "skill=近战普通攻击(1),star=3星激活\nskill=冲锋(2),star=5星激活");
   EXPECT_EQ(talent().GetHeight(), 60);
@@ -163,10 +163,9 @@ TEST_F(HeroPages, EntriesTheChoicesDoNotNameShowTheirRawValuesAndStay) {
   EXPECT_EQ(talent().GetHeight(), 60);
   press("save");
   Value read = app::Serialize::unserialize(recordtest::fixture("hero/handtyped")).asTable().get(1.0);
-  EXPECT_TRUE(core::deepEqual(app::Serialize::unserialize(editortest::readAll(work + "export/res/config/heros/30"))
-                                  .asTable()
-                                  .get("talent"),
-                              hero(30).get("talent")));
+  EXPECT_TRUE(core::deepEqual(
+      app::Serialize::unserialize(editortest::readAll(work + "export/res/config/heros/30")).asTable().get("talent"),
+      hero(30).get("talent")));
   EXPECT_EQ(hero(30).get("walkid"), read.asTable().get("walkid"));
 }
 

@@ -59,8 +59,8 @@ TEST_F(SoldierPage, UntouchedPropShowsNilOnRowsFixedOneBelowTheOther) {
 
 TEST_F(SoldierPage, ANewSoldierShowsItsValuesFalseForIsflyAndAnEmptySkillList) {
   openOnNew();
-  const std::pair<const char*, const char*> shown[] = {
-      {"tmplid", "1"}, {"name", "刀盾骷髅"}, {"resid", "1"}, {"isfly", "false"}, {"hp", "10"}, {"skills", ""}};
+  const std::pair<const char*, const char*> shown[] = {{"tmplid", "1"},    {"name", "刀盾骷髅"}, {"resid", "1"},
+                                                       {"isfly", "false"}, {"hp", "10"},         {"skills", ""}};
   for (const auto& [key, want] : shown) EXPECT_EQ(text(panel(), key), want) << key;
   // Rows stay in place across bindings.
   const engine::Vec2 before = panel().m_tProps.at("skills")->getPosition();
@@ -75,17 +75,19 @@ TEST_F(SoldierPage, IsflyStoresTrueOnlyForTrueAndGoesWhenEmptied) {
     const char* typed;
     Value stored;
     const char* shown;
-  } cases[] = {{"true", Value(true), "true"}, {"yes", Value(false), "false"}, {"True", Value(false), "false"},
-               {"true", Value(true), "true"}, {"", Value(), "nil"}};
+  } cases[] = {{"true", Value(true), "true"},
+               {"yes", Value(false), "false"},
+               {"True", Value(false), "false"},
+               {"true", Value(true), "true"},
+               {"", Value(), "nil"}};
   for (const auto& c : cases) {
     type(*panel().m_tProps.at("isfly"), c.typed);
     EXPECT_EQ(soldier(1).get("isfly"), c.stored) << c.typed;
     EXPECT_EQ(text(panel(), "isfly"), c.shown) << c.typed;
   }
   press("save");
-  EXPECT_FALSE(app::Serialize::unserialize(editortest::readAll(work + "export/res/config/soldiers/1"))
-                   .asTable()
-                   .has("isfly"));
+  EXPECT_FALSE(
+      app::Serialize::unserialize(editortest::readAll(work + "export/res/config/soldiers/1")).asTable().has("isfly"));
 }
 
 TEST_F(SoldierPage, SkillsOfferTheSkillEditorsIdsAsAtBindingAndTwoChosenAreExported) {
@@ -107,10 +109,9 @@ TEST_F(SoldierPage, SkillsOfferTheSkillEditorsIdsAsAtBindingAndTwoChosenAreExpor
   EXPECT_TRUE(core::deepEqual(soldier(1).get("skills"), Value(Table::list({3, 1}))));
   EXPECT_EQ(text(panel(), "skills"), "3,1");
   press("save");
-  EXPECT_TRUE(core::deepEqual(app::Serialize::unserialize(editortest::readAll(work + "export/res/config/soldiers/1"))
-                                  .asTable()
-                                  .get("skills"),
-                              Value(Table::list({3, 1}))));
+  EXPECT_TRUE(core::deepEqual(
+      app::Serialize::unserialize(editortest::readAll(work + "export/res/config/soldiers/1")).asTable().get("skills"),
+      Value(Table::list({3, 1}))));
 }
 
 TEST_F(SoldierPage, TheIdRowRenumbersThroughTheModelAndRefusesWhatWouldLoseOrShareAnId) {

@@ -25,9 +25,12 @@ TEST_F(TeamPages, TilesStandInStartPositionOrderWhereTheBattleGridPutsThem) {
   const struct {
     int pos;
     engine::Vec2 centre, onPage;
-  } cases[] = {{1, {-594, 177}, {183, 408.5f}},        {2, {-594, -60}, {183, 290}},
-               {3, {-678.87f, 58.5f}, {140.56f, 349.25f}}, {7, {-594, -297}, {183, 171.5f}},
-               {9, {-509.13f, -178.5f}, {225.44f, 230.75f}}, {14, {-424.26f, 414}, {267.87f, 527}},
+  } cases[] = {{1, {-594, 177}, {183, 408.5f}},
+               {2, {-594, -60}, {183, 290}},
+               {3, {-678.87f, 58.5f}, {140.56f, 349.25f}},
+               {7, {-594, -297}, {183, 171.5f}},
+               {9, {-509.13f, -178.5f}, {225.44f, 230.75f}},
+               {14, {-424.26f, 414}, {267.87f, 527}},
                {17, {-339.39f, 295.5f}, {310.31f, 467.75f}}};
   for (const auto& c : cases) {
     EXPECT_TRUE(near(preview().tile(c.pos)->pos, c.centre)) << c.pos;

@@ -41,7 +41,9 @@ class TeamPages : public RecordPages {
     RecordPages::TearDown();
   }
   TeamEditor& teams() { return model<TeamEditor>(); }
-  void useStackedMaster() { editortest::writeFile(work + "EditorConfig/team/config", recordtest::fixture("team/stacks")); }
+  void useStackedMaster() {
+    editortest::writeFile(work + "EditorConfig/team/config", recordtest::fixture("team/stacks"));
+  }
   // The page on the stacked team, chosen before the page opens.
   void openOnStacked() {
     useStackedMaster();
