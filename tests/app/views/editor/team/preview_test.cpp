@@ -8,7 +8,9 @@
 
 #include <cmath>
 
+#include "packages/resource/res.hpp"
 #include "tests/app/views/editor/team/team_fixture.hpp"
+#include "tests/support/log_capture.hpp"
 #include "tests/support/pictures.hpp"
 
 namespace {
@@ -57,6 +59,23 @@ TEST_F(TeamPages, NothingBlueAtStartThenTheChosenTeamsFirstPositionAndTapsSelect
   EXPECT_EQ(blue(), (std::vector<int>{3})) << "the model takes 1 to 5";
   EXPECT_EQ(take(), Counts{});
   EXPECT_FALSE(preview().touchIndex);
+}
+
+TEST_F(TeamPages, ATouchLogsItsStepsAndThePreviewLoadsTheBattleSheet) {
+  openOnStacked();
+  EXPECT_TRUE(app::RES().hasRes(PreView::kSheet));
+  testsupport::clearLog();
+  drag(centre(2), centre(9));
+  std::vector<std::string> lines;
+  for (const std::string& l : testsupport::infoLines())
+    if (l.rfind("PreView", 0) == 0 || l == "select hex tile" || l.rfind("offset(", 0) == 0 ||
+        l.rfind("touchIndex", 0) == 0)
+      lines.push_back(l);
+  ASSERT_GE(lines.size(), 6u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 5),
+            (std::vector<std::string>{"PreView onTouchBegan", "select hex tile", "offset(2, 0)", "touchIndex:2.0",
+                                      "PreView onTouchMoved"}));
+  EXPECT_EQ(lines.back(), "PreView onTouchEnded");
 }
 
 TEST_F(TeamPages, TouchesOffTheHexesOrWithoutATeamAreNotTaken) {

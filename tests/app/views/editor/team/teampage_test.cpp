@@ -95,3 +95,26 @@ TEST_F(TeamPages, TheSoldierPanelFollowsPositionAndDataNotTheSelection) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace teamtest;
+
+TEST_F(TeamPages, TheListRowRefusesAnotherTeamsIdOrItsOwnAndShowsTheOldOne) {
+  useStackedMaster();
+  open("editor.team.teameditview");
+  editor::RecordCell* row = list().cellAt(0);
+  ASSERT_NE(row, nullptr);
+  for (const char* typed : {"7", "12", "x"}) {
+    row->editID->setString(typed);
+    row->onDetach();
+    EXPECT_EQ(row->editID->getString(), "12") << typed;
+  }
+  row->editID->setString("20");
+  row->onDetach();
+  EXPECT_TRUE(teams().records.byId->has(20.0));
+  teams().AddTeam();
+  EXPECT_TRUE(teams().records.byId->has(21.0)) << "the next id follows the new one";
+}
+
+}  // namespace
