@@ -36,7 +36,13 @@ void TeamTab::onCreate(core::Args) {
                 m_curView);
 }
 
-void TeamListView::onCreate(core::Args) { buildForRecords(getApp().manager<TeamEditor>()->records); }
+void TeamListView::onCreate(core::Args) {
+  TeamEditor* m = getApp().manager<TeamEditor>().get();
+  ListModel list = listModelOf(m->records);
+  // A touched row chooses the team with its first position.
+  list.select = [m](const Value& id) { m->ChangeSelTeam(id); };
+  buildForRecords(std::move(list));
+}
 
 void TeamPanel::backdrop() {
   teameditor = getApp().manager<TeamEditor>().get();

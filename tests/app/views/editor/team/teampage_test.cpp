@@ -100,7 +100,7 @@ namespace {
 
 using namespace teamtest;
 
-TEST_F(TeamPages, TheListRowRefusesAnotherTeamsIdOrItsOwnAndShowsTheOldOne) {
+TEST_F(TeamPages, AListRowChoosesItsTeamAndItsIdFieldRefusesAnotherTeamsIdOrItsOwn) {
   useStackedMaster();
   open("editor.team.teameditview");
   editor::RecordCell* row = list().cellAt(0);
@@ -110,6 +110,12 @@ TEST_F(TeamPages, TheListRowRefusesAnotherTeamsIdOrItsOwnAndShowsTheOldOne) {
     row->onDetach();
     EXPECT_EQ(row->editID->getString(), "12") << typed;
   }
+  // A touched row chooses the team and its first position.
+  teams().m_nSelPos = Value(3);
+  tap(row->convertToWorldSpace({30, 15}));
+  EXPECT_EQ(teams().records.selId, Value(12));
+  EXPECT_EQ(teams().m_nSelPos, Value(1));
+  EXPECT_EQ(blue(), (std::vector<int>{1}));
   row->editID->setString("20");
   row->onDetach();
   EXPECT_TRUE(teams().records.byId->has(20.0));
