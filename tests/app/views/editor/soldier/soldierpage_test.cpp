@@ -11,6 +11,7 @@
 #include "app/views/editor/soldier/soldiereditview.hpp"
 #include "core/format.hpp"
 #include "tests/app/views/editor/records_fixture.hpp"
+#include "tests/support/pictures.hpp"
 
 namespace {
 
@@ -137,6 +138,19 @@ TEST_F(SoldierPage, TheIdRowRenumbersThroughTheModelAndRefusesWhatWouldLoseOrSha
   EXPECT_FALSE(soldiers().records.byId->has(7.0));
   press("save");
   EXPECT_EQ(editortest::filesIn(work + "export/res/config/soldiers/"), (std::vector<std::string>{"2", "8"}));
+}
+
+}  // namespace
+
+namespace {
+
+using SoldierPicture = PictureOf<SoldierPage>;
+
+// A new soldier on "prop": twelve rows down the page's right column.
+TEST_F(SoldierPicture, ANewSoldiersRows) {
+  openOnNew();
+  const engine::render::Image shot = testsupport::shootPicture(screen_, "editor_soldier_prop.png");
+  for (const char* key : kRows) EXPECT_TRUE(testsupport::drawnOver(shot, *panel().m_tProps.at(key))) << key;
 }
 
 }  // namespace
