@@ -118,13 +118,13 @@ if [ "$scenarioName" = "warmap.json" ]; then
   grep -q "^War_Enter([0-9.-]*, [0-9.-]*, [0-9.]*, [0-9.]*)" "$out/requests.log" || fail "the server got no War_Enter rectangle"
   grep -q "^War_Leave()" "$out/requests.log" || fail "the server got no War_Leave"
 fi
-# The war map's marker kinds this build lacks (raid castles, fief sites and
-# roadblocks) report themselves ("no marker view ..."); any other report,
+# The war map's marker kinds this build lacks (raid castles and fief sites)
+# report themselves ("no marker view ..."); any other report,
 # the war cities' included, fails the run.
 reports="$(grep "^\(BugReport\|Error\)(" "$out/requests.log" || true)"
 if [ "$scenarioName" = "warmap.json" ]; then
   reports="$(echo "$reports" |
-    grep -v '^BugReport("no marker view campaignmap\.\(uiraidnode\|uiwarcityfarm\|uiwarpathbreak\): its sites are not shown")$' ||
+    grep -v '^BugReport("no marker view campaignmap\.\(uiraidnode\|uiwarcityfarm\): its sites are not shown")$' ||
     true)"
 fi
 if [ -n "$reports" ]; then echo "$reports"; fail "the client sent an error report"; fi

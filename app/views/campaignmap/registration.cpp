@@ -5,6 +5,7 @@
 #include "app/views/campaignmap/uiline.hpp"
 #include "app/views/campaignmap/uiwarcity.hpp"
 #include "app/views/campaignmap/uiwarcityopt.hpp"
+#include "app/views/campaignmap/uiwarpathbreak.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 
 void campaignmap::registerCampaignMapViews() {
@@ -13,4 +14,5 @@ void campaignmap::registerCampaignMapViews() {
   registerMapScene();
   registerUIWarCity();
   registerUIWarCityOpt();
+  registerUIWarPathBreak();
 }
