@@ -3,6 +3,7 @@
 #include "app/views/war/gatebattle.hpp"
 #include "app/views/war/gatebattleteam.hpp"
 #include "app/views/war/uihintcitywar.hpp"
+#include "app/views/war/uihintwarpathbreak.hpp"
 #include "app/views/war/uiwarbattle.hpp"
 #include "app/views/war/uiwarbattledurable.hpp"
 #include "app/views/war/uiwarbattlerank.hpp"
@@ -28,4 +29,5 @@ void war::registerWarViews() {
   registerSelectCountryViews();
   registerSeasonNoticeViews();
   registerUIHintCityWar();
+  registerUIHintWarPathBreak();
 }
