@@ -1,5 +1,6 @@
 #include "app/views/war/registration.hpp"
 
+#include "app/views/war/dispatchcard.hpp"
 #include "app/views/war/gatebattle.hpp"
 #include "app/views/war/gatebattleteam.hpp"
 #include "app/views/war/uihintcitywar.hpp"
@@ -10,6 +11,7 @@
 #include "app/views/war/uiwarbattleteam.hpp"
 #include "app/views/war/uiwarbattleui.hpp"
 #include "app/views/war/uiwarcityrank.hpp"
+#include "app/views/war/uiwardispatchteamselectone.hpp"
 #include "app/views/war/uiwaroutwardnode.hpp"
 #include "app/views/war/uiwarresult.hpp"
 #include "app/views/war/uiwarseasonnotice.hpp"
@@ -30,4 +32,6 @@ void war::registerWarViews() {
   registerSeasonNoticeViews();
   registerUIHintCityWar();
   registerUIHintWarPathBreak();
+  registerDispatchCards();
+  registerUIWarDispatchTeamSelectOne();
 }

@@ -79,7 +79,9 @@ TEST_F(PathBreakHint, GarrisonLevelTeamsNameDescriptionAndRewardSlots) {
     EXPECT_EQ(textOf(h, "lbName"), "黑暗要塞");
     EXPECT_EQ(textOf(h, "lbDesc"), "盘踞在要道上的黑暗军团，击败后道路畅通");
     for (int i = 1; i <= 4; ++i) EXPECT_EQ(shown(bound(h, "ndDrop", i)), c.slots[i - 1]) << c.monster << " " << i;
-    if (c.rewards) EXPECT_EQ(textOf(*bound(h, "ndDrop", 1), "lbAmt"), "100");
+    if (c.rewards) {
+      EXPECT_EQ(textOf(*bound(h, "ndDrop", 1), "lbAmt"), "100");
+    }
     app::HintBase::CloseHint();
     frames(30);
   }
