@@ -2,9 +2,11 @@
 
 #include "app/views/campaignmap/campaignmap.hpp"
 #include "app/views/campaignmap/mapscene.hpp"
+#include "app/views/campaignmap/teamhints.hpp"
 #include "app/views/campaignmap/uiline.hpp"
 #include "app/views/campaignmap/uiwarcity.hpp"
 #include "app/views/campaignmap/uiwarcityopt.hpp"
+#include "app/views/campaignmap/uiwarminimap.hpp"
 #include "app/views/campaignmap/uiwarpathbreak.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 
@@ -15,4 +17,6 @@ void campaignmap::registerCampaignMapViews() {
   registerUIWarCity();
   registerUIWarCityOpt();
   registerUIWarPathBreak();
+  registerTeamHints();
+  registerUIWarMiniMap();
 }

@@ -286,9 +286,18 @@ TEST_F(PathBreakDispatch, SoldierSlotsShowShortAmountsAndGreyEmptyStacks) {
   };
   const Case cases[] = {{1000, "1000"}, {1001, "1.0K"}, {1000000, "1000.0K"}, {1000001, "1.0M"}, {0, "0"}};
   for (const Case& c : cases) {
-    push("teamsoldier",
-         {{41, {{"teamId", Value(11)}, {"pos", Value(1)}, {"tmplId", Value(1101)}, {"level", Value(1)}, {"amount", Value(c.amount)}}},
-          {42, {{"teamId", Value(11)}, {"pos", Value(3)}, {"tmplId", Value(1101)}, {"level", Value(1)}, {"amount", Value(5)}}}});
+    push("teamsoldier", {{41,
+                          {{"teamId", Value(11)},
+                           {"pos", Value(1)},
+                           {"tmplId", Value(1101)},
+                           {"level", Value(1)},
+                           {"amount", Value(c.amount)}}},
+                         {42,
+                          {{"teamId", Value(11)},
+                           {"pos", Value(3)},
+                           {"tmplId", Value(1101)},
+                           {"level", Value(1)},
+                           {"amount", Value(5)}}}});
     frames(1);
     auto& d = open();
     UIWarDispatchTeamNodePathBreak* k = card(d, 0);
