@@ -16,7 +16,7 @@
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/controls/message/synctimer.hpp"
 #include "app/models/campaignmap/campaignmapmgr.hpp"
-#include "app/models/team/registration.hpp"
+#include "app/views/base/baseservices.hpp"
 #include "app/views/base/purchasedialog.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/base/uiconfirmitem.hpp"
@@ -33,6 +33,7 @@
 #include "tests/integration/quiet_marker.hpp"
 #include "tests/integration/screen_loopback.hpp"
 #include "tests/integration/war_screens.hpp"
+#include "tests/support/battle_models.hpp"
 #include "tests/support/funcopen_guide.hpp"
 #include "tests/support/pictures.hpp"
 #include "tests/support/stand_ins.hpp"
@@ -55,7 +56,7 @@ class PathBreakLoopback : public loopback::ScreenLoopback {
   bool onDesignScreen() const override { return true; }
   void registerModules(testsupport::StandIns& standIns) override {
     loopback::registerWarScreens();
-    team::registerTeamModels();
+    testsupport::registerBattleTeamModels();
     app::registerPurchaseDialogs();
     campaignmap::registerCampaignMapViews();
     for (const char* kind : {CampaignMap::kRaidNode, CampaignMap::kCityFarm})
@@ -64,6 +65,8 @@ class PathBreakLoopback : public loopback::ScreenLoopback {
     standIns.service<app::Tutorial>(testsupport::FuncOpenGuideStandIn::instance())
         .service<app::Toasts>(toasts)
         .service<app::SceneEntry>(entry);
+    // The hint opens the dispatch over the running scene through the real service.
+    app::installBaseServices();
   }
   void dropViews() override {
     app::SecondaryView::CloseAll();

@@ -34,7 +34,7 @@ def dialog():
     left = lambda name, pos, value, size=16, colour=(240, 236, 220): text(name, pos, value, size, colour,
                                                                           anchor=(0, 0.5))
     write("campaign_expedition", (1000, 500), [
-        panel("bg", (-500, -250), (1000, 500), (24, 28, 40), 240),
+        panel("bg", (-500, -250), (1000, 500), (24, 28, 40), 255),
         panel("titleBg", (-500, 196), (1000, 54), (44, 52, 74), 255),
         text("title", (0, 223), "出 征", 26, GOLD),
         panel("#lyTeamList", (-LIST_W / 2, -150), (LIST_W, LIST_H), (0, 0, 0), 0),
@@ -66,7 +66,7 @@ def card():
             panel("cardBg", (12, 30), (CARD_W - 24, 290), (40, 48, 68), 255),
             node("ImageView", "#heroQuality", (70, 258), anchor=[0.5, 0.5], image="ui/soldier/frame.png",
                  size=[96, 96], scale9=True, capInsets=[4, 4, 16, 16], ignoreContentSize=False),
-            node("Node", "#heroIcon", (70, 258), scale=0.85),
+            node("Node", "#heroIcon", (70, 258), scale=0.55),
             node("ImageView", "#heroType", (34, 294), anchor=[0.5, 0.5], image="", size=[24, 24],
                  ignoreContentSize=False),
             left("#heroName", (128, 296), "", 18, GOLD),

@@ -58,7 +58,7 @@ def team(k, tag, battle):
     hero = dict(node("Node", "#vHero", (0, 0)), children=[
         node("ImageView", "#heroQuality", (32, 32), anchor=[0.5, 0.5], image="ui/soldier/frame.png", size=[58, 58],
              scale9=True, capInsets=[4, 4, 16, 16], ignoreContentSize=False),
-        node("Node", "#heroIcon", (32, 32), scale=0.5),
+        node("Node", "#heroIcon", (32, 32), scale=0.34),
         node("ImageView", "#heroType", (10, 54), anchor=[0.5, 0.5], image="", size=[16, 16],
              ignoreContentSize=False),
         left("#heroName", (66, 48), "", 14, GOLD),
