@@ -38,7 +38,7 @@ WHITE = (255, 255, 255, 255)
 
 
 def layout():
-    fx, fy = -360, -250
+    fx, fy = -360, -262
     countries = [dict(node("Node", "#ndCountry_%d" % k, (190, 200 - 36 * (k - 1))), children=[
         node("Node", "#ndDot", (10, 0)),
         text("#nationName", (28, 0), "", 16, anchor=(0, 0.5)),
@@ -50,13 +50,13 @@ def layout():
     ]) for k, (frame, title) in enumerate([("nationdots_blessed", "圣城活动"), ("nationdots_monster", "怪物攻城")], 1)]
     scene_write("nation/holycity_minimap", (760, 540), [
         panel("bg", (-380, -270), (760, 540), (20, 24, 34), 245),
-        text("title", (-110, 252), "战 区 地 图", 18, GOLD),
+        text("title", (-110, 254), "战 区 地 图", 16, GOLD),
         node("Node", "#nodeBG", (fx, fy)),
         dict(panel("#lyField", (fx, fy), (FIELD, FIELD), (0, 0, 0), 0), children=[
             node("ImageView", "#selected", (0, 0), anchor=[0.5, 0.5], image="ui/campaign_battle/nation/minimap_frame.png",
                  size=[100, 60], scale9=True, capInsets=[3, 3, 2, 2], ignoreContentSize=False, zOrder=10),
         ]),
-        panel("#ndTouch", (fx, fy), (FIELD, FIELD), (0, 0, 0), 0, touchEnabled=True),
+        panel("#ndTouch", (fx, fy), (FIELD, FIELD), (0, 0, 0), 0),
         button("#btnClose", (340, 232), "关闭", (70, 40), (90, 96, 110)),
         text("legend", (190, 236), "国家", 16, GOLD, anchor=(0, 0.5)),
         *countries,

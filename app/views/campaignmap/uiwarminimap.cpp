@@ -217,7 +217,9 @@ void UIWarMiniMap::onUpdate() {
     city->setOpacity(255);
     engine::Node* dot = city->getChildByName("ndDot");
     const double kind = app::numberField(rec, "activityType");
-    const bool lost = app::numberField(tmpl, "isLost") == 1;
+    // The season map writes true, a table file 1.
+    const core::Value lostField = app::recordField(tmpl, "isLost");
+    const bool lost = lostField.isBool() ? lostField.asBool() : lostField.numberOr(0) == 1;
     const bool fief = fiefs.count(cityId) > 0;
     if (war.IsWarBigCity(cityId)) {
       if (fief) {
