@@ -11,6 +11,7 @@
 #include "app/views/war/uiwarbattleteam.hpp"
 #include "app/views/war/uiwarbattleui.hpp"
 #include "app/views/war/uiwarcityrank.hpp"
+#include "app/views/war/uiwardispatchteambayonet.hpp"
 #include "app/views/war/uiwardispatchteamselectone.hpp"
 #include "app/views/war/uiwaroutwardnode.hpp"
 #include "app/views/war/uiwarresult.hpp"
@@ -34,4 +35,5 @@ void war::registerWarViews() {
   registerUIHintWarPathBreak();
   registerDispatchCards();
   registerUIWarDispatchTeamSelectOne();
+  registerUIWarDispatchTeamBayonet();
 }
