@@ -9,9 +9,10 @@ namespace war {
 
 using namespace app::nodebits;
 
-void TeamOneDispatch::bindFrame(engine::Node* parent) {
+void TeamOneDispatch::bindFrame(core::Args args) {
   app::ViewUtil::BindComponent(*this);
-  parent_ = core::Ref<engine::Node>(parent);
+  const core::Value parent = core::arg(args, 0);
+  parent_ = core::Ref<engine::Node>(parent.isHost() ? dynamic_cast<engine::Node*>(&parent.asHost()) : nullptr);
   onClick(bound(*this, "btClose"), [this] { close(); });
   // The frame's auto-fill has no work in a one-team dispatch.
   show(bound(*this, "btAutoAdd"), false);

@@ -29,8 +29,8 @@ class TeamOneDispatch : public app::ViewBase {
   std::optional<float> listX;
 
  protected:
-  // Binds, wires the close button, keeps the parent.
-  void bindFrame(engine::Node* parent);
+  // Binds, wires the close button, keeps the parent (the first argument).
+  void bindFrame(core::Args args);
   // The list of cards of that view over entries.
   void buildList(const std::string& cardView, app::ListUpdateFn update, app::ListTouchFn touch);
   // Reloads every card and lays out the frame for the entries' count.

@@ -32,11 +32,6 @@ using namespace app::nodebits;
 
 namespace {
 
-engine::Node* nodeArg(core::Args args, std::size_t i) {
-  const core::Value v = core::arg(args, i);
-  return v.isHost() ? dynamic_cast<engine::Node*>(&v.asHost()) : nullptr;
-}
-
 double now() { return static_cast<double>(app::SyncTimer::GetServerTime().first); }
 
 void badNews(const std::string& text) { app::toasts().show(app::Localization::GetDescText(text), false); }
@@ -44,7 +39,7 @@ void badNews(const std::string& text) { app::toasts().show(app::Localization::Ge
 }  // namespace
 
 void UIWarDispatchTeamBayonet::onCreate(core::Args args) {
-  bindFrame(nodeArg(args, 0));
+  bindFrame(args);
   cityId = core::arg(args, 1).numberOr(0);
   warBattleTeamId = core::arg(args, 2).numberOr(0);
   setGrey(boundButton(*this, "btDispatch"), true);

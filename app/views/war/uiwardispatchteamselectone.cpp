@@ -21,17 +21,8 @@ namespace war {
 
 using namespace app::nodebits;
 
-namespace {
-
-engine::Node* nodeArg(core::Args args, std::size_t i) {
-  const core::Value v = core::arg(args, i);
-  return v.isHost() ? dynamic_cast<engine::Node*>(&v.asHost()) : nullptr;
-}
-
-}  // namespace
-
 void UIWarDispatchTeamSelectOne::onCreate(core::Args args) {
-  bindFrame(nodeArg(args, 0));
+  bindFrame(args);
   pathBreakTmpl = core::arg(args, 1);
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   const double player = data.m_nPlayerID.numberOr(0);

@@ -3,25 +3,16 @@
 // the fatigue cap and the gate's end refusing before anything is sent, and
 // War_Assasin with its refused reply.
 
-#include <algorithm>
-#include <set>
-
 #include "app/controls/common/recordfields.hpp"
-#include "app/models/buff/registration.hpp"
 #include "app/models/combat/control/combatmanager.hpp"
 #include "app/models/combat/field/combatfield.hpp"
-#include "app/models/combatteam/registration.hpp"
-#include "app/models/cost/registration.hpp"
-#include "app/models/item/registration.hpp"
 #include "app/models/team/wartunables.hpp"
-#include "app/views/base/purchasedialog.hpp"
 #include "app/views/base/secondaryview.hpp"
-#include "app/views/war/dispatchcard.hpp"
 #include "app/views/war/uiwardispatchteambayonet.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "native/msgtag.hpp"
-#include "tests/app/views/war/war_fixture.hpp"
+#include "tests/app/views/war/dispatch_fixture.hpp"
 #include "tests/support/touches.hpp"
 
 namespace wartest {
@@ -37,44 +28,16 @@ const double R = team::LogicGlobalDef::War_TiredReduceTime;
 constexpr double kTarget = 9001;
 constexpr double kCap = 100;  // the sample's war-city constants
 
-struct TeamRow {
-  double id, pos, city, moveEnd = 0, tiredTime = 0;
-};
-
-class BayonetDispatch : public WarViews {
+class BayonetDispatch : public DispatchViews {
  protected:
-  void registerMore(testsupport::StandIns& s) override {
-    WarViews::registerMore(s);
-    combatteam::registerCombatTeamModels();
-    buff::registerBuffModels();
-    item::registerItemModels();
-    cost::registerCostModels();
-    app::registerPurchaseDialogs();
-  }
   void SetUp() override {
-    WarViews::SetUp();
-    push("warjoiner", {{1, {{"warPlayerId", Value(kPlayer)}, {"countryId", Value(2)}}}});
-    push("hero", {{7, {{"tmplId", Value(101)}, {"level", Value(12)}, {"star", Value(3)}}}});
+    DispatchViews::SetUp();
     gate(500, false);
   }
   void gate(double durable, bool inner) {
     cities({{kCity, 2, 1}});
     push("warcity", {{kCity, {{"cityId", Value(kCity)}, {"countryId", Value(2)}, {"durable", Value(durable)}}}});
     if (inner) push("warcitybattle", {{3, {{"cityId", Value(kCity)}}}});
-    frames(1);
-  }
-  void teams(const std::vector<TeamRow>& rows) {
-    std::vector<std::pair<double, Fields>> t, a;
-    for (const TeamRow& r : rows) {
-      t.push_back({r.id, {{"pos", Value(r.pos)}, {"heroId", Value(7)}, {"tiredTime", Value(r.tiredTime)}}});
-      a.push_back({100 + r.id,
-                   {{"teamId", Value(r.id)},
-                    {"armyPlayerId", Value(kPlayer)},
-                    {"cityId", Value(r.city)},
-                    {"moveEndTime", Value(r.moveEnd)}}});
-    }
-    push("team", t);
-    push("wararmy", a);
     frames(1);
   }
   UIWarDispatchTeamBayonet& open() {
@@ -84,27 +47,13 @@ class BayonetDispatch : public WarViews {
     return *dynamic_cast<UIWarDispatchTeamBayonet*>(v.get());
   }
   UIWarDispatchTeambeForeNode* card(UIWarDispatchTeamBayonet& d, double teamId) {
-    UIWarDispatchTeambeForeNode* found = nullptr;
-    std::function<void(engine::Node&)> walk = [&](engine::Node& n) {
-      for (auto& c : n.getChildren()) {
-        if (auto* k = dynamic_cast<UIWarDispatchTeambeForeNode*>(c.get());
-            k && k->isVisible() && k->team && app::numberField(k->team, "dataId") == teamId)
-          found = k;
-        walk(*c);
-      }
-    };
-    walk(d);
-    return found;
+    return cardOf<UIWarDispatchTeambeForeNode>(d, teamId);
   }
   static bool greyed(UIWarDispatchTeamBayonet& d) {
     auto* b = dynamic_cast<engine::ui::Button*>(bound(d, "btDispatch"));
     return b && !b->isBright();
   }
-  std::vector<double> listed(const UIWarDispatchTeamBayonet& d) {
-    std::vector<double> out;
-    for (const Value& e : d.entries) out.push_back(app::numberField(app::recordField(e, "data"), "dataId"));
-    return out;
-  }
+  std::vector<double> listed(const UIWarDispatchTeamBayonet& d) { return DispatchViews::listed(d.entries); }
 };
 
 TEST_F(BayonetDispatch, TeamsStandingInTheCityTheFirstChosenAndTapsThatChooseClearOrMove) {
@@ -154,7 +103,7 @@ TEST_F(BayonetDispatch, RefusalsBeforeSendingAndTheRequest) {
   };
   for (const Case& c : cases) {
     gate(c.durable, c.inner);
-    teams({{11, 1, c.empty ? 202.0 : kCity, 0, c.tiredLeft ? kNoon + c.tiredLeft : 0}});
+    teams({{11, 1, c.empty ? 202.0 : kCity, 0, 0, c.tiredLeft ? kNoon + c.tiredLeft : 0}});
     wire.trace.clear();
     toasts.shown.clear();
     auto& d = open();

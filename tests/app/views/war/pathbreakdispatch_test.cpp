@@ -4,27 +4,20 @@
 // and the team card: where the chosen team stands, the march time box, the
 // fatigue count-down and its item dialog, and the soldier amounts.
 
-#include <algorithm>
-#include <set>
-
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/component/colorutil.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/timeutil.hpp"
 #include "app/controls/message/messagedelegate.hpp"
-#include "app/models/combatteam/registration.hpp"
-#include "app/models/cost/registration.hpp"
-#include "app/models/item/registration.hpp"
 #include "app/models/team/logicglobaldef.hpp"
 #include "app/models/team/wartunables.hpp"
-#include "app/views/base/purchasedialog.hpp"
 #include "app/views/base/uiconfirmitem.hpp"
 #include "app/views/team/teamfatigue.hpp"
 #include "app/views/war/dispatchcard.hpp"
 #include "app/views/war/uiwardispatchteamselectone.hpp"
 #include "engine/ui/text.hpp"
 #include "native/msgtag.hpp"
-#include "tests/app/views/war/war_fixture.hpp"
+#include "tests/app/views/war/dispatch_fixture.hpp"
 #include "tests/support/touches.hpp"
 
 namespace wartest {
@@ -39,75 +32,21 @@ namespace tag = native::MSG_TAG;
 constexpr double kRoad = (103 << 12) + 500;
 const double R = team::LogicGlobalDef::War_TiredReduceTime;
 
-// A team of the player: its position, where its army stands, whether it
-// marches, its status and fatigue end.
-struct TeamRow {
-  double id, pos, city, moveEnd = 0, status = 0, tiredTime = 0;
-};
+using TeamRow = DispatchTeam;
 
-class PathBreakDispatch : public WarViews {
+class PathBreakDispatch : public DispatchViews {
  protected:
-  void registerMore(testsupport::StandIns& s) override {
-    WarViews::registerMore(s);
-    combatteam::registerCombatTeamModels();
-    item::registerItemModels();
-    cost::registerCostModels();
-    app::registerPurchaseDialogs();
-  }
-  void SetUp() override {
-    WarViews::SetUp();
-    push("warjoiner", {{1, {{"warPlayerId", Value(kPlayer)}, {"countryId", Value(2)}}}});
-    push("warcountry", {{2, {{"countryId", Value(2)}, {"homeCity", Value(201)}}}});
-    push("hero", {{7, {{"tmplId", Value(101)}, {"level", Value(12)}, {"star", Value(3)}}}});
-  }
-  // The teams of an earlier call not given again stand nowhere.
-  void teams(const std::vector<TeamRow>& given) {
-    std::vector<TeamRow> rows = given;
-    for (double id : known_)
-      if (std::none_of(given.begin(), given.end(), [id](const TeamRow& r) { return r.id == id; }))
-        rows.push_back({id, 9, 0});
-    std::vector<std::pair<double, Fields>> t, a;
-    for (const TeamRow& r : rows) {
-      known_.insert(r.id);
-      t.push_back({r.id,
-                   {{"pos", Value(r.pos)},
-                    {"heroId", Value(7)},
-                    {"status", Value(r.status)},
-                    {"tiredTime", Value(r.tiredTime)}}});
-      a.push_back({100 + r.id,
-                   {{"teamId", Value(r.id)},
-                    {"armyPlayerId", Value(kPlayer)},
-                    {"cityId", Value(r.city)},
-                    {"moveEndTime", Value(r.moveEnd)}}});
-    }
-    push("team", t);
-    push("wararmy", a);
-    frames(1);
-  }
   UIWarDispatchTeamSelectOne& open() {
     const Value args[] = {Value(core::Ref<engine::Node>(scene_)), war().GetWarPathBreakTmpl(kRoad)};
     core::Ref<app::ViewBase> v = app_->createView(UIWarDispatchTeamSelectOne::kViewName, core::Args(args, 2));
     frames(40);
     return *dynamic_cast<UIWarDispatchTeamSelectOne*>(v.get());
   }
-  std::vector<double> listed(const UIWarDispatchTeamSelectOne& d) {
-    std::vector<double> out;
-    for (const Value& e : d.entries) out.push_back(app::numberField(app::recordField(e, "data"), "dataId"));
-    return out;
-  }
+  std::vector<double> listed(const UIWarDispatchTeamSelectOne& d) { return DispatchViews::listed(d.entries); }
   // The card of the list's place (from 0) shown now, or null.
   UIWarDispatchTeamNodePathBreak* card(UIWarDispatchTeamSelectOne& d, std::size_t i) {
-    UIWarDispatchTeamNodePathBreak* found = nullptr;
-    std::function<void(engine::Node&)> walk = [&](engine::Node& n) {
-      for (auto& c : n.getChildren()) {
-        if (auto* k = dynamic_cast<UIWarDispatchTeamNodePathBreak*>(c.get());
-            k && k->isVisible() && k->entry.isTable() && k->entry == d.entries.at(i))
-          found = k;
-        walk(*c);
-      }
-    };
-    walk(d);
-    return found;
+    return cardOf<UIWarDispatchTeamNodePathBreak>(
+        d, app::numberField(app::recordField(d.entries.at(i), "data"), "dataId"));
   }
   std::string textOf(engine::Node* n) {
     auto* t = dynamic_cast<engine::ui::Text*>(n);
@@ -118,7 +57,6 @@ class PathBreakDispatch : public WarViews {
     wire.serverClockAt(now);
     frames(3);
   }
-  std::set<double> known_;
   app::UIConfirmItem* itemDialog() {
     app::UIConfirmItem* dialog = nullptr;
     for (auto& c : scene_->getChildren())
