@@ -3,7 +3,9 @@
 // opens its hint, the hint the attack dispatch; the card's fatigue button
 // sends War_TeamTiredClear, the dispatch War_PathBreakClear, and the timed
 // rule's clearing ends in the manager's "攻击{1}成功". Pictures of the
-// roadblock with its hint and of the dispatch.
+// roadblock with its hint and of the dispatch. With team 702 in city 201
+// during its gate battle, an assassination plays its replay and its end
+// lands in the city's battle view.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/controls/message/synctimer.hpp"
 #include "app/models/campaignmap/campaignmapmgr.hpp"
+#include "app/models/combat/control/combatmanager.hpp"
 #include "app/views/base/baseservices.hpp"
 #include "app/views/base/purchasedialog.hpp"
 #include "app/views/base/secondaryview.hpp"
@@ -26,6 +29,7 @@
 #include "app/views/campaignmap/uiwarpathbreak.hpp"
 #include "app/views/war/dispatchcard.hpp"
 #include "app/views/war/uihintwarpathbreak.hpp"
+#include "app/views/war/uiwardispatchteambayonet.hpp"
 #include "app/views/war/uiwardispatchteamselectone.hpp"
 #include "engine/director.hpp"
 #include "native/msgtag.hpp"
@@ -73,8 +77,8 @@ class PathBreakLoopback : public loopback::ScreenLoopback {
     app::HintBase::CloseHint();
     scene = nullptr;
   }
-  void loggedIn(localserver::LocalServer& server) {
-    server.setVar("pathBreakTeam", std::int64_t{1});
+  void loggedIn(localserver::LocalServer& server, const char* teamAt = "pathBreakTeam") {
+    server.setVar(teamAt, std::int64_t{1});
     data().m_nPlayerID = core::Value(kPlayer);
     (void)app_->manager<campaignmap::CampaignMapMgr>();
     ASSERT_TRUE(logIn(server, [&] { return data().GetPlayerDataAmount("warcity") == 14; }));
@@ -174,6 +178,46 @@ TEST_F(PathBreakLoopback, HintDispatchFatigueAttackAndTheClearingsToast) {
     return toasted("攻击黑暗关隘成功");
   }));
   EXPECT_EQ(data().GetPlayerDataAmount("warpathbreakarmy"), 0);
+}
+
+// The combat scene: it only exists.
+struct CombatSceneStandIn final : app::ViewBase {
+  using ViewBase::ViewBase;
+  std::string_view typeName() const override { return "CombatSceneStandIn"; }
+};
+
+TEST_F(PathBreakLoopback, AnAssassinationPlaysItsReplayAndLandsInTheCitysBattleView) {
+  testsupport::StandIns more;
+  more.view<CombatSceneStandIn>(combat::CombatManager::kCombatScene);
+  localserver::LocalServer server(loopback::scenarioOptions("warmap.json"));
+  loggedIn(server, "assassinTeam");
+  const core::Value args[] = {core::Value(core::Ref<engine::Node>(scene_)), core::Value(201), core::Value(9001)};
+  core::Ref<app::ViewBase> v = app_->createView(war::UIWarDispatchTeamBayonet::kViewName, core::Args(args, 3));
+  for (int i = 0; i < 40; ++i) frame();
+  auto& dialog = *dynamic_cast<war::UIWarDispatchTeamBayonet*>(v.get());
+  ASSERT_EQ(dialog.selTeamId, std::optional<double>(702));
+  testsupport::tapMiddle(*bound(dialog, "btDispatch"));
+  auto& combats = *app_->manager<combat::CombatManager>();
+  ASSERT_TRUE(loopback::pumpUntil([&] {
+    frame();
+    return combats.field != nullptr && !requests(server, "War_CityBattleEnter").empty();
+  }));
+  EXPECT_EQ(requests(server, "War_Assasin"), (std::vector<std::string>{"War_Assasin(10001, 702, 9001)"}));
+  EXPECT_EQ(requests(server, "War_CityBattleEnter"), (std::vector<std::string>{"War_CityBattleEnter(201)"}));
+  EXPECT_TRUE(combats.field->isCamera);
+  // The city's inner battle record arrives with the watch; the replay's end
+  // enters its view and stops watching.
+  ASSERT_TRUE(loopback::pumpUntil([&] {
+    frame();
+    return data().GetPlayerDataAmount("warcitybattle") == 1;
+  }));
+  ASSERT_TRUE(combats.callback.isCallable());
+  combats.callback.asCallable().call({});
+  EXPECT_EQ(entry.entered, (std::vector<std::string>{"war.warbattle.uiwarbattle"}));
+  ASSERT_TRUE(loopback::pumpUntil([&] {
+    frame();
+    return !requests(server, "War_CityBattleLeave").empty();
+  }));
 }
 
 }  // namespace
