@@ -9,6 +9,8 @@
 #include "app/views/campaignmap/teamhints.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "tests/app/views/campaignmap/warcity_fixture.hpp"
+#include "tests/engine/render/gl_fixture.hpp"
+#include "tests/support/pictures.hpp"
 
 namespace warcitytest {
 namespace {
@@ -162,6 +164,21 @@ TEST_F(TeamHints, StackAmountsBarsAndTheFullMark) {
   }
   EXPECT_EQ(campaignmap::livingPercent(5, 0), 0);
   EXPECT_EQ(campaignmap::livingPercent(5, -1), 0);
+}
+
+TEST_F(TeamHints, PictureOfAVisitedPlayersTeams) {
+  joiner(0, static_cast<double>(now));
+  auto made = engine::render::testing::makePictureScreen(1136, 640);
+  engine::Director::instance().runWithScene(scene_);
+  auto& h = open<HintBattleTeam>(
+      owner(1, true),
+      {{1, team("warbattle", {{1, 1500, 0}, {2, 800, 200}, {3, 1000001, 0}})}, {2, team("warbattle", {{1, 40, 40}})}},
+      "warbattle");
+  frames(30);
+  if (!made.context) GTEST_SKIP() << "no GL context";
+  const engine::render::Image shot = testsupport::shootPicture(made, "teamhint.png");
+  EXPECT_TRUE(testsupport::drawnOver(shot, *nodeOf(h, "lbName")));
+  EXPECT_TRUE(testsupport::drawnOver(shot, *app::nodebits::bound(h, "ndTeam", 1)));
 }
 
 }  // namespace
