@@ -1,8 +1,10 @@
 #include "app/views/war/registration.hpp"
 
+#include "app/views/war/dispatchcard.hpp"
 #include "app/views/war/gatebattle.hpp"
 #include "app/views/war/gatebattleteam.hpp"
 #include "app/views/war/uihintcitywar.hpp"
+#include "app/views/war/uihintwarpathbreak.hpp"
 #include "app/views/war/uiwarbattle.hpp"
 #include "app/views/war/uiwarbattledurable.hpp"
 #include "app/views/war/uiwarbattlerank.hpp"
@@ -11,6 +13,8 @@
 #include "app/views/war/uiwarbattlewatch.hpp"
 #include "app/views/war/uiwarcityrank.hpp"
 #include "app/views/war/uiwarothercitydetail.hpp"
+#include "app/views/war/uiwardispatchteambayonet.hpp"
+#include "app/views/war/uiwardispatchteamselectone.hpp"
 #include "app/views/war/uiwaroutwardnode.hpp"
 #include "app/views/war/uiwarresult.hpp"
 #include "app/views/war/uiwarseasonnotice.hpp"
@@ -32,4 +36,8 @@ void war::registerWarViews() {
   registerUIHintCityWar();
   registerUIWarBattleWatch();
   registerUIWarOtherCityDetail();
+  registerUIHintWarPathBreak();
+  registerDispatchCards();
+  registerUIWarDispatchTeamSelectOne();
+  registerUIWarDispatchTeamBayonet();
 }
