@@ -116,7 +116,7 @@ TEST_F(BayonetDispatch, RefusalsBeforeSendingAndTheRequest) {
       EXPECT_FALSE(toasts.shown.back().second);
     }
     if (sends) {
-      EXPECT_EQ(wire.sent(tag::War_Assasin)[0], "1303[501,11,9001]");
+      EXPECT_EQ(wire.sent(tag::War_Assasin)[0], std::to_string(tag::War_Assasin) + "[501,11,9001]");
       wire.serverSends(tag::War_Assasin, "目标已不在");
       frames(2);
       EXPECT_EQ(toasts.shown.back().first, "目标已不在");

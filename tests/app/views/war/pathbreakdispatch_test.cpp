@@ -135,7 +135,8 @@ TEST_F(PathBreakDispatch, SendsTheChosenTeamAndClosesOnlyOnSuccess) {
   d.choose(1);
   testsupport::tapMiddle(*bound(d, "btDispatch"));
   EXPECT_EQ(wire.sent(tag::War_PathBreakClear),
-            (std::vector<std::string>{"1302[501,12," + core::formatNumber(kRoad) + "]"}));
+            (std::vector<std::string>{std::to_string(native::MSG_TAG::War_PathBreakClear) + "[501,12," +
+                                      core::formatNumber(kRoad) + "]"}));
   // Waiting: a second tap before the reply sends nothing.
   testsupport::tapMiddle(*bound(d, "btDispatch"));
   EXPECT_EQ(wire.sent(tag::War_PathBreakClear).size(), 1u);
