@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the city battle's layouts and stand-in skeletons (ui/warwall,
-ui/warwallflag, ui/warblast, ui/warcritblast, ui/warbadblast, ui/warcrit,
+ui/warwallflag, ui/warblast, ui/warcritblast, ui/warbadblast, ui/warcrit, ui/wargather,
 war/stonethrow, effect/warteamappear with the animations the screens play),
 the field's ground tiles combat/map/background/1006.jpg and 1007.jpg. The layouts:
 the result dialog
@@ -356,9 +356,13 @@ def skeletons():
     hit = (grow(0.4, 1.1, 1), [{"time": 0, "color": "ff8080ff"}, {"time": 0.4, "color": "ffffffff"}])
     skeleton("ui/warwall", (138, 122, 106, 255), {"wall_idle": still, "wallpo_idle": (still[0], [{"time": 0, "color": "a09080ff"}]),
                                         "wall_damage01": hit, "wall_damage02": hit, "wallpo_damage01": hit,
-                                        "wallpo_damage02": hit, "effect3": still}, size=48, flat=3)
-    # The wall after the gate: broken below half, and the strike's crit.
-    skeleton("ui/warbadblast", (120, 96, 80, 255), {"effect3": (still[0], [{"time": 0, "color": "a09080ff"}])},
+                                        "wallpo_damage02": hit, "effect3": still, "effect1": hit,
+                                        "effect2": (grow(0.6, 1.2, 1), hit[1]), "animation": still}, size=48, flat=3)
+    # The wall after the gate: broken below half, and the strike's crit;
+    # the siege's volley shakes either wall ("effect1", "effect2").
+    skeleton("ui/warbadblast", (120, 96, 80, 255), {"effect3": (still[0], [{"time": 0, "color": "a09080ff"}]),
+                                            "effect1": hit, "effect2": (grow(0.6, 1.2, 1), hit[1]),
+                                            "animation": still},
              size=48, flat=3)
     skeleton("ui/warcrit", (255, 160, 64, 255), {"effect": (grow(0.4, 0.6, 1.3), fade(0.4))}, size=40)
     skeleton("ui/warwallflag", (208, 64, 64, 255), {"effect": (pulse(1), None)}, size=20)
@@ -370,6 +374,8 @@ def skeletons():
                                             "walk_fire": (pulse(0.5), None), "walk_stone": (pulse(0.5), None),
                                             "idle": still, "attack": throw},
                  size=36)
+    # The siege's volley: a team gathers before it throws.
+    skeleton("ui/wargather", (255, 224, 128, 255), {"effect": (grow(0.4, 0.5, 1.2), fade(0.4))}, size=32)
     skeleton("effect/warteamappear", (160, 224, 255, 255), {"Effect": (grow(0.5, 0.5, 1.5), fade(0.5))}, size=48)
 
 

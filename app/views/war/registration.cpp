@@ -10,6 +10,7 @@
 #include "app/views/war/uiwarbattleui.hpp"
 #include "app/views/war/uiwarbattlewatch.hpp"
 #include "app/views/war/uiwarcityrank.hpp"
+#include "app/views/war/uiwaroutwardmain.hpp"
 #include "app/views/war/uiwaroutwardnode.hpp"
 #include "app/views/war/uiwarresult.hpp"
 #include "app/views/war/uiwarseasonnotice.hpp"
@@ -21,6 +22,7 @@ void war::registerWarViews() {
   registerUIWarbattleDurable();
   registerUIWarBattleUI();
   registerUIWarOutWardNode();
+  registerUIWarOutwardMain();
   registerUIWarBattleTeam();
   registerUIWarBattle();
   registerSideRankViews();
