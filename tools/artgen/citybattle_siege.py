@@ -3,7 +3,7 @@
 res/ui/campaign_battle/campaign_main_attack_w.json and its pictures: the
 wall combat/map/background/1005.png and the volley's stone
 combat/map/background/trajectory.png. The field (ndBg) lies at the screen
-centre with the wall at x 330: the attackers' columns of three to its
+centre with the wall at x 345: the attackers' columns of three to its
 left, 235 apart (attack places 1 to 3 the first column's rows, 4 the next
 column's first row), the garrison's three places behind it, the raid spots
 between. The header (sides, wall durability, city marks, holy reward) runs
@@ -17,10 +17,15 @@ from citybattle_result import RES, button, node, panel, text, write
 from pngfile import write_rects_png
 
 BACKGROUND = os.path.join(RES, "..", "..", "combat", "map", "background")
-WALL_X = 330
+WALL_X = 345
 COLUMN = 235
-ROWS_Y = [60, -30, -120]
+ROWS_Y = [100, 0, -100]
 SLOTS = 5
+
+
+def bar(name, pos, size):
+    return node("LoadingBar", name, pos, image="ui/city/bar_fill.png", percent=0, scale9=True, capInsets=[2, 2, 4, 4],
+                ignoreContentSize=False, size=list(size), anchor=[0.5, 0.5])
 
 
 def image(name, pos, path, anchor=(0.5, 0.5), **extra):
@@ -30,11 +35,11 @@ def image(name, pos, path, anchor=(0.5, 0.5), **extra):
 def field():
     atk = [node("Node", "#ndPosAtk_%d" % (i + 1), (40, ROWS_Y[i])) for i in range(3)]
     atk.append(node("Node", "#ndPosAtk_4", (40 - COLUMN, ROWS_Y[0])))
-    dfn = [node("Node", "#ndPosDef_%d" % (i + 1), p) for i, p in enumerate([(420, -30), (480, 60), (480, -120)])]
+    dfn = [node("Node", "#ndPosDef_%d" % (i + 1), p) for i, p in enumerate([(430, 0), (495, 100), (495, -100)])]
     tiles = [image("#attackbg_%d" % (i + 1), (WALL_X - 512 - 1024 * i, 0), "combat/map/background/1006.jpg")
              for i in range(3)]
-    blasts = [node("Node", "#blast_%d" % (i + 1), p) for i, p in enumerate([(322, 150), (306, 50), (306, -50),
-                                                                             (322, -150)])]
+    blasts = [node("Node", "#blast_%d" % (i + 1), p) for i, p in enumerate([(337, 150), (321, 50), (321, -50),
+                                                                             (337, -150)])]
     return node("Node", "#ndBg", (568, 320), children=tiles + [
         node("Node", "#ndDef", (WALL_X, 0), children=[
             image("#defbg", (0, 0), "combat/map/background/1007.jpg", (0, 0.5))]),
@@ -43,8 +48,8 @@ def field():
         node("Node", "#flagAnimationNode", (WALL_X, 160)),
         node("Node", "#nddurable", (WALL_X, 120)),
     ] + atk + dfn + blasts + [
-        node("Node", "#attackNode", (190, -30)),
-        node("Node", "#defNode", (270, -30)),
+        node("Node", "#attackNode", (150, 0)),
+        node("Node", "#defNode", (245, 0)),
         node("Node", "#teamNode", (0, 0)),
         node("Node", "#teamRootNode", (0, 0)),
         node("Node", "#critNode", (WALL_X, -20)),
@@ -62,10 +67,10 @@ def header():
             node("Node", "#ndFlag" + tag, (sign * 410, -40), scale=0.6),
             text("#lbCountryName" + tag, (sign * 290, -30), "", 22, (255, 255, 255)),
         ]
-    marks = [node("Node", "#ndCityBuff_%d" % i, (-150 + 40 * (i - 1), -100), children=[
+    marks = [node("Node", "#ndCityBuff_%d" % i, (-230 + 40 * (i - 1), -100), children=[
         panel("mark", (-16, -16), (32, 32), (80, 60, 140), 255), text("t", (0, 0), "B%d" % i, 16)])
         for i in range(1, 4)]
-    marks += [node("Node", "#ndCityStatus_%d" % i, (70 + 40 * (i - 1), -100), children=[
+    marks += [node("Node", "#ndCityStatus_%d" % i, (150 + 40 * (i - 1), -100), children=[
         panel("mark", (-16, -16), (32, 32), (140, 60, 60), 255), text("t", (0, 0), "S%d" % i, 16)])
         for i in range(1, 4)]
     return node("Node", "top", (568, 640), children=[
@@ -73,12 +78,12 @@ def header():
         button("#btClose", (-520, -40), "返回", (90, 48)),
         text("#lbArmyAmtAtk", (-290, -58), "攻方部队：{1}", 16, (220, 220, 220)),
         panel("track", (-104, -30), (208, 18), (40, 20, 20), 255),
-        node("LoadingBar", "#lastingBar", (0, -21), size=[200, 12]),
+        bar("#lastingBar", (0, -21), (200, 12)),
         text("#lastingText", (0, -52), "城墙耐久：{1}/{2}", 18, (255, 230, 160)),
     ] + side("Atk", -1) + side("Def", 1) + marks + [
-        node("Node", "#lbHoly", (0, -140), children=[
-            panel("band", (-110, -16), (220, 32), (20, 24, 34), 200),
-            text("label", (-50, 0), "圣佑奖励", 18, (255, 214, 60)),
+        node("Node", "#lbHoly", (0, -100), children=[
+            panel("band", (-100, -16), (200, 32), (20, 24, 34), 200),
+            text("label", (-46, 0), "圣佑奖励", 18, (255, 214, 60)),
             node("Node", "#ndHolyRwdType", (20, 0), scale=0.5),
             text("#ndHolyRwdVal", (44, 0), "", 18, anchor=(0, 0.5)),
         ]),
@@ -90,7 +95,7 @@ def slot(i):
         panel("bg", (-44, -58), (88, 118), (30, 34, 48), 220),
         node("Node", "#bgTired", (0, 48), children=[
             panel("track", (-38, -5), (76, 10), (40, 20, 20), 255),
-            node("LoadingBar", "#tiredBar", (0, 0), size=[74, 8]),
+            bar("#tiredBar", (0, 0), (74, 8)),
             text("#lbTired", (0, 0), "{1}/{2}", 12),
         ]),
         node("Node", "#nodeIcon", (0, 14), scale=0.5),
@@ -129,9 +134,9 @@ def footer():
 
 
 def pictures():
-    write_rects_png(os.path.join(BACKGROUND, "1005.png"), 90, 460,
-                    [(0, 0, 90, 460, (118, 106, 92, 255), True), (30, 300, 30, 70, (60, 44, 30, 255), True)] +
-                    [(8, 20 + 44 * k, 74, 6, (92, 82, 70, 255), False) for k in range(6)])
+    write_rects_png(os.path.join(BACKGROUND, "1005.png"), 70, 460,
+                    [(0, 0, 70, 460, (118, 106, 92, 255), True), (20, 300, 30, 70, (60, 44, 30, 255), True)] +
+                    [(6, 20 + 44 * k, 58, 6, (92, 82, 70, 255), False) for k in range(6)])
     write_rects_png(os.path.join(BACKGROUND, "trajectory.png"), 24, 10, [(0, 0, 24, 10, (90, 80, 70, 255), True)])
 
 

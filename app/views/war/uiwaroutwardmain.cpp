@@ -116,6 +116,8 @@ core::Ref<UIWarOutWardNode> UIWarOutwardMain::makeSprite(double side, const core
       dynamic_cast<UIWarOutWardNode*>(getApp().createView(UIWarOutWardNode::kViewName, core::Args(args, 3)).get()));
   if (!sprite) return {};
   sprite->setPosition(at);
+  // Three rows share the field's height: the teams stand smaller here.
+  sprite->setScale(kTeamScale);
   // Lower sprites stand in front.
   layer->addChild(sprite, static_cast<int>(std::lround(attackPosYMax_ - at.y)));
   return sprite;
@@ -573,7 +575,8 @@ void UIWarOutwardMain::startRaid(double battleTeamId, const core::Value& record)
   missingLogged_.erase(battleTeamId);
   const int pos = core::clampWhole<int>(app::recordField(record, "showPos"), 0, {0, 100000});
   auto make = guard([this, record] {
-    raidSprite_ = makeSprite(1, record, place("attackNode", 0));
+    engine::Node* spot = bound(*this, "attackNode");
+    raidSprite_ = makeSprite(1, record, spot ? spot->getPosition() : engine::Vec2{});
     if (!raidSprite_) {
       playing_ = false;
       return;

@@ -33,6 +33,7 @@ class UIWarOutwardMain final : public app::ViewBase {
   static constexpr const char* kCritSound = "audio/sound/world/critblast.mp3";
   static constexpr const char* kBlastSound = "audio/sound/world/blast.mp3";
   static constexpr float kInnerDelay = 2;
+  static constexpr float kTeamScale = 0.7f;
   static inline const app::ViewClass<UIWarOutwardMain> kViewClass{
       {.RESOURCE_FILENAME = "ui/campaign_battle/campaign_main_attack_w", .AUTO_LAYOUT = true}};
 
