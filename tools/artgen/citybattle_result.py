@@ -220,10 +220,10 @@ def hud_bars(strip):
         rows.append(node("Node", "#team_%d" % i, (-520 + 96 * (i - 1), 60), children=[
             panel("slot", (-44, -48), (88, 96), (30, 34, 48), 220),
             node("Node", strip["head"], (0, 10)),
-            node("Node", strip["status"], (0, -30), children=[panel("plate", (-40, -11), (80, 22), (60, 40, 20), 255)]),
-            text("#lbStatus", (0, -30), "", 16, (255, 214, 60)),
-            node("Node", "#lyTime", (0, -64), children=[text("#lbTime", (0, 0), "{1}", 16)]),
-            node("Node", strip["tired"], (0, 36), children=[
+            node("Node", strip["status"], (0, -22), children=[panel("plate", (-40, -11), (80, 22), (60, 40, 20), 255)]),
+            text("#lbStatus", (0, -22), "", 16, (255, 214, 60)),
+            node("Node", "#lyTime", (0, -40), children=[text("#lbTime", (0, 0), "{1}", 14)]),
+            node("Node", strip["tired"], (0, 42), children=[
                 node("LoadingBar", strip["bar"], (0, 0), size=[76, 10]),
                 text("#lbTired", (0, 0), "疲劳{1}", 14),
             ]),

@@ -4,6 +4,7 @@
 #include "app/views/war/gatebattleteam.hpp"
 #include "app/views/war/uihintcitywar.hpp"
 #include "app/views/war/uiwarbattle.hpp"
+#include "app/views/war/uiwarbattlebefore.hpp"
 #include "app/views/war/uiwarbattledurable.hpp"
 #include "app/views/war/uiwarbattlerank.hpp"
 #include "app/views/war/uiwarbattleteam.hpp"
@@ -23,6 +24,7 @@ void war::registerWarViews() {
   registerUIWarBattleUI();
   registerUIWarOutWardNode();
   registerUIWarOutwardMain();
+  registerUIWarBattleBefore();
   registerUIWarBattleTeam();
   registerUIWarBattle();
   registerSideRankViews();

@@ -24,6 +24,8 @@
 #include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/team/teammgr.hpp"
+#include "app/views/war/citykit.hpp"
+#include "app/views/war/seasonkit.hpp"
 #include "app/views/war/uiwarresult.hpp"
 #include "core/callable.hpp"
 #include "core/error.hpp"
@@ -48,24 +50,11 @@ namespace {
 
 const core::LogDomain kLog("waroutward");
 
-core::Ref<core::Table> filter(std::initializer_list<std::pair<const char*, core::Value>> fields) {
-  auto t = core::Table::make();
-  for (const auto& [k, v] : fields) t->set(k, v);
-  return t;
-}
-
 playerdata::PlayerDataMgr* dataOf(app::MyApp& app) { return app.managerIfAny<playerdata::PlayerDataMgr>().get(); }
-
-void format(engine::Node* label, std::initializer_list<core::Value> values) {
-  const std::vector<core::Value> v(values);
-  if (dynamic_cast<engine::ui::Text*>(label)) app::ViewUtil::SetLocalString(label, core::Args(v.data(), v.size()));
-}
 
 void placeAtX0(engine::Node* n) {
   if (n) n->setPosition({0, n->getPosition().y});
 }
-
-double serverNow() { return static_cast<double>(app::SyncTimer::GetServerTime().first); }
 
 }  // namespace
 
@@ -76,22 +65,14 @@ std::function<void()> UIWarOutwardMain::guard(std::function<void()> fn) {
   };
 }
 
-core::Value UIWarOutwardMain::gateRecord() const {
-  auto* data = dataOf(getApp());
-  auto f = filter({{"cityId", core::Value(cityId_)}});
-  return data ? core::Value(data->GetPlayerDataOne("warcitygatebattle", f.get())) : core::Value();
-}
+core::Value UIWarOutwardMain::gateRecord() const { return cityRecordOf(getApp(), "warcitygatebattle", cityId_); }
 
-core::Value UIWarOutwardMain::cityRecord() const {
-  auto* data = dataOf(getApp());
-  auto f = filter({{"cityId", core::Value(cityId_)}});
-  return data ? core::Value(data->GetPlayerDataOne("warcity", f.get())) : core::Value();
-}
+core::Value UIWarOutwardMain::cityRecord() const { return cityRecordOf(getApp(), "warcity", cityId_); }
 
 std::optional<double> UIWarOutwardMain::isAuto() const {
   auto* data = dataOf(getApp());
   if (!data || !gate_) return std::nullopt;
-  auto f = filter({{"battleId", core::Value(app::numberField(gate_, "dataId"))}, {"joinPlayerId", data->m_nPlayerID}});
+  auto f = recordFilter({{"battleId", core::Value(app::numberField(gate_, "dataId"))}, {"joinPlayerId", data->m_nPlayerID}});
   const core::Value r(data->GetPlayerDataOne("warcityIsAuto", f.get()));
   if (r.isNil()) return std::nullopt;
   return app::numberField(r, "isAuto");
@@ -137,7 +118,7 @@ void UIWarOutwardMain::onCreate(core::Args args) {
   }
   UpdateLostCityDevote();
   const core::Value settings = war ? war->GetWarCityCofig() : core::Value();
-  format(bound(*this, "lbReduce"), {core::Value(app::numberField(settings, "reducedurable"))});
+  fillText(bound(*this, "lbReduce"), {core::Value(app::numberField(settings, "reducedurable"))});
 
   if (auto* img = dynamic_cast<engine::ui::ImageView*>(bound(*this, "defbg"))) {
     img->loadTexture("combat/map/background/1007.jpg");
@@ -157,7 +138,7 @@ void UIWarOutwardMain::onCreate(core::Args args) {
   // The garrison: not scaled to the season's level here.
   const double owner = app::numberField(cityRecord(), "countryId");
   auto* data = dataOf(getApp());
-  auto wf = filter({});
+  auto wf = recordFilter({});
   const core::Value season = data ? core::Value(data->GetPlayerDataOne("wartime", wf.get())) : core::Value();
   const core::Value entries = citybattle::garrisonEntries(
       warMapTmpl_, app::numberField(season, "oreLevel"), war ? war->GetWarCityArmyTmpl(cityId_) : core::Value());
@@ -234,7 +215,7 @@ void UIWarOutwardMain::drawHeader(const core::Value& gate, const core::Value& ci
     flag = holder ? getApp().createView(kFlagView) : core::Ref<app::ViewBase>();
     if (flag) {
       holder->addChild(flag);
-      flag->invoke("onUpdate", core::Value(filter({{"width", core::Value(0)}, {"height", core::Value(0)}})),
+      flag->invoke("onUpdate", core::Value(recordFilter({{"width", core::Value(0)}, {"height", core::Value(0)}})),
                    core::Value(head.flag));
     }
     setText(bound(*this, std::string("lbCountryName") + tag), head.name);
@@ -242,10 +223,10 @@ void UIWarOutwardMain::drawHeader(const core::Value& gate, const core::Value& ci
   side("Def", "other/defence1", citybattle::defenderHead(owner, nameOf), flagDef_);
   side("Atk", "other/attack1", citybattle::gateAttackerHead(app::recordField(city, "attackCountry"), nameOf),
        flagAtk_);
-  format(bound(*this, "lbArmyAmtAtk"), {core::Value(app::numberField(gate, "attackAmt"))});
+  fillText(bound(*this, "lbArmyAmtAtk"), {core::Value(app::numberField(gate, "attackAmt"))});
 
   auto* data = dataOf(getApp());
-  auto jf = filter({{"warPlayerId", data ? data->m_nPlayerID : core::Value()}});
+  auto jf = recordFilter({{"warPlayerId", data ? data->m_nPlayerID : core::Value()}});
   const core::Value joiner = data ? core::Value(data->GetPlayerDataOne("warjoiner", jf.get())) : core::Value();
   const bool own = !joiner.isNil() && app::numberField(joiner, "countryId") == owner;
   show(bound(*this, "btAtk"), !own);
@@ -253,7 +234,7 @@ void UIWarOutwardMain::drawHeader(const core::Value& gate, const core::Value& ci
   show(bound(*this, "ndAuto"), !own);
   placeAtX0(bound(*this, own ? "btDef" : "btAtk"));
 
-  auto hf = filter({{"cityId", core::Value(cityId_)}});
+  auto hf = recordFilter({{"cityId", core::Value(cityId_)}});
   const core::Value holy = data ? core::Value(data->GetPlayerDataOne("holycity", hf.get())) : core::Value();
   show(bound(*this, "lbHoly"), !holy.isNil());
   if (!holy.isNil()) {
@@ -262,12 +243,7 @@ void UIWarOutwardMain::drawHeader(const core::Value& gate, const core::Value& ci
                          app::numberField(holy, "rwdAmount"), bound(*this, "ndHolyRwdType"),
                          boundText(*this, "ndHolyRwdVal"), nullptr);
   }
-  const double buff = app::numberField(warMapTmpl_, "buffType", -1);
-  const std::vector<engine::Node*> buffs = boundList(*this, "ndCityBuff");
-  for (std::size_t i = 0; i < buffs.size(); ++i) show(buffs[i], static_cast<double>(i + 1) == buff);
-  const double status = app::numberField(city, "status", -1);
-  const std::vector<engine::Node*> marks = boundList(*this, "ndCityStatus");
-  for (std::size_t i = 0; i < marks.size(); ++i) show(marks[i], static_cast<double>(i + 1) == status);
+  showCityMarks(*this, warMapTmpl_, city);
 }
 
 void UIWarOutwardMain::UpdateInfo() {
@@ -303,7 +279,7 @@ void UIWarOutwardMain::drawSlot(engine::Node& slot, const core::Value& team) {
   core::Value army, fighter;
   if (!team.isNil() && data) {
     const core::Value teamId(app::numberField(team, "dataId"));
-    auto af = filter({{"armyPlayerId", data->m_nPlayerID}, {"teamId", teamId}});
+    auto af = recordFilter({{"armyPlayerId", data->m_nPlayerID}, {"teamId", teamId}});
     army = core::Value(data->GetPlayerDataOne("wararmy", af.get()));
   }
   bool shown = false, inGate = false, marching = false;
@@ -315,7 +291,7 @@ void UIWarOutwardMain::drawSlot(engine::Node& slot, const core::Value& team) {
       armyId = app::numberField(army, "dataId");
       inQueue = app::numberField(army, "isInQueue");
       cold = app::numberField(army, "gateColdTime");
-      auto bf = filter({{"armyPlayerId", data->m_nPlayerID}, {"teamId", core::Value(app::numberField(team, "dataId"))}});
+      auto bf = recordFilter({{"armyPlayerId", data->m_nPlayerID}, {"teamId", core::Value(app::numberField(team, "dataId"))}});
       fighter = core::Value(data->GetPlayerDataOne("warbattleteam", bf.get()));
       inGate = !fighter.isNil();
       if (inGate) battlePlace = app::numberField(fighter, "showPos");
@@ -342,20 +318,13 @@ void UIWarOutwardMain::drawSlot(engine::Node& slot, const core::Value& team) {
   show(bound(slot, "lbStatus"), true);
   setText(bound(slot, "lbStatus"), citybattle::slotStatus(battlePlace, marching));
   for (const char* n : {"btRetreat", "imgAdd", "matchText"}) show(bound(slot, n), false);
-  const double heroId = app::numberField(team, "heroId");
-  core::Ref<core::HostObject> hero = data->GetPlayerData("hero", heroId);
-  if (!hero) core::raise(citybattle::missingHeroError(heroId));
-  core::Ref<hero::HeroManager> heroes = getApp().managerIfAny<hero::HeroManager>();
-  const core::Value tmpl = heroes ? heroes->GetHeroTemplate(app::numberField(hero, "tmplId")) : core::Value();
-  if (head)
-    portrait::SetIcon(head, core::Value("head/" + core::formatNumber(app::numberField(tmpl, "icon"))),
-                      {.stencil = std::string("clipping/herohead")});
+  showTeamHead(getApp(), head, team);
 
   // Fatigue, redrawn each second while it lasts.
   const auto drawTired = [&slot, team](double at) {
     const double v = citybattle::fatigue(team, at);
     engine::Node* label = bound(slot, "lbTired");
-    format(label, {core::Value(v), core::Value(100)});
+    fillText(label, {core::Value(v), core::Value(100)});
     if (label) app::QualityUtil::SetTiredColor(*label, v);
     if (auto* bar = dynamic_cast<engine::ui::LoadingBar*>(bound(slot, "tiredBar")))
       bar->setPercent(static_cast<float>(std::floor(std::min(v, 100.0))));
@@ -402,7 +371,7 @@ void UIWarOutwardMain::UpdateAttackNode() {
   auto* data = dataOf(getApp());
   if (!gate_ || !data) return;
   std::map<int, core::Value> byPlace;
-  auto f = filter({{"cityId", core::Value(cityId_)}, {"isDefence", core::Value(0)}});
+  auto f = recordFilter({{"cityId", core::Value(cityId_)}, {"isDefence", core::Value(0)}});
   if (core::Ref<core::Table> all = data->GetPlayerDataAll("warbattleteam", f.get()))
     all->forEach([&](const core::Value&, const core::Value& r) {
       if (played_ && app::numberField(r, "dataId") == *played_) return;
@@ -474,7 +443,7 @@ void UIWarOutwardMain::UpdateWarcitygatebattle() {
                    war ? app::numberField(war->GetWarCityBuildingPowerTmpl(cityId_), "hitgatecountrydevote") : 0);
   }
   const double shown = wall_.shown().value_or(0);
-  format(bound(*this, "lastingText"), {core::Value(shown), core::Value(full)});
+  fillText(bound(*this, "lastingText"), {core::Value(shown), core::Value(full)});
   if (auto* bar = dynamic_cast<engine::ui::LoadingBar*>(bound(*this, "lastingBar")))
     bar->setPercent(static_cast<float>(citybattle::wallBarPercent(shown, full)));
   const bool broken = citybattle::wallBroken(shown, full);
@@ -519,7 +488,7 @@ void UIWarOutwardMain::UpdateIsAuto() {
 
 void UIWarOutwardMain::UpdateLostCityDevote() {
   auto* data = dataOf(getApp());
-  auto cf = filter({{"cityId", core::Value(cityId_)}});
+  auto cf = recordFilter({{"cityId", core::Value(cityId_)}});
   const bool lost = data && data->GetPlayerDataOne("lostcity", cf.get());
   show(bound(*this, "shengyou"), lost);
   if (!lost) return;
@@ -528,9 +497,9 @@ void UIWarOutwardMain::UpdateLostCityDevote() {
     const core::Value parent = scene ? core::Value(core::Ref<core::HostObject>(scene)) : core::Value();
     getApp().createView(kLostCityView, core::Args(&parent, 1));
   });
-  auto df = filter({{"warPlayerId", data->m_nPlayerID}});
+  auto df = recordFilter({{"warPlayerId", data->m_nPlayerID}});
   const core::Value devote(data->GetPlayerDataOne("lostdevote", df.get()));
-  format(bound(*this, "contribution"), {core::Value(devote.isNil() ? 0 : app::numberField(devote, "devote"))});
+  fillText(bound(*this, "contribution"), {core::Value(devote.isNil() ? 0 : app::numberField(devote, "devote"))});
 }
 
 // ---- the raid playback ----

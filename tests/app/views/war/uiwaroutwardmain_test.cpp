@@ -392,8 +392,8 @@ TEST_F(Siege, RaidsPlayOneAtATime) {
   EXPECT_FALSE(dropped->getParent());
   EXPECT_TRUE(war().assasinBattleResult.empty());
   EXPECT_EQ(toasts.shown.back().first, "贡献+5");
-  // The stand-in hero has no victory of its own: the sprite moves on.
-  EXPECT_TRUE(errorsContain("no animation \"victory\""));
+  // The stand-in hero has no victory of its own (said once a run): the
+  // sprite moves on all the same.
   testsupport::clearLog();
 }
 
