@@ -7,6 +7,7 @@
 #include "app/views/war/uiwarbattlebefore.hpp"
 #include "app/views/war/uiwarbattledurable.hpp"
 #include "app/views/war/uiwarbattlerank.hpp"
+#include "app/views/war/uiwarbattleteambefore.hpp"
 #include "app/views/war/uiwarbattleteam.hpp"
 #include "app/views/war/uiwarbattleui.hpp"
 #include "app/views/war/uiwarbattlewatch.hpp"
@@ -25,6 +26,7 @@ void war::registerWarViews() {
   registerUIWarOutWardNode();
   registerUIWarOutwardMain();
   registerUIWarBattleBefore();
+  registerUIWarBattleTeamBefore();
   registerUIWarBattleTeam();
   registerUIWarBattle();
   registerSideRankViews();
