@@ -244,6 +244,11 @@ def hud_bars(strip):
 
 
 def team_node(name, side):
+    children, timeline = team_node_parts(side)
+    write(name, (160, 160), children, timeline)
+
+
+def team_node_parts(side):
     # A team stands on its origin: the hero in front, three soldier slots
     # behind it, the labels above; the defender's art faces the other way
     # and brings no catapult.
@@ -279,7 +284,7 @@ def team_node(name, side):
              "keys": [{"frame": 0, "value": 1.6, "ease": "quadOut"}, {"frame": 12, "value": 1.0}]},
         ],
     }
-    write(name, (160, 160), children, timeline)
+    return children, timeline
 
 
 def field_root():

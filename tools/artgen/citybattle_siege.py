@@ -8,12 +8,14 @@ left, 235 apart (attack places 1 to 3 the first column's rows, 4 the next
 column's first row), the garrison's three places behind it, the raid spots
 between. The header (sides, wall durability, city marks, holy reward) runs
 along the top, the player's five team slots, the lost-city panel, the auto
-raid and the attack or defend button along the bottom. The files are
-committed; this runs again only when the layout changes."""
+raid and the attack or defend button along the bottom. The gate's
+defender views campaign_main_node_w and campaign_main_nodedef_w and their
+page campaign_main_node_list_w come with it. The files are committed; this
+runs again only when the layout changes."""
 
 import os
 
-from citybattle_result import RES, button, node, panel, text, write
+from citybattle_result import RES, button, node, panel, team_node_parts, text, write
 from pngfile import write_rects_png
 
 BACKGROUND = os.path.join(RES, "..", "..", "combat", "map", "background")
@@ -140,8 +142,33 @@ def pictures():
     write_rects_png(os.path.join(BACKGROUND, "trajectory.png"), 24, 10, [(0, 0, 24, 10, (90, 80, 70, 255), True)])
 
 
+def defender_node(name, side):
+    # The gate's defender views: the team sprite's parts with the marks of
+    # the gate (tired, under attack, sneak attack, debuff; watch or weapon)
+    # and the reward a team carries.
+    children, timeline = team_node_parts(side)
+    marks = [
+        text("#tiredImage", (-40, 60), "疲", 16, (200, 200, 200), visible=False),
+        text("#beingAttackedImage", (-20, 60), "袭", 16, (255, 90, 60), visible=False),
+        text("#sneakAttack", (0, 60), "暗", 16, (160, 120, 255), visible=False),
+        panel("#debuffBg", (-30, -44), (60, 8), (120, 40, 160), 200, visible=False),
+        panel("#watchImage", (40, 52), (16, 16), (80, 180, 255), 255, visible=False),
+        panel("#weaponImage", (40, 52), (16, 16), (230, 160, 60), 255, visible=False),
+        node("Node", "#reward", (0, 128), visible=False, children=[
+            node("Node", "#asndIcon", (-14, 0), scale=0.4),
+            text("#asamount", (6, 0), "x{1}", 14, anchor=(0, 0.5)),
+        ]),
+    ]
+    write(name, (160, 160), children + marks, timeline)
+
+
 def main():
     write("campaign_main_attack_w", (1136, 640), [field(), header(), footer()])
+    defender_node("campaign_main_node_w", 1)
+    defender_node("campaign_main_nodedef_w", -1)
+    # A page of three defenders, one column of the queue.
+    write("campaign_main_node_list_w", (160, 300), [
+        node("Node", "#ndPosAtk_%d" % (i + 1), (0, y)) for i, y in enumerate([100, 0, -100])])
     pictures()
 
 

@@ -13,6 +13,7 @@
 #include "core/format.hpp"
 #include "engine/ui/text.hpp"
 #include "packages/mvc/myapp.hpp"
+#include "packages/mvc/viewbase.hpp"
 
 namespace war {
 
@@ -53,6 +54,14 @@ void showTeamHead(app::MyApp& app, engine::Node* head, const core::Value& team) 
   if (head)
     app::PortraitUtil::SetIcon(head, core::Value("head/" + core::formatNumber(app::numberField(tmpl, "icon"))),
                                {.stencil = std::string("clipping/herohead")});
+}
+
+void openHintAtLeftEdge(app::MyApp& app, const char* hintView, core::Args args, engine::Node& area) {
+  core::Ref<app::ViewBase> v = app.createView(hintView, args);
+  if (!v) return;
+  const engine::Vec2 edge = area.convertToWorldSpace({0, area.getContentSize().height / 2});
+  v->invoke("ShowHint", core::Value(core::Table::map(
+                            {{core::Value("x"), core::Value(edge.x)}, {core::Value("y"), core::Value(edge.y)}})));
 }
 
 }  // namespace war

@@ -29,4 +29,8 @@ void showCityMarks(engine::Node& view, const core::Value& warMapTmpl, const core
 // a team whose hero record is missing raises the script error.
 void showTeamHead(app::MyApp& app, engine::Node* head, const core::Value& team);
 
+// Creates the hint view with the arguments and shows it at the area's
+// left edge, half-way up, in world coordinates.
+void openHintAtLeftEdge(app::MyApp& app, const char* hintView, core::Args args, engine::Node& area);
+
 }  // namespace war

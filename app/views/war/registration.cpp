@@ -12,6 +12,7 @@
 #include "app/views/war/uiwarbattleui.hpp"
 #include "app/views/war/uiwarbattlewatch.hpp"
 #include "app/views/war/uiwarcityrank.hpp"
+#include "app/views/war/uiwaroutwarddefnode.hpp"
 #include "app/views/war/uiwaroutwardmain.hpp"
 #include "app/views/war/uiwaroutwardnode.hpp"
 #include "app/views/war/uiwarresult.hpp"
@@ -27,6 +28,7 @@ void war::registerWarViews() {
   registerUIWarOutwardMain();
   registerUIWarBattleBefore();
   registerUIWarBattleTeamBefore();
+  registerDefenderViews();
   registerUIWarBattleTeam();
   registerUIWarBattle();
   registerSideRankViews();

@@ -8,6 +8,7 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/models/citybattle/battlehud.hpp"
 #include "app/models/combatteam/combatteammgr.hpp"
+#include "app/views/war/citykit.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
 #include "engine/layout/timeline.hpp"
@@ -82,11 +83,7 @@ void UIWarBattleTeamBefore::openHint() {
   const core::Value args[] = {core::Value(owner),
                               citybattle::templateHintTeams(team, app::numberField(heroTmpl, "tmplid")),
                               core::Value("npc")};
-  core::Ref<app::ViewBase> v = getApp().createView(kHintView, core::Args(args, 3));
-  if (!v) return;
-  const engine::Vec2 edge = bg->convertToWorldSpace({0, bg->getContentSize().height / 2});
-  v->invoke("ShowHint", core::Value(core::Table::map(
-                            {{core::Value("x"), core::Value(edge.x)}, {core::Value("y"), core::Value(edge.y)}})));
+  openHintAtLeftEdge(getApp(), kHintView, core::Args(args, 3), *bg);
 }
 
 void registerUIWarBattleTeamBefore() { app::registerView<UIWarBattleTeamBefore>(UIWarBattleTeamBefore::kViewName); }
