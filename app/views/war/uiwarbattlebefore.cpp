@@ -145,8 +145,8 @@ void UIWarBattleBefore::drawDurable() {
   // The half-way test is against the template, not the bonus maximum.
   const bool broken = d <= full / 2;
   portrait::SetSkeletonAnima(once("wall"), "skeleton/ui/warwall", broken ? "wallpo_idle" : "wall_idle");
-  portrait::SetSkeletonAnima(once("flag"), broken ? std::nullopt : std::optional<std::string>("skeleton/ui/warwallflag"),
-                             "effect");
+  portrait::SetSkeletonAnima(once("flag"),
+                             broken ? std::nullopt : std::optional<std::string>("skeleton/ui/warwallflag"), "effect");
 }
 
 void UIWarBattleBefore::drawGarrison() {
@@ -212,14 +212,15 @@ void UIWarBattleBefore::onUpdate() {
   if (big) {
     const auto draw = [this, total, start, recoverAt](double at) {
       fillText(bound(*this, "lbArmyAmtDef"),
-             {core::Value(citybattle::bigCityGarrison(total, start, at - recoverAt).shown)});
+               {core::Value(citybattle::bigCityGarrison(total, start, at - recoverAt).shown)});
     };
     draw(now);
     const double run = citybattle::bigCityGarrison(total, start, since).refreshSeconds;
     if (amount) {
       if (run > 0)
-        app::TimeUtil::SetTimeCountDown(*amount, [](std::int64_t) { return std::string(); }, now + run, {},
-                                        [draw](std::int64_t) { draw(serverNow()); });
+        app::TimeUtil::SetTimeCountDown(
+            *amount, [](std::int64_t) { return std::string(); }, now + run, {},
+            [draw](std::int64_t) { draw(serverNow()); });
       else
         app::TimeUtil::StopTimeCountDown(*amount);
     }
@@ -268,7 +269,8 @@ void UIWarBattleBefore::drawRows() {
     const core::Value team = i < all.size() ? core::Value(all[i]) : core::Value();
     std::optional<citybattle::March> march;
     if (!team.isNil() && data) {
-      auto af = recordFilter({{"armyPlayerId", data->m_nPlayerID}, {"teamId", core::Value(app::numberField(team, "dataId"))}});
+      auto af = recordFilter(
+          {{"armyPlayerId", data->m_nPlayerID}, {"teamId", core::Value(app::numberField(team, "dataId"))}});
       const core::Value army(data->GetPlayerDataOne("wararmy", af.get()));
       if (!army.isNil()) march = citybattle::marchEnd(army);
     }
@@ -300,8 +302,9 @@ void UIWarBattleBefore::drawRows() {
     const double tiredTime = app::numberField(team, "tiredTime");
     if (tired) {
       if (tiredTime > now)
-        app::TimeUtil::SetTimeCountDown(*tired, {}, tiredTime, [drawTired] { drawTired(serverNow()); },
-                                        [drawTired](std::int64_t) { drawTired(serverNow()); });
+        app::TimeUtil::SetTimeCountDown(
+            *tired, {}, tiredTime, [drawTired] { drawTired(serverNow()); },
+            [drawTired](std::int64_t) { drawTired(serverNow()); });
       else
         app::TimeUtil::StopTimeCountDown(*tired);
     }

@@ -76,8 +76,9 @@ void WaroutwardDefender::startReport(engine::Node& on) {
   reportDelay_ = static_cast<float>(core::scriptRandom().range(55, 70)) / 60.0f;
   Report report = report_;
   engine::Node* self = this;
-  on.runAction(engine::RepeatForever::create(engine::Sequence::create(
-      {engine::DelayTime::create(reportDelay_), engine::CallFunc::create([report, self] { report(worldPos(*self)); })})));
+  on.runAction(engine::RepeatForever::create(
+      engine::Sequence::create({engine::DelayTime::create(reportDelay_),
+                                engine::CallFunc::create([report, self] { report(worldPos(*self)); })})));
 }
 
 void WaroutwardDefender::finishFigure(FigureHint hint, const char* hintView) {

@@ -72,7 +72,8 @@ core::Value UIWarOutwardMain::cityRecord() const { return cityRecordOf(getApp(),
 std::optional<double> UIWarOutwardMain::isAuto() const {
   auto* data = dataOf(getApp());
   if (!data || !gate_) return std::nullopt;
-  auto f = recordFilter({{"battleId", core::Value(app::numberField(gate_, "dataId"))}, {"joinPlayerId", data->m_nPlayerID}});
+  auto f =
+      recordFilter({{"battleId", core::Value(app::numberField(gate_, "dataId"))}, {"joinPlayerId", data->m_nPlayerID}});
   const core::Value r(data->GetPlayerDataOne("warcityIsAuto", f.get()));
   if (r.isNil()) return std::nullopt;
   return app::numberField(r, "isAuto");
@@ -140,8 +141,8 @@ void UIWarOutwardMain::onCreate(core::Args args) {
   auto* data = dataOf(getApp());
   auto wf = recordFilter({});
   const core::Value season = data ? core::Value(data->GetPlayerDataOne("wartime", wf.get())) : core::Value();
-  const core::Value entries = citybattle::garrisonEntries(
-      warMapTmpl_, app::numberField(season, "oreLevel"), war ? war->GetWarCityArmyTmpl(cityId_) : core::Value());
+  const core::Value entries = citybattle::garrisonEntries(warMapTmpl_, app::numberField(season, "oreLevel"),
+                                                          war ? war->GetWarCityArmyTmpl(cityId_) : core::Value());
   core::Ref<combatteam::CombatTeamMgr> teams = getApp().managerIfAny<combatteam::CombatTeamMgr>();
   int k = 0;
   for (double teamId : citybattle::garrisonTeams(entries)) {
@@ -221,8 +222,7 @@ void UIWarOutwardMain::drawHeader(const core::Value& gate, const core::Value& ci
     setText(bound(*this, std::string("lbCountryName") + tag), head.name);
   };
   side("Def", "other/defence1", citybattle::defenderHead(owner, nameOf), flagDef_);
-  side("Atk", "other/attack1", citybattle::gateAttackerHead(app::recordField(city, "attackCountry"), nameOf),
-       flagAtk_);
+  side("Atk", "other/attack1", citybattle::gateAttackerHead(app::recordField(city, "attackCountry"), nameOf), flagAtk_);
   fillText(bound(*this, "lbArmyAmtAtk"), {core::Value(app::numberField(gate, "attackAmt"))});
 
   auto* data = dataOf(getApp());
@@ -256,8 +256,7 @@ void UIWarOutwardMain::UpdateInfo() {
   drawHeader(gate, cityRecord());
   UpdateTeamAry();
   if (scroller_) {
-    scroller_->UpdateWidth(citybattle::kScrollRight,
-                           citybattle::scrollLeftBound(app::numberField(gate, "posamount")));
+    scroller_->UpdateWidth(citybattle::kScrollRight, citybattle::scrollLeftBound(app::numberField(gate, "posamount")));
   }
   UpdateAttackNode();
 }
@@ -291,7 +290,8 @@ void UIWarOutwardMain::drawSlot(engine::Node& slot, const core::Value& team) {
       armyId = app::numberField(army, "dataId");
       inQueue = app::numberField(army, "isInQueue");
       cold = app::numberField(army, "gateColdTime");
-      auto bf = recordFilter({{"armyPlayerId", data->m_nPlayerID}, {"teamId", core::Value(app::numberField(team, "dataId"))}});
+      auto bf = recordFilter(
+          {{"armyPlayerId", data->m_nPlayerID}, {"teamId", core::Value(app::numberField(team, "dataId"))}});
       fighter = core::Value(data->GetPlayerDataOne("warbattleteam", bf.get()));
       inGate = !fighter.isNil();
       if (inGate) battlePlace = app::numberField(fighter, "showPos");
@@ -334,8 +334,7 @@ void UIWarOutwardMain::drawSlot(engine::Node& slot, const core::Value& team) {
   const double tiredTime = app::numberField(team, "tiredTime");
   if (tired) {
     if (tiredTime > now)
-      app::TimeUtil::SetTimeCountDown(*tired, {}, tiredTime, {},
-                                      [drawTired](std::int64_t) { drawTired(serverNow()); });
+      app::TimeUtil::SetTimeCountDown(*tired, {}, tiredTime, {}, [drawTired](std::int64_t) { drawTired(serverNow()); });
     else
       app::TimeUtil::StopTimeCountDown(*tired);
   }
@@ -400,8 +399,7 @@ void UIWarOutwardMain::UpdateAttackNode() {
 void UIWarOutwardMain::UpdateViewPort() {
   UpdateAttackNode();
   const float width = engine::Director::instance().getVisibleSize().width;
-  if (engine::Node* def = bound(*this, "ndDef"))
-    show(def, def->convertToWorldSpace({0, 0}).x < width);
+  if (engine::Node* def = bound(*this, "ndDef")) show(def, def->convertToWorldSpace({0, 0}).x < width);
   double left = 0, right = 0;
   fieldRange(left, right);
   const std::vector<engine::Node*> tiles = boundList(*this, "attackbg");
@@ -459,12 +457,11 @@ void UIWarOutwardMain::UpdateWarcitygatebattle() {
       app::toasts().show(citybattle::kGateFallen, true);
       gate_ = nullptr;
       const double id = cityId_;
-      runAction(engine::Sequence::create(
-          {engine::DelayTime::create(kInnerDelay), engine::CallFunc::create(guard([id] {
-             if (!app::hasService<app::SceneEntry>()) return;
-             const core::Value arg(id);
-             app::sceneEntry().enterScene(kInnerView, core::Args(&arg, 1));
-           }))}));
+      runAction(engine::Sequence::create({engine::DelayTime::create(kInnerDelay), engine::CallFunc::create(guard([id] {
+                                            if (!app::hasService<app::SceneEntry>()) return;
+                                            const core::Value arg(id);
+                                            app::sceneEntry().enterScene(kInnerView, core::Args(&arg, 1));
+                                          }))}));
       return;
     }
     case citybattle::GateEnd::Standing: {
@@ -578,29 +575,28 @@ void UIWarOutwardMain::raidWon(double devote) {
     });
   }
   std::weak_ptr<bool> alive = alive_;
-  portrait::SetSkeletonAnima(
-      bound(*this, "critNode"), "skeleton/ui/warcrit", "effect", core::function([this, alive](core::Args) {
-        if (alive.expired()) return core::Value();
-        played_.reset();
-        UpdateWarcitygatebattle();
-        app::music().playEffect(kCritSound);
-        portrait::SetSkeletonAnima(
-            bound(*this, "critblastNode"), "skeleton/ui/warcritblast", "effect",
-            core::function([this, alive](core::Args) {
-              if (alive.expired()) return core::Value();
-              const auto done = guard([this] {
-                playing_ = false;
-                UpdateAttackNode();
-              });
-              core::Ref<UIWarOutWardNode> raid = std::move(raidSprite_);
-              if (raid)
-                raid->doTeamDead(done);
-              else
-                done();
-              return core::Value();
-            }));
-        return core::Value();
-      }));
+  portrait::SetSkeletonAnima(bound(*this, "critNode"), "skeleton/ui/warcrit", "effect",
+                             core::function([this, alive](core::Args) {
+                               if (alive.expired()) return core::Value();
+                               played_.reset();
+                               UpdateWarcitygatebattle();
+                               app::music().playEffect(kCritSound);
+                               portrait::SetSkeletonAnima(bound(*this, "critblastNode"), "skeleton/ui/warcritblast",
+                                                          "effect", core::function([this, alive](core::Args) {
+                                                            if (alive.expired()) return core::Value();
+                                                            const auto done = guard([this] {
+                                                              playing_ = false;
+                                                              UpdateAttackNode();
+                                                            });
+                                                            core::Ref<UIWarOutWardNode> raid = std::move(raidSprite_);
+                                                            if (raid)
+                                                              raid->doTeamDead(done);
+                                                            else
+                                                              done();
+                                                            return core::Value();
+                                                          }));
+                               return core::Value();
+                             }));
 }
 
 void UIWarOutwardMain::raidLost() {

@@ -30,8 +30,8 @@ core::Value list(std::vector<std::pair<double, double>> entries) {
 }
 
 TEST(GateSiege, QueuePlacesFillColumnsOfThreeFromTheGate) {
-  const std::vector<std::pair<int, QueueCell>> cases = {
-      {1, {0, 0}}, {2, {0, 1}}, {3, {0, 2}}, {4, {1, 0}}, {7, {2, 0}}, {9, {2, 2}}, {0, {0, 0}}};
+  const std::vector<std::pair<int, QueueCell>> cases = {{1, {0, 0}}, {2, {0, 1}}, {3, {0, 2}}, {4, {1, 0}},
+                                                        {7, {2, 0}}, {9, {2, 2}}, {0, {0, 0}}};
   for (const auto& [place, cell] : cases) {
     const QueueCell c = queueCell(place);
     EXPECT_EQ(c.column, cell.column) << place;
@@ -70,9 +70,8 @@ TEST(GateSiege, GroundTilesCoverTheScreen) {
     int first, shown;
   };
   // The first tile at -182, 1024 apart, three tiles.
-  for (const Case& c : std::vector<Case>{{"at rest", -568, 568, 0, 2},
-                                         {"far left", -3000, -1864, 2, 3},
-                                         {"more than the tiles", -5000, 568, 0, 3}}) {
+  for (const Case& c : std::vector<Case>{
+           {"at rest", -568, 568, 0, 2}, {"far left", -3000, -1864, 2, 3}, {"more than the tiles", -5000, 568, 0, 3}}) {
     const TileCover t = attackTiles(-182, 1024, c.left, c.right, 3);
     EXPECT_EQ(t.first, c.first) << c.name;
     EXPECT_EQ(t.shown, c.shown) << c.name;
@@ -214,8 +213,7 @@ TEST(GateSiege, TheVolleyShakesTheWall) {
   WallRock rock;
   const std::vector<Step> steps = {
       {0, std::nullopt, "animation"},  // nothing counted: the default, once
-      {1, "animation", "effect1"},
-      {6, std::nullopt, "effect2"},
+      {1, "animation", "effect1"},    {6, std::nullopt, "effect2"},
       {1, "effect2", std::nullopt},  // never cuts into effect2
       {5, "effect2", "effect2"},     // the count went on: 6 restarts it
       {2, "effect1", "effect1"},     // the same shake again

@@ -196,8 +196,7 @@ TEST_F(DefenderViews, TheBattleTeamDefender) {
   for (const Case& c : std::vector<Case>{
            {"the player's own, watched", kPlayer, 1, 7, 0, true, false, false, "40,238,40", "30,144,255"},
            {"of the player's country, weapon, a reward", 9, 2, 0, 11, false, true, true, "40,238,40", "30,144,255"},
-           {"an enemy without a marker", 9, 1, std::nullopt, 99, false, false, false, "255,255,255",
-            "255,255,255"},
+           {"an enemy without a marker", 9, 1, std::nullopt, 99, false, false, false, "255,255,255", "255,255,255"},
        }) {
     int reports = 0;
     auto& d = make<war::UIWaroutwardDefNodeIdle>(
@@ -247,7 +246,8 @@ TEST_F(DefenderViews, TheBattleTeamDefender) {
 
 TEST_F(DefenderViews, ThePageHidesTheAttackersDefenderAndStacksASecondFill) {
   int reports = 0;
-  auto& page = make<war::UIWaroutwardDefNodeList>(war::UIWaroutwardDefNodeList::kViewName, {Value(2), counter(reports)});
+  auto& page =
+      make<war::UIWaroutwardDefNodeList>(war::UIWaroutwardDefNodeList::kViewName, {Value(2), counter(reports)});
   auto list = core::Table::make();
   list->set(1.0, entry(131, 9, 1, 101, 0));
   list->set(2.0, entry(132, 9, 1, 101, 0));

@@ -71,9 +71,11 @@ TEST_F(BeforeBattle, OneGarrisonSpriteAtTheSecondPlace) {
   EXPECT_EQ(s.garrison()->soldierScaleX, -1) << "mirrored: a defender";
   EXPECT_EQ(app::numberField(s.garrison()->team, "countryId"), 1) << "of the city's country";
   int sprites = 0;
-  for (const auto& c : bound(s, "teamRoot")->getChildren()) sprites += dynamic_cast<war::UIWarOutWardNode*>(c.get()) != nullptr;
+  for (const auto& c : bound(s, "teamRoot")->getChildren())
+    sprites += dynamic_cast<war::UIWarOutWardNode*>(c.get()) != nullptr;
   EXPECT_EQ(sprites, 1);
-  for (const char* n : {"lbCountryNameAtk", "lbArmyAmtAtk", "ndDevote", "watchBtn"}) EXPECT_FALSE(shown(bound(s, n))) << n;
+  for (const char* n : {"lbCountryNameAtk", "lbArmyAmtAtk", "ndDevote", "watchBtn"})
+    EXPECT_FALSE(shown(bound(s, n))) << n;
   EXPECT_EQ(label(s, "lbCountryNameDef"), "青龙国");
   testsupport::clearLog();
 }
@@ -146,7 +148,8 @@ TEST_F(BeforeBattle, ASmallCityShowsItsFixedGarrisonOrThreeInTheTutorial) {
     city(kSmallCity, 1, 1000, 0, 500);
     frame();
     Scene& s = open(kSmallCity);
-    EXPECT_EQ(label(s, "lbArmyAmtDef"), guide ? "部队：3" : "部队：" + core::formatNumber(war().GetCityNpcAmount(kSmallCity)));
+    EXPECT_EQ(label(s, "lbArmyAmtDef"),
+              guide ? "部队：3" : "部队：" + core::formatNumber(war().GetCityNpcAmount(kSmallCity)));
     EXPECT_FALSE(app::TimeUtil::IsCountingDown(*bound(s, "lbArmyAmtDef")));
     s.removeFromParent();
   }
@@ -174,10 +177,17 @@ TEST_F(BeforeBattle, RowsForArmiesMarchingHere) {
   push("team", {{1, {{"heroId", Value(51)}, {"pos", Value(1)}, {"tiredTime", Value(t0 + 90)}}},
                 {2, {{"heroId", Value(52)}, {"pos", Value(2)}}},
                 {3, {{"heroId", Value(53)}, {"pos", Value(3)}}}});
-  push("wararmy", {{301, {{"armyPlayerId", Value(kPlayer)}, {"teamId", Value(1)}, {"moveEndTime", Value(t0 + 60)},
-                          {"pathKey", Value((7 << 12) | 9)}, {"movePath", Value("8,201")}}},
-                   {302, {{"armyPlayerId", Value(kPlayer)}, {"teamId", Value(2)}, {"moveEndTime", Value(t0 + 60)},
-                          {"pathKey", Value((7 << 12) | 203)}}},
+  push("wararmy", {{301,
+                    {{"armyPlayerId", Value(kPlayer)},
+                     {"teamId", Value(1)},
+                     {"moveEndTime", Value(t0 + 60)},
+                     {"pathKey", Value((7 << 12) | 9)},
+                     {"movePath", Value("8,201")}}},
+                   {302,
+                    {{"armyPlayerId", Value(kPlayer)},
+                     {"teamId", Value(2)},
+                     {"moveEndTime", Value(t0 + 60)},
+                     {"pathKey", Value((7 << 12) | 203)}}},
                    {303, {{"armyPlayerId", Value(kPlayer)}, {"teamId", Value(3)}, {"cityId", Value(kCity)}}}});
   frame();
   Scene& s = open();
@@ -186,8 +196,8 @@ TEST_F(BeforeBattle, RowsForArmiesMarchingHere) {
   EXPECT_TRUE(shown(bound(*first, "lyTime")));
   const double arrive = 60 + 2 * team::LogicGlobalDef::War_ArmyMoveTime;
   EXPECT_EQ(text(bound(*first, "lbTime")), "00:0" + std::to_string(static_cast<int>(arrive) / 60) + ":" +
-                                                (static_cast<int>(arrive) % 60 < 10 ? "0" : "") +
-                                                std::to_string(static_cast<int>(arrive) % 60))
+                                               (static_cast<int>(arrive) % 60 < 10 ? "0" : "") +
+                                               std::to_string(static_cast<int>(arrive) % 60))
       << "through two more cities";
   EXPECT_TRUE(shown(bound(*first, "bgTired")));
   EXPECT_EQ(text(bound(*first, "lbTired")), "疲劳2");
@@ -229,8 +239,11 @@ TEST_F(BeforeBattle, APicture) {
   push("holycity", {{1, {{"cityId", Value(kCity)}}}});
   push("hero", {{51, {{"tmplId", Value(101)}}}});
   push("team", {{1, {{"heroId", Value(51)}, {"pos", Value(1)}, {"tiredTime", Value(t0 + 600)}}}});
-  push("wararmy", {{301, {{"armyPlayerId", Value(kPlayer)}, {"teamId", Value(1)}, {"moveEndTime", Value(t0 + 60)},
-                          {"pathKey", Value((7 << 12) | 201)}}}});
+  push("wararmy", {{301,
+                    {{"armyPlayerId", Value(kPlayer)},
+                     {"teamId", Value(1)},
+                     {"moveEndTime", Value(t0 + 60)},
+                     {"pathKey", Value((7 << 12) | 201)}}}});
   frame();
   Scene& s = open();
   frames(30);

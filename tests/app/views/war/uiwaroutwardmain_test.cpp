@@ -165,8 +165,9 @@ TEST_F(Siege, AScreenIsAskedOnlyWhenItEntersTheWantedSet) {
 }
 
 TEST_F(Siege, TheHeaderAndButtonsByOwnerAndAttackers) {
-  file("config/place/pkplace", "{\n  [1] = {name = \"青龙国\"},\n  [2] = {name = \"白虎国\"},\n  [3] = {name = "
-                               "\"朱雀国\"},\n  [4] = {name = \"玄武国\"},\n}\n");
+  file("config/place/pkplace",
+       "{\n  [1] = {name = \"青龙国\"},\n  [2] = {name = \"白虎国\"},\n  [3] = {name = "
+       "\"朱雀国\"},\n  [4] = {name = \"玄武国\"},\n}\n");
   struct Case {
     const char* name;
     double owner, attack;
@@ -404,7 +405,8 @@ TEST_F(Siege, AMissingRaidTeamWaitsAndIsLoggedOnce) {
   frames(30);
   EXPECT_FALSE(s.raidSprite());
   int said = 0;
-  for (const std::string& l : testsupport::infoLines()) said += l.find("can't find assasin battle team 1005") != std::string::npos;
+  for (const std::string& l : testsupport::infoLines())
+    said += l.find("can't find assasin battle team 1005") != std::string::npos;
   EXPECT_EQ(said, 1);
   queued(1005, 4);
   frame();
