@@ -15,7 +15,6 @@
 #include "app/controls/component/nodebits.hpp"
 #include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/citybattle/gatesiege.hpp"
-#include "app/models/login/afterlogin.hpp"
 #include "app/views/war/uiwarbattlebefore.hpp"
 #include "app/views/war/uiwaroutwardmain.hpp"
 #include "native/playerdata_wire.hpp"
@@ -76,13 +75,12 @@ class SiegeLoopback : public CityBattleLoopback {
     return out;
   }
   void wall(localserver::LocalServer& server, double durable) {
-    server.push(*native::playerdata::encodeSyncData(
-        {rows("warcity", {{kCity,
-                           {{"cityId", core::Value(kCity)},
-                            {"countryId", core::Value(3)},
-                            {"attackCountry", core::Value(1)},
-                            {"durable", core::Value(durable)}}}})},
-        {}));
+    server.push(*native::playerdata::encodeSyncData({rows("warcity", {{kCity,
+                                                                       {{"cityId", core::Value(kCity)},
+                                                                        {"countryId", core::Value(3)},
+                                                                        {"attackCountry", core::Value(1)},
+                                                                        {"durable", core::Value(durable)}}}})},
+                                                    {}));
   }
   void raid(localserver::LocalServer& server, double team, double result, double devote) {
     auto m = native::QelNetMsg::create();
@@ -95,11 +93,7 @@ class SiegeLoopback : public CityBattleLoopback {
 TEST_F(SiegeLoopback, BeforeBattleThenTheSiegeItsRaidsAndTheFall) {
   auto made = engine::render::testing::makePictureScreen(1136, 640);
   localserver::LocalServer server(loopback::scenarioOptions("citybattle.json"));
-  ASSERT_TRUE(logIn(server, [&] { return data().GetPlayerDataAmount("warCountryServantApply") == 3; }));
-  data().m_nPlayerID = core::Value(kPlayer);
-  login::runAfterLoginSteps(*app_);
-  scene_ = engine::Node::create();
-  engine::Director::instance().runWithScene(scene_);
+  ASSERT_TRUE(enterWar(server));
 
   // Before battle.
   const core::Value city(kCity);
@@ -133,10 +127,9 @@ TEST_F(SiegeLoopback, BeforeBattleThenTheSiegeItsRaidsAndTheFall) {
                       {"name", core::Value("攻")}}});
   server.push(*native::playerdata::encodeSyncData(
       {rows("warbattleteam", queue),
-       rows("warcitygatebattle", {{kGate,
-                                   {{"cityId", core::Value(kCity)},
-                                    {"attackAmt", core::Value(8)},
-                                    {"posamount", core::Value(10)}}}})},
+       rows(
+           "warcitygatebattle",
+           {{kGate, {{"cityId", core::Value(kCity)}, {"attackAmt", core::Value(8)}, {"posamount", core::Value(10)}}}})},
       {}));
   ASSERT_TRUE(framesUntil([&] { return !entries.entered.empty(); }));
   EXPECT_EQ(entries.entered.back(), war::UIWarOutwardMain::kViewName);
@@ -169,9 +162,8 @@ TEST_F(SiegeLoopback, BeforeBattleThenTheSiegeItsRaidsAndTheFall) {
   frames(2);
   EXPECT_TRUE(bound(siege, "imgok")->isVisible()) << "on";
   testsupport::tapMiddle(*bound(siege, "automateButton"));
-  ASSERT_TRUE(loopback::pumpUntil([&] {
-    return app::numberField(core::Value(data().GetPlayerData("warcityIsAuto", 1)), "isAuto") == 0;
-  }));
+  ASSERT_TRUE(loopback::pumpUntil(
+      [&] { return app::numberField(core::Value(data().GetPlayerData("warcityIsAuto", 1)), "isAuto") == 0; }));
   frames(2);
   EXPECT_FALSE(bound(siege, "imgok")->isVisible()) << "off";
   EXPECT_EQ(sent(server, tag::War_ReqAutoBattle), 2);
