@@ -9,6 +9,7 @@
 
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/sceneentry.hpp"
+#include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/timeutil.hpp"
 #include "app/models/combatteam/registration.hpp"
 #include "app/models/team/logicglobaldef.hpp"
@@ -70,6 +71,12 @@ TEST_F(BeforeBattle, OneGarrisonSpriteAtTheSecondPlace) {
   EXPECT_EQ(s.garrison()->getPosition(), bound(s, "ndPosDef", 2)->getPosition());
   EXPECT_EQ(s.garrison()->soldierScaleX, -1) << "mirrored: a defender";
   EXPECT_EQ(app::numberField(s.garrison()->team, "countryId"), 1) << "of the city's country";
+  engine::Node* cart = bound(*s.garrison(), "ndNuCar");
+  ASSERT_TRUE(cart);
+  const auto weapon = app::PortraitUtil::SkeletonPath(cart);
+  EXPECT_TRUE(weapon == std::optional<std::string>("skeleton/weapon/32") ||
+              weapon == std::optional<std::string>("skeleton/weapon/0"));
+  EXPECT_LT(cart->getScaleX(), 0) << "the weapon mirrored";
   int sprites = 0;
   for (const auto& c : bound(s, "teamRoot")->getChildren())
     sprites += dynamic_cast<war::UIWarOutWardNode*>(c.get()) != nullptr;

@@ -33,6 +33,14 @@ namespace portrait = app::PortraitUtil;
 
 constexpr double kGate = 7001;
 
+// "war.lostcity.uiwarlostcity" (built elsewhere): counts its openings.
+struct LostCityStandIn final : app::ViewBase {
+  using ViewBase::ViewBase;
+  std::string_view typeName() const override { return "LostCityStandIn"; }
+  static inline int made = 0;
+  void onCreate(core::Args) override { ++made; }
+};
+
 class RecordingMusic final : public app::Music {
  public:
   void playEffect(const std::string& path) override { played.push_back(path); }
@@ -49,6 +57,8 @@ class Siege : public WarViews {
     WarViews::registerMore(s);
     s.service<app::SceneEntry>(entries);
     s.service<app::Music>(music);
+    s.view<LostCityStandIn>(Scene::kLostCityView);
+    LostCityStandIn::made = 0;
     combatteam::registerCombatTeamModels();
   }
   void SetUp() override {
@@ -395,6 +405,41 @@ TEST_F(Siege, RaidsPlayOneAtATime) {
   EXPECT_EQ(toasts.shown.back().first, "贡献+5");
   // The stand-in hero has no victory of its own (said once a run): the
   // sprite moves on all the same.
+  testsupport::clearLog();
+}
+
+TEST_F(Siege, ALostRaidsHeldBackLossShowsAtTheNextUpdate) {
+  gate(4, 10, 1001);
+  queued(1001, 1);
+  frame();
+  Scene& s = open();
+  raidStands(s);
+  settle(s);
+  city(1, 0b10, 2900);
+  frame();
+  raidResult(1001, 0, 0);
+  gate(4, 10, 0);
+  frames(1);
+  settle(s);
+  EXPECT_EQ(s.lastdurable(), std::optional<double>(3000)) << "a lost raid shows nothing of its own";
+  city(1, 0b10, 2900);  // the next update, the same durability
+  frame();
+  EXPECT_EQ(s.lastdurable(), std::optional<double>(2900));
+  testsupport::clearLog();
+}
+
+TEST_F(Siege, TheLostCityPanel) {
+  gate();
+  frame();
+  Scene& s = open();
+  EXPECT_FALSE(shown(bound(s, "shengyou")));
+  push("lostcity", {{1, {{"cityId", Value(kCity)}}}});
+  push("lostdevote", {{1, {{"warPlayerId", Value(kPlayer)}, {"devote", Value(75)}}}});
+  frame();
+  EXPECT_TRUE(shown(bound(s, "shengyou")));
+  EXPECT_EQ(label(s, "contribution"), "贡献：75");
+  testsupport::tapMiddle(*bound(s, "rankinfo"));
+  EXPECT_EQ(LostCityStandIn::made, 1) << "the lost-city window on the running scene";
   testsupport::clearLog();
 }
 
