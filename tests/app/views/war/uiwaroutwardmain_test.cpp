@@ -129,6 +129,17 @@ class Siege : public WarViews {
   void raidStands(Scene& s) {
     for (int i = 0; i < 120 && !s.raidSprite(); ++i) frames(1);
   }
+  // The scene open with team 1001 of place 1 raiding the gate, its result
+  // awaited.
+  Scene& raiding() {
+    gate(4, 10, 1001);
+    queued(1001, 1);
+    frame();
+    Scene& s = open();
+    raidStands(s);
+    settle(s);
+    return s;
+  }
   std::string label(Scene& s, const char* name) { return text(bound(s, name)); }
   testsupport::RecordingSceneEntry entries;
   RecordingMusic music;
@@ -409,12 +420,7 @@ TEST_F(Siege, RaidsPlayOneAtATime) {
 }
 
 TEST_F(Siege, ALostRaidsHeldBackLossShowsAtTheNextUpdate) {
-  gate(4, 10, 1001);
-  queued(1001, 1);
-  frame();
-  Scene& s = open();
-  raidStands(s);
-  settle(s);
+  Scene& s = raiding();
   city(1, 0b10, 2900);
   frame();
   raidResult(1001, 0, 0);
@@ -462,12 +468,7 @@ TEST_F(Siege, AMissingRaidTeamWaitsAndIsLoggedOnce) {
 
 TEST_F(Siege, TheGateFallsDuringARaidAndTheInnerBattleFollows) {
   city(1, 0b10, 100);
-  gate(4, 10, 1001);
-  queued(1001, 1);
-  frame();
-  Scene& s = open();
-  raidStands(s);
-  settle(s);
+  Scene& s = raiding();
   city(1, 0b10, 0);
   data().DeletePlayerData("warcitygatebattle", kGate);
   frame();
