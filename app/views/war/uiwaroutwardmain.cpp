@@ -31,11 +31,13 @@
 #include "core/error.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
+#include "core/random.hpp"
 #include "core/table.hpp"
 #include "core/whole.hpp"
 #include "engine/action_composite.hpp"
 #include "engine/action_instant.hpp"
 #include "engine/action_interval.hpp"
+#include "engine/clock.hpp"
 #include "engine/director.hpp"
 #include "engine/ui/image_view.hpp"
 #include "engine/ui/loading_bar.hpp"
@@ -650,12 +652,101 @@ void UIWarOutwardMain::onAssasinPos(const core::Value& rows) {
 
 // ---- the volley, which nothing schedules ----
 
+void UIWarOutwardMain::ScheduleUpdatePlayGather() {
+  if (!gate_) return;
+  const double now = engine::processSeconds();
+  core::Random& random = core::scriptRandom();
+  int started = 0;
+  for (const auto& [pos, sprite] : teamViewMap_) {
+    if (started >= 3) break;
+    double& next = gatherAt_[pos];
+    if (next > now) continue;
+    next = now + 0.3 + 0.5 * random.nextDouble();
+    ++started;
+    launchStone(sprite->getPosition(), true);
+  }
+  // Teams out of sight throw too, at the pace of their number.
+  const double attackAmt = app::numberField(gate_, "attackAmt");
+  const double shown = static_cast<double>(teamViewMap_.size()) + (raidSprite_ ? 1 : 0);
+  if (!(attackAmt > shown) || now < hiddenThrowAt_) return;
+  hiddenThrowAt_ = now + 2 / (attackAmt - shown);
+  const int last = core::clampWhole<int>(attackAmt, 0, {0, 100000});
+  std::vector<int> hidden;
+  for (int p = 1; p <= last; ++p)
+    if (p < teamShowPosMin_ || p > teamShowPosMax_) hidden.push_back(p);
+  if (hidden.empty()) return;
+  const std::size_t pick = static_cast<std::size_t>(random.range(0, static_cast<std::int64_t>(hidden.size()) - 1));
+  launchStone(queuePlace(hidden[pick]), false);
+}
+
+engine::Vec2 UIWarOutwardMain::wallPoint(double y) {
+  std::vector<engine::Vec2> line;
+  for (engine::Node* b : boundList(*this, "blast"))
+    if (b) line.push_back(b->getPosition());
+  if (line.empty()) return {};
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (!(line[i].y < y)) continue;
+    if (i == 0) return line[0];
+    // On the segment from the point before to this one.
+    const engine::Vec2 a = line[i - 1], b = line[i];
+    const double t = a.y == b.y ? 0 : (y - a.y) / (b.y - a.y);
+    return {static_cast<float>(a.x + (b.x - a.x) * t), static_cast<float>(y)};
+  }
+  return line.back();
+}
+
+void UIWarOutwardMain::launchStone(engine::Vec2 from, bool gather) {
+  const auto fly = guard([this, from] {
+    engine::Node* layer = bound(*this, "trajectoryNode");
+    std::vector<engine::Node*> points = boundList(*this, "blast");
+    if (!layer || points.empty()) return;
+    float low = points.front() ? points.front()->getPosition().y : 0, high = low;
+    for (engine::Node* b : points)
+      if (b) {
+        low = std::min(low, b->getPosition().y);
+        high = std::max(high, b->getPosition().y);
+      }
+    const double y = static_cast<double>(core::scriptRandom().range(static_cast<std::int64_t>(std::ceil(low)),
+                                                                    static_cast<std::int64_t>(std::floor(high))));
+    const engine::Vec2 to = wallPoint(y);
+    core::Ref<engine::ui::ImageView> stone = engine::ui::ImageView::create("combat/map/background/trajectory.png");
+    stone->setPosition(from);
+    const double dx = to.x - from.x, dy = to.y - from.y;
+    stone->setRotation(static_cast<float>(-std::atan2(dy, dx) * 180 / 3.14159265358979323846));
+    layer->addChild(stone);
+    const float seconds = static_cast<float>(std::sqrt(dx * dx + dy * dy) / 500);
+    engine::Node* self = this;
+    std::weak_ptr<bool> alive = alive_;
+    stone->runAction(
+        engine::Sequence::create({engine::MoveTo::create(seconds, to), engine::CallFunc::create([self, alive, to] {
+                                    if (!alive.expired()) static_cast<UIWarOutwardMain*>(self)->playBlastAnimation(to);
+                                  }),
+                                  engine::RemoveSelf::create()}));
+  });
+  engine::Node* holder = bound(*this, "gatherNode");
+  if (!gather || !holder) {
+    fly();
+    return;
+  }
+  auto spot = engine::Node::create();
+  spot->setPosition(from);
+  holder->addChild(spot);
+  engine::Node* made = spot.get();
+  portrait::SetSkeletonAnima(made, "skeleton/ui/wargather", "effect", core::function([made, fly](core::Args) {
+                               // Gone at the next step: this callback is the node's own.
+                               made->runAction(engine::RemoveSelf::create());
+                               fly();
+                               return core::Value();
+                             }));
+}
+
 void UIWarOutwardMain::playBlastAnimation(engine::Vec2 at) {
   engine::Node* blast = bound(*this, "ndBlast");
   if (!blast) return;
   blast->setPosition(at);
   std::weak_ptr<bool> alive = alive_;
   app::music().playEffect(kBlastSound);
+  portrait::SetSkeletonAnima(blast, std::nullopt);  // each hit plays afresh
   portrait::SetSkeletonAnima(blast, "skeleton/ui/warblast", "effect", core::function([this, alive](core::Args) {
                                if (!alive.expired()) playWallRock(1);
                                return core::Value();

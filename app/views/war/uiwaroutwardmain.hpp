@@ -48,9 +48,14 @@ class UIWarOutwardMain final : public app::ViewBase {
   void UpdateAttackNode();
   void UpdateViewPort();
   void ScheduleUpdatePlayAssasin();
-  // The volley, which nothing schedules: a wall hit and the wall's shake.
+  // The volley, which nothing schedules: its per-frame driver (shown queue
+  // teams gather and throw at the wall, hidden ones throw at the pace of
+  // their number), a wall hit and the wall's shake.
+  void ScheduleUpdatePlayGather();
   void playBlastAnimation(engine::Vec2 at);
   void playWallRock(int amount);
+  // A point of the wall line at the whole y given, between the blast points.
+  engine::Vec2 wallPoint(double y);
 
   // What tests and the music scanner look at.
   const std::vector<core::Ref<UIWarOutWardNode>>& defTeamList() const { return defTeamList_; }
@@ -102,6 +107,9 @@ class UIWarOutwardMain final : public app::ViewBase {
   std::set<double> missingLogged_;
   std::map<double, double> assasinPos_;  // "assasinpos" id -> defDataId
   citybattle::WallRock rock_;
+  std::map<int, double> gatherAt_;  // queue place -> next gather (process seconds)
+  double hiddenThrowAt_ = 0;
+  void launchStone(engine::Vec2 from, bool gather);
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -17,6 +17,7 @@
 #include "app/models/combatteam/registration.hpp"
 #include "app/views/war/uiwaroutwardmain.hpp"
 #include "app/views/war/uiwarresult.hpp"
+#include "engine/clock.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "native/msgtag.hpp"
 #include "native/qelnetmsg.hpp"
@@ -511,6 +512,44 @@ TEST_F(Siege, TheVolleyShakesTheWallInAHost) {
   EXPECT_EQ(portrait::SkeletonName(wall), "effect2") << "effect1 never cuts in";
   for (int i = 0; i < 300 && portrait::SkeletonName(wall) != std::optional<std::string>("animation"); ++i) frames(1);
   EXPECT_EQ(portrait::SkeletonName(wall), "animation") << "after the shakes, the default once at a time";
+  testsupport::clearLog();
+}
+
+// The volley's driver, which nothing schedules, run by a host each frame:
+// shown teams gather and throw, teams out of sight throw, each stone hits
+// the wall line and shakes the wall.
+TEST_F(Siege, TheVolleyDriverInAHost) {
+  double clock = 100;
+  engine::setProcessClock([&clock] { return clock; });
+  gate(30, 30);
+  for (int p = 1; p <= 6; ++p) queued(1000 + p, p);
+  frame();
+  Scene& s = open();
+  frames(40);
+  const auto line = app::nodebits::boundList(s, "blast");
+  ASSERT_GE(line.size(), 2u);
+  EXPECT_EQ(s.wallPoint(line[0]->getPosition().y + 5), line[0]->getPosition()) << "above the line: its first point";
+  const engine::Vec2 mid = s.wallPoint((line[0]->getPosition().y + line[1]->getPosition().y) / 2);
+  EXPECT_EQ(mid.x, (line[0]->getPosition().x + line[1]->getPosition().x) / 2) << "half-way along the first segment";
+  int stones = 0, gathers = 0;
+  for (int i = 0; i < 240; ++i) {
+    clock += 1.0 / 60;
+    s.ScheduleUpdatePlayGather();
+    gathers = std::max(gathers, static_cast<int>(bound(s, "gatherNode")->getChildren().size()));
+    stones = std::max(stones, static_cast<int>(bound(s, "trajectoryNode")->getChildren().size()));
+    frames(1);
+  }
+  EXPECT_GT(gathers, 0);
+  EXPECT_LE(gathers, 18) << "at most three a frame";
+  EXPECT_GT(stones, 0);
+  EXPECT_NE(std::find(music.played.begin(), music.played.end(), Scene::kBlastSound), music.played.end())
+      << "a stone hit the wall";
+  frames(480);  // the stones from out of sight have landed, the last blast played
+  const auto shake = portrait::SkeletonName(bound(s, "wallAnimationNode"));
+  EXPECT_TRUE(shake == std::optional<std::string>("effect1") || shake == std::optional<std::string>("effect2") ||
+              shake == std::optional<std::string>("animation"))
+      << shake.value_or("none");
+  engine::setProcessClock({});
   testsupport::clearLog();
 }
 
