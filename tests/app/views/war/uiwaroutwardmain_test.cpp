@@ -415,6 +415,8 @@ TEST_F(Siege, RaidsPlayOneAtATime) {
   EXPECT_FALSE(dropped->getParent());
   EXPECT_TRUE(war().assasinBattleResult.empty());
   EXPECT_EQ(toasts.shown.back().first, "贡献+5");
+  EXPECT_FALSE(s.playing()) << "a second won raid plays its effects to the end";
+  EXPECT_FALSE(s.raidSprite());
   // The stand-in hero has no victory of its own (said once a run): the
   // sprite moves on all the same.
   testsupport::clearLog();
