@@ -123,7 +123,8 @@ void UIWarBattleBefore::onCreate(core::Args args) {
   app::ViewUtil::ListenPlayerDataChange(this, {"warcity", "wararmy", "warguidearmy"},
                                         [this](const core::Value&, const core::Value&) { onUpdate(); });
   onUpdate();
-  addHandler(engine::Node::Event::Cleanup, [alive = alive_]() mutable { *alive = false; });
+  // Callbacks still under way drop out once the scene is gone.
+  addHandler(engine::Node::Event::Cleanup, [this] { alive_.reset(); });
 }
 
 void UIWarBattleBefore::drawDurable() {

@@ -200,7 +200,8 @@ void UIWarOutwardMain::onCreate(core::Args args) {
       if (!alive.expired()) ScheduleUpdatePlayAssasin();
     });
   }
-  addHandler(engine::Node::Event::Cleanup, [alive = alive_]() mutable { *alive = false; });
+  // Callbacks still under way drop out once the scene is gone.
+  addHandler(engine::Node::Event::Cleanup, [this] { alive_.reset(); });
 }
 
 void UIWarOutwardMain::drawHeader(const core::Value& gate, const core::Value& city) {
