@@ -1,8 +1,8 @@
 
+#include "app/views/war/registration.hpp"
 #include "app/views/war/dispatchcard.hpp"
 #include "app/views/war/gatebattle.hpp"
 #include "app/views/war/gatebattleteam.hpp"
-#include "app/views/war/registration.hpp"
 #include "app/views/war/uihintcitywar.hpp"
 #include "app/views/war/uihintwarpathbreak.hpp"
 #include "app/views/war/uiwarbattle.hpp"
