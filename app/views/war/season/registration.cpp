@@ -3,9 +3,11 @@
 #include "app/views/war/season/uiseason.hpp"
 #include "app/views/war/season/uiseasondailyrank.hpp"
 #include "app/views/war/season/uiseasontarget.hpp"
+#include "app/views/war/season/uiseasontask.hpp"
 
 void warseason::registerSeasonViews() {
   registerUISeason();
   registerSeasonTargetViews();
   registerSeasonDailyRank();
+  registerSeasonTask();
 }
