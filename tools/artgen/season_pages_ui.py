@@ -43,8 +43,11 @@ def write_doc(rel, size, children):
 
 
 def bar(name, pos, width, height=16):
-    return node("LoadingBar", name, pos, image="ui/city/bar_fill.png", percent=0, scale9=True, capInsets=[2, 2, 4, 4],
-                ignoreContentSize=False, size=[width, height], anchor=[0.5, 0.5])
+    """A bar over its dark track."""
+    return node("Node", name.lstrip("#") + "Track", pos, children=[
+        panel("track", (-width // 2 - 2, -height // 2 - 2), (width + 4, height + 4), (14, 16, 24), 255),
+        node("LoadingBar", name, (0, 0), image="ui/city/bar_fill.png", percent=0, scale9=True,
+             capInsets=[2, 2, 4, 4], ignoreContentSize=False, size=[width, height], anchor=[0.5, 0.5])])
 
 
 def badge_slot(name, pos):
@@ -125,7 +128,7 @@ def house():
         b = node("Button", "#btTreasure_%d" % i, (-300 + 110 * col, 130 - 100 * row), anchor=[0.5, 0.5],
                  size=[84, 84], ignoreContentSize=False, title="", children=[
                      panel("plate", (0, 0), (84, 84), (46, 56, 80), 255, zOrder=-1)])
-        b["children"] += slot("reward", (42, 46), amount_y=-30)["children"]
+        b["children"].append(slot("reward", (42, 46), amount_y=-30))
         b["children"].append(text("#imgSel", (70, 72), "✔", 22, GREEN))
         pool.append(b)
     chosen = []
@@ -133,7 +136,7 @@ def house():
         b = node("Button", "#btBigTreasure_%d" % j, (-165 + 110 * (j - 1), -110), anchor=[0.5, 0.5], size=[84, 84],
                  ignoreContentSize=False, title="", children=[
                      panel("plate", (0, 0), (84, 84), (90, 80, 40), 255, zOrder=-1)])
-        b["children"] += slot("reward", (42, 46), amount_y=-30)["children"]
+        b["children"].append(slot("reward", (42, 46), amount_y=-30))
         chosen.append(b)
     write("nation_season_house_choose", (w, h), [
         panel("#lyTouch", (-w // 2, -h // 2), (w, h), (30, 34, 48), 250, touchEnabled=True),
