@@ -19,4 +19,9 @@ inline constexpr double War_ActivityMonsterLastTime = 3600;
 // from 1 by the boxes passed plus one.
 inline constexpr std::array<double, 2> War_Guide_Mapping_FirstBoxCityId{3003, 3004};
 
+// Seconds the limited-hero event runs from the season's start, and the
+// seconds of its results period after that.
+inline constexpr double Activity_LimitedHeroLastTime = 7 * 86400;
+inline constexpr double Activity_LimitedHeroShowTime = 86400;
+
 }  // namespace campaignmap::LogicGlobalDef
