@@ -154,17 +154,17 @@ def house():
 
 
 def hero_panel(i, x):
-    return panel("#lyHero_%d" % i, (x, 190), (210, 250), (40, 46, 62), 255, children=[
-        panel("#lyIcon", (65, 150), (80, 80), (60, 70, 96), 255, touchEnabled=True, children=[
+    return panel("#lyHero_%d" % i, (x, 180), (210, 230), (40, 46, 62), 255, children=[
+        panel("#lyIcon", (65, 140), (80, 80), (60, 70, 96), 255, touchEnabled=True, children=[
             node("Node", "#ndIcon", (40, 40), scale=0.8)]),
-        text("#lbHeroName", (105, 132), "", 20, GOLD),
-        text("#lbTimes", (105, 106), "需要次数：{1}", 16, WHITE),
-        bar("#pgExp", (105, 80), 170),
-        text("#lbExp", (105, 80), "{1}/{2}", 14, WHITE),
-        button("#btGetHero", (105, 36), "领取", (120, 42), (60, 110, 70)),
-        text("#already", (105, 36), "已领取", 20, GREEN),
-        text("#notRewarded1", (105, 46), "未达成", 18, GREY),
-        text("#notRewarded2", (105, 22), "继续加油", 14, GREY),
+        text("#lbHeroName", (105, 122), "", 20, GOLD),
+        text("#lbTimes", (105, 98), "需要次数：{1}", 16, WHITE),
+        bar("#pgExp", (105, 72), 170),
+        text("#lbExp", (105, 72), "{1}/{2}", 14, WHITE),
+        button("#btGetHero", (105, 30), "领取", (120, 42), (60, 110, 70)),
+        text("#already", (105, 30), "已领取", 20, GREEN),
+        text("#notRewarded1", (105, 40), "未达成", 18, GREY),
+        text("#notRewarded2", (105, 16), "继续加油", 14, GREY),
     ])
 
 
@@ -178,36 +178,36 @@ def orange():
         text("#lbStarttime", (70, ph - 78), "", 16, WHITE, anchor=(0, 0.5)),
         text("endLabel", (270, ph - 78), "结束：", 16, GREY, anchor=(0, 0.5)),
         text("#lbEndtime", (320, ph - 78), "", 16, WHITE, anchor=(0, 0.5)),
-        panel("#lyCurrent", (20, 190), (200, 230), (60, 46, 40), 255, touchEnabled=True, children=[
-            node("Node", "#ndCurrentImage", (100, 125)),
-            text("#lbCurrentName", (100, 20), "", 20, GOLD),
+        panel("#lyCurrent", (20, 180), (200, 230), (60, 46, 40), 255, touchEnabled=True, children=[
+            node("Node", "#ndCurrentImage", (100, 125), scale=0.9),
+            text("#lbCurrentName", (100, 18), "", 20, GOLD),
         ]),
         hero_panel(1, 230),
         hero_panel(2, 450),
         button("#btTarven", (pw - 55, 400), "酒馆", (90, 44)),
-        text("rankHead", (180, 175), "排行", 18, GOLD),
-        panel("#tvRank", (20, 40), (320, 130), (14, 16, 24), 255),
+        text("rankHead", (180, 166), "排行", 18, GOLD),
+        panel("#tvRank", (20, 36), (320, 118), (14, 16, 24), 255),
         text("myRankLabel", (20, 20), "我的排名：", 16, GREY, anchor=(0, 0.5)),
         text("#lbRank", (110, 20), "无", 16, GOLD, anchor=(0, 0.5)),
         text("myScoreLabel", (190, 20), "积分：", 16, GREY, anchor=(0, 0.5)),
         text("#lbScore", (240, 20), "无", 16, GOLD, anchor=(0, 0.5)),
-        text("tierHead", (550, 175), "排名奖励", 18, GOLD),
-        panel("#tvReward", (360, 20), (390, 150), (14, 16, 24), 255),
+        text("tierHead", (550, 166), "排名奖励", 18, GOLD),
+        panel("#tvReward", (360, 14), (390, 140), (14, 16, 24), 255),
     ])
     write_doc("activity/activity_orange_node", (320, 20), [
         text("#rank", (30, 10), "", 14, GOLD),
         text("#name", (150, 10), "", 14, WHITE),
         text("#score", (270, 10), "", 14, GREEN),
     ])
-    tier = [slot("#rwd_%d" % k, (45 + 70 * (k - 1), 60), "#itemQuality", amount_y=-30) for k in range(1, TIER_SLOTS + 1)]
+    tier = [slot("#rwd_%d" % k, (45 + 70 * (k - 1), 58), "#itemQuality", amount_y=-30) for k in range(1, TIER_SLOTS + 1)]
     for k, s in enumerate(tier, start=1):
         s["children"][0]["name"] = "#itemQuality_%d" % k
         s["children"][1]["name"] = "#ndIcon_%d" % k
         s["children"][2]["name"] = "#lbAmt_%d" % k
         s["name"] = "rwd_%d" % k
-    write_doc("activity/activity_orange_node_1", (160, 150), [
-        panel("plate", (4, 4), (152, 142), (46, 56, 80), 255),
-        text("#lbRank", (80, 124), "第{1}名", 18, GOLD),
+    write_doc("activity/activity_orange_node_1", (160, 140), [
+        panel("plate", (4, 4), (152, 132), (46, 56, 80), 255),
+        text("#lbRank", (80, 114), "第{1}名", 18, GOLD),
     ] + tier)
 
 

@@ -7,6 +7,7 @@
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/drop/dropmanager.hpp"
 #include "core/format.hpp"
+#include "core/host.hpp"
 #include "engine/ui/text.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -28,18 +29,33 @@ void UIActivityOrange::onUpdate(const core::Value& row) {
   setText(bound(*this, "score"), core::formatNumber(app::numberField(row, "score")));
 }
 
+namespace {
+
+// What the page's lists call on a cell: onUpdate with its row.
+template <class Cell>
+const core::MemberTable<Cell>& cellMembers() {
+  static const auto table = [] {
+    core::MemberTable<Cell> t;
+    t.method("onUpdate", [](Cell& c, core::Args a) {
+      c.onUpdate(core::arg(a, 0));
+      return core::Value();
+    });
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
 core::Value UIActivityOrange::call(std::string_view method, core::Args args) {
-  if (method != "onUpdate") return ViewBase::call(method, args);
-  onUpdate(core::arg(args, 0));
-  return {};
+  return cellMembers<UIActivityOrange>().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
 }
 
 void UIActivityOrange1::onCreate(core::Args) { app::ViewUtil::BindComponent(*this); }
 
 void UIActivityOrange1::onUpdate(const core::Value& tier) {
   if (engine::Node* label = bound(*this, "lbRank")) {
-    const core::Value range(
-        tierRangeText(app::numberField(tier, "fromrank"), app::numberField(tier, "torank")));
+    const core::Value range(tierRangeText(app::numberField(tier, "fromrank"), app::numberField(tier, "torank")));
     app::ViewUtil::SetLocalString(label, core::Args(&range, 1));
   }
   const std::vector<core::Value> rewards = app::listRows(app::recordField(tier, "dropList"));
@@ -53,15 +69,13 @@ void UIActivityOrange1::onUpdate(const core::Value& tier) {
     show(bound(*this, "lbAmt", n), has);
     show(bound(*this, "itemQuality", n), has);
     if (has && drops)
-      drops->SetDrop(drop::dropOf(rewards[k]), icons[k], dynamic_cast<engine::ui::Text*>(bound(*this, "lbAmt", n)), nullptr,
-                     bound(*this, "itemQuality", n));
+      drops->SetDrop(drop::dropOf(rewards[k]), icons[k], dynamic_cast<engine::ui::Text*>(bound(*this, "lbAmt", n)),
+                     nullptr, bound(*this, "itemQuality", n));
   }
 }
 
 core::Value UIActivityOrange1::call(std::string_view method, core::Args args) {
-  if (method != "onUpdate") return ViewBase::call(method, args);
-  onUpdate(core::arg(args, 0));
-  return {};
+  return cellMembers<UIActivityOrange1>().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
 }
 
 void registerActivityOrangeCells() {

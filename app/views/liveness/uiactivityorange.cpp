@@ -125,7 +125,8 @@ core::Value rowValue(const LimitedRankRow& r) {
 void openDetail(double tmplId) {
   auto entry = core::Table::map({{core::Value("tmplId"), core::Value(tmplId)}});
   const core::Value args[] = {core::Value(core::Table::list({core::Value(entry)})), core::Value(1)};
-  if (app::hasService<app::SceneViews>()) app::sceneViews().open("tavern.uitavernexhibitiondetail", core::Args(args, 2));
+  if (app::hasService<app::SceneViews>())
+    app::sceneViews().open("tavern.uitavernexhibitiondetail", core::Args(args, 2));
 }
 
 }  // namespace
@@ -264,8 +265,9 @@ void UIActivityOrange::onUpdate() {
     drawHero(1, app::numberField(e.tmpl, "firsthero"), app::numberField(e.tmpl, "firsttimes"), times, bits);
     drawHero(2, app::numberField(e.tmpl, "secondhero"), app::numberField(e.tmpl, "secondtimes"), times, bits);
   }
-  if (tierList_) app::TableViewUtil::UpdateData(*tierList_, e.tmpl.isTable() ? getDropInfo(e.tmpl).first
-                                                                              : std::vector<core::Value>{});
+  if (tierList_)
+    app::TableViewUtil::UpdateData(*tierList_,
+                                   e.tmpl.isTable() ? getDropInfo(e.tmpl).first : std::vector<core::Value>{});
   refreshRankData();
 }
 
@@ -340,21 +342,21 @@ void UIActivityOrange::refreshRankData() {
 void UIActivityOrange::claim(int i) {
   const core::Value tmpl = tmpl_;
   const double tmplId = app::numberField(tmpl, i == 1 ? "firsthero" : "secondhero");
-  app::sendWaiting(*this, native::MSG_TAG::War_WarActivity_GetHeroReward, {core::Value(static_cast<double>(i - 1))},
-                   [this, tmplId](const std::string& err) {
-                     if (!err.empty()) return toast(app::Localization::GetDescText(err));
-                     toast(app::Localization::GetDescText(kClaimed), true);
-                     auto heroes = getApp().managerIfAny<hero::HeroManager>();
-                     const core::Value hero = heroes ? heroes->GetHeroTemplate(tmplId) : core::Value();
-                     const engine::Vec2 origin = convertToWorldSpace({0, 0});
-                     auto target = core::Table::map(
-                         {{core::Value("x"), core::Value(origin.x)}, {core::Value("y"), core::Value(origin.y)}});
-                     const core::Value args[] = {hero, core::Value(1), core::Value(target)};
-                     core::Ref<app::ViewBase> reveal =
-                         getApp().createView("tavern.uitavernrarehero", core::Args(args, 3));
-                     if (engine::Node* scene = engine::Director::instance().getRunningScene(); scene && reveal)
-                       scene->addChild(reveal, 3);
-                   });
+  app::sendWaiting(
+      *this, native::MSG_TAG::War_WarActivity_GetHeroReward, {core::Value(static_cast<double>(i - 1))},
+      [this, tmplId](const std::string& err) {
+        if (!err.empty()) return toast(app::Localization::GetDescText(err));
+        toast(app::Localization::GetDescText(kClaimed), true);
+        auto heroes = getApp().managerIfAny<hero::HeroManager>();
+        const core::Value hero = heroes ? heroes->GetHeroTemplate(tmplId) : core::Value();
+        const engine::Vec2 origin = convertToWorldSpace({0, 0});
+        auto target =
+            core::Table::map({{core::Value("x"), core::Value(origin.x)}, {core::Value("y"), core::Value(origin.y)}});
+        const core::Value args[] = {hero, core::Value(1), core::Value(target)};
+        core::Ref<app::ViewBase> reveal = getApp().createView("tavern.uitavernrarehero", core::Args(args, 3));
+        if (engine::Node* scene = engine::Director::instance().getRunningScene(); scene && reveal)
+          scene->addChild(reveal, 3);
+      });
 }
 
 void registerActivityOrange() {

@@ -44,8 +44,7 @@ class UIActivityOrange final : public app::ViewBase {
   static constexpr double kRankedTimes = 6;
   static constexpr float kRowHeight = 20;
   static constexpr float kTierWidth = 160;
-  static inline const app::ViewClass<UIActivityOrange> kViewClass{
-      {.RESOURCE_FILENAME = "ui/activity/activity_orange"}};
+  static inline const app::ViewClass<UIActivityOrange> kViewClass{{.RESOURCE_FILENAME = "ui/activity/activity_orange"}};
 
   // The module's entries (no page needed).
   static bool isShowing();

@@ -16,6 +16,7 @@
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/warseason/seasonrules.hpp"
 #include "app/views/base/waitingrequest.hpp"
+#include "app/views/war/season/buttonlook.hpp"
 #include "app/views/war/seasonkit.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
@@ -28,6 +29,8 @@ namespace warseason {
 using namespace app::nodebits;
 
 namespace {
+
+constexpr engine::Color3B kTakeColour{60, 110, 70};
 
 struct Joiner {
   bool present = false;
@@ -174,8 +177,7 @@ void UISeasonTask::fillCell(engine::Node& cell, std::size_t index) {
   show(button, !t.isTaken);
   show(bound(cell, "imgTaskValue"), !t.isTaken);
   if (button) {
-    setGrey(button, !t.canTake);
-    grey(button, !t.canTake);
+    dimButton(button, !t.canTake, kTakeColour);
     onClick(button, [this, index] { take(index); });
   }
   engine::Node* title = bound(cell, "lbWorkTitle");
@@ -199,22 +201,19 @@ void UISeasonTask::take(std::size_t index) {
   if (index >= tasks_.size() || !tasks_[index].canTake) return;
   const SeasonTask t = tasks_[index];
   const double id = app::numberField(t.tmpl, "id");
-  app::sendWaiting(*this, native::MSG_TAG::War_WarTaskTakeReward, {core::Value(id)},
-                   [t](const std::string& err) {
-                     if (!err.empty()) {
-                       if (app::hasService<app::Toasts>()) app::toasts().show(err, false);
-                       return;
-                     }
-                     auto rewards = core::Table::make();
-                     for (const drop::Drop& d : war::rewardsOf(app::recordField(t.tmpl, "dropList")))
-                       rewards->push(dropTable(d));
-                     if (t.country)
-                       for (const drop::Drop& d : war::rewardsOf(app::recordField(t.tmpl, "firstDropList")))
-                         rewards->push(dropTable(d));
-                     const core::Value args[] = {core::Value(rewards),
-                                                 core::Value(app::Localization::GetDescText(kRewardTitle)), core::Value(false)};
-                     if (app::hasService<app::SceneViews>()) app::sceneViews().open("bag.uibagget", core::Args(args, 3));
-                   });
+  app::sendWaiting(*this, native::MSG_TAG::War_WarTaskTakeReward, {core::Value(id)}, [t](const std::string& err) {
+    if (!err.empty()) {
+      if (app::hasService<app::Toasts>()) app::toasts().show(err, false);
+      return;
+    }
+    auto rewards = core::Table::make();
+    for (const drop::Drop& d : war::rewardsOf(app::recordField(t.tmpl, "dropList"))) rewards->push(dropTable(d));
+    if (t.country)
+      for (const drop::Drop& d : war::rewardsOf(app::recordField(t.tmpl, "firstDropList"))) rewards->push(dropTable(d));
+    const core::Value args[] = {core::Value(rewards), core::Value(app::Localization::GetDescText(kRewardTitle)),
+                                core::Value(false)};
+    if (app::hasService<app::SceneViews>()) app::sceneViews().open("bag.uibagget", core::Args(args, 3));
+  });
 }
 
 void registerSeasonTask() {

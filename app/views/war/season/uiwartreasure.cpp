@@ -21,6 +21,7 @@
 #include "app/models/warseason/seasonrules.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/base/waitingrequest.hpp"
+#include "app/views/war/season/buttonlook.hpp"
 #include "app/views/war/seasonkit.hpp"
 #include "core/callable.hpp"
 #include "core/table.hpp"
@@ -33,6 +34,8 @@ namespace warseason {
 using namespace app::nodebits;
 
 namespace {
+
+constexpr engine::Color3B kBigColour{150, 110, 40};
 
 playerdata::PlayerDataMgr& dataOf(app::MyApp& app) { return *app.manager<playerdata::PlayerDataMgr>(); }
 
@@ -82,9 +85,8 @@ std::vector<drop::Drop> rewardRows(app::MyApp& app, const char* tag, const core:
   dataOf(app).GetPlayerDataAll(tag, filter.get())->forEach([&](const core::Value&, const core::Value& row) {
     if (row.isHost()) rows.emplace_back(&row.asHost());
   });
-  std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
-    return app::numberField(a, "dataId") < app::numberField(b, "dataId");
-  });
+  std::sort(rows.begin(), rows.end(),
+            [](const auto& a, const auto& b) { return app::numberField(a, "dataId") < app::numberField(b, "dataId"); });
   std::vector<drop::Drop> out;
   for (const auto& r : rows) out.push_back(rowDrop(r));
   return out;
@@ -216,11 +218,11 @@ void UIWarTreasure::redraw() {
   setText(bound(*this, "btGetBigName"), made ? "领 取" : pending ? "许 愿" : "领 奖");
   bigOpenable_ = false;
   if (pending) {
-    if (big) setGrey(big, false);
+    dimButton(big, false, kBigColour);
   } else if (!made) {
     show(skeleton, true);
     bigOpenable_ = p_ >= kBigBoxPosition && smallIsGet > 0;
-    if (big) setGrey(big, !bigOpenable_);
+    dimButton(big, !bigOpenable_, kBigColour);
     if (bigOpenable_) playLoop(skeleton);
   }
   bigRewards_ = pending ? std::vector<drop::Drop>{} : rewardRows(app, "bigTreasure", t);
@@ -284,8 +286,7 @@ void UIWarTreasureHouse::onCreate(core::Args args) {
   const core::Value price = war ? app::recordField(war->GetWarTreasureConfig(), "refreshgold") : core::Value(0);
   if (engine::Node* gold = bound(*this, "wishGold")) app::ViewUtil::SetLocalString(gold, core::Args(&price, 1));
   const std::vector<engine::Node*> pool = boundList(*this, "btTreasure");
-  for (std::size_t k = 0; k < pool.size(); ++k)
-    onClick(pool[k], [this, k] { tapPool(static_cast<int>(k) + 1); });
+  for (std::size_t k = 0; k < pool.size(); ++k) onClick(pool[k], [this, k] { tapPool(static_cast<int>(k) + 1); });
   const std::vector<engine::Node*> chosenSlots = boundList(*this, "btBigTreasure");
   for (std::size_t k = 0; k < chosenSlots.size(); ++k)
     onClick(chosenSlots[k], [this, k] { tapChosen(static_cast<int>(k) + 1); });
@@ -306,9 +307,8 @@ void UIWarTreasureHouse::redraw() {
   dataOf(getApp()).GetPlayerDataAll("Treasure", filter.get())->forEach([&](const core::Value&, const core::Value& row) {
     if (row.isHost()) pool_.emplace_back(&row.asHost());
   });
-  std::sort(pool_.begin(), pool_.end(), [](const auto& a, const auto& b) {
-    return app::numberField(a, "dataId") < app::numberField(b, "dataId");
-  });
+  std::sort(pool_.begin(), pool_.end(),
+            [](const auto& a, const auto& b) { return app::numberField(a, "dataId") < app::numberField(b, "dataId"); });
   choice_.clear();
   drawChosen();
   auto drops = getApp().managerIfAny<drop::DropManager>();
@@ -319,8 +319,7 @@ void UIWarTreasureHouse::redraw() {
     if (!s || k >= pool_.size()) continue;
     show(bound(*s, "imgSel"), false);
     if (drops)
-      drops->SetDrop(rowDrop(pool_[k]), bound(*s, "ndIcon"), boundText(*s, "lbAmt"), nullptr,
-                     bound(*s, "imgQuality"));
+      drops->SetDrop(rowDrop(pool_[k]), bound(*s, "ndIcon"), boundText(*s, "lbAmt"), nullptr, bound(*s, "imgQuality"));
   }
 }
 
@@ -362,8 +361,8 @@ void UIWarTreasureHouse::drawChosen() {
     engine::Node* s = slots[j];
     show(s, j < order.size());
     if (!s || j >= order.size() || !drops) continue;
-    drops->SetDrop(rowDrop(choice_.at(order[j])), bound(*s, "ndIcon"), boundText(*s, "lbAmt"),
-                   nullptr, bound(*s, "imgQuality"));
+    drops->SetDrop(rowDrop(choice_.at(order[j])), bound(*s, "ndIcon"), boundText(*s, "lbAmt"), nullptr,
+                   bound(*s, "imgQuality"));
   }
   if (engine::Node* count = bound(*this, "selNum")) {
     const core::Value v[] = {core::Value(static_cast<double>(order.size())),

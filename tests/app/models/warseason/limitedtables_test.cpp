@@ -64,8 +64,8 @@ TEST(LimitedHeroTables, TheFirstAndLastEventsAreTheGamesAndEveryRowFollowsTheRul
       const std::string id = core::formatNumber(num(e, f));
       EXPECT_TRUE(table("heros/" + id).isTable()) << "no template for hero " << id;
     }
-    const std::string image = std::string(GAME_SOURCE_DIR) + "/res/icon/activity/" +
-                              core::formatNumber(num(e, "secondhero")) + ".png";
+    const std::string image =
+        std::string(GAME_SOURCE_DIR) + "/res/icon/activity/" + core::formatNumber(num(e, "secondhero")) + ".png";
     EXPECT_TRUE(std::filesystem::exists(image)) << image;
   }
 }

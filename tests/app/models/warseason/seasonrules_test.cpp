@@ -198,7 +198,9 @@ TEST(SeasonTaskRules, OrderTakeabilityAndProgress) {
     bool taken;
     double value, parama, workId, limit;
     bool ok;
-  } takes[] = {{false, 10, 10, 2, 2, true}, {false, 9, 10, 2, 2, false}, {false, 10, 10, 1, 2, false},
+  } takes[] = {{false, 10, 10, 2, 2, true},
+               {false, 9, 10, 2, 2, false},
+               {false, 10, 10, 1, 2, false},
                {true, 10, 10, 2, 2, false}};
   for (const Take& t : takes) EXPECT_EQ(taskTakeable(t.taken, t.value, t.parama, t.workId, t.limit), t.ok);
 

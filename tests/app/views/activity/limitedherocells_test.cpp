@@ -37,8 +37,7 @@ TEST_F(LimitedHeroCells, RangeTexts) {
   struct Case {
     double from, to;
     const char* text;
-  } cases[] = {{1, 1, "1"}, {2, 3, "2-3"}, {4, 20, "4-20"}, {21, 1000000, "21+"}, {5, 1000, "5-1000"},
-               {5, 1001, "5+"}};
+  } cases[] = {{1, 1, "1"}, {2, 3, "2-3"}, {4, 20, "4-20"}, {21, 1000000, "21+"}, {5, 1000, "5-1000"}, {5, 1001, "5+"}};
   for (const Case& c : cases) EXPECT_EQ(activity::tierRangeText(c.from, c.to), c.text) << c.from << "-" << c.to;
 }
 
@@ -58,7 +57,8 @@ TEST_F(LimitedHeroCells, TheTierCellFillsItsRangeAndSlots) {
 
 TEST_F(LimitedHeroCells, TheRankingRowShowsRankNameAndScore) {
   core::Ref<app::ViewBase> row = app_->createView(activity::UIActivityOrange::kViewName);
-  const Value r(core::Table::map({{Value("rank"), Value(3)}, {Value("name"), Value("乙")}, {Value("score"), Value(90)}}));
+  const Value r(
+      core::Table::map({{Value("rank"), Value(3)}, {Value("name"), Value("乙")}, {Value("score"), Value(90)}}));
   row->call("onUpdate", core::Args(&r, 1));
   EXPECT_EQ(text(*row, "rank"), "3");
   EXPECT_EQ(text(*row, "name"), "乙");

@@ -230,8 +230,8 @@ TEST_F(LimitedHero, TheOwnRankComesFromTheRankingOrTheCount) {
 
 TEST_F(LimitedHero, TiersAndTheTimeTexts) {
   event();
-  const auto [tiers, maxRank] = UIActivityOrange::getDropInfo(
-      core::Value(core::Table::map({{core::Value("gropId"), core::Value(3)}})));
+  const auto [tiers, maxRank] =
+      UIActivityOrange::getDropInfo(core::Value(core::Table::map({{core::Value("gropId"), core::Value(3)}})));
   EXPECT_EQ(tiers.size(), 4u);
   EXPECT_EQ(maxRank, 21);
   EXPECT_EQ(UIActivityOrange::getTimeStr(1488704400), "2017-3-5 09:00:00");

@@ -44,8 +44,8 @@ class SeasonTasks : public SeasonViews {
                                            {904, 5, 1, "{1, 1, 400}, {1, 10, 40}", "{1, 6, 60}"},
                                            {905, 0, 1, "{1, 1, 500}", ""}}) {
       std::string body = "{id = " + std::to_string(static_cast<int>(t.id)) + ", name = \"任务" +
-                         std::to_string(static_cast<int>(t.id)) + "\", desc = \"说明\", parama = " +
-                         std::to_string(static_cast<int>(t.parama)) +
+                         std::to_string(static_cast<int>(t.id)) +
+                         "\", desc = \"说明\", parama = " + std::to_string(static_cast<int>(t.parama)) +
                          ", workerlimit = " + std::to_string(static_cast<int>(t.workerlimit)) + ", dropList = {" +
                          t.drops + "}";
       if (*t.first) body += std::string(", firstDropList = {") + t.first + "}";

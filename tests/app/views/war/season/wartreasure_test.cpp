@@ -54,12 +54,21 @@ class Treasure : public SeasonViews {
     push("player", {{kPlayer, {{"playerId", Value(kPlayer)}, {"warGuide", Value(3)}, {"gold", Value(100)}}}});
     push("warjoiner", {{1, {{"warPlayerId", Value(kPlayer)}, {"countryId", Value(2)}}}});
     cities({{kBoxCity, 2, 0}, {3003, 2, 0}});
-    push("smallTreasure", {{1, {{"wartreasureId", Value(kTreasureId)}, {"dropType", Value(1)}, {"dropParam", Value(1)},
-                                {"dropValue", Value(300)}}}});
-    push("bigTreasure", {{2, {{"wartreasureId", Value(kTreasureId)}, {"dropType", Value(1)}, {"dropParam", Value(6)},
-                              {"dropValue", Value(900)}}},
-                         {1, {{"wartreasureId", Value(kTreasureId)}, {"dropType", Value(1)}, {"dropParam", Value(1)},
-                              {"dropValue", Value(500)}}}});
+    push("smallTreasure", {{1,
+                            {{"wartreasureId", Value(kTreasureId)},
+                             {"dropType", Value(1)},
+                             {"dropParam", Value(1)},
+                             {"dropValue", Value(300)}}}});
+    push("bigTreasure", {{2,
+                          {{"wartreasureId", Value(kTreasureId)},
+                           {"dropType", Value(1)},
+                           {"dropParam", Value(6)},
+                           {"dropValue", Value(900)}}},
+                         {1,
+                          {{"wartreasureId", Value(kTreasureId)},
+                           {"dropType", Value(1)},
+                           {"dropParam", Value(1)},
+                           {"dropValue", Value(500)}}}});
   }
   // The player's record (maxgetbox is 5 in the game's table).
   void treasure(double smallNum, double smallIsGet, double bigHasGet = 0, double hasWish = 0, double status = 1,
@@ -113,7 +122,8 @@ TEST_F(Treasure, TheTrailShowsItsPositionAndTheCurrentBox) {
     UIWarTreasure& p = page();
     EXPECT_EQ(p.position(), c.p) << c.smallNum;
     EXPECT_FLOAT_EQ(boundAs<engine::ui::LoadingBar>(p, "pgLiveness")->getPercent(), c.bar) << c.smallNum;
-    for (int i = 1; i <= 5; ++i) EXPECT_EQ(box(p, i), c.boxes[static_cast<std::size_t>(i) - 1]) << c.smallNum << " box " << i;
+    for (int i = 1; i <= 5; ++i)
+      EXPECT_EQ(box(p, i), c.boxes[static_cast<std::size_t>(i) - 1]) << c.smallNum << " box " << i;
     p.removeFromParent();
   }
 }
@@ -161,8 +171,8 @@ TEST_F(Treasure, TheBigBoxFollowsTheWish) {
   for (const Case& c : cases) {
     treasure(c.smallNum, c.smallIsGet, c.bigHasGet, c.hasWish);
     UIWarTreasure& p = page();
-    const std::string at = std::to_string(c.smallNum) + "/" + std::to_string(c.bigHasGet) + "/" +
-                           std::to_string(c.hasWish);
+    const std::string at =
+        std::to_string(c.smallNum) + "/" + std::to_string(c.bigHasGet) + "/" + std::to_string(c.hasWish);
     EXPECT_EQ(text(bound(p, "btGetBigName")), c.caption) << at;
     EXPECT_EQ(shown(bound(p, "btGetBig")), c.button) << at;
     if (c.button) {
