@@ -39,4 +39,9 @@ inline constexpr double War_Upgradebuild_ClearColdtime = 60;
 // up his fief there.
 inline constexpr double War_GiveupCityPowerReturndSiver = 0.5;
 
+// Seconds the limited-hero event runs from the season's start, and the
+// seconds of its results period after that.
+inline constexpr double Activity_LimitedHeroLastTime = 7 * 86400;
+inline constexpr double Activity_LimitedHeroShowTime = 86400;
+
 }  // namespace campaignmap::LogicGlobalDef

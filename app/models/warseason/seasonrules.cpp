@@ -1,6 +1,7 @@
 #include "app/models/warseason/seasonrules.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "app/controls/common/recordfields.hpp"
@@ -128,6 +129,35 @@ double openingOffset(double position, double rowHeight, double viewHeight) {
 double dailyRankTarget(double now, double midnight) {
   const double target = midnight + kDailyRankHour * 3600;
   return now > target ? target + 86400 : target;
+}
+
+bool taskBefore(const TaskOrder& a, const TaskOrder& b) {
+  if (a.taken != b.taken) return !a.taken;
+  if (a.takeable != b.takeable) return a.takeable;
+  if (a.remainder != b.remainder) return a.remainder < b.remainder;
+  if (a.workerlimit != b.workerlimit) return a.workerlimit < b.workerlimit;
+  return a.id < b.id;
+}
+
+bool taskTakeable(bool taken, double value, double parama, double workId, double workerlimit) {
+  return !taken && value >= parama && workId >= workerlimit;
+}
+
+double taskPercent(double value, double parama) {
+  if (!(parama > 0)) return 100;
+  return std::floor(std::min(value, parama) * 100 / parama);
+}
+
+double treasurePosition(double smallNum, double maxgetbox) { return smallNum < maxgetbox ? smallNum + 1 : smallNum; }
+
+double trailPercent(double p, double maxgetbox) {
+  if (!(maxgetbox > 1)) return 100;
+  return (p - 1) * 100 / (maxgetbox - 1);
+}
+
+double nextTreasureRefresh(double now) {
+  const double k = std::ceil((now - kTreasureRefreshBase) / 86400);
+  return kTreasureRefreshBase + k * 86400;
 }
 
 }  // namespace warseason

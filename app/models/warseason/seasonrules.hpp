@@ -122,4 +122,36 @@ double openingOffset(double position, double rowHeight, double viewHeight);
 inline constexpr double kDailyRankHour = 22;
 double dailyRankTarget(double now, double midnight);
 
+// ---- season tasks
+
+struct TaskOrder {
+  bool taken = false;
+  bool takeable = false;
+  double remainder = 0;  // parama - value
+  double workerlimit = 0;
+  double id = 0;
+};
+// The task list's order: untaken first, then takeable, then the smaller
+// remainder (a negative one before zero), the lower title, the lower id.
+bool taskBefore(const TaskOrder& a, const TaskOrder& b);
+// Whether a task's reward can be taken: not taken, the target reached and
+// the title high enough.
+bool taskTakeable(bool taken, double value, double parama, double workId, double workerlimit);
+// The progress bar's whole per cent of min(value, parama) of parama; a
+// target of 0 or less reads as reached.
+double taskPercent(double value, double parama);
+
+// ---- treasure boxes
+
+// The trail's current position: smallNum + 1 below maxgetbox, else smallNum.
+double treasurePosition(double smallNum, double maxgetbox);
+// The trail bar's per cent at position p; a trail of one box or less is full.
+double trailPercent(double p, double maxgetbox);
+// The big box opens from this position on, whatever the trail's length.
+inline constexpr double kBigBoxPosition = 5;
+// The daily refresh instants: 1483200000 + k * 86400 (midnight at UTC+8).
+inline constexpr double kTreasureRefreshBase = 1483200000;
+// The first refresh instant not earlier than now.
+double nextTreasureRefresh(double now);
+
 }  // namespace warseason

@@ -10,6 +10,7 @@
 #include "app/views/activity/uiactivitygrowup.hpp"
 #include "app/views/activity/uiactivitymain.hpp"
 #include "app/views/activity/uiactivitynotice.hpp"
+#include "app/views/activity/uiactivityorange.hpp"
 #include "app/views/activity/uiactivitypayview.hpp"
 #include "app/views/activity/uiactivityrecharge.hpp"
 #include "app/views/activity/uiactivitysales.hpp"
@@ -38,6 +39,7 @@ void registerActivityViews() {
   registerUIChest();
   registerUICardJingdong();
   registerUIActivityCode();
+  registerActivityOrangeCells();
 }
 
 }  // namespace activity

@@ -1,5 +1,6 @@
 #include "app/views/liveness/registration.hpp"
 
+#include "app/views/liveness/uiactivityorange.hpp"
 #include "app/views/liveness/uiliveness.hpp"
 #include "app/views/liveness/uilivenessbonus.hpp"
 #include "app/views/liveness/uimapactiveinfo.hpp"
@@ -8,4 +9,5 @@ void liveness::registerLivenessViews() {
   registerActivityViews();
   registerBonusViews();
   registerHubViews();
+  registerActivityOrange();
 }

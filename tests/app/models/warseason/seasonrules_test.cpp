@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/controls/common/serialize.hpp"
 #include "core/table.hpp"
 
@@ -169,6 +171,57 @@ TEST(SeasonRanking, TheDailyCountDownRunsToTheNext22Hundred) {
   EXPECT_EQ(dailyRankTarget(ten, kMidnight), ten);  // exactly 22:00:00: that very second
   EXPECT_EQ(dailyRankTarget(ten + 1, kMidnight), ten + 86400);
   EXPECT_EQ(dailyRankTarget(kMidnight + 3600, kMidnight), ten);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace warseason;
+
+TEST(SeasonTaskRules, OrderTakeabilityAndProgress) {
+  // untaken before taken, takeable first, then remainder, title, id
+  const TaskOrder takeable{false, true, 5, 3, 9};
+  const TaskOrder near{false, false, 0, 1, 1};
+  const TaskOrder over{false, false, -2, 1, 1};
+  const TaskOrder lowTitle{false, false, 2, 1, 8};
+  const TaskOrder lowId{false, false, 2, 2, 3};
+  const TaskOrder taken{true, false, -9, 0, 0};
+  std::vector<TaskOrder> v{taken, lowId, lowTitle, near, over, takeable};
+  std::sort(v.begin(), v.end(), taskBefore);
+  std::vector<double> ids;
+  for (const auto& t : v) ids.push_back(t.id * 100 + t.workerlimit * 10 + (t.taken ? 1 : 0));
+  EXPECT_EQ(ids, (std::vector<double>{930, 110, 110, 810, 320, 1}));
+  EXPECT_TRUE(taskBefore(over, near)) << "a negative remainder before zero";
+
+  struct Take {
+    bool taken;
+    double value, parama, workId, limit;
+    bool ok;
+  } takes[] = {{false, 10, 10, 2, 2, true},
+               {false, 9, 10, 2, 2, false},
+               {false, 10, 10, 1, 2, false},
+               {true, 10, 10, 2, 2, false}};
+  for (const Take& t : takes) EXPECT_EQ(taskTakeable(t.taken, t.value, t.parama, t.workId, t.limit), t.ok);
+
+  struct Bar {
+    double value, parama, percent;
+  } bars[] = {{0, 10, 0}, {3, 7, 42}, {25, 10, 100}, {1, 0, 100}, {0, -3, 100}};
+  for (const Bar& b : bars) EXPECT_EQ(taskPercent(b.value, b.parama), b.percent) << b.value << "/" << b.parama;
+}
+
+TEST(TreasureRules, PositionTrailAndRefresh) {
+  struct Case {
+    double smallNum, maxgetbox, p, percent;
+  } cases[] = {{0, 5, 1, 0}, {4, 5, 5, 100}, {5, 5, 5, 100}, {2, 5, 3, 50}, {0, 1, 1, 100}, {0, 0, 0, 100}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(treasurePosition(c.smallNum, c.maxgetbox), c.p) << c.smallNum;
+    EXPECT_EQ(trailPercent(c.p, c.maxgetbox), c.percent) << c.smallNum << " of " << c.maxgetbox;
+  }
+  const double instant = kTreasureRefreshBase + 400 * 86400.0;
+  EXPECT_EQ(nextTreasureRefresh(instant), instant) << "at the instant itself";
+  EXPECT_EQ(nextTreasureRefresh(instant + 1), instant + 86400);
+  EXPECT_EQ(nextTreasureRefresh(instant - 1), instant);
 }
 
 }  // namespace
