@@ -6,11 +6,13 @@
 #include "app/views/alliance/uialliancemain.hpp"
 #include "app/views/alliance/uialliancereward.hpp"
 #include "app/views/alliance/uidescedit.hpp"
+#include "app/views/alliance/uifeedcells.hpp"
 #include "app/views/alliance/uiflag.hpp"
 #include "app/views/alliance/uiflagedit.hpp"
 #include "app/views/alliance/uiguestbook.hpp"
 #include "app/views/alliance/uihelp.hpp"
 #include "app/views/alliance/uilistcreate.hpp"
+#include "app/views/alliance/uimaincommunicate.hpp"
 #include "app/views/alliance/uimainmanage.hpp"
 #include "app/views/alliance/uimainmember.hpp"
 #include "app/views/alliance/uiverify.hpp"
@@ -32,6 +34,8 @@ void registerAllianceViews() {
   registerUIDescEdit();
   registerUIVerify();
   registerUIHelp();
+  registerUIMainCommunicate();
+  registerFeedCells();
 }
 
 }  // namespace alliance
