@@ -11,7 +11,16 @@
 namespace alliance::feed {
 
 // Row kinds (CELL_TYPE).
-enum CELL_TYPE : int { TALK = 1, RED = 2, INVEST = 3, HELP = 4, TIME = 5, LOADING = 6, ASSIST_DEF = 7, ASSIST_RAID = 8 };
+enum CELL_TYPE : int {
+  TALK = 1,
+  RED = 2,
+  INVEST = 3,
+  HELP = 4,
+  TIME = 5,
+  LOADING = 6,
+  ASSIST_DEF = 7,
+  ASSIST_RAID = 8
+};
 
 inline constexpr double kSeparatorGap = 300;
 inline constexpr double kLoanShownFor = 86400;

@@ -106,8 +106,7 @@ void UINodeHelp::draw() {
   helped_ =
       std::any_of(helps.begin(), helps.end(), [me](const Record& h) { return numberField(h, "helpPlayerId") == me; });
   const double wanted = numberField(data_, "helpTotleAmount");
-  const core::Value building =
-      getApp().manager<city::CityMgr>()->GetBuildingTmpl(numberField(data_, "helpBuilding"));
+  const core::Value building = getApp().manager<city::CityMgr>()->GetBuildingTmpl(numberField(data_, "helpBuilding"));
   format(bound(*this, "labelInfo"), {core::Value(textField(building, "name")), recordField(data_, "helpBuildLv")});
   setBar(bound(*this, "barProgress"), helps_, wanted);
   format(bound(*this, "labelAmount"), {core::Value(helps_), core::Value(wanted)});
@@ -120,8 +119,7 @@ void UINodeHelp::draw() {
   scheduleUpdate([this, end](float) {
     if (expired_ || !(app::serverTime() > end)) return;
     expired_ = true;
-    if (refresh_.isCallable())
-      app::ViewUtil::CallLater([refresh = refresh_] { refresh.callableRef()->call({}); });
+    if (refresh_.isCallable()) app::ViewUtil::CallLater([refresh = refresh_] { refresh.callableRef()->call({}); });
   });
 }
 
@@ -217,15 +215,23 @@ void UINodeInvest::press() {
 // ---- assists
 
 const AssistKind& UINodeAssistDef::kind() const {
-  static const AssistKind k{"guildraiddefinvite", "defPlayerId",        "defPlayerName",
-                            "defPlayerTitle",     "assistDefenceTimes", "已经超过协防次数上限",
+  static const AssistKind k{"guildraiddefinvite",
+                            "defPlayerId",
+                            "defPlayerName",
+                            "defPlayerTitle",
+                            "assistDefenceTimes",
+                            "已经超过协防次数上限",
                             native::MSG_TAG::Raid_AssistDefend};
   return k;
 }
 
 const AssistKind& UINodeAssistRaid::kind() const {
-  static const AssistKind k{"guildraidinvite", "raidPlayerId",        "raidPlayerName",
-                            "raidPlayerTitle", "assistDispatchTimes", "已经超过助攻次数上限",
+  static const AssistKind k{"guildraidinvite",
+                            "raidPlayerId",
+                            "raidPlayerName",
+                            "raidPlayerTitle",
+                            "assistDispatchTimes",
+                            "已经超过助攻次数上限",
                             native::MSG_TAG::Raid_AssistDispatch};
   return k;
 }
@@ -238,8 +244,7 @@ void UINodeAssist::draw() {
   // Without a raid record (or an embassy template) the server decides.
   const Records raid = listbits::mirrorRows(getApp(), "raid", "raidPlayerId", me);
   const core::Value embassy = getApp().manager<city::CityMgr>()->GetEmbassyTmpl();
-  atLimit_ = !raid.empty() && embassy.isTable() &&
-             numberField(raid.front(), k.count) >= numberField(embassy, k.count);
+  atLimit_ = !raid.empty() && embassy.isTable() && numberField(raid.front(), k.count) >= numberField(embassy, k.count);
   setGrey(numberField(data_, k.callerId) == me || atLimit_);
 }
 

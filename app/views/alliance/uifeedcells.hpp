@@ -91,8 +91,7 @@ class UINodeInvest final : public FeedActionCell {
   static constexpr const char* kOwn = "不能自己借给自己";
   static constexpr const char* kLent = "已经有人投资了";
   static constexpr const char* kDone = "投资成功";
-  static inline const app::ViewClass<UINodeInvest> kViewClass{
-      {.RESOURCE_FILENAME = "ui/alln/communicate/node_invest"}};
+  static inline const app::ViewClass<UINodeInvest> kViewClass{{.RESOURCE_FILENAME = "ui/alln/communicate/node_invest"}};
   using FeedActionCell::FeedActionCell;
   std::string_view typeName() const override { return "UINodeInvest"; }
   void press() override;

@@ -81,14 +81,6 @@ Day serverDay(double t) {
 
 }  // namespace
 
-// ---- the cell contract
-
-core::Value FeedCell::call(std::string_view method, core::Args args) {
-  if (method != "onUpdate") return ViewBase::call(method, args);
-  onUpdate(core::arg(args, 0));
-  return {};
-}
-
 // ---- the wrapper cell
 
 const char* UIBaseNode::cellView(int type) {
@@ -196,8 +188,8 @@ void UINodeTalk::drawBubble(const core::Value& talk) {
     if (icon) icon->setPosition({-nameX_ + iconW / 2, icon->getPosition().y});
   }
 
-  bubbleW_ = std::clamp(std::max(BUBBLE_MIN_W + textSize.width, BUBBLE_MIN_W + iconW + nameW + kNameGap),
-                        BUBBLE_MIN_W, BUBBLE_MAX_W);
+  bubbleW_ = std::clamp(std::max(BUBBLE_MIN_W + textSize.width, BUBBLE_MIN_W + iconW + nameW + kNameGap), BUBBLE_MIN_W,
+                        BUBBLE_MAX_W);
   const engine::Color3B tint = own ? kOwnTint : kOtherTint;
   if (auto* b = dynamic_cast<engine::ui::ImageWidget*>(bound(*this, "imgBubble"))) {
     b->setScale9Enabled(true);
@@ -239,8 +231,7 @@ void UINodeTime::onCreate(core::Args) { app::ViewUtil::BindComponent(*this); }
 void UINodeTime::onUpdate(const core::Value& cellData) {
   setContentSize({UIMainCommunicate::kListWidth, kHeight});
   const auto [day, clock] = words(numberField(cellData, "time"), app::serverTime());
-  listbits::format(bound(*this, "labelTime"),
-                   {core::Value(app::Localization::GetDescText(day)), core::Value(clock)});
+  listbits::format(bound(*this, "labelTime"), {core::Value(app::Localization::GetDescText(day)), core::Value(clock)});
 }
 
 // ---- the feed
@@ -271,8 +262,9 @@ void UIMainCommunicate::onCreate(core::Args) {
   auto fill = [this](engine::Node& cell, const core::Value& row, int) {
     if (auto* node = dynamic_cast<UIBaseNode*>(&cell)) node->onUpdate(row, update_);
   };
-  list_ = app::HugeListUtil::Create(kListWidth, kListHeight, app::CellViewSource(makeCell), height, {}, false, key,
-                                    fill, nullptr, [this] { loadMore(); }, true);
+  list_ = app::HugeListUtil::Create(
+      kListWidth, kListHeight, app::CellViewSource(makeCell), height, {}, false, key, fill, nullptr,
+      [this] { loadMore(); }, true);
   list_->setDirection(engine::ui::ScrollView::Direction::Vertical);
   list_->setVerticalFillOrder(engine::ui::TableView::VerticalFillOrder::BottomUp);
   engine::Node* holder = bound(*this, "nodeTableView");
@@ -296,8 +288,9 @@ void UIMainCommunicate::onCreate(core::Args) {
   list_->setContentOffset({hi.x, std::max(lo.y, hi.y)}, false);
   app::ViewUtil::ListenPlayerDataChange(
       this,
+      // The helps given too: a request that has all it wanted leaves.
       app::ViewUtil::PlayerDataTags{"guildred", "guildbuildinghelp", "guildborrow", "guildtalk", "guildraidinvite",
-                                    "guildraiddefinvite"},
+                                    "guildraiddefinvite", "guildbuildinghelpmember"},
       [this](const core::Value&, const core::Value&) { _onUpdate(); });
 }
 

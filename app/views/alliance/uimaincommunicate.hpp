@@ -66,8 +66,7 @@ class UINodeTalk final : public FeedCell {
   static constexpr const char* kViewName = "alliance.communicate.uinodetalk";
   static constexpr float NOTE_LABEL_MAX_W = 620, BUBBLE_MAX_W = 660, BUBBLE_MIN_W = 40, BUBBLE_MIN_H = 68;
   static constexpr float BASE_POS_Y = 31, FONT_SIZE = 18, kIconWidth = 30, kSystemHeight = 50, kBubbleBelow = 13;
-  static inline const app::ViewClass<UINodeTalk> kViewClass{
-      {.RESOURCE_FILENAME = "ui/alln/communicate/node_talk"}};
+  static inline const app::ViewClass<UINodeTalk> kViewClass{{.RESOURCE_FILENAME = "ui/alln/communicate/node_talk"}};
   static float CalculateCellH(const core::Value& cellData);
 
   using FeedCell::FeedCell;
@@ -93,8 +92,7 @@ class UINodeTime final : public FeedCell {
  public:
   static constexpr const char* kViewName = "alliance.communicate.uinodetime";
   static constexpr float kHeight = 34;
-  static inline const app::ViewClass<UINodeTime> kViewClass{
-      {.RESOURCE_FILENAME = "ui/alln/communicate/node_time"}};
+  static inline const app::ViewClass<UINodeTime> kViewClass{{.RESOURCE_FILENAME = "ui/alln/communicate/node_time"}};
   static float CalculateCellH(const core::Value&) { return kHeight; }
   // The date word ("今天", "昨天" or the date) and the clock of time t at now.
   static std::pair<std::string, std::string> words(double t, double now);

@@ -54,7 +54,8 @@ class FeedPicture : public AllianceViewFixture {
                            {"lendPlayerId", Value(602)},
                            {"lendPlayerName", Value("Rook")},
                            {"lendTime", Value(kNow - 3800)}}}});
-    rows("guildred", {{6, {{"guildId", Value(kGuild)}, {"time", Value(kNow - 2000)}, {"sendPlayerName", Value("Rook")}}}});
+    rows("guildred",
+         {{6, {{"guildId", Value(kGuild)}, {"time", Value(kNow - 2000)}, {"sendPlayerName", Value("Rook")}}}});
     rows("guildbuildinghelp", {{7,
                                 {{"guildId", Value(kGuild)},
                                  {"helpPlayerId", Value(603)},

@@ -106,8 +106,8 @@ TEST_F(Feed, SeparatorsWalkOldestToNewest) {
   };
   const Case cases[] = {
       {{1000, 900, 500, 100}, {{1, 1000}, {1, 900}, {T, 900}, {1, 500}, {T, 500}, {1, 100}, {T, 100}}},
-      {{400, 100}, {{1, 400}, {1, 100}, {T, 100}}},      // 300 s apart: one separator
-      {{401, 100}, {{1, 401}, {T, 401}, {1, 100}, {T, 100}}},  // 301 s apart: two
+      {{400, 100}, {{1, 400}, {1, 100}, {T, 100}}},                                // 300 s apart: one separator
+      {{401, 100}, {{1, 401}, {T, 401}, {1, 100}, {T, 100}}},                      // 301 s apart: two
       {{900, 700, 500, 300}, {{1, 900}, {1, 700}, {1, 500}, {1, 300}, {T, 300}}},  // a run
       {{}, {}},
   };
@@ -134,9 +134,9 @@ TEST_F(Feed, RowsFollowTheirOwnRules) {
   help(2, kNow - 50, 2, kNow + 600);  // full
   rows("guildbuildinghelpmember", {{20, {{"guildbuildinghelpId", Value(2)}, {"memPlayerId", Value(700)}}},
                                    {21, {{"guildbuildinghelpId", Value(2)}, {"memPlayerId", Value(701)}}}});
-  help(3, kNow - 40, 3, kNow);  // done now
-  loan(4, kNow - 86399);        // open a second short of a day
-  loan(5, kNow - 86401);        // too old
+  help(3, kNow - 40, 3, kNow);             // done now
+  loan(4, kNow - 86399);                   // open a second short of a day
+  loan(5, kNow - 86401);                   // too old
   loan(6, kNow - 900000, 603, kNow - 30);  // lent: a green line at its lend time
   rows("guildraidinvite", {{7, {{"guildId", Value(kGuild)}, {"time", Value(kNow - 20)}}}});
   rows("guildraiddefinvite", {{8, {{"guildId", Value(kGuild)}, {"time", Value(kNow - 10)}}}});
@@ -198,7 +198,8 @@ TEST_F(Feed, PostingAndTheButtons) {
   EXPECT_TRUE(wire.sent(MSG_TAG::Guild_TalkCreate).empty()) << "empty: nothing sent";
   f.box()->setText("集合[3]");
   f.post();
-  EXPECT_EQ(wire.sent(MSG_TAG::Guild_TalkCreate), std::vector<std::string>{sent(MSG_TAG::Guild_TalkCreate, "0,集合[3]")});
+  EXPECT_EQ(wire.sent(MSG_TAG::Guild_TalkCreate),
+            std::vector<std::string>{sent(MSG_TAG::Guild_TalkCreate, "0,集合[3]")});
   wire.serverSends(MSG_TAG::Guild_TalkCreate, "发言太快");
   EXPECT_EQ(toasts.shown, (Toasts{{"发言太快", false}}));
   EXPECT_EQ(f.box()->getText(), "集合[3]") << "refused: the text stays";
@@ -284,9 +285,9 @@ TEST_F(Feed, SeparatorDayWords) {
   };
   const double midnight = 1773100800;  // a day's start, zone 0
   const Case cases[] = {
-      {midnight + 23.5 * 3600, midnight + 1800, "今天"},                // 23 h ago, same day
-      {midnight + 12 * 3600, midnight - 11 * 3600, "昨天"},             // 23 h ago, the day before
-      {midnight + 1 * 3600, midnight - 46 * 3600, "2026-03-08"},         // 47 h ago, two days back
+      {midnight + 23.5 * 3600, midnight + 1800, "今天"},          // 23 h ago, same day
+      {midnight + 12 * 3600, midnight - 11 * 3600, "昨天"},       // 23 h ago, the day before
+      {midnight + 1 * 3600, midnight - 46 * 3600, "2026-03-08"},  // 47 h ago, two days back
       {midnight + 3600, midnight - 3600 * 24 * 3, "2026-03-07"},
   };
   for (const Case& c : cases) {
@@ -320,8 +321,10 @@ TEST_F(FeedCells, HelpChecksInOrder) {
     const char* toast;  // nullptr: sent
   };
   const Case cases[] = {
-      {kPlayer, 3, 600, true, "不能协助自己"}, {602, 3, 600, true, "已经协助过该玩家了"},
-      {602, 1, 600, false, "已经到达协助上限"}, {602, 3, -1, false, "已经建造完成了"},
+      {kPlayer, 3, 600, true, "不能协助自己"},
+      {602, 3, 600, true, "已经协助过该玩家了"},
+      {602, 1, 600, false, "已经到达协助上限"},
+      {602, 3, -1, false, "已经建造完成了"},
       {602, 3, 600, false, nullptr},
   };
   double id = 1;
@@ -340,7 +343,8 @@ TEST_F(FeedCells, HelpChecksInOrder) {
     if (c.toast) {
       EXPECT_EQ(toasts.shown, (Toasts{{c.toast, false}})) << id;
     } else {
-      EXPECT_EQ(wire.sent(MSG_TAG::Country_HelpMember), std::vector<std::string>{sent(MSG_TAG::Country_HelpMember, "602,5")});
+      EXPECT_EQ(wire.sent(MSG_TAG::Country_HelpMember),
+                std::vector<std::string>{sent(MSG_TAG::Country_HelpMember, "602,5")});
       wire.serverSends(MSG_TAG::Country_HelpMember, "");
       EXPECT_EQ(toasts.shown, (Toasts{{"国家贡献：+1", true}}));
       EXPECT_EQ(textOf(app::nodebits::bound(h, "labelAmount")), "1/3");
@@ -351,7 +355,8 @@ TEST_F(FeedCells, HelpChecksInOrder) {
 }
 
 TEST_F(FeedCells, AHelpRowAsksOneRefreshOnceItsEndPasses) {
-  rows("countryBuildingHelp", {{1, {{"helpPlayerId", Value(602)}, {"helpTotleAmount", Value(0)}, {"endTime", Value(kNow + 2)}}}});
+  rows("countryBuildingHelp",
+       {{1, {{"helpPlayerId", Value(602)}, {"helpTotleAmount", Value(0)}, {"endTime", Value(kNow + 2)}}}});
   auto& h = cell<alliance::UINodeHelp>(alliance::UINodeHelp::kViewName, "countryBuildingHelp", 1);
   frames(3);
   EXPECT_EQ(refreshes, 0);
@@ -428,8 +433,11 @@ TEST_F(FeedCells, InvestChecksThenLends) {
 TEST_F(FeedCells, AssistChecksAndThePicker) {
   rows("guildraiddefinvite", {{1, {{"guildId", Value(kGuild)}, {"defPlayerId", Value(kPlayer)}}},
                               {2, {{"guildId", Value(kGuild)}, {"defPlayerId", Value(602)}}}});
-  rows("guildraidinvite", {{3, {{"guildId", Value(kGuild)}, {"raidPlayerId", Value(602)},
-                                {"targetPlayerGuildTinyName", Value("RSL")}, {"targetPlayerName", Value("Mira")}}}});
+  rows("guildraidinvite", {{3,
+                            {{"guildId", Value(kGuild)},
+                             {"raidPlayerId", Value(602)},
+                             {"targetPlayerGuildTinyName", Value("RSL")},
+                             {"targetPlayerName", Value("Mira")}}}});
   rows("team", {{41, {{"status", Value(2)}}}});
   auto& own = cell<alliance::UINodeAssistDef>(alliance::UINodeAssistDef::kViewName, "guildraiddefinvite", 1);
   own.press();
@@ -450,7 +458,8 @@ TEST_F(FeedCells, AssistChecksAndThePicker) {
   EXPECT_EQ(views.opened[0].args[0].asTable().size(), 1u);
   const Value chosen(data().GetPlayerData("team", 42));
   views.opened[0].args[1].callableRef()->call(core::Args(&chosen, 1));
-  EXPECT_EQ(wire.sent(MSG_TAG::Raid_AssistDefend), std::vector<std::string>{sent(MSG_TAG::Raid_AssistDefend, "501,42,2")});
+  EXPECT_EQ(wire.sent(MSG_TAG::Raid_AssistDefend),
+            std::vector<std::string>{sent(MSG_TAG::Raid_AssistDefend, "501,42,2")});
   wire.serverSends(MSG_TAG::Raid_AssistDefend, "对方已经不需要协防");
   EXPECT_EQ(toasts.shown, (Toasts{{"对方已经不需要协防", false}}));
 
