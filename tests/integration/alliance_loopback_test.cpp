@@ -39,6 +39,7 @@
 #include "app/views/alliance/uimaincommunicate.hpp"
 #include "app/views/alliance/uimainmanage.hpp"
 #include "app/views/alliance/uimainmember.hpp"
+#include "app/views/alliance/uip2p.hpp"
 #include "app/views/alliance/uiverify.hpp"
 #include "core/table.hpp"
 #include "engine/director.hpp"
@@ -481,7 +482,8 @@ TEST_F(AllianceLoopback, HelpABuildingAndHandOutARedPacket) {
 // The feed against the server: the tab shows the alliance's rows, an older
 // wave of talk comes when its far end is in view, a post comes back
 // pushed; from its cells a help toasts and its row leaves, a packet taken
-// opens its record, and a loan lent toasts and opens the loan popup.
+// opens its record, and a loan lent toasts and opens the loan popup, where
+// the player's own request is made and cancelled.
 TEST_F(AllianceLoopback, TheFeedAndItsCells) {
   localserver::LocalServer server(loopback::fixtureScenarioOptions("alliance/scenario.json"));
   ASSERT_TRUE(logIn(server, [&] { return data().GetPlayerData("guildborrow", 920) != nullptr; }));
@@ -563,6 +565,32 @@ TEST_F(AllianceLoopback, TheFeedAndItsCells) {
   ASSERT_TRUE(pumpUntil([&] {
     frame();
     return rowOf(alliance::feed::INVEST, 920).isNil() && !rowOf(alliance::feed::TALK, 920).isNil();
+  }));
+
+  // The loan popup opens on the loan granted; the player's own request
+  // comes back pushed and is cancelled.
+  auto& loans = make<alliance::UIP2P>(alliance::UIP2P::kViewName, {core::Value(scene_)});
+  ASSERT_EQ(loans.tab(), 1);
+  auto* granted = dynamic_cast<alliance::UIP2PInvest*>(loans.page());
+  ASSERT_NE(granted, nullptr);
+  ASSERT_EQ(granted->entries().size(), 1u);
+  EXPECT_DOUBLE_EQ(granted->entries()[0].hourly, 55);
+  loans.selectTab(2);
+  auto* own = dynamic_cast<alliance::UIP2PLoan*>(loans.page());
+  ASSERT_NE(own, nullptr);
+  ASSERT_EQ(own->pageShown(), alliance::UIP2PLoan::NORMAL);
+  own->apply();
+  ASSERT_TRUE(replied(tag::Country_BorrowCreate));
+  ASSERT_TRUE(pumpUntil([&] {
+    frame();
+    return own->pageShown() == alliance::UIP2PLoan::APPLY;
+  }));
+  own->cancel();
+  ASSERT_TRUE(replied(tag::Country_BorrowCancel));
+  EXPECT_EQ(requests(server, "Country_BorrowCancel"), std::vector<std::string>{"Country_BorrowCancel(8001)"});
+  ASSERT_TRUE(pumpUntil([&] {
+    frame();
+    return own->pageShown() == alliance::UIP2PLoan::NORMAL;
   }));
 }
 

@@ -794,6 +794,81 @@ def feed_cells():
     feed_cell("node_assist_raid", "请求助攻：[{1}]{2}", "助攻", progress=False)
 
 
+P2P_PAGE = (780, 420)
+
+
+def alln_p2p():
+    w, h = 820, 540
+    tabs = [button("#btTab_%d" % i, -300 + 170 * (i - 1), 200, 160, 52, "", "btn_blue", 20, children=[
+        node("#tabIcon", 40, 26, scale=0.45),
+        text("#tabName", 95, 26, title, 21)]) for i, title in ((1, "投资"), (2, "借款"))]
+    root = node("alln_p2p", 0, 0, popup_frame(w, h, "借贷", "#btnClose") + tabs + [
+        panel("pageBg", -395, -255, 790, 430, [22, 26, 36]),
+        node("#nodePage", -390, -250),
+    ])
+    layout("alln_p2p", w, h, root)
+
+
+def alln_p2p_invest():
+    yields = [panel("#additionYield_%d" % i, 10 + 190 * (i - 1), 340, 180, 66, [44, 50, 66], children=[
+        node("#nodeIcon", 34, 33, scale=0.55),
+        text("#labelYield", 64, 33, "+{1}/小时", 18, [150, 230, 150], anchor=(0, 0.5)),
+        text("#labelNone", 64, 33, "无收益", 18, [160, 160, 170], anchor=(0, 0.5))]) for i in range(1, 5)]
+    rows = [panel("#investInfo_%d" % i, 10, 276 - 50 * (i - 1), 760, 44, [50, 56, 72], visible=False, children=[
+        text("#labelInfo", 14, 22, "{1} 借款 {2}{3}，每小时收益 {4}", 18, anchor=(0, 0.5)),
+        text("#labelTime", 746, 22, "00:00:00", 18, [250, 220, 120], anchor=(1, 0.5))]) for i in range(1, 6)]
+    root = node("alln_p2p_invest", 0, 0, yields + rows + [
+        text("#labelInvestInfo", 390, 16, "借款人数：{1}/{2}", 18, [200, 220, 255])])
+    layout("alln_p2p_invest", P2P_PAGE[0], P2P_PAGE[1], root)
+
+
+def loan_amount_rows(refund_y=200):
+    return [
+        node("#nodeIcon", 300, 290, scale=0.6),
+        text("#labelAmount", 330, 290, "0", 26, [250, 220, 120], anchor=(0, 0.5)),
+        node("#nodeRefundIcon", 300, refund_y, scale=0.5),
+        text("#labelRefund", 330, refund_y, "每小时偿还{1}：{2}", 19, anchor=(0, 0.5)),
+    ]
+
+
+def alln_p2p_loan():
+    cw, ch = P2P_PAGE
+    res = [button("#btnRes_%d" % i, 150 + 160 * (i - 1), 370, 140, 56, "", "btn_blue", 18, children=[
+        node("#nodeIcon", 70, 28, scale=0.55)]) for i in range(1, 5)]
+    form = panel("#panelLoan_1", 0, 0, cw, ch, [22, 26, 36], 0, children=res + [
+        text("", 390, 318, "借款数量", 19, [200, 220, 255]),
+        button("#btnMinus", 230, 260, 60, 52, "-", "btn_blue", 28),
+        panel("amountBg", 280, 236, 220, 48, [44, 50, 66]),
+        node("#nodeSetIcon", 310, 260, scale=0.5),
+        text("#labelSetAmount", 400, 260, "0", 24, [250, 220, 120]),
+        button("#btnPlus", 550, 260, 60, 52, "+", "btn_blue", 28),
+        button("#btnMax", 650, 260, 90, 52, "最大", "btn_gold", 20),
+        node("#nodeRefundIcon", 250, 180, scale=0.5),
+        text("#labelRefund", 280, 180, "每小时偿还{1}：{2}", 19, anchor=(0, 0.5)),
+        text("", 390, 130, "借款期限24小时，期间从产量中扣除偿还", 16, [160, 160, 170]),
+        button("#btnApply", 390, 60, 200, 58, "申请借款", "btn_green", 22),
+    ])
+    refund = panel("#panelLoan_2", 0, 0, cw, ch, [22, 26, 36], 0, visible=False, children=[
+        text("", 390, 370, "借款中", 22, [250, 220, 120]),
+        text("", 290, 245, "投资人：", 19, [200, 220, 255], anchor=(1, 0.5)),
+        text("#labelInvestorName", 300, 245, "", 19, anchor=(0, 0.5)),
+    ] + loan_amount_rows(200) + [
+        panel("", 190, 110, 400, 24, [30, 30, 36]),
+        bar("#loadingBarRefund", 390, 122, 396, 20),
+        text("#labelRemainTime", 390, 92, "00:00:00", 18, [250, 220, 120]),
+    ])
+    apply = panel("#panelLoan_3", 0, 0, cw, ch, [22, 26, 36], 0, visible=False, children=[
+        text("", 390, 370, "借款申请中，等待盟友投资", 22, [250, 220, 120]),
+    ] + loan_amount_rows(230) + [
+        panel("", 190, 150, 400, 24, [30, 30, 36]),
+        bar("#loadingBarApply", 390, 162, 396, 20),
+        text("#labelRemainTime", 390, 132, "00:00:00", 18, [250, 220, 120]),
+        button("#btCancel", 390, 60, 200, 58, "取消申请", "btn_red", 22),
+    ])
+    root = node("alln_p2p_loan", 0, 0, [form, refund, apply])
+    layout("alln_p2p_loan", cw, ch, root)
+
+
 def main():
     os.makedirs(UI, exist_ok=True)
     flags()
@@ -838,6 +913,9 @@ def main():
     node_talk()
     node_time()
     feed_cells()
+    alln_p2p()
+    alln_p2p_invest()
+    alln_p2p_loan()
 
 
 if __name__ == "__main__":

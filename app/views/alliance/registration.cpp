@@ -15,6 +15,7 @@
 #include "app/views/alliance/uimaincommunicate.hpp"
 #include "app/views/alliance/uimainmanage.hpp"
 #include "app/views/alliance/uimainmember.hpp"
+#include "app/views/alliance/uip2p.hpp"
 #include "app/views/alliance/uiverify.hpp"
 
 namespace alliance {
@@ -36,6 +37,7 @@ void registerAllianceViews() {
   registerUIHelp();
   registerUIMainCommunicate();
   registerFeedCells();
+  registerUIP2P();
 }
 
 }  // namespace alliance

@@ -1,6 +1,7 @@
 // The feed tab as a player sees it: talk bubbles both sides, a lent loan's
 // line, a red packet, a help and a loan request and both raid calls, with
-// their separators.
+// their separators; the loan popup's investment tab and its loan form,
+// open request and running loan.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include "app/controls/component/nodebits.hpp"
 #include "app/views/alliance/uialliancemain.hpp"
 #include "app/views/alliance/uimaincommunicate.hpp"
+#include "app/views/alliance/uip2p.hpp"
 #include "tests/app/views/alliance/allianceview_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/support/log_capture.hpp"
@@ -96,6 +98,60 @@ TEST_F(FeedPicture, TheFeedTab) {
   page->list()->setContentOffset(page->list()->minContainerOffset());
   frames(30);
   testsupport::shootPicture(made, "alliance_feed_older.png");
+  testsupport::takeErrors();
+}
+
+TEST_F(FeedPicture, TheLoanPopup) {
+  auto made = engine::render::testing::makePictureScreen();
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  rows("homebuilding", {{1, {{"tmplId", Value(201)}, {"level", Value(10)}}}});
+  auto lent = [&](double id, double borrower, const std::string& name, double type, double amt) {
+    rows("playerborrow", {{id,
+                           {{"borrowPlayerId", Value(borrower)},
+                            {"borrowPlayerName", Value(name)},
+                            {"lendPlayerId", Value(kPlayer)},
+                            {"lendPlayerName", Value("铁狼")},
+                            {"borrowType", Value(type)},
+                            {"borrowAmt", Value(amt)},
+                            {"lendTime", Value(kNow - 1800 * id)},
+                            {"endTime", Value(kNow + 86400 - 1800 * id)},
+                            {"buildAmt", Value(amt / 20)},
+                            {"buildTime", Value(3600)}}}});
+  };
+  lent(1, 602, "Rook", 2, 12000);
+  lent(2, 603, "疾风", 3, 5000);
+  lent(3, 602, "Rook", 2, 3000);
+  auto& p = make<alliance::UIP2P>(alliance::UIP2P::kViewName, {Value(scene_)});
+  ASSERT_EQ(p.tab(), 1);
+  frames(30);
+  testsupport::shootPicture(made, "alliance_p2p_invest.png");
+  p.selectTab(2);
+  frames(30);
+  testsupport::shootPicture(made, "alliance_p2p_form.png");
+  rows("countryBorrow", {{9,
+                          {{"borrowPlayerId", Value(kPlayer)},
+                           {"borrowType", Value(2)},
+                           {"borrowAmt", Value(1500)},
+                           {"borrowTime", Value(kNow - 3600)}}}});
+  frames(30);
+  testsupport::shootPicture(made, "alliance_p2p_apply.png");
+  rows("playerborrow", {{8,
+                         {{"borrowPlayerId", Value(kPlayer)},
+                          {"lendPlayerId", Value(602)},
+                          {"lendPlayerName", Value("Rook")},
+                          {"borrowType", Value(2)},
+                          {"borrowAmt", Value(1500)},
+                          {"lendTime", Value(kNow - 7200)},
+                          {"endTime", Value(kNow + 79200)},
+                          {"buildAmt", Value(-70)},
+                          {"buildTime", Value(3600)}}}});
+  frames(30);
+  const engine::render::Image running = testsupport::shootPicture(made, "alliance_p2p_refund.png");
+  auto* loan = dynamic_cast<alliance::UIP2PLoan*>(p.page());
+  ASSERT_NE(loan, nullptr);
+  EXPECT_EQ(loan->pageShown(), alliance::UIP2PLoan::REFUND);
+  EXPECT_TRUE(testsupport::drawnOver(
+      running, *app::nodebits::bound(*app::nodebits::bound(*loan, "panelLoan", 2), "labelInvestorName")));
   testsupport::takeErrors();
 }
 
