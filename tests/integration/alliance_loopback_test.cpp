@@ -507,6 +507,11 @@ TEST_F(AllianceLoopback, TheFeedAndItsCells) {
                           {alliance::feed::ASSIST_RAID, 930.0},
                           {alliance::feed::ASSIST_DEF, 940.0}})
     EXPECT_FALSE(rowOf(type, id).isNil()) << type;
+  EXPECT_FALSE(rowOf(alliance::feed::HELP, 911).isNil()) << "the player's own request shows";
+  EXPECT_TRUE(rowOf(alliance::feed::HELP, 912).isNil()) << "full";
+  EXPECT_TRUE(rowOf(alliance::feed::HELP, 913).isNil()) << "lapsed";
+  EXPECT_TRUE(rowOf(alliance::feed::INVEST, 921).isNil()) << "older than a day";
+  EXPECT_EQ(app::numberField(rowOf(alliance::feed::TALK, 922), "time"), app::serverTime() - 150) << "lent";
   ASSERT_EQ(page->talk().size(), 3u);
 
   // The older end in view: one wave of 8 older lines.
@@ -544,7 +549,11 @@ TEST_F(AllianceLoopback, TheFeedAndItsCells) {
     return rowOf(alliance::feed::HELP, 910).isNil();
   }));
 
-  // A packet taken opens its record.
+  // A packet used up offers only its record; one with takes left is taken
+  // and opens its record.
+  auto& usedUp = cellFor(alliance::UINodeRed::kViewName, rowOf(alliance::feed::RED, 61),
+                         static_cast<alliance::UINodeRed*>(nullptr));
+  EXPECT_FALSE(usedUp.robbable());
   auto& red = cellFor(alliance::UINodeRed::kViewName, rowOf(alliance::feed::RED, 60),
                       static_cast<alliance::UINodeRed*>(nullptr));
   ASSERT_TRUE(red.robbable());
