@@ -23,6 +23,7 @@
 #include "app/models/alliance/alliancemanager.hpp"
 #include "app/models/alliance/registration.hpp"
 #include "app/models/city/citymgr.hpp"
+#include "app/views/alliance/feedrows.hpp"
 #include "app/views/alliance/hintmember.hpp"
 #include "app/views/alliance/registration.hpp"
 #include "app/views/alliance/uiallianceinfo.hpp"
@@ -30,12 +31,15 @@
 #include "app/views/alliance/uialliancemain.hpp"
 #include "app/views/alliance/uialliancereward.hpp"
 #include "app/views/alliance/uidescedit.hpp"
+#include "app/views/alliance/uifeedcells.hpp"
 #include "app/views/alliance/uiflag.hpp"
 #include "app/views/alliance/uiguestbook.hpp"
 #include "app/views/alliance/uihelp.hpp"
 #include "app/views/alliance/uilistcreate.hpp"
+#include "app/views/alliance/uimaincommunicate.hpp"
 #include "app/views/alliance/uimainmanage.hpp"
 #include "app/views/alliance/uimainmember.hpp"
+#include "app/views/alliance/uip2p.hpp"
 #include "app/views/alliance/uiverify.hpp"
 #include "core/table.hpp"
 #include "engine/director.hpp"
@@ -473,6 +477,130 @@ TEST_F(AllianceLoopback, HelpABuildingAndHandOutARedPacket) {
       make<alliance::UIRedRecord>(alliance::UIRedRecord::kViewName, {core::Value(scene_), core::Value(packet)});
   EXPECT_TRUE(record.takes().empty());
   EXPECT_EQ(app::nodebits::boundText(record, "labelRemainInfo")->getString(), "已领取0/20个");
+}
+
+// The feed against the server: the tab shows the alliance's rows, an older
+// wave of talk comes when its far end is in view, a post comes back
+// pushed; from its cells a help toasts and its row leaves, a packet taken
+// opens its record, and a loan lent toasts and opens the loan popup, where
+// the player's own request is made and cancelled.
+TEST_F(AllianceLoopback, TheFeedAndItsCells) {
+  localserver::LocalServer server(loopback::fixtureScenarioOptions("alliance/scenario.json"));
+  ASSERT_TRUE(logIn(server, [&] { return data().GetPlayerData("guildborrow", 920) != nullptr; }));
+  data().m_nPlayerID = core::Value(kPlayer);
+  app::MessageDelegate::SendSimpleMsg(tag::Base_TimeSync, {});
+  ASSERT_TRUE(pumpUntil([] { return app::SyncTimer::state().m_nServerBaseTime.has_value(); }));
+
+  auto& scene = make<alliance::UIAllianceMain>(alliance::UIAllianceMain::kViewName, {core::Value(2)});
+  auto* page = dynamic_cast<alliance::UIMainCommunicate*>(scene.pageView());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->guildId(), 7);
+  auto rowOf = [&](int type, double id) -> core::Value {
+    for (const core::Value& r : page->rows())
+      if (app::numberField(r, "type") == type && app::numberField(app::recordField(r, "data"), "dataId") == id)
+        return r;
+    return {};
+  };
+  for (auto [type, id] : {std::pair{alliance::feed::RED, 60.0},
+                          {alliance::feed::HELP, 910.0},
+                          {alliance::feed::INVEST, 920.0},
+                          {alliance::feed::ASSIST_RAID, 930.0},
+                          {alliance::feed::ASSIST_DEF, 940.0}})
+    EXPECT_FALSE(rowOf(type, id).isNil()) << type;
+  EXPECT_FALSE(rowOf(alliance::feed::HELP, 911).isNil()) << "the player's own request shows";
+  EXPECT_TRUE(rowOf(alliance::feed::HELP, 912).isNil()) << "full";
+  EXPECT_TRUE(rowOf(alliance::feed::HELP, 913).isNil()) << "lapsed";
+  EXPECT_TRUE(rowOf(alliance::feed::INVEST, 921).isNil()) << "older than a day";
+  EXPECT_EQ(app::numberField(rowOf(alliance::feed::TALK, 922), "time"), app::serverTime() - 150) << "lent";
+  ASSERT_EQ(page->talk().size(), 3u);
+
+  // The older end in view: one wave of 8 older lines.
+  ASSERT_TRUE(pumpUntil([&] {
+    page->list()->setContentOffset(page->list()->minContainerOffset());
+    frame();
+    return page->talk().size() >= 11;
+  }));
+  EXPECT_EQ(requests(server, "Guild_TalkRequest").front(), "Guild_TalkRequest(20, 0)");
+  EXPECT_FALSE(page->loadComplete());
+
+  // A post comes back pushed.
+  page->box()->setText("大家好[2]");
+  page->post();
+  ASSERT_TRUE(replied(tag::Guild_TalkCreate));
+  ASSERT_TRUE(pumpUntil([&] {
+    frame();
+    return !page->talk().empty() && app::textField(core::Value(page->talk().front()), "content") == "大家好[2]";
+  }));
+  EXPECT_EQ(page->box()->getText(), "");
+
+  auto cellFor = [&]<class C>(const char* name, const core::Value& row, C*) -> C& {
+    auto& c = make<C>(name, {core::Value()});
+    c.onUpdate(row);
+    return c;
+  };
+  // Help: the toast, then the row leaves the feed.
+  auto& help = cellFor(alliance::UINodeHelp::kViewName, rowOf(alliance::feed::HELP, 910),
+                       static_cast<alliance::UINodeHelp*>(nullptr));
+  help.press();
+  ASSERT_TRUE(replied(tag::Country_HelpMember));
+  EXPECT_EQ(toasts.shown.back(), (std::pair<std::string, bool>{"国家贡献：+1", true}));
+  ASSERT_TRUE(pumpUntil([&] {
+    frame();
+    return rowOf(alliance::feed::HELP, 910).isNil();
+  }));
+
+  // A packet used up offers only its record; one with takes left is taken
+  // and opens its record.
+  auto& usedUp = cellFor(alliance::UINodeRed::kViewName, rowOf(alliance::feed::RED, 61),
+                         static_cast<alliance::UINodeRed*>(nullptr));
+  EXPECT_FALSE(usedUp.robbable());
+  auto& red = cellFor(alliance::UINodeRed::kViewName, rowOf(alliance::feed::RED, 60),
+                      static_cast<alliance::UINodeRed*>(nullptr));
+  ASSERT_TRUE(red.robbable());
+  red.press();
+  ASSERT_TRUE(replied(tag::Country_RedRob));
+  ASSERT_FALSE(views.opened.empty());
+  EXPECT_EQ(views.opened.back().name, "alliance.uiredrecord");
+  EXPECT_NE(data().GetPlayerData("countryRedTaken", 6001), nullptr);
+
+  // Lending: the toast, the loan popup, and the request becomes a line.
+  auto& invest = cellFor(alliance::UINodeInvest::kViewName, rowOf(alliance::feed::INVEST, 920),
+                         static_cast<alliance::UINodeInvest*>(nullptr));
+  invest.press();
+  ASSERT_TRUE(replied(tag::Country_BorrowLend));
+  EXPECT_EQ(requests(server, "Country_BorrowLend"), std::vector<std::string>{"Country_BorrowLend(50101, 50103, 920)"});
+  EXPECT_EQ(toasts.shown.back(), (std::pair<std::string, bool>{"投资成功", true}));
+  EXPECT_EQ(views.opened.back().name, "alliance.uip2p");
+  ASSERT_TRUE(pumpUntil([&] {
+    frame();
+    return rowOf(alliance::feed::INVEST, 920).isNil() && !rowOf(alliance::feed::TALK, 920).isNil();
+  }));
+
+  // The loan popup opens on the loan granted; the player's own request
+  // comes back pushed and is cancelled.
+  auto& loans = make<alliance::UIP2P>(alliance::UIP2P::kViewName, {core::Value(scene_)});
+  ASSERT_EQ(loans.tab(), 1);
+  auto* granted = dynamic_cast<alliance::UIP2PInvest*>(loans.page());
+  ASSERT_NE(granted, nullptr);
+  ASSERT_EQ(granted->entries().size(), 1u);
+  EXPECT_DOUBLE_EQ(granted->entries()[0].hourly, 55);
+  loans.selectTab(2);
+  auto* own = dynamic_cast<alliance::UIP2PLoan*>(loans.page());
+  ASSERT_NE(own, nullptr);
+  ASSERT_EQ(own->pageShown(), alliance::UIP2PLoan::NORMAL);
+  own->apply();
+  ASSERT_TRUE(replied(tag::Country_BorrowCreate));
+  ASSERT_TRUE(pumpUntil([&] {
+    frame();
+    return own->pageShown() == alliance::UIP2PLoan::APPLY;
+  }));
+  own->cancel();
+  ASSERT_TRUE(replied(tag::Country_BorrowCancel));
+  EXPECT_EQ(requests(server, "Country_BorrowCancel"), std::vector<std::string>{"Country_BorrowCancel(8001)"});
+  ASSERT_TRUE(pumpUntil([&] {
+    frame();
+    return own->pageShown() == alliance::UIP2PLoan::NORMAL;
+  }));
 }
 
 }  // namespace

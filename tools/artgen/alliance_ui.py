@@ -2,8 +2,8 @@
 """Writes the alliance screens' layouts under res/ui/alln/ (the own-alliance
 scene, its member page, header and row, the member popup, the devote chest
 popup and its page, the flag editor, the manage page with its editors,
-request list and invitations, the building help list and the red
-packet popups), the flag art under res/icon/allnflag/
+request list and invitations, the building help list, the red
+packet popups, the feed page with its cells and the loan popup), the flag art under res/icon/allnflag/
 (backgrounds, white colour shapes for tinting, emblems, one emblem with a
 small skeleton), the rank medals res/alln/n1..3.png, the tier plate and the
 devote icon res/icon/currency/devote.png. Committed; run again only when the
@@ -696,6 +696,179 @@ def alln_red_node():
     layout("alln_red_node", 700, 66, root)
 
 
+def feed_icons():
+    folder = os.path.join(RES, "icon", "other")
+    s = 64
+
+    def redpack(x, y):
+        bag = 12 <= x <= 52 and 6 <= y <= 58
+        seal = (x - 32) ** 2 + (y - 24) ** 2 <= 36
+        return bag and not seal
+    write_png(os.path.join(folder, "redpack.png"), s, s, shape_rows(s, s, redpack, (235, 50, 60, 255)))
+
+    def coins(x, y):
+        return any((x - cx) ** 2 + ((y - cy) * 2) ** 2 <= 196 for cx, cy in ((24, 46), (40, 34), (28, 20)))
+    write_png(os.path.join(folder, "invest.png"), s, s, shape_rows(s, s, coins, (240, 200, 70, 255)))
+
+
+def alln_main_communicate():
+    root = node("alln_main_communicate", 0, 0, [
+        panel("listBg", 10, 92, 704, 458, [28, 32, 42]),
+        node("#nodeTableView", 20, 101),
+        button("#scrollToBottom", 660, 125, 70, 40, "最新", "btn_blue", 18),
+        panel("side", 724, 92, 206, 458, [44, 50, 66]),
+        button("#btnRed", 827, 470, 170, 60, "红包", "btn_red", 22),
+        button("#btnLoan", 827, 380, 170, 60, "借贷", "btn_blue", 22),
+        button("#btnHelp", 827, 290, 170, 60, "建筑帮助", "btn_gold", 22),
+        panel("inputBg", 10, 12, 920, 70, [44, 50, 66]),
+        panel("editBg", 24, 22, 892, 50, [22, 26, 36]),
+        {"type": "EditBox", "name": "#editTalk", "anchor": [0, 0.5], "position": [34, 47], "size": [872, 46],
+         "fontSize": 20, "placeholder": "输入内容，回车发送", "returnType": "send", "inputMode": "singleLine"},
+    ])
+    layout("alln_main_communicate", 940, 560, root)
+
+
+FEED_W = 684
+COMMUNICATE = os.path.join(UI, "communicate")
+
+
+def feed_layout(file, h, root):
+    os.makedirs(COMMUNICATE, exist_ok=True)
+    doc = {"version": 1, "size": [FEED_W, h], "root": root}
+    with open(os.path.join(COMMUNICATE, file + ".json"), "w", encoding="utf-8") as f:
+        json.dump(doc, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
+def node_talk():
+    # The bubble group's parts stand at their distance from the group's
+    # origin (the text's top); the cell mirrors them for the player's lines.
+    root = node("node_talk", 0, 0, [
+        node("#nodeTalk", FEED_W // 2, 31, [
+            image("#imgBubble", -332, 43, "ui/alln/bubble.png", scale9=True, capInsets=[12, 12, 8, 8],
+                  ignoreContentSize=False, size=[100, 68], anchor=[0, 1]),
+            image("#imgArrow", -332, 30, "ui/alln/bubble_arrow.png", anchor=[1, 1]),
+            node("#iconOffice", -297, 22, scale=0.45),
+            text("#labelName", -312, 22, "", 18, [40, 40, 50], anchor=(0, 0.5)),
+            text("#labelTitle", -150, 22, "", 16, [120, 80, 20], anchor=(0, 0.5)),
+            node("#nodeText", -312, 0),
+        ]),
+        panel("#nodeSystem", 20, 5, FEED_W - 40, 40, [0x5B, 0xA3, 0x38], 90, visible=False, children=[
+            text("#labelSystem", (FEED_W - 40) // 2, 20, "", 18)]),
+    ])
+    feed_layout("node_talk", 100, root)
+
+
+def node_time():
+    root = node("node_time", 0, 0, [
+        panel("", 60, 16, 200, 2, [80, 86, 100]),
+        panel("", FEED_W - 260, 16, 200, 2, [80, 86, 100]),
+        text("#labelTime", FEED_W // 2, 17, "{1} {2}", 16, [180, 180, 190]),
+    ])
+    feed_layout("node_time", 34, root)
+
+
+def feed_cell(file, info, action, more=(), progress=True):
+    parts = [
+        panel("bg", 0, 4, FEED_W, 92, [50, 56, 72]),
+        node("#nodeIcon", 50, 50, scale=0.9),
+        node("#iconOffice", 112, 72, scale=0.45),
+        text("#labelName", 128, 72, "", 20, anchor=(0, 0.5)),
+        text("#labelTitle", 300, 72, "", 17, [250, 220, 120], anchor=(0, 0.5)),
+        text("#labelInfo", 100, 46, info, 17, [200, 220, 255], anchor=(0, 0.5)),
+    ]
+    if progress:
+        parts += [panel("", 100, 12, 344, 16, [30, 30, 36]), bar("#barProgress", 272, 20, 340, 12),
+                  text("#labelAmount", 456, 20, "{1}/{2}", 16, anchor=(0, 0.5))]
+    parts += list(more) + [button("#btnAction", 600, 50, 130, 52, action, "btn_green", 20)]
+    feed_layout(file, 100, node(file, 0, 0, parts))
+
+
+def feed_cells():
+    feed_cell("node_help", "{1}升至{2}级", "帮助")
+    feed_cell("node_red", "发了一个红包", "抢红包", [
+        text("#labelRobOut", 456, 20, "已抢光", 16, [250, 120, 120], anchor=(0, 0.5), visible=False),
+        text("#labelHaveGet", 470, 72, "已领取", 17, [150, 230, 150], anchor=(0, 0.5), visible=False)])
+    feed_cell("node_invest", "申请借贷：{1}{2}", "投资", progress=False)
+    feed_cell("node_assist_def", "请求协防", "协防", progress=False)
+    feed_cell("node_assist_raid", "请求助攻：[{1}]{2}", "助攻", progress=False)
+
+
+P2P_PAGE = (780, 420)
+
+
+def alln_p2p():
+    w, h = 820, 540
+    tabs = [button("#btTab_%d" % i, -300 + 170 * (i - 1), 200, 160, 52, "", "btn_blue", 20, children=[
+        node("#tabIcon", 40, 26, scale=0.45),
+        text("#tabName", 95, 26, title, 21)]) for i, title in ((1, "投资"), (2, "借款"))]
+    root = node("alln_p2p", 0, 0, popup_frame(w, h, "借贷", "#btnClose") + tabs + [
+        panel("pageBg", -395, -255, 790, 430, [22, 26, 36]),
+        node("#nodePage", -390, -250),
+    ])
+    layout("alln_p2p", w, h, root)
+
+
+def alln_p2p_invest():
+    yields = [panel("#additionYield_%d" % i, 10 + 190 * (i - 1), 340, 180, 66, [44, 50, 66], children=[
+        node("#nodeIcon", 34, 33, scale=0.55),
+        text("#labelYield", 64, 33, "+{1}/小时", 18, [150, 230, 150], anchor=(0, 0.5)),
+        text("#labelNone", 64, 33, "无收益", 18, [160, 160, 170], anchor=(0, 0.5))]) for i in range(1, 5)]
+    rows = [panel("#investInfo_%d" % i, 10, 276 - 50 * (i - 1), 760, 44, [50, 56, 72], visible=False, children=[
+        text("#labelInfo", 14, 22, "{1} 借款 {2}{3}，每小时收益 {4}", 18, anchor=(0, 0.5)),
+        text("#labelTime", 746, 22, "00:00:00", 18, [250, 220, 120], anchor=(1, 0.5))]) for i in range(1, 6)]
+    root = node("alln_p2p_invest", 0, 0, yields + rows + [
+        text("#labelInvestInfo", 390, 16, "借款人数：{1}/{2}", 18, [200, 220, 255])])
+    layout("alln_p2p_invest", P2P_PAGE[0], P2P_PAGE[1], root)
+
+
+def loan_amount_rows(refund_y=200):
+    return [
+        node("#nodeIcon", 300, 290, scale=0.6),
+        text("#labelAmount", 330, 290, "0", 26, [250, 220, 120], anchor=(0, 0.5)),
+        node("#nodeRefundIcon", 300, refund_y, scale=0.5),
+        text("#labelRefund", 330, refund_y, "每小时偿还{1}：{2}", 19, anchor=(0, 0.5)),
+    ]
+
+
+def alln_p2p_loan():
+    cw, ch = P2P_PAGE
+    res = [button("#btnRes_%d" % i, 150 + 160 * (i - 1), 370, 140, 56, "", "btn_blue", 18, children=[
+        node("#nodeIcon", 70, 28, scale=0.55)]) for i in range(1, 5)]
+    form = panel("#panelLoan_1", 0, 0, cw, ch, [22, 26, 36], 0, children=res + [
+        text("", 390, 318, "借款数量", 19, [200, 220, 255]),
+        button("#btnMinus", 230, 260, 60, 52, "-", "btn_blue", 28),
+        panel("amountBg", 280, 236, 220, 48, [44, 50, 66]),
+        node("#nodeSetIcon", 310, 260, scale=0.5),
+        text("#labelSetAmount", 400, 260, "0", 24, [250, 220, 120]),
+        button("#btnPlus", 550, 260, 60, 52, "+", "btn_blue", 28),
+        button("#btnMax", 650, 260, 90, 52, "最大", "btn_gold", 20),
+        node("#nodeRefundIcon", 250, 180, scale=0.5),
+        text("#labelRefund", 280, 180, "每小时偿还{1}：{2}", 19, anchor=(0, 0.5)),
+        text("", 390, 130, "借款期限24小时，期间从产量中扣除偿还", 16, [160, 160, 170]),
+        button("#btnApply", 390, 60, 200, 58, "申请借款", "btn_green", 22),
+    ])
+    refund = panel("#panelLoan_2", 0, 0, cw, ch, [22, 26, 36], 0, visible=False, children=[
+        text("", 390, 370, "借款中", 22, [250, 220, 120]),
+        text("", 290, 245, "投资人：", 19, [200, 220, 255], anchor=(1, 0.5)),
+        text("#labelInvestorName", 300, 245, "", 19, anchor=(0, 0.5)),
+    ] + loan_amount_rows(200) + [
+        panel("", 190, 110, 400, 24, [30, 30, 36]),
+        bar("#loadingBarRefund", 390, 122, 396, 20),
+        text("#labelRemainTime", 390, 92, "00:00:00", 18, [250, 220, 120]),
+    ])
+    apply = panel("#panelLoan_3", 0, 0, cw, ch, [22, 26, 36], 0, visible=False, children=[
+        text("", 390, 370, "借款申请中，等待盟友投资", 22, [250, 220, 120]),
+    ] + loan_amount_rows(230) + [
+        panel("", 190, 150, 400, 24, [30, 30, 36]),
+        bar("#loadingBarApply", 390, 162, 396, 20),
+        text("#labelRemainTime", 390, 132, "00:00:00", 18, [250, 220, 120]),
+        button("#btCancel", 390, 60, 200, 58, "取消申请", "btn_red", 22),
+    ])
+    root = node("alln_p2p_loan", 0, 0, [form, refund, apply])
+    layout("alln_p2p_loan", cw, ch, root)
+
+
 def main():
     os.makedirs(UI, exist_ok=True)
     flags()
@@ -735,6 +908,14 @@ def main():
     alln_red()
     alln_red_record()
     alln_red_node()
+    feed_icons()
+    alln_main_communicate()
+    node_talk()
+    node_time()
+    feed_cells()
+    alln_p2p()
+    alln_p2p_invest()
+    alln_p2p_loan()
 
 
 if __name__ == "__main__":

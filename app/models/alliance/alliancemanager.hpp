@@ -26,6 +26,8 @@ namespace alliance {
 namespace LogicGlobalDef {
 // Percent added to a loan's sum when it is repaid.
 inline constexpr double Country_BorrowDown = 10;
+// The most borrowers one lender's investment tab counts against.
+inline constexpr double Country_BorrowTotleLend = 5;
 // The bag item a red packet is handed out from ("config/item/4001").
 inline constexpr double Country_RedItemTmplId = 4001;
 }  // namespace LogicGlobalDef
