@@ -1,21 +1,24 @@
 // The opening guides' city steps on the real city scene over the shipped
 // buildings: which step applies for the quest row, the building's bubble
 // and where the camera rests; the flight to the building that the
-// building step starts, which ends in a new pass that finds the step; each
-// hole over its building or bubble, and a picture of the building step.
+// building step starts, which ends in a new pass that finds the step; the
+// upgrade window's one spot across its panels; each hole over its building,
+// bubble or button, and a picture of the building step.
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/controls/component/viewutil_binding.hpp"
+#include "app/views/city/uihallbuilding.hpp"
 #include "app/views/guide/datamodules.hpp"
 #include "app/views/guide/registration.hpp"
 #include "app/views/guide/uiguidetask.hpp"
 #include "engine/render/screenshot.hpp"
-#include "tests/app/views/city/cityscene_fixture.hpp"
 #include "tests/app/views/city/guide_stand_ins.hpp"
+#include "tests/app/views/city/upgrade_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/integration/guides_hole.hpp"
 #include "tests/support/pictures.hpp"
@@ -31,15 +34,15 @@ enum class Row { None, Open, Finished };
 // from its creation on, so the unset kind is the stand-in test's.
 enum class Bubble { None, Free, Gold };
 
-class OpeningCityGuides : public citytest::CitySceneFixture {
+class OpeningCityGuides : public citytest::UpgradeFixture {
  protected:
   void registerMore() override {
-    CitySceneFixture::registerMore();
+    UpgradeFixture::registerMore();
     GuideMgrStandIn::reset();
     more_.service<app::Tutorial>(GuideMgrStandIn::instance());
   }
   void SetUp() override {
-    CitySceneFixture::SetUp();
+    UpgradeFixture::SetUp();
     guide::defineGuideDataModules();
     data().setDataStruct(
         native::playerdata::parseSchema(guidestest::withQuestRows(citytest::kSceneSchema), "city and quest schema"));
@@ -197,6 +200,48 @@ TEST_F(OpeningCityGuides, ABuildingMissingFromTheCatalogueMatchesNoBuildingStep)
     frames(3);
     EXPECT_EQ(step(50010), row == Row::Finished ? 1 : 0);
     EXPECT_FALSE(s.isGliding());
+  }
+}
+
+TEST_F(OpeningCityGuides, TheUpgradeWindowKeepsItsSpotWhileItsPanelsChange) {
+  shipped();
+  struct Case {
+    const char* what;
+    double building;
+    double endsIn;  // seconds of a running upgrade, 0 for none
+    int step;
+    const char* control;  // under the spot, if any
+  };
+  // The same spot on every panel: over the upgrade button, or the speed-up
+  // button that stands in its place; the condition panel's go button
+  // stands higher, so the spot covers no button there.
+  const Case cases[] = {
+      {"the upgrade panel", 302, 0, 2, "btUpgrade"},
+      {"upgrading", 302, 3000, 1, "btSpeedUp"},
+      {"the castle too low", 106, 0, 1, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    data().resetData();
+    balances(0, 0, 0);
+    quest(50010, Row::Open);
+    record(c.building, 1, c.endsIn > 0 ? economytest::kNoon + c.endsIn : 0);
+    reopen();
+    frames(3);
+    const std::vector<Value> a{Value(root_), city().GetBuildingTmpl(c.building), Value(0)};
+    core::Ref<app::ViewBase> w = app_->createView(city::UIHallBuilding::kViewName, core::Args(a.data(), a.size()));
+    frames(30);  // its opening scale
+    for (const double guideId : {50010, 50019}) {
+      SCOPED_TRACE(guideId);
+      EXPECT_EQ(step(guideId), c.step);
+      ASSERT_TRUE(match_.matched);
+      EXPECT_EQ(match_.matched->name, city::UIHallBuilding::kViewName);
+      if (!c.control) continue;
+      engine::Node* control = app::ViewUtil::BoundNode(*w, c.control);
+      ASSERT_NE(control, nullptr);
+      EXPECT_TRUE(guidestest::holeCovers(*match_.matched, *control)) << c.control;
+    }
+    w->removeFromParent();
   }
 }
 
