@@ -8,15 +8,21 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/controls/component/viewutil_binding.hpp"
+#include "app/views/city/buildingcard.hpp"
+#include "app/views/city/hinthallbuilding.hpp"
+#include "app/views/city/uicitycdgroup.hpp"
+#include "app/views/city/uihall.hpp"
 #include "app/views/city/uihallbuilding.hpp"
 #include "app/views/guide/datamodules.hpp"
 #include "app/views/guide/registration.hpp"
 #include "app/views/guide/uiguidetask.hpp"
 #include "engine/render/screenshot.hpp"
+#include "engine/ui/scroll_view.hpp"
 #include "tests/app/views/city/guide_stand_ins.hpp"
 #include "tests/app/views/city/upgrade_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
@@ -243,6 +249,83 @@ TEST_F(OpeningCityGuides, TheUpgradeWindowKeepsItsSpotWhileItsPanelsChange) {
     }
     w->removeFromParent();
   }
+}
+
+TEST_F(OpeningCityGuides, TheBuildQueueGuideLeadsThroughTheQueueWindowAndTheCatalogue) {
+  shipped();
+  city::registerQueuePanel();
+  city::registerUIHall();
+  city::registerHintHallBuilding();
+  struct Case {
+    const char* view;
+    Row row;
+    int step;
+    const char* control;  // "add": the free slot's add button, "cell": the first card
+  };
+  const Case cases[] = {
+      {city::UICityCdGroup::kViewName, Row::Open, 1, "add"},
+      {city::UICityCdGroup::kViewName, Row::None, 2, "btClose"},
+      {city::UIHall::kViewName, Row::Open, 1, "cell"},
+      {city::UIHall::kViewName, Row::None, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.view) + " row " + std::to_string(static_cast<int>(c.row)));
+    data().resetData();
+    balances(0, 0, 0);
+    record(101, 1);
+    quest(50019, c.row);
+    reopen();
+    frames(3);
+    const std::vector<Value> a{Value(root_), Value(1)};
+    core::Ref<app::ViewBase> w = app_->createView(c.view, core::Args(a.data(), a.size()));
+    frames(30);  // its opening scale and its cards
+    EXPECT_EQ(step(50019), c.step);
+    if (c.control) {
+      ASSERT_TRUE(match_.matched);
+      EXPECT_EQ(match_.matched->name, c.view);
+      const std::string what = c.control;
+      engine::Node* control = nullptr;
+      if (what == "add") {
+        city::UICityCdGroupNode* slot = dynamic_cast<city::UICityCdGroup&>(*w).row(city::UICityCdGroupNode::kBuild, 1);
+        ASSERT_NE(slot, nullptr);
+        control = app::ViewUtil::BoundNode(*slot, "btAdd");
+      } else if (what == "cell") {
+        const auto& cards = dynamic_cast<city::UIHall&>(*w).cards();
+        ASSERT_FALSE(cards.empty());
+        EXPECT_EQ(cards.front()->buildingId(), 101);
+        control = app::ViewUtil::BoundNode(*cards.front(), "imgBuildBg");
+      } else {
+        control = app::ViewUtil::BoundNode(*w, c.control);
+      }
+      ASSERT_NE(control, nullptr);
+      EXPECT_TRUE(control->isVisible());
+      EXPECT_TRUE(guidestest::holeCovers(*match_.matched, *control)) << c.control;
+    }
+    w->removeFromParent();
+  }
+}
+
+TEST_F(OpeningCityGuides, TheCatalogueShowsEveryBuildingOfTheCity) {
+  shipped();
+  city::registerUIHall();
+  city::registerHintHallBuilding();
+  record(101, 6);
+  reopen();
+  const std::vector<Value> a{Value(root_), Value(0)};
+  core::Ref<app::ViewBase> w = app_->createView(city::UIHall::kViewName, core::Args(a.data(), a.size()));
+  auto& hall = dynamic_cast<city::UIHall&>(*w);
+  for (int i = 0; i < 60 && !hall.pending().empty(); ++i) frames(1);
+  std::set<double> shown;
+  for (const city::UITinyHallBuild* card : hall.cards()) shown.insert(card->buildingId());
+  std::set<double> all;
+  city().GetBuildingTmpls()->forEach([&](const core::Value& k, const core::Value&) { all.insert(k.numberOr(0)); });
+  EXPECT_EQ(shown, all) << "a card for every building of the table";
+  auto made = engine::render::testing::makePictureScreen(1136, 640);
+  if (!made.context) return;
+  if (auto* board = dynamic_cast<engine::ui::ScrollView*>(app::ViewUtil::BoundNode(hall, "cityhallScroll")))
+    board->jumpToBottom();
+  frames(30);
+  testsupport::shootPicture(made, "city_hall_last_rows.png");
 }
 
 TEST_F(OpeningCityGuides, PictureOfTheBuildingStep) {
