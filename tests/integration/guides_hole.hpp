@@ -20,6 +20,13 @@
 
 namespace guidestest {
 
+// A player-data schema with the quest rows the guide filters read added.
+inline std::string withQuestRows(std::string schema) {
+  schema.insert(schema.rfind('}'), R"(, "task": {"fields": [{"name": "tmplId", "type": "number"},
+        {"name": "value", "type": "number"}, {"name": "completeTmplId", "type": "number"}]})");
+  return schema;
+}
+
 // The index of the matched step in its view's entry of the file (1 for a
 // view keyed to one step), 0 for no match, -1 for a step of another file.
 inline int indexIn(const core::Value& file, const std::optional<guide::Match>& m) {
@@ -72,17 +79,21 @@ inline guide::Box holeOf(const core::Value& step, const engine::Node& target) {
       .hole;
 }
 
-// The control's centre lies inside the hole, and so does its touch area's.
-inline ::testing::AssertionResult holeCovers(const guide::Match& m, const engine::Node& control) {
+// The centre of the box on screen lies inside the hole.
+inline ::testing::AssertionResult holeCovers(const guide::Match& m, const engine::Rect& box) {
   const guide::Box hole = holeOf(m.info, *m.view);
   const engine::Size screen = guide::screenSize();
-  const engine::Rect box = testsupport::worldBox(control);
   const float cx = (box.minX() + box.maxX()) / 2 - screen.width / 2;
   const float cy = (box.minY() + box.maxY()) / 2 - screen.height / 2;
   if (cx >= hole.x && cx <= hole.x + hole.w && cy >= hole.y && cy <= hole.y + hole.h)
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "control centre (" << cx << ", " << cy << ") outside the hole {" << hole.x
                                        << ", " << hole.y << ", " << hole.w << ", " << hole.h << "}";
+}
+
+// The control's centre lies inside the hole.
+inline ::testing::AssertionResult holeCovers(const guide::Match& m, const engine::Node& control) {
+  return holeCovers(m, testsupport::worldBox(control));
 }
 
 // Brightness of a pixel.

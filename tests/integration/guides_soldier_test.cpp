@@ -8,12 +8,14 @@
 #include <optional>
 #include <string>
 
+#include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/common/recordfamily.hpp"
 #include "app/controls/component/tab.hpp"
 #include "app/models/guide/guidematch.hpp"
 #include "app/views/guide/datamodules.hpp"
 #include "app/views/soldier/uisoldier.hpp"
 #include "app/views/soldier/uisoldierlist.hpp"
+#include "app/views/soldier/uisoldierupgrade.hpp"
 #include "tests/app/views/soldier/soldierviews_fixture.hpp"
 #include "tests/integration/guides_hole.hpp"
 
@@ -29,10 +31,8 @@ class SoldierGuides : public soldierviewtest::SoldierViewsFixture {
     SoldierViewsFixture::SetUp();
     guide::defineGuideDataModules();
     // The soldier world's records with the quest rows.
-    std::string schema = soldierviewtest::kSchema;
-    schema.insert(schema.rfind('}'), R"(, "task": {"fields": [{"name": "tmplId", "type": "number"},
-        {"name": "value", "type": "number"}, {"name": "completeTmplId", "type": "number"}]})");
-    data().setDataStruct(native::playerdata::parseSchema(schema, "soldier and quest schema"));
+    data().setDataStruct(native::playerdata::parseSchema(guidestest::withQuestRows(soldierviewtest::kSchema),
+                                                         "soldier and quest schema"));
     data().resetData();
     data().m_nPlayerID = Value(501);
     barracks(2);
@@ -79,6 +79,9 @@ TEST_F(SoldierGuides, TheSoldierListLeadsToATabACardAndTheClose) {
       {"two cells further left", 50141, 1, false, 2, "cell0"},
       {"another tab selected, star quest", 50223, 3, false, 1, "tab1"},
       {"the all-races tab, star quest", 50223, 1, false, 2, "cell3"},
+      {"another tab selected, soldier level", 50023, 2, false, 1, "tab1"},
+      {"the all-races tab, soldier level", 50023, 1, false, 2, "cell0"},
+      {"finished: the close, soldier level", 50023, 1, true, 3, "close"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(static_cast<int>(c.guide)) + ": " + c.what);
@@ -107,6 +110,10 @@ TEST_F(SoldierGuides, TheSoldierScreenLeadsToLevelUpStarUpAndTheClose) {
       {50122, true, 2, "btClose"},
       {50141, false, 1, "btnUpLv"},
       {50223, false, 1, "btnUpStar"},
+      {50023, false, 1, "btnUpLv"},
+      {50023, true, 2, "btClose"},
+      // The drill yard's guide only closes the soldier screen.
+      {50017, false, 1, "btClose"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(static_cast<int>(c.guide)) + (c.finished ? " finished" : ""));
@@ -118,6 +125,38 @@ TEST_F(SoldierGuides, TheSoldierScreenLeadsToLevelUpStarUpAndTheClose) {
     if (!control) control = at(v, c.control);
     ASSERT_NE(control, nullptr);
     EXPECT_TRUE(guidestest::holeCovers(*match_.matched, *control)) << c.control;
+    v.removeFromParent();
+  }
+}
+
+TEST_F(SoldierGuides, TheLevelUpWindowPointsAtItsButtonWhileTheBarracksAllowTheLevel) {
+  struct Case {
+    const char* what;
+    double barracks;  // level; soldier 1101 stands at level 2
+    int step;
+  };
+  soldier::registerUISoldierUpgrade();
+  // The barracks at 2 allow soldiers up to level 4, at 1 up to level 2.
+  const Case cases[] = {{"the barracks allow the next level", 2, 1}, {"the barracks are too low", 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    barracks(c.barracks);
+    soldierRow(1, 1101, 2);
+    quest(50023, false);
+    UISoldier& v = detail(1101, 1);
+    core::Ref<core::HostObject> record = data().GetPlayerData("soldier", 1);
+    const Value info(core::Ref<core::HostObject>(app::MergeInfo(Value(record), soldiers().GetSoldierTemplate(1101))));
+    const Value args[] = {Value(core::Ref<engine::Node>(engine::Director::instance().getRunningScene())), info};
+    core::Ref<app::ViewBase> popup = app_->createView(soldier::UISoldierUpLv::kViewName, core::Args(args, 2));
+    frames(30);  // its opening scale
+    EXPECT_EQ(step(50023), c.step);
+    if (match_.matched) {
+      EXPECT_EQ(match_.matched->name, soldier::UISoldierUpLv::kViewName);
+      engine::Node* button = at(*popup, "btUpgrade");
+      ASSERT_NE(button, nullptr);
+      EXPECT_TRUE(guidestest::holeCovers(*match_.matched, *button));
+    }
+    popup->removeFromParent();
     v.removeFromParent();
   }
 }

@@ -36,6 +36,9 @@ class UITask final : public app::ViewBase {
   const std::vector<task::TaskRow>& shownRows() const { return rows_; }
   app::UtilTableView* table() const { return table_.get(); }
 
+  // The lookup by name goes through the member table too, so a filter
+  // that asks whether isHaveReward is a method finds it before any call.
+  core::Value member(std::string_view name) override;
   core::Value call(std::string_view method, core::Args args) override;
 
  protected:

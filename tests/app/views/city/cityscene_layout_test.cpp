@@ -1,9 +1,11 @@
 // The shipped city at its entry camera on the design screen: every building
 // on screen, its level badge and its bubble stay clear of the bottom bar,
-// of the notice strip and of the upper bar's work buttons.
+// of the notice strip and of the upper bar's work buttons, and no two
+// buildings of the table overlap (several share a kind).
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -13,7 +15,9 @@
 #include "app/views/worldmap/ui/workbuttons.hpp"
 #include "engine/file_utils.hpp"
 #include "tests/app/views/city/cityscene_fixture.hpp"
+#include "tests/engine/render/gl_fixture.hpp"
 #include "tests/support/node_boxes.hpp"
+#include "tests/support/pictures.hpp"
 
 namespace {
 
@@ -36,18 +40,28 @@ engine::Rect layoutRect(const nlohmann::json& node, const std::string& name) {
   return {};
 }
 
-class CityEntryView : public citytest::CitySceneFixture {};
+class CityEntryView : public citytest::CitySceneFixture {
+ protected:
+  // Every building id of the shipped table, in id order.
+  std::vector<double> buildingIds() {
+    std::vector<double> ids;
+    city().GetBuildingTmpls()->forEach([&](const core::Value& k, const core::Value&) { ids.push_back(k.numberOr(0)); });
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  }
+};
 
 TEST_F(CityEntryView, AtTheEntryCameraNothingOfTheCityLiesUnderTheBars) {
+  auto made = engine::render::testing::makePictureScreen(1136, 640);
   shipped();
   const engine::Size screen = this->screen();
   ASSERT_EQ(screen.width, 1136);
   ASSERT_EQ(screen.height, 640);
   // Every building built (the castle at 6 shows them all), the castle
   // upgrading and gold ready in the mines: badges and both kinds of bubble.
-  for (double id : {101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116,
-                    117, 119, 120, 121, 122, 123, 124, 125, 201, 202, 203, 204, 205, 206, 207})
-    record(id, id == 101 ? 6 : 1, id == 101 ? economytest::kNoon + 3000 : 0);
+  const std::vector<double> ids = buildingIds();
+  ASSERT_GE(ids.size(), 36u);
+  for (double id : ids) record(id, id == 101 ? 6 : 1, id == 101 ? economytest::kNoon + 3000 : 0);
   sync("calcore", {{2, {core::Value(2), core::Value(120)}}});
   city::CityScene& s = open();
   glideOut();
@@ -71,10 +85,21 @@ TEST_F(CityEntryView, AtTheEntryCameraNothingOfTheCityLiesUnderTheBars) {
 
   const engine::Rect whole(0, 0, screen.width, screen.height);
   int onScreen = 0, badges = 0, bubbles = 0;
-  for (double id : {101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116,
-                    117, 119, 120, 121, 122, 123, 124, 125, 201, 202, 203, 204, 205, 206, 207}) {
+  // No building stands on another.
+  std::vector<std::pair<double, engine::Rect>> images;
+  for (double id : ids) {
     city::UICityMainBuilding* v = s.buildingView(id);
     ASSERT_NE(v, nullptr) << id;
+    images.emplace_back(id, v->tapArea());
+  }
+  for (const auto& [id, image] : images) {
+    for (const auto& [other, box] : images)
+      if (other < id) {
+        EXPECT_TRUE(apart(image, box)) << id << " over " << other;
+      }
+  }
+  for (double id : ids) {
+    city::UICityMainBuilding* v = s.buildingView(id);
     std::vector<Covered> parts = {{"image", v->tapArea()}};
     if (engine::Node* badge = app::ViewUtil::BoundNode(*v, "lbLevel"); badge && badge->isVisible())
       parts.push_back({"badge", worldBox(*badge)});
@@ -87,6 +112,13 @@ TEST_F(CityEntryView, AtTheEntryCameraNothingOfTheCityLiesUnderTheBars) {
       EXPECT_TRUE(testsupport::insideWithMargin(p.box, whole)) << id << " " << p.what << " cut by the screen";
       for (const Covered& h : hud) EXPECT_TRUE(apart(p.box, h.box)) << id << " " << p.what << " under " << h.what;
     }
+  }
+  if (made.context) {
+    testsupport::shootPicture(made, "city_entry_view.png");
+    // The quarter east of the road, beyond the entry view.
+    s.SetScaleTo({2250, 820}, 0.7f);
+    frames(2);
+    testsupport::shootPicture(made, "city_east_quarter.png");
   }
   EXPECT_GE(onScreen, 24) << "the city opens on most of its buildings";
   EXPECT_GE(badges, 24);

@@ -59,7 +59,7 @@ TEST_F(HallList, OnlyBuildingsOfTheTableGetCardsAndAtLeastOneAFrame) {
   double t = 0;
   UIHall::setClock([&t] { return t += 1; });  // every card takes a second
   UIHall& h = open();
-  // The board names 31 ids; this city's table has eight of them.
+  // The board names 36 ids; this city's table has eight of them.
   ASSERT_EQ(h.pending().size(), 8u);
   EXPECT_EQ(h.pending().front().id, 101) << "the top row first";
   for (std::size_t n = 1; n <= 8; ++n) {
