@@ -221,7 +221,7 @@ def protect():
         ]),
         dict(node("Node", "#lyProtect_1", (40, 340)), children=[
             left("onText", (0, 0), "城墙保护中，剩余", 18, (140, 230, 140)),
-            left("#lbProtectTime", (170, 0), "00:00:00", 18, (140, 230, 140)),
+            left("#lbProtectTime", (170, 0), "{1}", 18, (140, 230, 140)),
         ]),
         left("#lbOpenAmt", (40, 290), "今日剩余开启次数：{1}"),
         dict(node("Node", "#lyCost_0", (40, 240)), children=[
@@ -229,7 +229,7 @@ def protect():
         ]),
         dict(node("Node", "#lyCost_1", (40, 240)), children=[
             left("freeTitle", (0, 0), "免费次数刷新：", 18),
-            left("#lbFreeTime", (130, 0), "00:00:00"),
+            left("#lbFreeTime", (130, 0), "{1}"),
         ]),
         left("costTitle", (40, 190), "花费金币："),
         left("#lbCost", (140, 190), "0", 18, LIGHT),

@@ -115,6 +115,7 @@ void UIRaidSetDefenceTeam::redraw() {
   if (beforeClose_) return;
   std::vector<std::size_t> chosen;
   for (std::size_t i = 0; i < teamAry_.size(); ++i) {
+    teamAry_[i].isGray = busy(teamAry_[i].data);
     teamAry_[i].selIndex.reset();
     if (teamAry_[i].selTime) chosen.push_back(i);
   }
@@ -179,7 +180,6 @@ void UIRaidSetDefenceTeam::drawCell(engine::Node& cell, int idx) {
   }
   localText(bound(cell, "lbFightPower"), core::Value(sm.GetTeamFightPower(teamId)));
 
-  e.isGray = busy(e.data);
   if (engine::Node* root = bound(cell, "ndRoot")) {
     app::ColorUtil::GrayNode(*root, e.isGray);
     const std::size_t index = static_cast<std::size_t>(idx);

@@ -44,20 +44,12 @@ bool isGold(const cost::Cost& c) {
   return c.type == cost::CostType::Currency && c.param == double(currency::CURRENCY_TYPE::RMB);
 }
 
-// Today's date at 00:00:00 of the server's wall clock, plus a day.
-double nextMidnight() {
-  double at = now() + 86400;
-  core::guarded([&] {
-    core::Ref<core::Table> d = app::SyncTimer::GetLocalDate(now());
-    d->set("hour", core::Value(0));
-    d->set("min", core::Value(0));
-    d->set("sec", core::Value(0));
-    at = app::SyncTimer::GetLocalTime(*d) + 86400;
-  });
-  return at;
-}
-
 }  // namespace
+
+engine::Node* UIWallProtectOpen::inLayer(const char* layer, int index, const char* name) {
+  engine::Node* l = bound(*this, layer, index);
+  return l ? bound(*l, name) : nullptr;
+}
 
 int openingsLeft(const core::Value& table, int usedToday) {
   std::optional<int> highest;
@@ -77,7 +69,7 @@ void UIWallProtectOpen::onCreate(core::Args args) {
   auto& costs = *getApp().manager<cost::CostMgr>();
 
   shieldEnd_ = raid::wallProtectEnd(data);
-  if (engine::Node* timer = bound(*this, "lbProtectTime"))
+  if (engine::Node* timer = inLayer("lyProtect", 1, "lbProtectTime"))
     app::TimeUtil::SetTimeCountDown(*timer, {}, shieldEnd_);
   showShield();
   app::ViewUtil::extendEnterFrame(this)->addEnterFrame("shield", [this](float) { showShield(); });
@@ -108,8 +100,8 @@ void UIWallProtectOpen::onCreate(core::Args args) {
         if (isGold(c)) costs.SetCostComp(nullptr, price, nullptr, nullptr, c, true);
         if (!costs.CheckCost(c.type, c.param, c.value, false).first) grey_ = true;
       }
-      if (engine::Node* free = bound(*this, "lbFreeTime"))
-        app::TimeUtil::SetTimeCountDown(*free, {}, nextMidnight());
+      if (engine::Node* free = inLayer("lyCost", 1, "lbFreeTime"))
+        app::TimeUtil::SetTimeCountDown(*free, {}, app::TimeUtil::GetNextDayTime(now()));
     } else {
       setText(price, "0");
     }

@@ -34,6 +34,8 @@ class UIWallProtectOpen final : public app::ViewBase {
 
  private:
   void showShield();
+  // A widget of a numbered layer (bound under the layer, not the dialog).
+  engine::Node* inLayer(const char* layer, int index, const char* name);
 
   engine::Node* parent_ = nullptr;
   core::Value entry_;  // today's entry, nil when none is left
