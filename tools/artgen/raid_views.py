@@ -173,7 +173,7 @@ def picker():
     ]) for i in range(1, 6)]
     write("team_select_node", (210, 240), [
         panel("#panelBG", (-105, -120), (210, 240), (48, 54, 72), 255, touchEnabled=True),
-        node("Node", "#nodeHero", (0, 50), scale=0.8),
+        node("Node", "#nodeHero", (0, 52), scale=0.45),
     ] + slots + [
         text("#labelFightPower", (0, -96), "战力：{1}", 17, (255, 220, 120)),
     ])
@@ -186,7 +186,7 @@ def dispatch():
         button("#btClose", (W - 30, H - 25), "X", (44, 40), (120, 50, 50)),
         left("#labelDispatchTime", (30, H - 80), "行军时间：{1}"),
         left("costTitle", (430, H - 80), "消耗行动力"),
-        node("Node", "#nodeCost", (530, H - 101)),
+        node("Node", "#nodeCost", (548, H - 80)),
         panel("#nodeTableView", (25, 90), (810, 387), (10, 12, 18), 150),
         left("#lbHave", (30, 54), "可携带资源：{1}"),
         left("#lbCantDesc", (30, 24), "部队负重不足，无法带回全部资源", 15, (255, 120, 90)),
@@ -201,7 +201,7 @@ def dispatch():
     write("battle_expedition_node", (810, 184), [
         panel("rowBg", (4, 4), (802, 176), (34, 40, 56), 230),
         node("Node", "#nodeHero", (86, 92), scale=0.45),
-        dict(panel("powerRow", (150, 134), (460, 30), (0, 0, 0), 0), children=[
+        dict(node("Layout", "powerRow", (150, 134), size=[460, 30]), children=[
             left("#lbTeamFightPower", (0, 15), "战斗力：{1}{2}{3}", 18, (255, 220, 120)),
             left("#lbTeamPlayerName", (240, 15), "{1}", 16),
         ]),
@@ -248,26 +248,26 @@ def defence():
         panel("#lyTeamList", (25, 90), (990, 340), (10, 12, 18), 0),
         button("#btSure", (W / 2, 46), "确定", (180, 52), (60, 130, 90)),
     ])
-    slots = [dict(node("Node", "#soldier_%d" % i, (45 + 60 * (i - 1), 96)), children=[
+    slots = [dict(node("Node", "#soldier_%d" % i, (35 + 60 * (i - 1), 116)), children=[
         node("Node", "#ndIcon", scale=0.45),
         text("#lbAmt", (0, -30), "", 14),
     ]) for i in range(1, 6)]
     write("../combat/team_select_city_node", (330, 340), [
         dict(panel("#ndRoot", (10, 0), (310, 340), (48, 54, 72), 255, touchEnabled=True), children=[
             panel("#heroQuality", (105, 196), (100, 100), (120, 120, 120), 255),
-            node("Node", "#heroIcon", (155, 246)),
+            node("Node", "#heroIcon", (155, 246), scale=0.6),
             node("Node", "#heroType", (122, 286), scale=0.5),
             text("#heroName", (155, 180), "", 18, GOLD),
             text("#heroStarNum", (225, 286), "", 16, (255, 210, 60)),
             text("#heroLevel", (155, 158), "Lv.{1}", 15),
         ] + slots + [
-            text("#lbFightPower", (155, 44), "战力：{1}", 17, (255, 220, 120)),
+            text("#lbFightPower", (155, 62), "战力：{1}", 17, (255, 220, 120)),
         ]),
         dict(panel("#imgBusy", (215, 300), (90, 30), (150, 60, 50), 255), children=[
             text("busyText", (45, 15), "忙碌", 16),
         ]),
         dict(node("Node", "#ndSel", (0, -60)), children=[
-            dict(panel("selMark", (90, 300), (150, 36), (60, 130, 90), 255), children=[
+            dict(panel("selMark", (90, 6), (150, 36), (60, 130, 90), 255), children=[
                 text("#lbLocate", (75, 18), "第{1}位", 18),
             ]),
         ]),
