@@ -87,7 +87,7 @@ void UIDispatchNode::onCreate(core::Args) {
 
 void UIDispatchNode::onUpdate(int slot, UIDispatch& dialog) {
   slot_ = slot;
-  dialog_ = core::Ref<engine::Node>(&dialog);
+  dialog_ = &dialog;
   show(bound(*this, "btSpeedUp"), false);
   show(bound(*this, "labelStatus"), false);
   engine::Node* bt1 = bound(*this, "btnOpt", 1);
@@ -139,12 +139,12 @@ void UIDispatchNode::onUpdate(int slot, UIDispatch& dialog) {
   team::fillTeamPower(*this, power);
   onTap(bt1, [this] { openPicker(); });
   onTap(bt2, [this] {
-    if (auto* d = dynamic_cast<UIDispatch*>(dialog_.get())) d->SelectTeam(slot_, nullptr);
+    if (dialog_) dialog_->SelectTeam(slot_, nullptr);
   });
 }
 
 void UIDispatchNode::openPicker() {
-  auto* dialog = dynamic_cast<UIDispatch*>(dialog_.get());
+  UIDispatch* dialog = dialog_;
   if (!dialog) return;
   const std::vector<Record> free = dialog->freeTeams();
   if (free.empty()) {
@@ -153,7 +153,7 @@ void UIDispatchNode::openPicker() {
   }
   auto list = core::Table::make();
   for (std::size_t i = 0; i < free.size(); ++i) list->set(double(i + 1), core::Value(free[i]));
-  core::Ref<engine::Node> keep = dialog_;
+  core::Ref<engine::Node> keep(dialog);
   const int slot = slot_;
   const core::Value pick(core::function([keep, slot](core::Args a) {
     auto* d = dynamic_cast<UIDispatch*>(keep.get());
@@ -186,7 +186,7 @@ void UIDispatch::onCreate(core::Args args) {
   if (engine::Node* c = bound(*this, "nodeCost")) getApp().manager<cost::CostMgr>()->SetCost(*c, actionPoints(), true);
   localText(bound(*this, "lbHave"), {core::Value(0.0)});
 
-  onTap(bound(*this, "btnDispatch"), [this] { onDispatch(); });
+  onTapSwallowed(bound(*this, "btnDispatch"), [this] { onDispatch(); });
   onTap(bound(*this, "btClose"), [this] { close(); });
 
   const std::vector<core::Value> rows = {core::Value(1), core::Value(2), core::Value(3)};

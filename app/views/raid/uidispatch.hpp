@@ -44,7 +44,7 @@ class UIDispatchNode final : public app::ViewBase {
   core::Ref<app::ViewBase> head_;
   std::array<core::Ref<app::ViewBase>, kStacks> stacks_;
   int slot_ = 0;
-  core::Ref<engine::Node> dialog_;
+  UIDispatch* dialog_ = nullptr;  // the row's own dialog: it holds the row
 };
 
 class UIDispatch final : public app::ViewBase {

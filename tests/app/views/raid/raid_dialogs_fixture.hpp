@@ -41,6 +41,8 @@ class RaidDialogs : public RaidReport {
   core::Ref<V> openView(const char* name, std::vector<Value> args = {}) {
     args.insert(args.begin(), Value(core::Ref<engine::Node>(scene_)));
     auto v = app_->createView(name, core::Args(args.data(), args.size()));
+    // A view that is no popup goes on the scene, as the scene views do it.
+    if (v && !v->getParent()) scene_->addChild(v);
     frames(10);
     return core::Ref<V>(dynamic_cast<V*>(v.get()));
   }

@@ -4,6 +4,7 @@
 
 #include "app/views/raid/uidispatch.hpp"
 #include "app/views/raid/uiteamselect.hpp"
+#include "app/views/team/uiwallpage.hpp"
 #include "native/msgtag.hpp"
 #include "tests/app/views/raid/raid_dialogs_fixture.hpp"
 
@@ -83,6 +84,34 @@ TEST_F(RaidPicker, ATapHandsThatRecordOnceAndClosesCancelHandsNothing) {
   frames(2);
   EXPECT_EQ(picked.size(), 1u);
   EXPECT_FALSE(open(*again));
+}
+
+// The team page's wall slot hands the picker its idle teams and a pick
+// that places the chosen team.
+class RaidWallPagePicker : public RaidPicker {
+ protected:
+  void registerMore(testsupport::StandIns& s) override {
+    RaidPicker::registerMore(s);
+    team::registerUIWallPage();
+  }
+};
+
+TEST_F(RaidWallPagePicker, TheWallSlotsPickSetsThatTeamAtItsPosition) {
+  team(1, 1, 3);
+  team(2, 2, 0);
+  auto page = openView<team::UIWallPage>(team::UIWallPage::kViewName);
+  ASSERT_TRUE(page);
+  frames(5);
+  team::UIWallNode* slot = page->slot(1);
+  ASSERT_TRUE(slot);
+  testsupport::tapMiddle(*nth(*slot, "btnOpt", 1));
+  ASSERT_EQ(opened(), std::vector<std::string>{UITeamSelect::kViewName});
+  std::vector<Value> args(views.opened[0].args.begin(), views.opened[0].args.end());
+  auto picker = openView<UITeamSelect>(UITeamSelect::kViewName, args);
+  ASSERT_EQ(picker->cards().size(), 1u) << "the idle team only";
+  testsupport::tapMiddle(*at(*picker->cards()[0], "panelBG"));
+  EXPECT_EQ(wire.sent(tag::Raid_SetDefenceTeam), std::vector<std::string>{"1020[501,1,2]"});
+  EXPECT_FALSE(open(*picker));
 }
 
 // ---- dispatch ----
