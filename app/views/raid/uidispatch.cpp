@@ -44,7 +44,8 @@ namespace {
 constexpr const char* kLoot[] = {"invcoin", "invwood", "invstone", "inviron", "invcrystal"};
 
 cost::Cost actionPoints() {
-  return {cost::CostType::Currency, double(currency::CURRENCY_TYPE::ActionPt), team::LogicGlobalDef::Raid_DispatchActPt};
+  return {cost::CostType::Currency, double(currency::CURRENCY_TYPE::ActionPt),
+          team::LogicGlobalDef::Raid_DispatchActPt};
 }
 
 void localText(engine::Node* n, std::initializer_list<core::Value> values) {
@@ -107,9 +108,9 @@ void UIDispatchNode::onUpdate(int slot, UIDispatch& dialog) {
     if (hero) {
       core::Ref<core::Table> attrs;
       core::guarded([&] {
-        attrs = getApp().manager<hero::HeroManager>()->GetHeroAttrs(
-            heroId, app::numberField(hero, "tmplId"), app::numberField(hero, "star"), app::numberField(hero, "level"),
-            true);
+        attrs = getApp().manager<hero::HeroManager>()->GetHeroAttrs(heroId, app::numberField(hero, "tmplId"),
+                                                                    app::numberField(hero, "star"),
+                                                                    app::numberField(hero, "level"), true);
       });
       limit = attrs ? attrs->get("soldiers").numberOr(0) : 0;
     }

@@ -152,14 +152,14 @@ void UIRaidSetDefenceTeam::drawCell(engine::Node& cell, int idx) {
     if (clip) clip->setVisible(tmpl.isTable());
   }
   if (engine::Node* q = bound(cell, "heroQuality"))
-    app::QualityUtil::SetQuality(*q, tmpl.isTable() ? std::optional<double>(app::numberField(tmpl, "quality"))
-                                                    : std::nullopt);
+    app::QualityUtil::SetQuality(
+        *q, tmpl.isTable() ? std::optional<double>(app::numberField(tmpl, "quality")) : std::nullopt);
   setText(bound(cell, "heroName"), tmpl.isTable() ? core::toDisplayText(app::recordField(tmpl, "name")) : "");
   setText(bound(cell, "heroStarNum"), hero ? core::formatNumber(app::numberField(hero, "star")) : "");
   if (engine::Node* type = bound(cell, "heroType"))
-    app::PortraitUtil::SetIcon(type, tmpl.isTable() ? core::Value("herotype/" + core::toDisplayText(
-                                                                                     app::recordField(tmpl, "type")))
-                                                    : core::Value());
+    app::PortraitUtil::SetIcon(
+        type, tmpl.isTable() ? core::Value("herotype/" + core::toDisplayText(app::recordField(tmpl, "type")))
+                             : core::Value());
   localText(bound(cell, "heroLevel"), core::Value(app::numberField(hero, "level")));
 
   const double teamId = app::numberField(e.data, "dataId");
@@ -173,9 +173,9 @@ void UIRaidSetDefenceTeam::drawCell(engine::Node& cell, int idx) {
     if (!slot) continue;
     const Record& s = byPos[static_cast<std::size_t>(i - 1)];
     const core::Value st = s ? sm.GetSoldierTemplate(app::numberField(s, "tmplId")) : core::Value();
-    app::PortraitUtil::SetIcon(bound(*slot, "ndIcon"),
-                               s ? core::Value("head/" + core::toDisplayText(app::recordField(st, "resid")))
-                                 : core::Value());
+    app::PortraitUtil::SetIcon(
+        bound(*slot, "ndIcon"),
+        s ? core::Value("head/" + core::toDisplayText(app::recordField(st, "resid"))) : core::Value());
     setText(bound(*slot, "lbAmt"), s ? soldier::amountText(app::numberField(s, "amount")) : "");
   }
   localText(bound(cell, "lbFightPower"), core::Value(sm.GetTeamFightPower(teamId)));
@@ -241,9 +241,7 @@ void UIRaidSetDefenceTeam::sendFrom(std::vector<std::size_t> order, std::size_t 
                        });
 }
 
-void UIRaidSetDefenceTeam::close() {
-  app::SecondaryView::CloseSecondaryView(parent_ ? parent_ : getParent(), this);
-}
+void UIRaidSetDefenceTeam::close() { app::SecondaryView::CloseSecondaryView(parent_ ? parent_ : getParent(), this); }
 
 void registerUIRaidSetDefenceTeam() { app::registerView<UIRaidSetDefenceTeam>(UIRaidSetDefenceTeam::kViewName); }
 

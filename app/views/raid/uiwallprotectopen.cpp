@@ -134,9 +134,7 @@ void UIWallProtectOpen::onSure() {
   close();
 }
 
-void UIWallProtectOpen::close() {
-  app::SecondaryView::CloseSecondaryView(parent_ ? parent_ : getParent(), this);
-}
+void UIWallProtectOpen::close() { app::SecondaryView::CloseSecondaryView(parent_ ? parent_ : getParent(), this); }
 
 void registerUIWallProtectOpen() { app::registerView<UIWallProtectOpen>(UIWallProtectOpen::kViewName); }
 

@@ -39,9 +39,7 @@ class RaidDefence : public RaidDialogs {
     push("dsArmyteam", {{5000 + teamId, {{"armyId", Value(50)}, {"teamId", Value(teamId)}, {"pos", Value(1)}}}});
     frame();
   }
-  core::Ref<UIRaidSetDefenceTeam> dialog() {
-    return openView<UIRaidSetDefenceTeam>(UIRaidSetDefenceTeam::kViewName);
-  }
+  core::Ref<UIRaidSetDefenceTeam> dialog() { return openView<UIRaidSetDefenceTeam>(UIRaidSetDefenceTeam::kViewName); }
   std::size_t indexOf(const UIRaidSetDefenceTeam& d, double teamId) {
     for (std::size_t i = 0; i < d.teamAry().size(); ++i)
       if (d.teamAry()[i].data->member("dataId").numberOr(0) == teamId) return i;
@@ -110,8 +108,9 @@ TEST_F(RaidDefence, ACellShowsItsPlaceAfterTheTurretsAndABusyOneOnlyItsMark) {
     for (auto& c : n.getChildren()) walk(*c);
   };
   walk(*at(*d, "lyTeamList"));
-  std::sort(cells.begin(), cells.end(),
-            [](auto* a, auto* b) { return a->convertToWorldSpace({0, 0}).x < b->convertToWorldSpace({0, 0}).x; });
+  std::sort(cells.begin(), cells.end(), [](auto* a, auto* b) {
+    return a->convertToWorldSpace({0, 0}).x < b->convertToWorldSpace({0, 0}).x;
+  });
   ASSERT_EQ(cells.size(), 3u);
   EXPECT_EQ(textOf(at(*cells[1], "lbLocate")), "第4位");
   EXPECT_NEAR(at(*cells[1], "ndSel")->getPosition().y, 0, 0.01) << "slid up";
@@ -193,7 +192,8 @@ class RaidWall : public RaidDialogs {
     frame();
   }
   void gold(double n, double wood = 0) {
-    push("player", {{kPlayer, {{"playerId", Value(kPlayer)}, {"level", Value(23)}, {"gold", Value(n)}, {"wood", Value(wood)}}}});
+    push("player",
+         {{kPlayer, {{"playerId", Value(kPlayer)}, {"level", Value(23)}, {"gold", Value(n)}, {"wood", Value(wood)}}}});
     frame();
   }
   core::Ref<UIWallProtectOpen> dialog() { return openView<UIWallProtectOpen>(UIWallProtectOpen::kViewName); }
@@ -282,7 +282,9 @@ TEST_F(RaidWall, OpeningSendsAtOnceAndClosesAMissingEntryDoesNothing) {
   SetUp();
   table(kFour);
   gold(1000);
-  push("raid", {{1, {{"raidPlayerId", Value(kPlayer)}, {"wallProtectUseCount", Value(4)}, {"refreshTime", Value(double(now))}}}});
+  push("raid",
+       {{1,
+         {{"raidPlayerId", Value(kPlayer)}, {"wallProtectUseCount", Value(4)}, {"refreshTime", Value(double(now))}}}});
   frame();
   auto none = dialog();
   testsupport::tapMiddle(*at(*none, "btSure"));

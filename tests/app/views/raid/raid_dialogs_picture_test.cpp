@@ -17,7 +17,8 @@ TEST_F(RaidDialogs, PicturesOfTheDispatchDefenceWallAndPicker) {
   team(2, 2, 0, 80);
   team(3, 3, 0);
   target({{"invcoin", Value(50000)}, {"invwood", Value(900)}});
-  push("player", {{kPlayer, {{"playerId", Value(kPlayer)}, {"level", Value(23)}, {"actionpt", Value(3)}, {"gold", Value(20)}}}});
+  push("player",
+       {{kPlayer, {{"playerId", Value(kPlayer)}, {"level", Value(23)}, {"actionpt", Value(3)}, {"gold", Value(20)}}}});
   frame();
   auto d = openView<UIDispatch>(UIDispatch::kViewName, {Value(kTarget)});
   d->SelectTeam(2, teamRecord(2));
