@@ -150,6 +150,12 @@ def spy():
     ])
 
 
+def picture_button(name, pos, title, size, picture="ui/soldier/btn_blue.png"):
+    """A button drawn from a picture, so that its greyed look shows."""
+    return node("Button", name, pos, size=list(size), anchor=[0.5, 0.5], ignoreContentSize=False, normal=picture,
+                scale9=True, capInsets=[4, 4, 16, 16], title=title, titleFontSize=22, titleColour=[255, 255, 255])
+
+
 def popup(name, W, H, title, children):
     """A dialog centred on the origin: background, title bar and children."""
     write(name, (W, H), [dict(node("Node", "content", (-W / 2, -H / 2)), children=[
@@ -236,7 +242,7 @@ def protect():
         left("addTitle", (40, 140), "增加保护时间："),
         left("#lbAddProtectTime", (170, 140), "00:00:00"),
         button("#btCancel", (170, 50), "取消", (160, 52), (90, 96, 110)),
-        button("#btSure", (430, 50), "开启", (160, 52), (60, 130, 90)),
+        picture_button("#btSure", (430, 50), "开启", (160, 52)),
     ])
 
 
