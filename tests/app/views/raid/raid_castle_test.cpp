@@ -265,6 +265,7 @@ TEST_F(RaidWall, AnAffordableGoldEntryWithAnUnaffordableSecondCostIsGreyAndPromp
   ASSERT_TRUE(price);
   EXPECT_EQ(price->getTextColor().g, 255) << "the gold is affordable";
   EXPECT_TRUE(v->grey());
+  EXPECT_EQ(textOf(at(*nth(*v, "lyCost", 1), "lbFreeTime")), "12:00:00") << "to the server's next midnight";
   testsupport::tapMiddle(*at(*v, "btSure"));
   EXPECT_TRUE(wire.sent(tag::Raid_SetProtect).empty());
   EXPECT_TRUE(open(*v));
