@@ -3,7 +3,10 @@
 // pushes when it is done, a second tap while the request is awaited sending
 // nothing; the option ring spies on a player's and on a robot's side of a
 // pairing and keeps the result; the own castle's report clears a defence
-// position.
+// position; the report's march opens the dispatch, whose raid comes back as
+// the pushed march and team states; the defence dialog rewrites the
+// castle's positions; the wall protection opens and the "raid" record
+// follows.
 
 #include <gtest/gtest.h>
 
@@ -14,9 +17,13 @@
 #include "app/models/campaignmap/registration.hpp"
 #include "app/models/city/registration.hpp"
 #include "app/models/guide/registration.hpp"
+#include "app/models/raid/raidrecords.hpp"
 #include "app/views/campaignmap/registration.hpp"
 #include "app/views/campaignmap/uiraidnodeopt.hpp"
+#include "app/views/raid/uidispatch.hpp"
 #include "app/views/raid/uiinvestigate.hpp"
+#include "app/views/raid/uiraidsetdefenceteam.hpp"
+#include "app/views/raid/uiwallprotectopen.hpp"
 #include "engine/ui/text.hpp"
 #include "tests/integration/screen_loopback.hpp"
 #include "tests/support/economy_models.hpp"
@@ -159,6 +166,57 @@ TEST_F(RaidLoopback, TheOwnCastlesReportClearsADefencePosition) {
   ASSERT_TRUE(until([&] { return v.defenders().empty(); }));
   EXPECT_EQ(loopback::requests(server, "Raid_SetDefenceTeam"),
             std::vector<std::string>{"Raid_SetDefenceTeam(10001, 1, 0)"});
+}
+
+TEST_F(RaidLoopback, TheReportsMarchDispatchesAndTheMarchAndTeamStatesArePushed) {
+  localserver::LocalServer server(loopback::fixtureScenarioOptions("raid/scenario.json"));
+  ASSERT_TRUE(loggedIn(server));
+  UIInvestigate& v = report(9001);
+  testsupport::tapMiddle(*bound(v, "btDispatch"));
+  ASSERT_EQ(views.opened.size(), 1u);
+  ASSERT_EQ(views.opened[0].name, UIInvestigate::kDispatchView);
+  std::vector<core::Value> args{core::Value(scene_)};
+  args.insert(args.end(), views.opened[0].args.begin(), views.opened[0].args.end());
+  auto& d = dynamic_cast<raidview::UIDispatch&>(*make(raidview::UIDispatch::kViewName, args));
+  testsupport::tapMiddle(*bound(d, "btnDispatch"));
+  ASSERT_TRUE(replied(tag::Raid_Dispatch));
+  EXPECT_EQ(loopback::requests(server, "Raid_Dispatch"), std::vector<std::string>{"Raid_Dispatch(10001, 91, 1, 0, 0)"});
+  ASSERT_TRUE(until([&] { return data().GetPlayerDataAmount("raidarmy") == 1; }));
+  EXPECT_EQ(raid::teamState(data(), data().GetPlayerData("team", 1)), raid::TeamState::Raiding);
+  EXPECT_EQ(data().GetPlayerData("player", 10001)->member("actionpt").numberOr(0), 15);
+  frames(30);
+  EXPECT_FALSE(d.getParent()) << "an empty reply closes the dialog";
+}
+
+TEST_F(RaidLoopback, TheDefenceDialogClearsThenSetsTheChosenTeamsInOrder) {
+  localserver::LocalServer server(loopback::fixtureScenarioOptions("raid/scenario.json"));
+  ASSERT_TRUE(loggedIn(server));
+  auto& d = dynamic_cast<raidview::UIRaidSetDefenceTeam&>(
+      *make(raidview::UIRaidSetDefenceTeam::kViewName, {core::Value(scene_)}));
+  ASSERT_EQ(d.teamAry().size(), 2u);
+  EXPECT_EQ(d.teamAry()[1].selIndex, 1) << "team 2 defends at position 1";
+  d.toggle(0);
+  testsupport::tapMiddle(*bound(d, "btSure"));
+  ASSERT_TRUE(until([&] { return data().GetPlayerDataAmount("dsArmyteam") == 2; }));
+  EXPECT_EQ(loopback::requests(server, "Raid_SetDefenceTeam"),
+            (std::vector<std::string>{"Raid_SetDefenceTeam(10001, 1, 0)", "Raid_SetDefenceTeam(10001, 1, 2)",
+                                      "Raid_SetDefenceTeam(10001, 2, 1)"}));
+  EXPECT_EQ(raid::teamState(data(), data().GetPlayerData("team", 1)), raid::TeamState::Defending);
+  frames(30);
+  EXPECT_FALSE(d.getParent());
+}
+
+TEST_F(RaidLoopback, OpeningTheWallProtectionPushesTheRaidRecord) {
+  localserver::LocalServer server(loopback::fixtureScenarioOptions("raid/scenario.json"));
+  ASSERT_TRUE(loggedIn(server));
+  auto& w = *make(raidview::UIWallProtectOpen::kViewName, {core::Value(scene_)});
+  EXPECT_EQ(text(bound(w, "lbCost")), "0") << "the first opening of the day is free";
+  testsupport::tapMiddle(*bound(w, "btSure"));
+  ASSERT_TRUE(replied(tag::Raid_SetProtect));
+  EXPECT_EQ(loopback::requests(server, "Raid_SetProtect"), std::vector<std::string>{"Raid_SetProtect(10001, 1)"});
+  ASSERT_TRUE(until([&] { return raid::wallProtectEnd(data()) > 0; }));
+  const core::Ref<core::HostObject> r = raid::raidRecord(data());
+  EXPECT_EQ(r->member("wallProtectUseCount").numberOr(0), 1);
 }
 
 }  // namespace

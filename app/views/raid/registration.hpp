@@ -2,7 +2,8 @@
 
 namespace raidview {
 
-// The raid views: the spy report.
+// The raid views: the spy report, the team picker, the dispatch and the
+// wall protection dialogs.
 void registerRaidViews();
 
 }  // namespace raidview

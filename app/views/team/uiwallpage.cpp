@@ -39,7 +39,9 @@ core::Value one(app::MyApp& app, std::string_view tag, std::initializer_list<std
   return core::Value(app.manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne(tag, filter.get()));
 }
 
-void fillPower(engine::Node& view, double power) {
+}  // namespace
+
+void fillTeamPower(engine::Node& view, double power) {
   const core::Value args[] = {
       core::Value(power),
       core::Value(power > 0 ? std::string() : "(" + app::Localization::GetDescText("尚未配置士兵") + ")"),
@@ -55,8 +57,6 @@ void fillPower(engine::Node& view, double power) {
     app::ViewUtil::CenterWithParent(row);
   }
 }
-
-}  // namespace
 
 soldier::UITeamSoldier* UIWallNode::stack(int i) const {
   return i >= 1 && i <= kStacks ? stacks_[static_cast<std::size_t>(i - 1)].get() : nullptr;
@@ -120,7 +120,7 @@ void UIWallNode::onUpdate(int pos) {
       if (!s.isNil()) w->Update(s, cap, false, {}, {});
     }
     core::Ref<soldier::SoldierManager> sm = app.managerIfAny<soldier::SoldierManager>();
-    fillPower(*this, sm ? sm->GetTeamFightPower(num(entry, "teamId")) : 0);
+    fillTeamPower(*this, sm ? sm->GetTeamFightPower(num(entry, "teamId")) : 0);
     show(bt1, false);
     show(bt2, true);
     title(bt2, "停止防守");
@@ -132,7 +132,7 @@ void UIWallNode::onUpdate(int pos) {
   for (auto& s : stacks_)
     if (s) s->setVisible(false);
   if (head_) head_->invoke("Update", core::Value());
-  fillPower(*this, 0);
+  fillTeamPower(*this, 0);
   bool idle = false;
   for (const auto& t : soldier::sortedRecords(data, "team"))
     if (t->member("status").numberOr(0) == 0) idle = true;

@@ -19,6 +19,11 @@ class UtilTableView;
 
 namespace team {
 
+// A team row's power line: lbTeamFightPower {1} = power, {2} = the bracketed
+// "尚未配置士兵" note at power 0, {3} empty; lbTeamPlayerName {1} empty;
+// the label's visible siblings centred as a row.
+void fillTeamPower(engine::Node& row, double power);
+
 class UIWallNode final : public app::ViewBase {
  public:
   static constexpr const char* kViewName = "team.uiwallnode";

@@ -37,15 +37,41 @@ void setLocal(engine::Node* label, double n) {
 
 }  // namespace
 
-void UITeamSelectNode::onCreate(core::Args args) {
-  app::ViewUtil::BindComponent(*this);
-  teamId_ = core::arg(args, 0).numberOr(0);
-  for (int i = 1; i <= kSoldierSlots; ++i) {
-    engine::Node* holder = bound(*this, "nodeSoldier", i);
+void drawCardStacks(app::MyApp& app, engine::Node& card, double teamId, int slots) {
+  for (int i = 1; i <= slots; ++i) {
+    engine::Node* holder = bound(card, "nodeSoldier", i);
     if (!holder) continue;
     app::PortraitUtil::SetIcon(bound(*holder, "nodeHead"), core::Value());
     show(bound(*holder, "labelCount"), false);
+    app::ColorUtil::GrayNode(*holder, false);
   }
+  if (teamId == 0) return;
+  auto& data = *app.manager<playerdata::PlayerDataMgr>();
+  auto& sm = *app.manager<soldier::SoldierManager>();
+  for (const Record& stack : soldier::sortedRecords(data, "teamsoldier", "teamId", teamId)) {
+    const core::Value s(stack);
+    engine::Node* holder = bound(card, "nodeSoldier", num(s, "pos"));
+    if (!holder) continue;
+    const core::Value st = sm.GetSoldierTemplate(num(s, "tmplId"));
+    app::PortraitUtil::SetIcon(bound(*holder, "nodeHead"),
+                               core::Value("head/" + core::toDisplayText(app::recordField(st, "resid"))));
+    engine::Node* count = bound(*holder, "labelCount");
+    show(count, true);
+    app::nodebits::setText(count, soldier::amountText(num(s, "amount")));
+    app::ColorUtil::GrayNode(*holder, num(s, "amount") == 0);
+  }
+}
+
+void placeCentred(const std::vector<engine::Node*>& cards, float step) {
+  const float first = -step * static_cast<float>(cards.empty() ? 0 : cards.size() - 1) / 2;
+  for (std::size_t i = 0; i < cards.size(); ++i)
+    if (cards[i]) cards[i]->setPosition({first + static_cast<float>(i) * step, 0});
+}
+
+void UITeamSelectNode::onCreate(core::Args args) {
+  app::ViewUtil::BindComponent(*this);
+  teamId_ = core::arg(args, 0).numberOr(0);
+  drawCardStacks(getApp(), *this, 0, kSoldierSlots);
   const Record team = record(getApp(), "team", teamId_);
   const Record hero = team ? heroOfTeam(getApp(), core::Value(team)) : nullptr;
   core::Ref<hero::HeroManager> heroes = getApp().managerIfAny<hero::HeroManager>();
@@ -60,20 +86,7 @@ void UITeamSelectNode::onCreate(core::Args args) {
   const std::string icon = core::toDisplayText(app::recordField(tmpl, "icon"));
   if (engine::Node* portrait = bound(*this, "nodeIcon")) app::PortraitUtil::SetHeroHead(portrait, icon);
   setLocal(bound(*this, "labelFightPower"), teamFightPower(getApp(), teamId_));
-  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
-  auto& sm = *getApp().manager<soldier::SoldierManager>();
-  for (const Record& stack : soldier::sortedRecords(data, "teamsoldier", "teamId", teamId_)) {
-    const core::Value s(stack);
-    engine::Node* holder = bound(*this, "nodeSoldier", num(s, "pos"));
-    if (!holder) continue;
-    const core::Value st = sm.GetSoldierTemplate(num(s, "tmplId"));
-    app::PortraitUtil::SetIcon(bound(*holder, "nodeHead"),
-                               core::Value("head/" + core::toDisplayText(app::recordField(st, "resid"))));
-    engine::Node* count = bound(*holder, "labelCount");
-    show(count, true);
-    app::nodebits::setText(count, soldier::amountText(num(s, "amount")));
-    app::ColorUtil::GrayNode(*holder, num(s, "amount") == 0);
-  }
+  drawCardStacks(getApp(), *this, teamId_, kSoldierSlots);
 }
 
 void UITeamSelect::onCreate(core::Args args) {
@@ -98,8 +111,9 @@ void UITeamSelect::onCreate(core::Args args) {
     cards_.push_back(card);
     if (row) row->addChild(card);
   }
-  const float first = -step * static_cast<float>(cards_.size() > 0 ? cards_.size() - 1 : 0) / 2;
-  for (std::size_t i = 0; i < cards_.size(); ++i) cards_[i]->setPosition({first + static_cast<float>(i) * step, 0});
+  std::vector<engine::Node*> nodes;
+  for (const auto& c : cards_) nodes.push_back(c.get());
+  placeCentred(nodes, step);
   app::nodebits::onClick(app::nodebits::boundButton(*this, "btnCancel"), [this] { close(); });
   if (parent_) app::SecondaryView::OpenSecondaryView(parent_, core::Ref<engine::Node>(this));
 }

@@ -13,7 +13,18 @@
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
 
+namespace app {
+class MyApp;
+}
+
 namespace combatprepare {
+
+// A picker card's soldier holders "nodeSoldier_1" .. "nodeSoldier_<slots>"
+// (each with nodeHead and labelCount): cleared, then the team's stacks by
+// `pos` with their short amount.
+void drawCardStacks(app::MyApp& app, engine::Node& card, double teamId, int slots);
+// Lays cards out in one row centred on 0, `step` apart.
+void placeCentred(const std::vector<engine::Node*>& cards, float step);
 
 class UITeamSelectNode final : public app::ViewBase {
  public:
