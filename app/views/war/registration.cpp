@@ -10,6 +10,9 @@
 #include "app/views/war/uiwarbattleui.hpp"
 #include "app/views/war/uiwarbattlewatch.hpp"
 #include "app/views/war/uiwarcityrank.hpp"
+#include "app/views/war/uiwarcitytrans.hpp"
+#include "app/views/war/uiwardispatcharmy.hpp"
+#include "app/views/war/uiwardispatchteamnode.hpp"
 #include "app/views/war/uiwarothercitydetail.hpp"
 #include "app/views/war/uiwaroutwardnode.hpp"
 #include "app/views/war/uiwarresult.hpp"
@@ -30,6 +33,9 @@ void war::registerWarViews() {
   registerSelectCountryViews();
   registerSeasonNoticeViews();
   registerUIHintCityWar();
+  registerUIWarDispatchTeamNode();
+  registerUIWarDispatchArmy();
+  registerUIWarCityTrans();
   registerUIWarBattleWatch();
   registerUIWarOtherCityDetail();
 }
