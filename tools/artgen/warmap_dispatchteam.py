@@ -14,8 +14,10 @@ rises, where this row's is only the chosen mark.
 Everything is fixed data; the file is committed and this runs again only
 when it changes."""
 
+import json
+
 from citybattle_result import node, panel, text
-from warmap_scene import write
+from warmap_scene import RES, write
 
 GOLD = (255, 214, 60)
 W, H = 190, 320
@@ -42,5 +44,17 @@ def row():
     ])
 
 
+def size_root(name):
+    # The root carries the row's size: the dialog spaces its rows by it.
+    path = RES + "/" + name + ".json"
+    with open(path, encoding="utf-8") as f:
+        doc = json.load(f)
+    doc["root"]["size"] = [W, H]
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(doc, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
 if __name__ == "__main__":
     row()
+    size_root("campaign_expedition_team")

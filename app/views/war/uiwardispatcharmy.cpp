@@ -97,10 +97,14 @@ void UIWarDispatchArmy::build(engine::Node* parent, double city, double country,
     auto* row = dynamic_cast<UIWarDispatchTeamNode*>(v.get());
     rows.push_back(row);
     if (!row || !list) continue;
-    const float w = row->getBoundingBox().size.width;
+    // The row's box is its layout's.
+    engine::Node* box = row->getResourceNode() ? row->getResourceNode() : row;
+    const float w = box->getBoundingBox().size.width;
     row->setPosition({static_cast<float>(-(n - 1) * w / 2 + static_cast<double>(i) * w), 0});
     list->addChild(v);
   }
+  // The currency icons are drawn 64 wide; the price line wants them small.
+  if (engine::Node* icon = bound(*this, "ndTransCostTp")) icon->setScale(kPriceIconScale);
   onClick(bound(*this, "btDispatch"), [this] { onDispatch(); });
   onClick(bound(*this, "btTrans"), [this] { onTrans(); });
   onClick(bound(*this, "btAutoAdd"), [this] { onAutoAdd(); });

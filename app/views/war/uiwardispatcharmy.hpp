@@ -30,6 +30,7 @@ class UIWarDispatchArmy : public app::ViewBase {
   static constexpr const char* kGoldConfirmText = "确认花费{1}钻石传送到这个据点吗";
   static constexpr const char* kGoldConfirmTitle = "瞬 移";
   static constexpr const char* kBusyFillText = "部分部队正在城战中，无法补兵";
+  static constexpr float kPriceIconScale = 0.4f;
   static constexpr int kGold = 1;     // RMB, shown as diamonds
   static constexpr int kSilver = 13;  // Silver
   static inline const app::ViewClass<UIWarDispatchArmy> kViewClass{{.RESOURCE_FILENAME = kLayout}};

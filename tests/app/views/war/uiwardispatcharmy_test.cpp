@@ -10,6 +10,7 @@
 
 #include "app/controls/component/colorutil.hpp"
 #include "app/controls/component/timeutil.hpp"
+#include "app/models/campaignmap/mapdesc/roadkeys.hpp"
 #include "app/models/cost/registration.hpp"
 #include "app/models/team/logicglobaldef.hpp"
 #include "app/models/team/wartunables.hpp"
@@ -21,6 +22,7 @@
 #include "core/format.hpp"
 #include "native/msgtag.hpp"
 #include "tests/app/views/war/war_fixture.hpp"
+#include "tests/support/pictures.hpp"
 
 namespace {
 
@@ -309,6 +311,71 @@ TEST_F(DispatchDialog, NoWarcityRecordOpensNothing) {
   ASSERT_NE(d, nullptr);
   EXPECT_FALSE(d->opened);
   EXPECT_EQ(d->getParent(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class DispatchPicture : public DispatchDialog {
+ protected:
+  bool withArt() const override { return true; }
+};
+
+TEST_F(DispatchPicture, GreyChosenAndMarchingRowsWithTheTeleportGroup) {
+  auto made = engine::render::testing::makePictureScreen(1136, 640);
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  // 11 at home (chosen), 12 marching from 202 to 203, 13 without soldiers,
+  // 14 standing in the quiet target.
+  push("team", {{11, {{"pos", Value(1)}, {"heroId", Value(7)}}},
+                {12, {{"pos", Value(2)}, {"heroId", Value(7)}}},
+                {13, {{"pos", Value(3)}, {"heroId", Value(7)}}},
+                {14, {{"pos", Value(4)}, {"heroId", Value(7)}}}});
+  push("wararmy", {{32,
+                    {{"teamId", Value(12)},
+                     {"armyPlayerId", Value(kPlayer)},
+                     {"cityId", Value(203)},
+                     {"pathKey", Value(static_cast<double>(campaignmap::BuildPathKey(202, 203)))},
+                     {"moveEndTime", Value(war::serverNow() + 20)}}},
+                   {34, {{"teamId", Value(14)}, {"armyPlayerId", Value(kPlayer)}, {"cityId", Value(201)}}}});
+  push("teamsoldier", {{21,
+                        {{"teamId", Value(11)},
+                         {"pos", Value(1)},
+                         {"tmplId", Value(1003)},
+                         {"amount", Value(50)},
+                         {"level", Value(1)}}},
+                       {22,
+                        {{"teamId", Value(12)},
+                         {"pos", Value(1)},
+                         {"tmplId", Value(1003)},
+                         {"amount", Value(60)},
+                         {"level", Value(1)}}},
+                       {23,
+                        {{"teamId", Value(12)},
+                         {"pos", Value(2)},
+                         {"tmplId", Value(1003)},
+                         {"amount", Value(60)},
+                         {"level", Value(1)}}},
+                       {24,
+                        {{"teamId", Value(14)},
+                         {"pos", Value(1)},
+                         {"tmplId", Value(1003)},
+                         {"amount", Value(30)},
+                         {"level", Value(1)}}}});
+  frames(1);
+  war::UIWarDispatchArmy& d = open(201);
+  frames(10);
+  // The rows stand one width apart, centred.
+  ASSERT_EQ(d.rows.size(), 4u);
+  const float w = d.rows[0]->getResourceNode()->getBoundingBox().size.width;
+  EXPECT_GT(w, 0);
+  for (std::size_t i = 0; i < 4; ++i)
+    EXPECT_FLOAT_EQ(d.rows[i]->getPosition().x, -1.5f * w + static_cast<float>(i) * w);
+  EXPECT_TRUE(chosen(d, 0));
+  EXPECT_FALSE(chosen(d, 1));
+  EXPECT_EQ(text(bound(*d.rows[3], "lbGrayDesc")), "队伍已在本城");
+  const engine::render::Image shot = testsupport::shootPicture(made, "dispatch_rows.png");
+  for (auto* row : d.rows) EXPECT_TRUE(testsupport::drawnOver(shot, *row));
 }
 
 }  // namespace
