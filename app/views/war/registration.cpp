@@ -2,6 +2,7 @@
 
 #include "app/views/war/gatebattle.hpp"
 #include "app/views/war/gatebattleteam.hpp"
+#include "app/views/war/uicityshadow.hpp"
 #include "app/views/war/uihintcitywar.hpp"
 #include "app/views/war/uiwarbattle.hpp"
 #include "app/views/war/uiwarbattledurable.hpp"
@@ -36,6 +37,7 @@ void war::registerWarViews() {
   registerUIWarDispatchTeamNode();
   registerUIWarDispatchArmy();
   registerUIWarCityTrans();
+  registerUICityShadow();
   registerUIWarBattleWatch();
   registerUIWarOtherCityDetail();
 }

@@ -11,17 +11,14 @@
 #include "app/controls/component/colorutil.hpp"
 #include "app/controls/component/timeutil.hpp"
 #include "app/models/campaignmap/mapdesc/roadkeys.hpp"
-#include "app/models/cost/registration.hpp"
 #include "app/models/team/logicglobaldef.hpp"
 #include "app/models/team/wartunables.hpp"
-#include "app/views/hero/registration.hpp"
-#include "app/views/soldier/registration.hpp"
 #include "app/views/war/seasonkit.hpp"
 #include "app/views/war/uiwardispatcharmy.hpp"
 #include "app/views/war/uiwardispatchteamnode.hpp"
 #include "core/format.hpp"
 #include "native/msgtag.hpp"
-#include "tests/app/views/war/war_fixture.hpp"
+#include "tests/app/views/war/armies_fixture.hpp"
 #include "tests/support/pictures.hpp"
 
 namespace {
@@ -29,24 +26,11 @@ namespace {
 using namespace wartest;
 namespace G = team::LogicGlobalDef;
 
-class DispatchDialog : public WarViews {
+class DispatchDialog : public ArmyViews {
  protected:
-  void registerMore(testsupport::StandIns& s) override {
-    WarViews::registerMore(s);
-    cost::registerCostModels();
-    heroview::registerHeroViews();
-    soldier::registerSoldierViews();
-    s.service<app::Alerts>(alerts);
-  }
   void SetUp() override {
-    WarViews::SetUp();
-    push("player",
-         {{kPlayer,
-           {{"playerId", Value(kPlayer)}, {"warGuide", Value(3)}, {"gold", Value(1000)}, {"silver", Value(100000)}}}});
-    push("wartime", {{1, {{"warTmplId", Value(1)}, {"startTime", Value(1)}, {"seasonTime", Value(2)}}}});
-    push("warjoiner", {{1, {{"warPlayerId", Value(kPlayer)}, {"countryId", Value(2)}, {"cityId", Value(201)}}}});
+    ArmyViews::SetUp();
     push("warcountry", {{2, {{"countryId", Value(2)}, {"homeCity", Value(201)}}}});
-    push("hero", {{7, {{"tmplId", Value(101)}, {"level", Value(12)}, {"star", Value(3)}}}});
     cities({{201, 2, 0}, {202, 2, 0}, {203, 2, 0}, {500, 0, 0}});
     // Teams 11 and 12 at home with soldiers; 13 empty.
     push("team", {{11, {{"pos", Value(1)}, {"heroId", Value(7)}}},
@@ -86,22 +70,8 @@ class DispatchDialog : public WarViews {
                           {"assembleEndTime", Value(end)}}}});
   }
   // The one stack of teams 11 and 12.
-  void stacks(double first, double second) {
-    auto stack = [](double team, double amount) {
-      return campaignmaptest::Fields{{"teamId", Value(team)},
-                                     {"pos", Value(1)},
-                                     {"tmplId", Value(1003)},
-                                     {"amount", Value(amount)},
-                                     {"level", Value(1)}};
-    };
-    push("teamsoldier", {{21, stack(11, first)}, {22, stack(12, second)}});
-  }
-  void reply(int number, const std::string& error) {
-    wire.serverSends(number, error);
-    frames(1);
-  }
+  void stacks(double first, double second) { push("teamsoldier", {{21, stack(11, first)}, {22, stack(12, second)}}); }
   static bool isGrey(engine::Node* n) { return n && app::ColorUtil::isGray(*n); }
-  testsupport::RecordingAlerts alerts;
 };
 
 TEST_F(DispatchDialog, BottomRowByCityAndStyle) {
@@ -338,30 +308,7 @@ TEST_F(DispatchPicture, GreyChosenAndMarchingRowsWithTheTeleportGroup) {
                      {"pathKey", Value(static_cast<double>(campaignmap::BuildPathKey(202, 203)))},
                      {"moveEndTime", Value(war::serverNow() + 20)}}},
                    {34, {{"teamId", Value(14)}, {"armyPlayerId", Value(kPlayer)}, {"cityId", Value(201)}}}});
-  push("teamsoldier", {{21,
-                        {{"teamId", Value(11)},
-                         {"pos", Value(1)},
-                         {"tmplId", Value(1003)},
-                         {"amount", Value(50)},
-                         {"level", Value(1)}}},
-                       {22,
-                        {{"teamId", Value(12)},
-                         {"pos", Value(1)},
-                         {"tmplId", Value(1003)},
-                         {"amount", Value(60)},
-                         {"level", Value(1)}}},
-                       {23,
-                        {{"teamId", Value(12)},
-                         {"pos", Value(2)},
-                         {"tmplId", Value(1003)},
-                         {"amount", Value(60)},
-                         {"level", Value(1)}}},
-                       {24,
-                        {{"teamId", Value(14)},
-                         {"pos", Value(1)},
-                         {"tmplId", Value(1003)},
-                         {"amount", Value(30)},
-                         {"level", Value(1)}}}});
+  push("teamsoldier", {{21, stack(11, 50)}, {22, stack(12, 60)}, {23, stack(12, 60, 2)}, {24, stack(14, 30)}});
   frames(1);
   war::UIWarDispatchArmy& d = open(201);
   frames(10);
