@@ -316,8 +316,8 @@ void UICityShadow::onShadow(std::size_t index) {
                                      app::toasts().show(app::Localization::GetDescText(error), false);
                                    return core::Value();
                                  }));
-  const core::Value fields[] = {dataOf(getApp()).m_nPlayerID, core::Value(cityId), core::Value(position),
-                                r.team->member("dataId")};
+  const core::Value fields[] = {core::Value(dataOf(getApp()).m_nPlayerID.numberOr(0)), core::Value(cityId),
+                                core::Value(position), r.team->member("dataId")};
   app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::War_CityShadowCreate, core::Args(fields, 4), true,
                                              core::Value(reply));
 }

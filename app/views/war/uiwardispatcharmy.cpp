@@ -25,6 +25,7 @@
 #include "core/format.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
+#include "engine/action_instant.hpp"
 #include "engine/ui/text.hpp"
 #include "native/msgtag.hpp"
 #include "packages/mvc/modulecatalog.hpp"
@@ -80,6 +81,9 @@ void UIWarDispatchArmy::build(engine::Node* parent, double city, double country,
   if (!campaignmap::warCityRecord(data, cityId) || !war.GetCityConfig(cityId).isTable() ||
       !campaignmap::ownRecord(data, "warjoiner", "warPlayerId")) {
     kLog.info("no dispatch to city %g: its warcity, its configuration or the warjoiner record is missing", cityId);
+    // An opener that puts it on the scene sees nothing, and it goes at once.
+    setVisible(false);
+    runAction(engine::RemoveSelf::create());
     return;
   }
   for (const core::Ref<core::HostObject>& team : getApp().manager<team::TeamManager>()->GetAllTeams())
@@ -280,7 +284,7 @@ core::Value replyTo(UIWarDispatchArmy& dialog) {
 void UIWarDispatchTeam::sendMarch(const std::vector<core::Value>& entries) {
   if (entries.empty()) return close();
   const bool guide = getApp().manager<guide::GuideWarMgr>()->isGuide;
-  std::vector<core::Value> fields{dataOf(getApp()).m_nPlayerID, core::Value(countryId),
+  std::vector<core::Value> fields{core::Value(dataOf(getApp()).m_nPlayerID.numberOr(0)), core::Value(countryId),
                                   core::Value(static_cast<double>(entries.size()))};
   std::vector<double> sent;
   for (const core::Value& e : entries) {
@@ -296,7 +300,7 @@ void UIWarDispatchTeam::sendMarch(const std::vector<core::Value>& entries) {
 
 void UIWarDispatchTeam::sendTrans(const std::vector<core::Value>& entries) {
   const bool guide = getApp().manager<guide::GuideWarMgr>()->isGuide;
-  std::vector<core::Value> fields{dataOf(getApp()).m_nPlayerID, core::Value(cityId),
+  std::vector<core::Value> fields{core::Value(dataOf(getApp()).m_nPlayerID.numberOr(0)), core::Value(cityId),
                                   core::Value(static_cast<double>(entries.size()))};
   for (const core::Value& e : entries) fields.push_back(core::Value(teamIdOf(e)));
   app::MessageDelegate::SendSimpleWaitingMsg(

@@ -281,6 +281,11 @@ TEST_F(DispatchDialog, NoWarcityRecordOpensNothing) {
   ASSERT_NE(d, nullptr);
   EXPECT_FALSE(d->opened);
   EXPECT_EQ(d->getParent(), nullptr);
+  // Put on the scene as the scene views do, it shows nothing and goes.
+  EXPECT_FALSE(d->isVisible());
+  scene_->addChild(v);
+  frames(2);
+  EXPECT_EQ(d->getParent(), nullptr);
 }
 
 }  // namespace
