@@ -7,11 +7,14 @@
 #include "app/models/buff/buffmanager.hpp"
 #include "app/models/combatteam/combatteammgr.hpp"
 #include "app/models/editor/buff/buffeditor.hpp"
+#include "app/models/editor/hero/heroeditor.hpp"
 #include "app/models/editor/map/registration.hpp"
 #include "app/models/editor/projectile/projectileeditor.hpp"
 #include "app/models/editor/registration.hpp"
 #include "app/models/editor/skill/skilleditor.hpp"
+#include "app/models/editor/soldier/soldiereditor.hpp"
 #include "app/models/editor/spell/spelleditor.hpp"
+#include "app/models/editor/team/teameditor.hpp"
 #include "app/models/editor/worldmap/registration.hpp"
 #include "app/models/hero/heromanager.hpp"
 #include "app/models/skill/skillmanager.hpp"
@@ -19,14 +22,17 @@
 #include "app/views/base/alertutil.hpp"
 #include "app/views/combat/combatscene.hpp"
 #include "app/views/editor/buff/buffeditview.hpp"
+#include "app/views/editor/hero/heroeditview.hpp"
 #include "app/views/editor/mainscene.hpp"
 #include "app/views/editor/map/mapeditview.hpp"
 #include "app/views/editor/pagetab.hpp"
 #include "app/views/editor/projectile/projectileeditview.hpp"
 #include "app/views/editor/registration.hpp"
-#include "app/views/editor/skill/skilleditview.hpp"
-#include "app/views/editor/spell/spelleditview.hpp"
 #include "app/views/editor/simulator/simulatorview.hpp"
+#include "app/views/editor/skill/skilleditview.hpp"
+#include "app/views/editor/soldier/soldiereditview.hpp"
+#include "app/views/editor/spell/spelleditview.hpp"
+#include "app/views/editor/team/teameditview.hpp"
 #include "app/views/editor/worldmap/navmeshgenview.hpp"
 #include "core/error.hpp"
 #include "core/errortrace.hpp"
@@ -78,8 +84,8 @@ void uninstallErrorHandling() {
 }
 
 void registerEditorOptions() {
-  registerEditorManager<hero::HeroManager>();
-  registerEditorManager<soldier::SoldierManager>();
+  registerEditorManager<::hero::HeroManager>();
+  registerEditorManager<::soldier::SoldierManager>();
   registerEditorManager<::skill::SkillManager>();
   registerEditorManager<::buff::BuffManager>();
   registerEditorManager<combatteam::CombatTeamMgr>();
@@ -103,6 +109,9 @@ void registerEditorProgram() {
   projectile::registerProjectileModels();
   skill::registerSkillModels();
   spell::registerSpellModels();
+  soldier::registerSoldierModels();
+  hero::registerHeroModels();
+  team::registerTeamModels();
   worldmap::registerWorldmapEditorModels();
   registerEditorViews();
   map::registerMapViews();
@@ -112,6 +121,9 @@ void registerEditorProgram() {
   spell::registerSpellViews();
   registerSimulatorViews();
   registerNavMeshGenView();
+  soldier::registerSoldierViews();
+  hero::registerHeroViews();
+  team::registerTeamViews();
 }
 
 bool knownPage(const std::string& name) {

@@ -118,15 +118,8 @@ if [ "$scenarioName" = "warmap.json" ]; then
   grep -q "^War_Enter([0-9.-]*, [0-9.-]*, [0-9.]*, [0-9.]*)" "$out/requests.log" || fail "the server got no War_Enter rectangle"
   grep -q "^War_Leave()" "$out/requests.log" || fail "the server got no War_Leave"
 fi
-# The war map's marker kind this build lacks (roadblocks) reports itself
-# ("no marker view ..."); any other report,
-# the war cities' included, fails the run.
+# Any error report, the war map's markers' included, fails the run.
 reports="$(grep "^\(BugReport\|Error\)(" "$out/requests.log" || true)"
-if [ "$scenarioName" = "warmap.json" ]; then
-  reports="$(echo "$reports" |
-    grep -v '^BugReport("no marker view campaignmap\.uiwarpathbreak: its sites are not shown")$' ||
-    true)"
-fi
 if [ -n "$reports" ]; then echo "$reports"; fail "the client sent an error report"; fi
 if [ -n "$channelName" ] && ! grep -qF "http /mvLogin.do: 200" "$out/requests.log" "$out/localserver.log"; then
   fail "the channel backend did not verify the sign-in"

@@ -11,6 +11,7 @@
 #include "app/models/city/registration.hpp"
 #include "app/models/combatteam/registration.hpp"
 #include "app/models/guide/registration.hpp"
+#include "app/models/login/afterlogin.hpp"
 #include "app/views/alliance/registration.hpp"
 #include "app/views/base/uiemptyview.hpp"
 #include "app/views/combat/hud/uicombat.hpp"
@@ -50,6 +51,16 @@ class CityBattleLoopback : public loopback::ModelLoopback {
     combatview::registerWarScenes();
     standIns.service<app::Toasts>(toasts);
     standIns.service<app::SceneEntry>(entries);
+  }
+  // Logs in on the scenario (its servant applicants mark the login done),
+  // runs the steps after the login and starts a plain running scene.
+  bool enterWar(localserver::LocalServer& server) {
+    if (!logIn(server, [&] { return data().GetPlayerDataAmount("warCountryServantApply") == 3; })) return false;
+    data().m_nPlayerID = core::Value(kPlayer);
+    login::runAfterLoginSteps(*app_);
+    scene_ = engine::Node::create();
+    engine::Director::instance().runWithScene(scene_);
+    return true;
   }
   int sent(localserver::LocalServer& server, int type) {
     int n = 0;

@@ -13,7 +13,6 @@
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/combat/control/combatmanager.hpp"
-#include "app/models/login/afterlogin.hpp"
 #include "app/views/war/gatebattle.hpp"
 #include "app/views/war/uiwarbattlewatch.hpp"
 #include "app/views/war/uiwarresult.hpp"
@@ -39,12 +38,8 @@ class FightWatchLoopback : public CityBattleLoopback {
 TEST_F(GateBattleLoopback, TheFieldStandsTheWatchAsksAndTheEndOpensTheResult) {
   auto made = engine::render::testing::makePictureScreen(1136, 640);
   localserver::LocalServer server(loopback::scenarioOptions("citybattle.json"));
-  ASSERT_TRUE(logIn(server, [&] { return data().GetPlayerDataAmount("warCountryServantApply") == 3; }));
-  data().m_nPlayerID = core::Value(kPlayer);
-  login::runAfterLoginSteps(*app_);
+  ASSERT_TRUE(enterWar(server));
   auto& combats = *app_->manager<combat::CombatManager>();
-  scene_ = engine::Node::create();
-  engine::Director::instance().runWithScene(scene_);
   const core::Value city(201);
   core::Ref<app::ViewBase> v = app_->createView(war::aftergate::UIWarBattle::kViewName, core::Args(&city, 1));
   scene_->addChild(v);
@@ -86,11 +81,7 @@ TEST_F(GateBattleLoopback, TheFieldStandsTheWatchAsksAndTheEndOpensTheResult) {
 TEST_F(FightWatchLoopback, PlaysTheFrontPairLeavesBackAndEndsOnTheResult) {
   auto made = engine::render::testing::makePictureScreen(1136, 640);
   localserver::LocalServer server(loopback::scenarioOptions("citybattle.json"));
-  ASSERT_TRUE(logIn(server, [&] { return data().GetPlayerDataAmount("warCountryServantApply") == 3; }));
-  data().m_nPlayerID = core::Value(kPlayer);
-  login::runAfterLoginSteps(*app_);
-  scene_ = engine::Node::create();
-  engine::Director::instance().runWithScene(scene_);
+  ASSERT_TRUE(enterWar(server));
   const core::Value city(201);
   core::Ref<app::ViewBase> v = app_->createView(war::aftergate::UIWarBattle::kViewName, core::Args(&city, 1));
   scene_->addChild(v);

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the city battle's layouts and stand-in skeletons (ui/warwall,
-ui/warwallflag, ui/warblast, ui/warcritblast, ui/warbadblast, ui/warcrit,
+ui/warwallflag, ui/warblast, ui/warcritblast, ui/warbadblast, ui/warcrit, ui/wargather,
 war/stonethrow, effect/warteamappear with the animations the screens play),
 the field's ground tiles combat/map/background/1006.jpg and 1007.jpg. The layouts:
 the result dialog
@@ -220,10 +220,10 @@ def hud_bars(strip):
         rows.append(node("Node", "#team_%d" % i, (-520 + 96 * (i - 1), 60), children=[
             panel("slot", (-44, -48), (88, 96), (30, 34, 48), 220),
             node("Node", strip["head"], (0, 10)),
-            node("Node", strip["status"], (0, -30), children=[panel("plate", (-40, -11), (80, 22), (60, 40, 20), 255)]),
-            text("#lbStatus", (0, -30), "", 16, (255, 214, 60)),
-            node("Node", "#lyTime", (0, -64), children=[text("#lbTime", (0, 0), "{1}", 16)]),
-            node("Node", strip["tired"], (0, 36), children=[
+            node("Node", strip["status"], (0, -22), children=[panel("plate", (-40, -11), (80, 22), (60, 40, 20), 255)]),
+            text("#lbStatus", (0, -22), "", 16, (255, 214, 60)),
+            node("Node", "#lyTime", (0, -40), children=[text("#lbTime", (0, 0), "{1}", 14)]),
+            node("Node", strip["tired"], (0, 42), children=[
                 node("LoadingBar", strip["bar"], (0, 0), size=[76, 10]),
                 text("#lbTired", (0, 0), "疲劳{1}", 14),
             ]),
@@ -244,6 +244,11 @@ def hud_bars(strip):
 
 
 def team_node(name, side):
+    children, timeline = team_node_parts(side)
+    write(name, (160, 160), children, timeline)
+
+
+def team_node_parts(side):
     # A team stands on its origin: the hero in front, three soldier slots
     # behind it, the labels above; the defender's art faces the other way
     # and brings no catapult.
@@ -279,7 +284,7 @@ def team_node(name, side):
              "keys": [{"frame": 0, "value": 1.6, "ease": "quadOut"}, {"frame": 12, "value": 1.0}]},
         ],
     }
-    write(name, (160, 160), children, timeline)
+    return children, timeline
 
 
 def field_root():
@@ -356,9 +361,13 @@ def skeletons():
     hit = (grow(0.4, 1.1, 1), [{"time": 0, "color": "ff8080ff"}, {"time": 0.4, "color": "ffffffff"}])
     skeleton("ui/warwall", (138, 122, 106, 255), {"wall_idle": still, "wallpo_idle": (still[0], [{"time": 0, "color": "a09080ff"}]),
                                         "wall_damage01": hit, "wall_damage02": hit, "wallpo_damage01": hit,
-                                        "wallpo_damage02": hit, "effect3": still}, size=48, flat=3)
-    # The wall after the gate: broken below half, and the strike's crit.
-    skeleton("ui/warbadblast", (120, 96, 80, 255), {"effect3": (still[0], [{"time": 0, "color": "a09080ff"}])},
+                                        "wallpo_damage02": hit, "effect3": still, "effect1": hit,
+                                        "effect2": (grow(0.6, 1.2, 1), hit[1]), "animation": still}, size=48, flat=3)
+    # The wall after the gate: broken below half, and the strike's crit;
+    # the siege's volley shakes either wall ("effect1", "effect2").
+    skeleton("ui/warbadblast", (120, 96, 80, 255), {"effect3": (still[0], [{"time": 0, "color": "a09080ff"}]),
+                                            "effect1": hit, "effect2": (grow(0.6, 1.2, 1), hit[1]),
+                                            "animation": still},
              size=48, flat=3)
     skeleton("ui/warcrit", (255, 160, 64, 255), {"effect": (grow(0.4, 0.6, 1.3), fade(0.4))}, size=40)
     skeleton("ui/warwallflag", (208, 64, 64, 255), {"effect": (pulse(1), None)}, size=20)
@@ -370,6 +379,8 @@ def skeletons():
                                             "walk_fire": (pulse(0.5), None), "walk_stone": (pulse(0.5), None),
                                             "idle": still, "attack": throw},
                  size=36)
+    # The siege's volley: a team gathers before it throws.
+    skeleton("ui/wargather", (255, 224, 128, 255), {"effect": (grow(0.4, 0.5, 1.2), fade(0.4))}, size=32)
     skeleton("effect/warteamappear", (160, 224, 255, 255), {"Effect": (grow(0.5, 0.5, 1.5), fade(0.5))}, size=48)
 
 

@@ -15,6 +15,7 @@ FRAME_BYTES = 144 * 128000 // 44100  # 417
 MUSIC = {
     "audio/music/loading.mp3": 120,
     "audio/music/worldcity.mp3": 120,
+    "audio/music/worldcitygate.mp3": 120,
     "audio/music/world.mp3": 120,
     "audio/music/worldmove.mp3": 120,
 }  # frames; 1152 samples each

@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Writes our small skeletons (placeholder/, walker/ and ui/underattack/, the
 red warning that pulses at the screen's middle while the player is
-attacked): skeleton.json, skeleton.atlas and a tiny skeleton.png each. Run from anywhere; the files
-are committed, so this only runs again when the art changes."""
+attacked): skeleton.json, skeleton.atlas and a tiny skeleton.png each; and
+the figures of the editor's first soldiers, soldier/2/ and soldier/3/ (the
+walker's bones with a bar anchor, in their own colours) with head icons
+icon/head/2.png and 3.png. Run from anywhere; the files are committed, so
+this only runs again when the art changes."""
 
 import json
 import os
@@ -45,16 +48,17 @@ def placeholder():
     png(os.path.join(out, "skeleton.png"), 64, 64, [(0, 0, 64, 64, (200, 60, 200, 255))])
 
 
-def walker():
-    out = os.path.join(HERE, "walker")
+def figure(out, name, coat, face, anchor):
+    """A small standing figure (torso, head, two legs) in out/: the picture,
+    the atlas and the bones with one extra anchor bone; gives the skeleton
+    table for the caller's animations, written by write_skeleton."""
     os.makedirs(out, exist_ok=True)
     png(os.path.join(out, "skeleton.png"), 64, 32,
-        [(0, 0, 16, 24, (60, 110, 220, 255)), (16, 0, 16, 16, (240, 200, 160, 255)),
-         (32, 0, 8, 16, (70, 70, 80, 255))])
+        [(0, 0, 16, 24, coat), (16, 0, 16, 16, face), (32, 0, 8, 16, (70, 70, 80, 255))])
     atlas(os.path.join(out, "skeleton.atlas"), 64, 32,
           [("torso", 0, 0, 16, 24), ("head", 16, 0, 16, 16), ("leg", 32, 0, 8, 16)])
-    skeleton = {
-        "skeleton": {"hash": "walker", "width": 32, "height": 56},
+    return {
+        "skeleton": {"hash": name, "width": 32, "height": 56},
         "bones": [
             {"name": "root"},
             {"name": "hip", "parent": "root", "y": 16},
@@ -62,7 +66,7 @@ def walker():
             {"name": "head", "parent": "torso", "length": 16, "x": 24},
             {"name": "leg_l", "parent": "hip", "length": 16, "x": -3, "rotation": -90},
             {"name": "leg_r", "parent": "hip", "length": 16, "x": 3, "rotation": -90},
-            {"name": "anchor_top", "parent": "head", "x": 16},
+            anchor,
         ],
         "slots": [
             {"name": "leg_l", "bone": "leg_l", "attachment": "leg"},
@@ -76,25 +80,52 @@ def walker():
             "torso": {"torso": {"x": 12, "rotation": -90, "width": 16, "height": 24}},
             "head": {"head": {"x": 8, "rotation": -90, "width": 16, "height": 16}},
         }},
-        "events": {"sound": {"string": "step"}},
-        "animations": {
-            "idle": {"bones": {"torso": {"rotate": [
-                {"time": 0, "angle": 0}, {"time": 1, "angle": 4, "curve": [0.25, 0, 0.75, 1]}, {"time": 2, "angle": 0}]}}},
-            "walk": {
-                "bones": walk_bones(),
-                "events": [{"time": 0.25, "name": "sound"}, {"time": 0.75, "name": "sound", "string": "step2"}],
-            },
-            "attack": {
-                "bones": {"torso": {"rotate": [{"time": 0, "angle": 0}, {"time": 0.25, "angle": -30, "curve": "stepped"},
-                                               {"time": 0.5, "angle": 0}]}},
-                "slots": {"head": {"color": [{"time": 0, "color": "ffffffff"}, {"time": 0.25, "color": "ff8080ff"},
-                                             {"time": 0.5, "color": "ffffffff"}]}},
-            },
-        },
     }
+
+
+def write_skeleton(out, skeleton):
     with open(os.path.join(out, "skeleton.json"), "w") as f:
         json.dump(skeleton, f, indent="\t")
         f.write("\n")
+
+
+def walker():
+    out = os.path.join(HERE, "walker")
+    skeleton = figure(out, "walker", (60, 110, 220, 255), (240, 200, 160, 255),
+                      {"name": "anchor_top", "parent": "head", "x": 16})
+    skeleton["events"] = {"sound": {"string": "step"}}
+    skeleton["animations"] = {
+        "idle": {"bones": {"torso": {"rotate": [
+            {"time": 0, "angle": 0}, {"time": 1, "angle": 4, "curve": [0.25, 0, 0.75, 1]}, {"time": 2, "angle": 0}]}}},
+        "walk": {
+            "bones": walk_bones(),
+            "events": [{"time": 0.25, "name": "sound"}, {"time": 0.75, "name": "sound", "string": "step2"}],
+        },
+        "attack": {
+            "bones": {"torso": {"rotate": [{"time": 0, "angle": 0}, {"time": 0.25, "angle": -30, "curve": "stepped"},
+                                           {"time": 0.5, "angle": 0}]}},
+            "slots": {"head": {"color": [{"time": 0, "color": "ffffffff"}, {"time": 0.25, "color": "ff8080ff"},
+                                         {"time": 0.5, "color": "ffffffff"}]}},
+        },
+    }
+    write_skeleton(out, skeleton)
+
+
+EDITOR_SOLDIERS = {2: ((60, 150, 70, 255), (230, 190, 150, 255)), 3: ((90, 90, 200, 255), (200, 170, 140, 255))}
+
+
+def editor_soldiers():
+    """Soldiers 2 and 3 as the editor's start-position preview and the battle draw them."""
+    for resid, (coat, face) in EDITOR_SOLDIERS.items():
+        out = os.path.join(HERE, "soldier", str(resid))
+        skeleton = figure(out, "soldier%d" % resid, coat, face, {"name": "anchor_hpbar", "parent": "root", "y": 60})
+        skeleton["animations"] = {
+            "idle": {"bones": {"torso": {"rotate": [
+                {"time": 0, "angle": 0}, {"time": 1, "angle": 4}, {"time": 2, "angle": 0}]}}},
+            "walk": {"bones": walk_bones()}}
+        write_skeleton(out, skeleton)
+        heads = os.path.join(HERE, "..", "icon", "head")
+        png(os.path.join(heads, "%d.png" % resid), 96, 96, [(0, 0, 96, 96, coat), (24, 16, 48, 48, face)])
 
 
 def underattack():
@@ -124,3 +155,4 @@ if __name__ == "__main__":
     placeholder()
     walker()
     underattack()
+    editor_soldiers()

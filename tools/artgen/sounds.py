@@ -20,6 +20,7 @@ SOUNDS = {
     "audio/sound/base/float_suc.mp3": (880, 0.08),
     "audio/sound/base/float_err.mp3": (330, 0.10),
     "audio/sound/world/critblast.mp3": (110, 0.30),
+    "audio/sound/world/blast.mp3": (140, 0.20),
     "audio/sound/base/occupy.mp3": (520, 0.20),
     "audio/sound/base/underattackwarning.mp3": (660, 0.40),
     "audio/sound/base/plot_talk.mp3": (760, 0.06),

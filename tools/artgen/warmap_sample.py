@@ -63,6 +63,9 @@ PATHS = [
     "103,400,203",
 ]
 ROADBLOCKS = [(103, 500, "黑暗要塞", True), (500, 203, "黑暗关隘", False)]
+# Each roadblock's garrison: monster, description, rewards (type, param, amount).
+ROADBLOCK_GARRISONS = [(19001, "盘踞在要道上的黑暗军团，击败后道路畅通", [[1, 1, 5000], [2, 701, 2], [1, 2, 300]]),
+                       (11003, "守在关隘的黑暗军团", [[1, 1, 2000]])]
 AREAS = {1: [101, 102, 103, 104], 2: [201, 202, 203, 204], 3: [301, 302, 303, 304], 4: [400, 500]}
 
 
@@ -154,8 +157,11 @@ def war_tables():
     t["warcampaign"] = [{"id": 1, "mapId": 1, "warLevel": 1}]
     t["warmap"] = {cid: {"name": n, "level": lv, "force": 100 * lv, "durable": 1000 * lv, "army": lv, "buffType": 1,
                          "achieve": 10 * lv, "honor": 5 * lv} for cid, (n, _, _, _, lv, _) in CITIES.items()}
-    t["warpathbreak"] = [{"cityA": a, "cityB": b, "name": n, "icon": "campaign/pathbreak.png"}
-                         for a, b, n, _ in ROADBLOCKS]
+    # The keep is drawn from its foot: the tap box reaches 40 either side of
+    # it and 8 below.
+    t["warpathbreak"] = [{"cityA": a, "cityB": b, "name": n, "icon": "pathbreak", "iconWidth": 80, "iconHeight": 84,
+                          "iconOffsetX": 40, "iconOffsetY": 8, "monsterId": m, "desc": d, "dropList": drops}
+                         for (a, b, n, _), (m, d, drops) in zip(ROADBLOCKS, ROADBLOCK_GARRISONS)]
     t["warcitycofig"] = [{"assasintimes": 3, "reducedurable": 100, "tired": 100, "screennum": 5}]
     t["warnpcdrop"] = {1: {"worldlvgroup": [{"droplist": [{"keyId": 11, "type": 1, "param": 1, "value": 100},
                                                            {"keyId": 12, "type": 2, "param": 701, "value": 1}]}]}}
@@ -378,6 +384,13 @@ SCHEMA = {
             {"name": "cityB", "kind": "integer", "required": True},
             {"name": "name", "kind": "text", "required": True},
             {"name": "icon", "kind": "text"},
+            {"name": "iconWidth", "kind": "number"},
+            {"name": "iconHeight", "kind": "number"},
+            {"name": "iconOffsetX", "kind": "number"},
+            {"name": "iconOffsetY", "kind": "number"},
+            {"name": "monsterId", "kind": "integer"},
+            {"name": "desc", "kind": "text"},
+            {"name": "dropList", "kind": "list", "of": "any"},
         ]},
         "CityConfig": {"fields": [
             {"name": "assasintimes", "kind": "integer", "required": True},

@@ -42,6 +42,11 @@ void reqInBattleList(double playerId, double cityId, double armyId, std::functio
                                              core::Value(reply));
 }
 
+void reqSeeScreen(double screen, double changeId) {
+  const core::Value fields[] = {core::Value(screen), core::Value(changeId)};
+  app::MessageDelegate::SendSimpleMsg(native::MSG_TAG::War_SeeScreen, core::Args(fields, 2));
+}
+
 void warGuideStart() { sendWaited(native::MSG_TAG::WarGuide_Start, {}); }
 void warGuideEnd() { sendWaited(native::MSG_TAG::WarGuide_End, {}); }
 

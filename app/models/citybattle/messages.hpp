@@ -16,6 +16,11 @@ void reqAutoBattle(double playerId, double cityId);
 void reqInBattleList(double playerId, double cityId, double armyId,
                      std::function<void(const std::string&)> onError = {});
 
+// Asks for the teams on one screen of the gate queue (screen from 1) with
+// the change id of its last answer (0 for none); not waited, answered by
+// the push the war-map manager stores.
+void reqSeeScreen(double screen, double changeId);
+
 // The tutorial battle has dispatched its team / decided its last fight;
 // waited, the replies are not read.
 void warGuideStart();

@@ -37,6 +37,10 @@ core::Ref<core::Table> War_Guide_city_mapping() {
 
 core::Ref<core::Table> War_Guide_city_list() { return core::Table::list({3002, 3003, 3004, 3005}); }
 
+core::Ref<core::Table> War_Mini_Map_Icon() {
+  return core::Table::list({"dacheng1", "dacheng2", "dacheng3", "dacheng4", "dacheng5"});
+}
+
 }  // namespace team::LogicGlobalDef
 
 namespace team {

@@ -65,6 +65,9 @@ core::Ref<core::Table> War_Guide_citys();
 core::Ref<core::Table> War_Guide_city_mapping();
 // The tutorial city ids; position i pairs with position i of a country's list.
 core::Ref<core::Table> War_Guide_city_list();
+// A big city's template level to the name of its minimap icon in the
+// "campaign" frames (a new table on each call).
+core::Ref<core::Table> War_Mini_Map_Icon();
 
 }  // namespace team::LogicGlobalDef
 

@@ -761,6 +761,11 @@ void CampaignMap::MoveCameraToPathBreak(double tmplId, bool openHint, bool bAnim
 
 void CampaignMap::MoveCamera(double posX, double posY, bool bAnimate) { moveTo(posX, posY, bAnimate, {}); }
 
+std::optional<CampaignMap::ViewPort> CampaignMap::cameraViewPort() const {
+  if (!mapView) return std::nullopt;
+  return mapView->m_curViewPort ? mapView->m_curViewPort : std::optional<ViewPort>(mapView->GetRealViewPort());
+}
+
 void CampaignMap::cleanup() {
   if (cleaned_) return;
   cleaned_ = true;

@@ -19,6 +19,7 @@
 
 #include "app/controls/component/mapviewutil.hpp"
 #include "app/views/campaignmap/markerhost.hpp"
+#include "app/views/campaignmap/warmapcamera.hpp"
 #include "core/table.hpp"
 #include "core/value.hpp"
 #include "engine/node.hpp"
@@ -29,7 +30,7 @@ namespace campaignmap {
 class CampaignMapMgr;
 class UILine;
 
-class CampaignMap final : public app::ViewBase, public MarkerHost {
+class CampaignMap final : public app::ViewBase, public MarkerHost, public WarMapCamera {
  public:
   static constexpr const char* kViewName = "campaignmap.campaignmap";
   static constexpr const char* kSceneName = "campaignmap.mapscene";
@@ -80,7 +81,8 @@ class CampaignMap final : public app::ViewBase, public MarkerHost {
                         bool waitIfNoCity = false, bool inBound = false);
   void MoveCameraToCitySub(double tmplId, bool openHint, bool bAnimate, std::function<void()> callBack = {});
   void MoveCameraToPathBreak(double tmplId, bool openHint, bool bAnimate, std::function<void()> callBack = {});
-  void MoveCamera(double posX, double posY, bool bAnimate);
+  void MoveCamera(double posX, double posY, bool bAnimate) override;
+  std::optional<ViewPort> cameraViewPort() const override;
   // Opens or closes the army's marker, or moves the camera to its city.
   void SelectArmy(double warArmyId, std::optional<double> teamId = std::nullopt);
 

@@ -4,6 +4,7 @@
 #include "app/views/campaignmap/hintcityfarm.hpp"
 #include "app/views/campaignmap/hintraid.hpp"
 #include "app/views/campaignmap/mapscene.hpp"
+#include "app/views/campaignmap/teamhints.hpp"
 #include "app/views/campaignmap/uiline.hpp"
 #include "app/views/campaignmap/uiraidnode.hpp"
 #include "app/views/campaignmap/uiraidnodeopt.hpp"
@@ -13,6 +14,8 @@
 #include "app/views/campaignmap/uiwarcityopt.hpp"
 #include "app/views/campaignmap/uiwarcitypersonalbuilding.hpp"
 #include "app/views/campaignmap/uiwarcitypower.hpp"
+#include "app/views/campaignmap/uiwarminimap.hpp"
+#include "app/views/campaignmap/uiwarpathbreak.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 
 void campaignmap::registerCampaignMapViews() {
@@ -29,4 +32,7 @@ void campaignmap::registerCampaignMapViews() {
   registerUIRaidNode();
   registerUIRaidNodeOpt();
   registerHintRaid();
+  registerUIWarPathBreak();
+  registerTeamHints();
+  registerUIWarMiniMap();
 }

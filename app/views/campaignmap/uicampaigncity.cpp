@@ -28,10 +28,9 @@ engine::Node* nodeArg(core::Args args, std::size_t i) {
 
 std::string iconOf(const core::Value& cityConfig) { return app::textField(cityConfig, "icon"); }
 
-// The ring's zoom-independent scale at that zoom.
-double readableScale(double scale) { return scale > 0 ? std::sqrt(scale * 1.666) / scale : 1; }
-
 }  // namespace
+
+double readableScale(double zoom) { return zoom > 0 ? std::sqrt(zoom * 1.666) / zoom : 1; }
 
 engine::Vec2 configPoint(const core::Value& record, std::string_view field) {
   const core::Value p = app::recordField(record, field);

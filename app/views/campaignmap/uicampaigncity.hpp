@@ -93,6 +93,11 @@ class UICampaignCity : public app::ViewBase {
   void onCloseOpt();
 };
 
+// The scale at that camera zoom of a widget that must stay readable at
+// every zoom: it grows with the square root of the zoom and is 1 at
+// 1 / 1.666; 1 for a zoom of 0 or less.
+double readableScale(double zoom);
+
 // A point {x, y} of a configuration record; (0, 0) when absent.
 engine::Vec2 configPoint(const core::Value& record, std::string_view field);
 

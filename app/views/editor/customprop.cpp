@@ -199,6 +199,12 @@ core::Value CustomAry::GetDesc(const core::Table& propInfo, const core::Value& d
       if (!line.empty()) line += ",";
       line += text(col.asTable().get("name")) + "=" + part(col.asTable(), cell);
     }
+    // An entry of none of the columns (a hand-typed one) shows its own
+    // fields, so it is not hidden from the summary.
+    if (line.empty() && row.isTable())
+      row.asTable().forEach([&](const core::Value& k, const core::Value& v) {
+        line += (line.empty() ? "" : ",") + valueText(k) + "=" + valueText(v);
+      });
     if (!line.empty()) lines.push_back(line);
   }
   if (lines.empty()) return {};

@@ -147,9 +147,11 @@ void RecordListView::build(ListModel model, const Look& look) {
   });
 }
 
-void RecordListView::buildForRecords(RecordSet& records) {
+void RecordListView::buildForRecords(RecordSet& records) { buildForRecords(listModelOf(records)); }
+
+void RecordListView::buildForRecords(ListModel model) {
   constexpr float kPage = RecordEditView::kPageHeight;
-  build(listModelOf(records),
+  build(std::move(model),
         {kPage - ViewConfig::PropHeight, {0.5f, 0.5f, 0.5f, 0.5f}, kPage - ViewConfig::PropHeight - 60, 320});
 }
 

@@ -82,8 +82,9 @@ class RecordListView : public app::ViewBase {
   // Builds the list; call from onCreate.
   void build(ListModel model, const Look& look);
   // A record page's list of one kind: the page's right column below the
-  // sub-tabs.
+  // sub-tabs; the model's operations, or those given.
   void buildForRecords(RecordSet& records);
+  void buildForRecords(ListModel model);
 
  private:
   ListModel model_;

@@ -24,6 +24,7 @@
 #include "app/models/team/wartunables.hpp"
 #include "app/views/base/baseutil.hpp"
 #include "app/views/base/waitingrequest.hpp"
+#include "app/views/team/teamfatigue.hpp"
 #include "app/views/team/uiteampage.hpp"
 #include "core/table.hpp"
 #include "engine/director.hpp"
@@ -217,36 +218,7 @@ void UITeamPage::drawFree(const TeamState& s) {
 void UITeamPage::clearFatigue(int idx) {
   const core::Value cur = team();
   if (cur.isNil() || num(cur, "tiredTime") <= now() || m_nTeamIdx != idx) return SwitchHero();
-  const double perItem = [this] {
-    auto items = getApp().manager<item::ItemManager>();
-    return num(items->GetItemTemplate(LogicGlobalDef::War_TiredReduceItem), "param");
-  }();
-  const double playerId = myId(getApp());
-  const double teamId = num(cur, "dataId");
-  app::BaseUtil::ConfirmItem(
-      engine::Director::instance().getRunningScene(), LogicGlobalDef::War_TiredReduceItem,
-      [perItem](int a) -> std::optional<std::string> {
-        return app::Localization::GetDescText("使用后减少{1}点疲劳", a * perItem);
-      },
-      [this, perItem] {
-        const core::Value c = team();
-        const double pts = tiredPoints(num(c, "tiredTime") - now());
-        return perItem > 0 ? std::ceil(pts / perItem) : 0.0;
-      },
-      [this, playerId, teamId](int a) {
-        if (a <= 0) return;
-        auto rec = getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerData("team", teamId);
-        if (!rec || rec->member("tiredTime").numberOr(0) <= now())
-          return app::toasts().show(desc("疲劳值已经清空"), true);
-        app::sendWaiting(*this, native::MSG_TAG::War_TeamTiredClear,
-                         {core::Value(playerId), core::Value(teamId), core::Value(static_cast<double>(a))},
-                         [](const std::string& error) {
-                           if (error.empty())
-                             app::toasts().show(desc("使用成功"), true);
-                           else
-                             app::toasts().show(desc(error.c_str()), false);
-                         });
-      });
+  clearFatigueWithItems(*this, num(cur, "dataId"));
 }
 
 // Gathering.

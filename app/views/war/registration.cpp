@@ -1,20 +1,28 @@
-#include "app/views/war/registration.hpp"
 
+#include "app/views/war/registration.hpp"
+#include "app/views/war/dispatchcard.hpp"
 #include "app/views/war/gatebattle.hpp"
 #include "app/views/war/gatebattleteam.hpp"
 #include "app/views/war/uicityshadow.hpp"
 #include "app/views/war/uihintcitywar.hpp"
+#include "app/views/war/uihintwarpathbreak.hpp"
 #include "app/views/war/uiwarbattle.hpp"
+#include "app/views/war/uiwarbattlebefore.hpp"
 #include "app/views/war/uiwarbattledurable.hpp"
 #include "app/views/war/uiwarbattlerank.hpp"
 #include "app/views/war/uiwarbattleteam.hpp"
+#include "app/views/war/uiwarbattleteambefore.hpp"
 #include "app/views/war/uiwarbattleui.hpp"
 #include "app/views/war/uiwarbattlewatch.hpp"
 #include "app/views/war/uiwarcityrank.hpp"
 #include "app/views/war/uiwarcitytrans.hpp"
 #include "app/views/war/uiwardispatcharmy.hpp"
 #include "app/views/war/uiwardispatchteamnode.hpp"
+#include "app/views/war/uiwardispatchteambayonet.hpp"
+#include "app/views/war/uiwardispatchteamselectone.hpp"
 #include "app/views/war/uiwarothercitydetail.hpp"
+#include "app/views/war/uiwaroutwarddefnode.hpp"
+#include "app/views/war/uiwaroutwardmain.hpp"
 #include "app/views/war/uiwaroutwardnode.hpp"
 #include "app/views/war/uiwarresult.hpp"
 #include "app/views/war/uiwarseasonnotice.hpp"
@@ -26,6 +34,10 @@ void war::registerWarViews() {
   registerUIWarbattleDurable();
   registerUIWarBattleUI();
   registerUIWarOutWardNode();
+  registerUIWarOutwardMain();
+  registerUIWarBattleBefore();
+  registerUIWarBattleTeamBefore();
+  registerDefenderViews();
   registerUIWarBattleTeam();
   registerUIWarBattle();
   registerSideRankViews();
@@ -40,4 +52,8 @@ void war::registerWarViews() {
   registerUICityShadow();
   registerUIWarBattleWatch();
   registerUIWarOtherCityDetail();
+  registerUIHintWarPathBreak();
+  registerDispatchCards();
+  registerUIWarDispatchTeamSelectOne();
+  registerUIWarDispatchTeamBayonet();
 }

@@ -18,6 +18,7 @@
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/support/log_capture.hpp"
 #include "tests/support/pictures.hpp"
+#include "tests/support/settle_loads.hpp"
 #include "tests/support/touches.hpp"
 
 namespace {
@@ -62,13 +63,15 @@ TEST_F(DrawResult, EntriesAreRevealedOneByOneWithTheButtonsHidden) {
       << "an item of quality 2";
   std::size_t waited = p.waiting();
   for (int i = 0; i < 2000 && p.waiting() > 0; ++i) {
-    engine::skeleton::SkeletonDataCache::instance().waitForLoads();
+    // The skeleton and its picture load on workers: both land before the frame.
+    testsupport::settleLoads();
     frames(1);
     ASSERT_LE(p.waiting(), waited) << "one after another";
     waited = p.waiting();
   }
   for (int i = 0; i < 200; ++i) {
-    engine::skeleton::SkeletonDataCache::instance().waitForLoads();
+    // The skeleton and its picture load on workers: both land before the frame.
+    testsupport::settleLoads();
     frames(1);
   }
   EXPECT_EQ(p.waiting(), 0u);
@@ -161,7 +164,8 @@ TEST_F(DrawResult, PictureOfSevenEntries) {
   auto& p =
       popup(drops({{4, 1101, 1}, {4, 1501, 1}, {1, 2, 500}, {4, 1102, 2}, {4, 1103, 1}, {4, 1104, 1}, {4, 1105, 1}}));
   for (int i = 0; i < 2000 && (p.waiting() > 0 || !rowShown(p)); ++i) {
-    engine::skeleton::SkeletonDataCache::instance().waitForLoads();
+    // The skeleton and its picture load on workers: both land before the frame.
+    testsupport::settleLoads();
     frames(1);
   }
   frames(30);

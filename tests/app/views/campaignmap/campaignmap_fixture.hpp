@@ -13,6 +13,7 @@
 
 #include "app/views/campaignmap/campaignmap.hpp"
 #include "app/views/campaignmap/registration.hpp"
+#include "app/views/campaignmap/uiline.hpp"
 #include "engine/assets/sprite.hpp"
 #include "packages/mvc/managerbase.hpp"
 #include "tests/app/models/campaignmap/campaignmap_fixture.hpp"
@@ -91,7 +92,14 @@ class GuideStandIn final : public testsupport::TutorialStandIn {
 class CampaignMapViews : public campaignmaptest::CampaignMapFixture {
  protected:
   void registerMore(testsupport::StandIns& s) override {
-    campaignmap::registerCampaignMapViews();
+    if (missingKind.empty()) {
+      campaignmap::registerCampaignMapViews();
+    } else {
+      // The map and its march figures alone: no marker kind is registered
+      // but the stand-ins below.
+      app::registerView<CampaignMap>(CampaignMap::kViewName);
+      campaignmap::registerUIMarchNode();
+    }
     for (const char* kind : kinds)
       if (std::string(kind) != missingKind) s.view<MarkerStandIn>(kind);
     s.service<app::Tutorial>(GuideStandIn::instance());

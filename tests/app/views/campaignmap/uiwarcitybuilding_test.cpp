@@ -119,8 +119,10 @@ TEST_F(PublicBuildings, BuildRefusalsRequestAndItsToasts) {
     toasts.shown.clear();
     p->onBuild();
     const bool sends = !c.toast && c.silver >= G::War_Upgradebuild_CostSilver;
-    EXPECT_EQ(wire.sent(native::MSG_TAG::War_UpgradeCityBuilding),
-              sends ? std::vector<std::string>{"1303[501,101,1010001]"} : std::vector<std::string>{})
+    EXPECT_EQ(
+        wire.sent(native::MSG_TAG::War_UpgradeCityBuilding),
+        sends ? std::vector<std::string>{std::to_string(native::MSG_TAG::War_UpgradeCityBuilding) + "[501,101,1010001]"}
+              : std::vector<std::string>{})
         << c.cooldown << " " << c.silver;
     if (c.toast) {
       ASSERT_FALSE(toasts.shown.empty());

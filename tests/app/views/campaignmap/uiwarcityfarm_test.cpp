@@ -203,7 +203,8 @@ TEST_F(FiefMarkers, TakingListsEveryRisenCurrencyAndAnErrorOnlyToasts) {
     auto m = site();
     wire.trace.clear();
     m->onBubbleTap();
-    ASSERT_EQ(wire.sent(native::MSG_TAG::War_TakeCityReward), std::vector<std::string>{"1302[501]"});
+    ASSERT_EQ(wire.sent(native::MSG_TAG::War_TakeCityReward),
+              std::vector<std::string>{std::to_string(native::MSG_TAG::War_TakeCityReward) + "[501]"});
     // The changed "player" record comes before the reply.
     wallet(c.silver, c.coin);
     wire.serverSends(native::MSG_TAG::War_TakeCityReward, c.error);

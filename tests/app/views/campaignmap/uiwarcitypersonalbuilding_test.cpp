@@ -112,7 +112,8 @@ TEST_F(PersonalBuilding, UpgradeSendsTheSameNumberForATextCityAndToastsTheReply)
     wire.trace.clear();
     toasts.shown.clear();
     tapUpgrade(*p);
-    EXPECT_EQ(upgrades(), std::vector<std::string>{"1303[501,101,10101]"});
+    EXPECT_EQ(upgrades(),
+              std::vector<std::string>{std::to_string(native::MSG_TAG::War_UpgradeCityBuilding) + "[501,101,10101]"});
     wire.serverSends(native::MSG_TAG::War_UpgradeCityBuilding, error);
     frame();
     ASSERT_FALSE(toasts.shown.empty());

@@ -303,12 +303,20 @@ TEST_F(WarMapScene, SeasonOverOpensThePopupThenResetsTheResultOrKeepsItWhenNothi
   EXPECT_EQ(entry.entered, (std::vector<std::string>{"city.uicity"}));
 }
 
-TEST_F(WarMapScene, WithoutTheMinimapTheToggleOpensNothingAndTheBarsStay) {
+TEST_F(WarMapScene, TheToggleOpensTheMinimapOverTheHiddenBarsAndItsCloseButtonTogglesBack) {
   MapScene& s = build();
   tap(node("btMinimap"));
+  ASSERT_NE(s.miniMapView, nullptr);
+  EXPECT_EQ(s.miniMapView->getName(), "war.uiwarminimap");
+  EXPECT_FALSE(node("ndTeamRoot")->isVisible());
+  EXPECT_FALSE(node("btSeason")->isVisible());
+  frames(2);
+  tap(app::nodebits::bound(*s.miniMapView, "btnClose"));
   EXPECT_EQ(s.miniMapView, nullptr);
   EXPECT_TRUE(node("ndTeamRoot")->isVisible());
   EXPECT_TRUE(node("btSeason")->isVisible());
+  // The sample's small cities have ids below 1000, which the minimap logs.
+  testsupport::takeErrors();
 }
 
 // ---- army markers ----

@@ -7,9 +7,9 @@
 #include <filesystem>
 
 #include "app/controls/common/serialize.hpp"
-#include "app/models/editor/propvalue.hpp"
 #include "app/models/editor/buff/buffeditor.hpp"
 #include "app/models/editor/projectile/projectileeditor.hpp"
+#include "app/models/editor/propvalue.hpp"
 #include "app/models/editor/skill/skilleditor.hpp"
 #include "app/views/editor/skill/skilleditview.hpp"
 #include "tests/app/views/editor/records_fixture.hpp"
