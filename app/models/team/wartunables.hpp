@@ -17,6 +17,14 @@ inline constexpr double Raid_DispatchTime = 300;
 inline constexpr double Raid_DispatchActPt = 5;
 // Seconds a spy result stays valid.
 inline constexpr double Raid_InvestigateValidTime = 1800;
+// Gold per team teleported into an attacked own big city, silver per team
+// into a quiet one.
+inline constexpr double War_TransTeamGold = 20;
+inline constexpr double War_TransTeamSilver = 5000;
+// Phantoms one player may have in a city where he holds a fief, and in any
+// other city.
+inline constexpr double War_CityPowerShadowAmount = 3;
+inline constexpr double War_CityShadowAmount = 1;
 // Seconds of fatigue per fatigue point.
 inline constexpr double War_TiredReduceTime = 60;
 // The item whose param is the fatigue points one of it removes.

@@ -3,6 +3,7 @@
 #include "app/views/war/dispatchcard.hpp"
 #include "app/views/war/gatebattle.hpp"
 #include "app/views/war/gatebattleteam.hpp"
+#include "app/views/war/uicityshadow.hpp"
 #include "app/views/war/uihintcitywar.hpp"
 #include "app/views/war/uihintwarpathbreak.hpp"
 #include "app/views/war/uiwarbattle.hpp"
@@ -14,6 +15,9 @@
 #include "app/views/war/uiwarbattleui.hpp"
 #include "app/views/war/uiwarbattlewatch.hpp"
 #include "app/views/war/uiwarcityrank.hpp"
+#include "app/views/war/uiwarcitytrans.hpp"
+#include "app/views/war/uiwardispatcharmy.hpp"
+#include "app/views/war/uiwardispatchteamnode.hpp"
 #include "app/views/war/uiwardispatchteambayonet.hpp"
 #include "app/views/war/uiwardispatchteamselectone.hpp"
 #include "app/views/war/uiwarothercitydetail.hpp"
@@ -42,6 +46,10 @@ void war::registerWarViews() {
   registerSelectCountryViews();
   registerSeasonNoticeViews();
   registerUIHintCityWar();
+  registerUIWarDispatchTeamNode();
+  registerUIWarDispatchArmy();
+  registerUIWarCityTrans();
+  registerUICityShadow();
   registerUIWarBattleWatch();
   registerUIWarOtherCityDetail();
   registerUIHintWarPathBreak();
