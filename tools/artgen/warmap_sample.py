@@ -247,7 +247,14 @@ def sub_tables():
         s["warbattledevotereward/%d" % lv] = [{"dropList": [[1, 1, 100 * lv * p]]} for p in (3, 2, 1)]
     s["wartask/1"] = {"id": 1, "name": "攻占中原", "desc": "攻占中原城", "parama": 1, "workerlimit": 1,
                       "dropList": [[1, 1, 1000]], "firstDropList": [[1, 1, 2000]]}
-    s["wartreasure/wartreasureconfig"] = [{"maxgetbox": 3, "refreshgold": 50}]
+    s["wartask/2"] = {"id": 2, "name": "驻守城池", "desc": "派遣部队驻守己方城池3次", "parama": 3, "workerlimit": 1,
+                      "dropList": [[1, 1, 500]], "firstDropList": [[1, 6, 800]]}
+    s["wartask/3"] = {"id": 3, "name": "开疆拓土", "desc": "国家占领5座城池", "parama": 5, "workerlimit": 2,
+                      "dropList": [[1, 6, 1000], [1, 10, 200]], "firstDropList": [[1, 1, 3000]]}
+    s["wartask/4"] = {"id": 4, "name": "功勋卓著", "desc": "赛季贡献达到1000", "parama": 1000, "workerlimit": 3,
+                      "dropList": [[1, 1, 2000]]}
+    # Five boxes: the big box opens from the fifth take on.
+    s["wartreasure/wartreasureconfig"] = [{"maxgetbox": 5, "refreshgold": 50}]
     return s
 
 
@@ -341,17 +348,21 @@ SCHEMA = {
     "files": {
         "map1.json": {"kind": "WarMap"},
         "warcampaign": {"kind": "list", "of": "Campaign"},
+        "warcampaignlevel": {"kind": "list", "of": "CampaignLevel"},
         "warmap": {"kind": "map", "of": "WarCity"},
         "warpathbreak": {"kind": "list", "of": "PathBreak"},
         "warcitycofig": {"kind": "list", "of": "CityConfig"},
         "wardeclare": {"kind": "map", "of": "Declare"},
         "warservant": {"kind": "map", "of": "Servant"},
         "warholyconfig": {"kind": "map", "of": "HolyLevels"},
+        "forcebonusdrop": {"kind": "list", "of": "ForceBonus"},
+        "forcebonustime": {"kind": "list", "of": "ForceBonusHour"},
     },
     "folders": {
         "countrywork": {"kind": "map", "of": "CountryWork"},
         "warservantassemblecost": {"kind": "list", "of": "AssembleCost"},
         "warholyrank": {"kind": "list", "of": "HolyTier"},
+        "warshopspecial": {"kind": "list", "of": "ShopSpecial"},
     },
     "shapes": {
         "WarMap": {"fields": [
@@ -368,6 +379,12 @@ SCHEMA = {
             {"name": "id", "kind": "integer", "required": True},
             {"name": "mapId", "kind": "integer", "required": True},
             {"name": "warLevel", "kind": "integer", "required": True},
+        ]},
+        "CampaignLevel": {"fields": [
+            {"name": "id", "kind": "integer", "required": True},
+            {"name": "playerLv", "kind": "integer", "required": True},
+            {"name": "lastTime", "kind": "integer", "required": True},
+            {"name": "name", "kind": "text", "required": True},
         ]},
         "WarCity": {"fields": [
             {"name": "name", "kind": "text", "required": True},
@@ -427,6 +444,18 @@ SCHEMA = {
             {"name": "fromrank", "kind": "integer", "required": True},
             {"name": "torank", "kind": "integer", "required": True},
             {"name": "dropList", "kind": "list", "of": "any", "required": True},
+        ]},
+        "ForceBonus": {"fields": [
+            {"name": "force", "kind": "number", "required": True},
+            {"name": "dropList", "kind": "list", "of": "any", "required": True},
+        ]},
+        "ForceBonusHour": {"fields": [
+            {"name": "hour", "kind": "integer", "required": True},
+        ]},
+        "ShopSpecial": {"fields": [
+            {"name": "shopItemId", "kind": "integer", "required": True},
+            {"name": "cityAmt", "kind": "integer", "required": True},
+            {"name": "cityLv", "kind": "integer", "required": True},
         ]},
     },
 }
