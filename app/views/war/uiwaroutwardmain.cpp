@@ -113,6 +113,12 @@ void UIWarOutwardMain::onCreate(core::Args args) {
   warMapTmpl_ = war ? war->GetWarMapTmpl(cityId_) : core::Value();
   app::ViewUtil::BindComponent(*this);
   onClick(bound(*this, "btClose"), [] { app::ViewStack::openBottom(); });
+  // One of the two shows, by owner; both send armies to this city.
+  for (const char* name : {"btAtk", "btDef"})
+    onClick(bound(*this, name), [this] {
+      if (core::Ref<campaignmap::CampaignMapMgr> war = getApp().managerIfAny<campaignmap::CampaignMapMgr>())
+        war->triggerWarCityOpt(campaignmap::CampaignMapMgr::CityOpt::MOVEARMY, cityId_);
+    });
 
   if (engine::Node* holder = bound(*this, "nddurable")) {
     float_ = core::Ref<UIWarbattleDurable>(

@@ -91,6 +91,23 @@ TEST_F(PublicBuildings, ListAndDetailOfTheSelectedBuilding) {
   EXPECT_EQ(textOf(nodeOf(*p, "lbBuildName")), "兵营 Lv.3");
 }
 
+// The contribution comes through the "warDevotePlayer" schema: a field it
+// lacked never reached the label.
+TEST_F(PublicBuildings, ContributionFollowsTheCitysDevoteRecord) {
+  cooldown(0);
+  auto p = open();
+  ASSERT_TRUE(p);
+  EXPECT_EQ(textOf(nodeOf(*p, "lbCityDevote")), "本城贡献：0") << "no record";
+  push("warDevotePlayer",
+       {{7, {{"warcityId", Value(101)}, {"cityPlayerId", Value(kPlayer)}, {"cityDevote", Value(120)}}}});
+  frame();
+  EXPECT_EQ(textOf(nodeOf(*p, "lbCityDevote")), "本城贡献：120");
+  push("warDevotePlayer",
+       {{7, {{"warcityId", Value(101)}, {"cityPlayerId", Value(kPlayer)}, {"cityDevote", Value(135)}}}});
+  frame();
+  EXPECT_EQ(textOf(nodeOf(*p, "lbCityDevote")), "本城贡献：135");
+}
+
 TEST_F(PublicBuildings, BuildRefusalsRequestAndItsToasts) {
   struct Case {
     double cooldown, silver;

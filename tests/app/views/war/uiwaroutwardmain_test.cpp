@@ -218,6 +218,50 @@ TEST_F(Siege, TheHeaderAndButtonsByOwnerAndAttackers) {
   testsupport::clearLog();
 }
 
+// The send-troops buttons, with the opened views recorded.
+class SiegeSendsArmies : public Siege {
+ protected:
+  void registerMore(testsupport::StandIns& s) override {
+    Siege::registerMore(s);
+    s.service<app::SceneViews>(views);
+  }
+  // What a tap or the operation did: its toasts and opened views.
+  std::string outcome() {
+    std::string out;
+    for (const auto& [text, good] : toasts.shown) out += "toast " + text + ";";
+    for (const auto& v : views.opened) {
+      out += "open " + v.name;
+      for (const Value& a : v.args) out += " " + std::to_string(a.numberOr(-1));
+      out += ";";
+    }
+    toasts.shown.clear();
+    views.opened.clear();
+    return out;
+  }
+  testsupport::RecordingSceneViews views;
+};
+
+TEST_F(SiegeSendsArmies, TheShownButtonRunsTheMoveArmyOperationForThisCity) {
+  using Opt = campaignmap::CampaignMapMgr::CityOpt;
+  for (const bool own : {true, false}) {
+    city(own ? 2 : 1, 0b10, 3000);
+    gate();
+    frame();
+    Scene& s = open();
+    outcome();
+    testsupport::tapMiddle(*bound(s, own ? "btDef" : "btAtk"));
+    frames(1);
+    const std::string tapped = outcome();
+    war().triggerWarCityOpt(Opt::MOVEARMY, kCity);
+    EXPECT_EQ(tapped, outcome()) << own;
+    EXPECT_FALSE(tapped.empty()) << own;
+    if (own) {
+      EXPECT_EQ(tapped, "open war.uiwardispatchteam 201.000000 2.000000;");
+    }
+    s.removeFromParent();
+  }
+}
+
 TEST_F(Siege, TheOwnSlotsStatusAndRaidControl) {
   const double t0 = static_cast<double>(campaignmaptest::kNoon);
   gate();
