@@ -37,6 +37,7 @@
 #include "core/error.hpp"
 #include "core/errortrace.hpp"
 #include "core/log.hpp"
+#include "editor/testcase/combatexample.hpp"
 #include "editor/testcase/hexlibtest.hpp"
 #include "editor/testcase/restest.hpp"
 #include "editor/testcase/shapelibtest.hpp"
@@ -145,7 +146,8 @@ struct Check {
 };
 constexpr Check kChecks[] = {{"hexlib", &testcase::HexLibTest::test_all, 0},
                              {"shapelib", &testcase::ShapeLibTest::test_all, 0},
-                             {"res", &resCheck, 120}};
+                             {"res", &resCheck, 120},
+                             {"combatexample", &testcase::CombatExample, 0}};
 
 int settleFrames(const std::string& name) {
   for (const Check& c : kChecks)
@@ -164,11 +166,9 @@ bool knownCheck(const std::string& name) {
 bool runCheck(const std::string& name) {
   for (const Check& c : kChecks)
     if (name == c.name) {
-      try {
-        c.run();
-      } catch (const core::ScriptError&) {
-        return false;
-      }
+      // A failure reaches the error hook, as at any callback boundary: a
+      // FAIL is already in the log, other errors would be seen nowhere.
+      if (!core::guarded(c.run)) return false;
       core::printInfo("check %s passed", c.name);
       return true;
     }

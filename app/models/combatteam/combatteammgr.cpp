@@ -138,6 +138,7 @@ std::optional<TeamData> CombatTeamMgr::GetTeamData() {
     stacks.push_back({detail::number(s, "pos"), {detail::number(s, "tmplId"), detail::number(s, "amount")}});
   std::stable_sort(stacks.begin(), stacks.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   TeamData out;
+  out.teamId = best->second;
   for (const auto& [pos, stack] : stacks) {
     out.soldier.push_back(stack);
     if (out.soldierTemplates.count(stack.tmplId)) continue;

@@ -33,6 +33,7 @@ struct TeamData {
     double tmplId = 0;
     double amount = 0;
   };
+  double teamId = 0;                               // the team record's id
   std::vector<Stack> soldier;                      // by the stacks' position
   std::map<double, core::Value> soldierTemplates;  // by soldier template id; a missing one absent
 };

@@ -20,10 +20,11 @@ TEST_F(CombatTeamFixture, TeamDataIsTheLowestPosTeamWithItsStacksByPosition) {
     const char* name;
     std::vector<std::pair<double, std::vector<double>>> teams;  // id -> heroId, status, pos
     Stacks expected;
+    double teamId;
   } cases[] = {
       // Team 32 stands first by pos although its record id is higher.
-      {"lowest pos wins", {{31, {21, 0, 2}}, {32, {22, 0, 1}}}, {{103, 7}}},
-      {"a tie goes to the lower record id", {{32, {22, 0, 1}}, {31, {21, 0, 1}}}, {{102, 5}, {101, 40}}},
+      {"lowest pos wins", {{31, {21, 0, 2}}, {32, {22, 0, 1}}}, {{103, 7}}, 32},
+      {"a tie goes to the lower record id", {{32, {22, 0, 1}}, {31, {21, 0, 1}}}, {{102, 5}, {101, 40}}, 31},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -34,6 +35,7 @@ TEST_F(CombatTeamFixture, TeamDataIsTheLowestPosTeamWithItsStacksByPosition) {
     const std::optional<combatteam::TeamData> d = mgr().GetTeamData();
     ASSERT_TRUE(d.has_value());
     EXPECT_EQ(stacksOf(*d), c.expected);
+    EXPECT_EQ(d->teamId, c.teamId);
     for (const auto& [tmplId, amount] : c.expected) {
       ASSERT_TRUE(d->soldierTemplates.count(tmplId)) << tmplId;
       EXPECT_EQ(get(d->soldierTemplates.at(tmplId), "tmplid").numberOr(-1), tmplId);
