@@ -3,7 +3,8 @@
 // the dispatch dialog, whose march sends War_MoveArmy with the free teams'
 // pairs and the server's pushed armies march; a teleport into the own big
 // city takes its silver; a phantom is placed from the capital's popup
-// phantom button and removed from its head; the base city moves with War_MoveCity.
+// phantom button and removed from its head; the base city moves with
+// War_MoveCity, and stays where the server refuses.
 
 #include <gtest/gtest.h>
 
@@ -180,19 +181,35 @@ TEST_F(ArmiesLoopback, APhantomIsPlacedThenRemoved) {
   EXPECT_EQ(toasts.shown.back(), std::make_pair(std::string("删除成功"), true));
 }
 
-TEST_F(ArmiesLoopback, TheBaseCityMoves) {
+TEST_F(ArmiesLoopback, TheBaseCityMovesUnlessTheServerRefuses) {
   localserver::LocalServer server(loopback::scenarioOptions("warmap.json"));
   ASSERT_TRUE(in(server));
-  war().triggerWarCityOpt(campaignmap::CampaignMapMgr::CityOpt::MOVECITY, 102);
-  frames(30);
-  auto* dialog = shownView<war::UIWarCityTrans>();
-  ASSERT_NE(dialog, nullptr);
-  dialog->onTrans();
+  const double before = app::numberField(data().GetPlayerDataOne("warjoiner"), "cityId");
+  auto moveTo102 = [&] {
+    war().triggerWarCityOpt(campaignmap::CampaignMapMgr::CityOpt::MOVECITY, 102);
+    frames(30);
+    auto* dialog = shownView<war::UIWarCityTrans>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->onTrans();
+    frames(30);
+  };
+  // Refused: nothing is answered and the base stays.
+  server.setVar("failMoveCity", std::int64_t{1});
+  moveTo102();
+  ASSERT_TRUE(loopback::pumpUntil([&] {
+    frame();
+    return loopback::requests(server, "War_MoveCity").size() == 1;
+  }));
+  frames(10);
+  EXPECT_EQ(app::numberField(data().GetPlayerDataOne("warjoiner"), "cityId"), before);
+  server.setVar("failMoveCity", std::int64_t{0});
+  moveTo102();
   ASSERT_TRUE(loopback::pumpUntil([&] {
     frame();
     return app::numberField(data().GetPlayerDataOne("warjoiner"), "cityId") == 102;
   }));
-  EXPECT_EQ(loopback::requests(server, "War_MoveCity"), std::vector<std::string>{"War_MoveCity(102)"});
+  EXPECT_EQ(loopback::requests(server, "War_MoveCity"),
+            (std::vector<std::string>{"War_MoveCity(102)", "War_MoveCity(102)"}));
   EXPECT_GT(app::numberField(data().GetPlayerDataOne("warjoiner"), "moveCdTime"), 0);
 }
 

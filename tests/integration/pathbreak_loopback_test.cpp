@@ -1,9 +1,10 @@
 // The roadblock road against the local server on "warmap.json", with team
 // 702 standing free and fatigued in city 500: the roadblock 500-203's marker
 // opens its hint, the hint the attack dispatch; the card's fatigue button
-// sends War_TeamTiredClear, the dispatch War_PathBreakClear, and the timed
-// rule's clearing ends in the manager's "攻击{1}成功". Pictures of the
-// roadblock with its hint and of the dispatch. With team 702 in city 201
+// sends War_TeamTiredClear (a refusal toasts and clears nothing), the
+// dispatch War_PathBreakClear, and the timed rule's clearing ends in the
+// manager's "攻击{1}成功". Pictures of the roadblock with its hint and of
+// the dispatch. With team 702 in city 201
 // during its gate battle, an assassination plays its replay and its end
 // lands in the city's battle view.
 
@@ -143,19 +144,33 @@ TEST_F(PathBreakLoopback, HintDispatchFatigueAttackAndTheClearingsToast) {
   walk(*dialog);
   ASSERT_TRUE(card);
   const double tiredBefore = app::numberField(data().GetPlayerData("team", 702), "tiredTime");
-  testsupport::tapMiddle(*bound(*card, "btTiredHint"));
-  frame();
-  app::UIConfirmItem* items = nullptr;
-  for (auto& c : scene_->getChildren())
-    if (auto* d = dynamic_cast<app::UIConfirmItem*>(c.get())) items = d;
-  ASSERT_TRUE(items);
-  EXPECT_EQ(items->maxAmount(), 1);
-  items->onOk();
+  auto useOneItem = [&] {
+    testsupport::tapMiddle(*bound(*card, "btTiredHint"));
+    frame();
+    app::UIConfirmItem* items = nullptr;
+    for (auto& c : scene_->getChildren())
+      if (auto* d = dynamic_cast<app::UIConfirmItem*>(c.get()); d && d->getParent()) items = d;
+    ASSERT_TRUE(items);
+    EXPECT_EQ(items->maxAmount(), 1);
+    items->onOk();
+  };
+  // A refusal toasts the server's text and leaves the fatigue.
+  server.setVar("failTiredClear", std::int64_t{1});
+  useOneItem();
+  ASSERT_TRUE(loopback::pumpUntil([&] {
+    frame();
+    return toasted("道具不足");
+  }));
+  EXPECT_EQ(app::numberField(data().GetPlayerData("team", 702), "tiredTime"), tiredBefore);
+  for (int i = 0; i < 40; ++i) frame();
+  server.setVar("failTiredClear", std::int64_t{0});
+  useOneItem();
   ASSERT_TRUE(loopback::pumpUntil([&] {
     frame();
     return app::numberField(data().GetPlayerData("team", 702), "tiredTime") < tiredBefore;
   }));
-  EXPECT_EQ(requests(server, "War_TeamTiredClear"), (std::vector<std::string>{"War_TeamTiredClear(10001, 702, 1)"}));
+  EXPECT_EQ(requests(server, "War_TeamTiredClear"),
+            (std::vector<std::string>{"War_TeamTiredClear(10001, 702, 1)", "War_TeamTiredClear(10001, 702, 1)"}));
   EXPECT_TRUE(toasted("使用成功"));
   for (int i = 0; i < 40; ++i) frame();
 

@@ -4,9 +4,10 @@
 // nothing; the option ring spies on a player's and on a robot's side of a
 // pairing and keeps the result; the own castle's report clears a defence
 // position; the report's march opens the dispatch, whose raid comes back as
-// the pushed march and team states; the defence dialog rewrites the
-// castle's positions; the wall protection opens and the "raid" record
-// follows.
+// the pushed march and team states, teams in any slots raid together; the
+// defence dialog rewrites the castle's positions; the city's wall building
+// opens the wall protection, each opening of the day adds its entry's time
+// and the "raid" record follows.
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,14 @@
 
 #include "app/controls/component/nodebits.hpp"
 #include "app/models/campaignmap/registration.hpp"
+#include "app/models/city/citymgr.hpp"
 #include "app/models/city/registration.hpp"
 #include "app/models/guide/registration.hpp"
 #include "app/models/raid/raidrecords.hpp"
 #include "app/views/campaignmap/registration.hpp"
 #include "app/views/campaignmap/uiraidnodeopt.hpp"
+#include "app/views/city/registration.hpp"
+#include "app/views/city/uicitymainbuilding.hpp"
 #include "app/views/raid/uidispatch.hpp"
 #include "app/views/raid/uiinvestigate.hpp"
 #include "app/views/raid/uiraidsetdefenceteam.hpp"
@@ -48,6 +52,7 @@ class RaidLoopback : public loopback::ScreenLoopback {
     campaignmap::registerCampaignMapModels();
     testsupport::registerRaidReportModules();
     campaignmap::registerCampaignMapViews();
+    city::registerCityViews();
     standIns.service<app::Toasts>(toasts).service<app::Alerts>(alerts).service<app::SceneViews>(views);
   }
   void dropViews() override { made_.clear(); }
@@ -59,6 +64,23 @@ class RaidLoopback : public loopback::ScreenLoopback {
   }
   UIInvestigate& report(double site) {
     return dynamic_cast<UIInvestigate&>(*make(UIInvestigate::kViewName, {core::Value(scene_), core::Value(site)}));
+  }
+  // The one view asked of the scene views since the last clear, made over
+  // the scene with the arguments given; null (and a failure) for another.
+  app::ViewBase* madeAsOpened(const char* name) {
+    if (views.opened.size() != 1 || views.opened[0].name != name) {
+      ADD_FAILURE() << "not opened alone: " << name;
+      return nullptr;
+    }
+    std::vector<core::Value> args{core::Value(scene_)};
+    args.insert(args.end(), views.opened[0].args.begin(), views.opened[0].args.end());
+    return make(name, args).get();
+  }
+  // The march of the player target's report opens the dispatch.
+  raidview::UIDispatch* dispatchFromReport() {
+    UIInvestigate& v = report(9001);
+    testsupport::tapMiddle(*bound(v, "btDispatch"));
+    return dynamic_cast<raidview::UIDispatch*>(madeAsOpened(UIInvestigate::kDispatchView));
   }
   bool until(const std::function<bool()>& done) {
     return pumpUntil([&] {
@@ -171,13 +193,9 @@ TEST_F(RaidLoopback, TheOwnCastlesReportClearsADefencePosition) {
 TEST_F(RaidLoopback, TheReportsMarchDispatchesAndTheMarchAndTeamStatesArePushed) {
   localserver::LocalServer server(loopback::fixtureScenarioOptions("raid/scenario.json"));
   ASSERT_TRUE(loggedIn(server));
-  UIInvestigate& v = report(9001);
-  testsupport::tapMiddle(*bound(v, "btDispatch"));
-  ASSERT_EQ(views.opened.size(), 1u);
-  ASSERT_EQ(views.opened[0].name, UIInvestigate::kDispatchView);
-  std::vector<core::Value> args{core::Value(scene_)};
-  args.insert(args.end(), views.opened[0].args.begin(), views.opened[0].args.end());
-  auto& d = dynamic_cast<raidview::UIDispatch&>(*make(raidview::UIDispatch::kViewName, args));
+  raidview::UIDispatch* opened = dispatchFromReport();
+  ASSERT_TRUE(opened);
+  raidview::UIDispatch& d = *opened;
   testsupport::tapMiddle(*bound(d, "btnDispatch"));
   ASSERT_TRUE(replied(tag::Raid_Dispatch));
   EXPECT_EQ(loopback::requests(server, "Raid_Dispatch"), std::vector<std::string>{"Raid_Dispatch(10001, 91, 1, 0, 0)"});
@@ -188,12 +206,37 @@ TEST_F(RaidLoopback, TheReportsMarchDispatchesAndTheMarchAndTeamStatesArePushed)
   EXPECT_FALSE(d.getParent()) << "an empty reply closes the dialog";
 }
 
+TEST_F(RaidLoopback, TeamsInSlotsOneAndThreeRaidTogether) {
+  localserver::LocalServer server(loopback::fixtureScenarioOptions("raid/scenario.json"));
+  ASSERT_TRUE(loggedIn(server));
+  raidview::UIDispatch* opened = dispatchFromReport();
+  ASSERT_TRUE(opened);
+  raidview::UIDispatch& d = *opened;
+  ASSERT_EQ(d.freeTeams().size(), 1u) << "team 3 waits for a slot";
+  d.SelectTeam(3, d.freeTeams()[0]);
+  testsupport::tapMiddle(*bound(d, "btnDispatch"));
+  ASSERT_TRUE(replied(tag::Raid_Dispatch));
+  EXPECT_EQ(loopback::requests(server, "Raid_Dispatch"), std::vector<std::string>{"Raid_Dispatch(10001, 91, 1, 0, 3)"});
+  ASSERT_TRUE(until([&] { return data().GetPlayerDataAmount("raidarmy") == 1; }));
+  for (double team : {1.0, 3.0})
+    EXPECT_EQ(raid::teamState(data(), data().GetPlayerData("team", team)), raid::TeamState::Raiding) << team;
+  const struct { double row, team, pos; } marching[] = {{5001, 1, 1}, {5003, 3, 3}};
+  for (const auto& m : marching) {
+    const core::Ref<core::HostObject> r = data().GetPlayerData("dsArmyteam", m.row);
+    ASSERT_TRUE(r) << m.row;
+    EXPECT_EQ(r->member("teamId").numberOr(0), m.team);
+    EXPECT_EQ(r->member("pos").numberOr(0), m.pos);
+  }
+  EXPECT_FALSE(data().GetPlayerData("dsArmyteam", 5002)) << "slot 2 stayed empty";
+  EXPECT_EQ(data().GetPlayerData("player", 10001)->member("actionpt").numberOr(0), 15) << "one raid's points";
+}
+
 TEST_F(RaidLoopback, TheDefenceDialogClearsThenSetsTheChosenTeamsInOrder) {
   localserver::LocalServer server(loopback::fixtureScenarioOptions("raid/scenario.json"));
   ASSERT_TRUE(loggedIn(server));
   auto& d = dynamic_cast<raidview::UIRaidSetDefenceTeam&>(
       *make(raidview::UIRaidSetDefenceTeam::kViewName, {core::Value(scene_)}));
-  ASSERT_EQ(d.teamAry().size(), 2u);
+  ASSERT_EQ(d.teamAry().size(), 3u);
   EXPECT_EQ(d.teamAry()[1].selIndex, 1) << "team 2 defends at position 1";
   d.toggle(0);
   testsupport::tapMiddle(*bound(d, "btSure"));
@@ -206,17 +249,45 @@ TEST_F(RaidLoopback, TheDefenceDialogClearsThenSetsTheChosenTeamsInOrder) {
   EXPECT_FALSE(d.getParent());
 }
 
-TEST_F(RaidLoopback, OpeningTheWallProtectionPushesTheRaidRecord) {
+TEST_F(RaidLoopback, TheWallBuildingOpensTheProtectionAndEachOpeningAddsItsEntrysTime) {
   localserver::LocalServer server(loopback::fixtureScenarioOptions("raid/scenario.json"));
   ASSERT_TRUE(loggedIn(server));
-  auto& w = *make(raidview::UIWallProtectOpen::kViewName, {core::Value(scene_)});
-  EXPECT_EQ(text(bound(w, "lbCost")), "0") << "the first opening of the day is free";
-  testsupport::tapMiddle(*bound(w, "btSure"));
-  ASSERT_TRUE(replied(tag::Raid_SetProtect));
-  EXPECT_EQ(loopback::requests(server, "Raid_SetProtect"), std::vector<std::string>{"Raid_SetProtect(10001, 1)"});
-  ASSERT_TRUE(until([&] { return raid::wallProtectEnd(data()) > 0; }));
-  const core::Ref<core::HostObject> r = raid::raidRecord(data());
-  EXPECT_EQ(r->member("wallProtectUseCount").numberOr(0), 1);
+  auto wall = make(city::UICityMainBuilding::kViewName, {app_->manager<city::CityMgr>()->GetBuildingTmpl(121)});
+  wall->setPosition({568, 300});
+  // The shipped table: the first opening free for 3600 s, the second for
+  // 50 gold with the time of the level-3 wall's row.
+  const struct {
+    const char* cost;
+    const char* added;
+    double seconds;
+  } openings[] = {{"0", "01:00:00", 3600}, {"50", "01:30:00", 5400}};
+  for (int i = 0; i < 2; ++i) {
+    const auto& o = openings[i];
+    views.opened.clear();
+    frames(90);
+    engine::Node* bubble = nullptr;
+    std::function<void(engine::Node&)> find = [&](engine::Node& n) {
+      for (const auto& c : n.getChildren()) {
+        if (c->getName() == "collectTap" || c->getName() == "#collectTap") bubble = c.get();
+        find(*c);
+      }
+    };
+    find(*wall);
+    ASSERT_TRUE(bubble && bubble->isVisible()) << i;
+    testsupport::tapMiddle(*bubble);
+    app::ViewBase* opened = madeAsOpened(raidview::UIWallProtectOpen::kViewName);
+    ASSERT_TRUE(opened) << i;
+    app::ViewBase& w = *opened;
+    EXPECT_EQ(text(bound(w, "lbCost")), o.cost) << i;
+    EXPECT_EQ(text(bound(w, "lbAddProtectTime")), o.added) << i;
+    testsupport::tapMiddle(*bound(w, "btSure"));
+    ASSERT_TRUE(replied(tag::Raid_SetProtect)) << i;
+    ASSERT_TRUE(until([&] { return raid::raidRecord(data())->member("wallProtectUseCount").numberOr(0) == i + 1; }));
+    const core::Ref<core::HostObject> r = raid::raidRecord(data());
+    EXPECT_EQ(r->member("wallProtectTime").numberOr(0) - r->member("refreshTime").numberOr(0), o.seconds) << i;
+  }
+  EXPECT_EQ(loopback::requests(server, "Raid_SetProtect"),
+            (std::vector<std::string>{"Raid_SetProtect(10001, 1)", "Raid_SetProtect(10001, 1)"}));
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ def nation_main_mine():
     for i in range(4):
         fiefs.append(node("#lyPowerCity_%d" % (i + 1), 530 + 110 * i, 372, [
             panel("slot", -48, -52, 96, 90, [44, 50, 66]),
-            node("#ndIcon", 0, 6, scale=0.5),
+            node("#ndIcon", 0, 6, scale=2),
             text("#lbLevel", 0, -40, "{1}({2}级)", 14),
         ]))
     races = []

@@ -22,6 +22,11 @@ RowVerdict grey(RowVerdict v, const char* reason) {
   return v;
 }
 
+// The army goes on along its road: the path starts at the road's to-city.
+bool goesOn(const Army& army, const CampaignMapMgr::Route& path) {
+  return !path.empty() && toCityOf(army.pathKey) == path.front();
+}
+
 }  // namespace
 
 double finalDestination(const Army& army) {
@@ -77,15 +82,18 @@ bool marchCountsDown(bool assembleCity, const std::optional<Army>& army) {
   return !assembleCity && army && army->pathKey != 0;
 }
 
+std::optional<double> marchEnd(bool assembleCity, const std::optional<Army>& army, const CampaignMapMgr::Route& path) {
+  if (!marchCountsDown(assembleCity, army)) return std::nullopt;
+  if (!goesOn(*army, path)) return army->moveEndTime;
+  return army->moveEndTime + (static_cast<double>(path.size()) - 1) * G::War_ArmyMoveTime;
+}
+
 double marchSeconds(bool assembleCity, const std::optional<Army>& army, const CampaignMapMgr::Route& path, double now) {
   if (assembleCity) return 0;
   const double moves = static_cast<double>(path.size());
   double t = moves * G::War_ArmyMoveTime;
-  if (marchCountsDown(assembleCity, army)) {
-    const double left = std::max(0.0, army->moveEndTime - now);
-    const bool goesOn = !path.empty() && toCityOf(army->pathKey) == path.front();
-    t = goesOn ? left + (moves - 1) * G::War_ArmyMoveTime : t - left;
-  }
+  if (const std::optional<double> end = marchEnd(assembleCity, army, path))
+    t = goesOn(*army, path) ? *end - now : t - std::max(0.0, *end - now);
   return std::max(0.0, t);
 }
 

@@ -61,12 +61,15 @@ double finalDestination(const Army& army);
 bool defaultChoice(bool gray, const std::optional<Army>& army);
 
 // The march time left now: zero toward the assembly city; on a road going
-// on to the path's first city, the time to moveEndTime plus (L - 1) moves;
-// turning back, L moves minus the time left on the road; standing, L moves.
-// Never below zero.
+// on to the path's first city, the time to marchEnd; turning back, L moves
+// minus the time left on the road; standing, L moves. Never below zero.
 double marchSeconds(bool assembleCity, const std::optional<Army>& army, const CampaignMapMgr::Route& path, double now);
 // The march time counts down (an army on a road) rather than standing still.
 bool marchCountsDown(bool assembleCity, const std::optional<Army>& army);
+// Where the count-down of a counting march ends: going on, the road's end
+// plus the (L - 1) roads after it; turning back, the road's end (the shown
+// time grows until the army stands again). None when it does not count.
+std::optional<double> marchEnd(bool assembleCity, const std::optional<Army>& army, const CampaignMapMgr::Route& path);
 
 // ---- the dialog ----
 

@@ -295,6 +295,8 @@ void UIWarMiniMap::switchSign(double cityId) {
 
 void UIWarMiniMap::SetMiniCityIcon(app::MyApp& app, engine::Node* node, double cityId) {
   if (!node) return;
+  // The icons' sheet, also for views that draw them without the minimap open.
+  engine::assets::SpriteFrameCache::instance().addSpriteFrames(kSheet);
   auto& data = *app.manager<playerdata::PlayerDataMgr>();
   auto& war = *app.manager<CampaignMapMgr>();
   auto info = recordWhere(data, "dsplayerinfo", "infoPlayerId", data.m_nPlayerID);

@@ -37,7 +37,7 @@ class UIWarMiniMap final : public app::ViewBase {
   // The country colours (the war-city flags use them too).
   static Rgb CountryColor(double countryId) { return campaignmap::CountryColor(countryId); }
   // The city's minimap icon on node: the country's marked city, a big
-  // city's icon by level, or the small city's.
+  // city's icon by level, or the small city's. Loads the icons' sheet.
   static void SetMiniCityIcon(app::MyApp& app, engine::Node* node, double cityId);
 
   void onUpdate();

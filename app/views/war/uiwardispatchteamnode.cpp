@@ -216,14 +216,14 @@ void UIWarDispatchTeamNode::drawTime(const std::optional<dispatch::Army>& army) 
   };
   const core::Value v[] = {core::Value(textAt(now()))};
   setFormat(label, core::Args(v, 1));
-  if (!dispatch::marchCountsDown(assemble, army)) {
+  const std::optional<double> end = dispatch::marchEnd(assemble, army, path);
+  if (!end) {
     app::TimeUtil::StopTimeCountDown(*label);
     return;
   }
   // Each tick draws the march time of that second, whatever is left of the road.
   app::TimeUtil::SetTimeCountDown(
-      *label, std::function<std::string(std::int64_t)>([textAt](std::int64_t) { return textAt(now()); }),
-      army->moveEndTime);
+      *label, std::function<std::string(std::int64_t)>([textAt](std::int64_t) { return textAt(now()); }), *end);
 }
 
 void UIWarDispatchTeamNode::onTouch() {

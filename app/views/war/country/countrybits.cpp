@@ -1,11 +1,6 @@
 #include "app/views/war/country/countrybits.hpp"
 
 #include "app/controls/common/app_host.hpp"
-#include "app/controls/common/recordfields.hpp"
-#include "app/controls/component/portraitutil.hpp"
-#include "app/models/campaignmap/campaignmapmgr.hpp"
-#include "app/models/playerdata/mycountry.hpp"
-#include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/hint/hintbase.hpp"
 #include "core/table.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -13,22 +8,6 @@
 namespace war::country {
 
 app::MyApp* runningApp() { return dynamic_cast<app::MyApp*>(app::appHost()); }
-
-void setMiniCityIcon(app::MyApp& app, engine::Node* node, double cityId) {
-  if (!node) return;
-  auto& data = *app.manager<playerdata::PlayerDataMgr>();
-  const playerdata::MyCountry mine = playerdata::myCountry(data);
-  const double marked = mine.record ? app::numberField(mine.record, "signCityId") : 0;
-  const char* name = "#campaign/xiaocheng.png";
-  if (marked > 0 && marked == cityId) {
-    auto f = core::Table::map({{core::Value("cityId"), core::Value(cityId)}});
-    core::Ref<core::HostObject> city = data.GetPlayerDataOne("warcity", f.get());
-    name = city && app::numberField(city, "countryId") == mine.id ? "#campaign/dacheng9.png" : "#campaign/dacheng8.png";
-  } else if (app.manager<campaignmap::CampaignMapMgr>()->IsWarBigCity(cityId)) {
-    name = "#campaign/dacheng8.png";
-  }
-  app::PortraitUtil::SetIcon(node, core::Value(name));
-}
 
 void costHintAt(app::MyApp& app, engine::Node* area, double type, double param) {
   if (!area) return;

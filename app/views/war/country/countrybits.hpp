@@ -1,6 +1,6 @@
 #pragma once
-// What the nation tabs share: the running app for their class dots, a
-// fief's minimap mark and the cost tooltip of an area.
+// What the nation tabs share: the running app for their class dots and the
+// cost tooltip of an area.
 
 namespace app {
 class MyApp;
@@ -14,13 +14,6 @@ namespace war::country {
 // The running app, for what is asked without a view (the class dots); null
 // without one.
 app::MyApp* runningApp();
-
-// The city's mark on the war minimap: the country's marked city as
-// "#campaign/dacheng9.png" while the country holds it (else
-// "#campaign/dacheng8.png"), any other big city as "#campaign/dacheng8.png",
-// a small city as "#campaign/xiaocheng.png". The minimap's own setter, with
-// its marks by city level, is not in this build.
-void setMiniCityIcon(app::MyApp& app, engine::Node* node, double cityId);
 
 // The point of an area a cost tooltip starts from.
 inline constexpr float kHintOffset = 50;

@@ -18,6 +18,7 @@
 #include "app/views/base/hint/hintbase.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/base/waitingrequest.hpp"
+#include "app/views/campaignmap/uiwarminimap.hpp"
 #include "app/views/war/country/countrybits.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
@@ -140,7 +141,7 @@ void UICountryMine::updateFiefs() {
     engine::Node* slot = slots[i];
     show(slot, i < fiefs.size());
     if (i >= fiefs.size() || !slot) continue;
-    setMiniCityIcon(app, bound(*slot, "ndIcon"), fiefs[i].cityId);
+    campaignmap::UIWarMiniMap::SetMiniCityIcon(app, bound(*slot, "ndIcon"), fiefs[i].cityId);
     fill(bound(*slot, "lbLevel"), {core::Value(fiefs[i].name), core::Value(fiefs[i].level)});
   }
   const nation::RaceBonus bonus = nation::raceBonuses(app, fiefs);

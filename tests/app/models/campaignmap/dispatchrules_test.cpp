@@ -225,32 +225,45 @@ TEST(DispatchRowRules, DefaultChoiceLeavesGreyRowsAndArmiesOnARoadUnchosen) {
   EXPECT_FALSE(defaultChoice(false, onRoad(5, "")));
 }
 
-TEST(DispatchRowRules, MarchTimes) {
+TEST(DispatchRowRules, MarchTimesAndWhereTheirCountDownEnds) {
   const double move = G::War_ArmyMoveTime;
+  const double roadEnd = kNow + 10;
   struct Case {
     const char* what;
     bool assemble;
     std::optional<Army> army;
     CampaignMapMgr::Route path;
     double seconds;
+    std::optional<double> end;  // none: a fixed time
   };
   Army late = onRoad(5, "");
   late.moveEndTime = kNow - 5;
   const Case cases[] = {
-      {"toward the assembly city", true, onRoad(5, ""), {6, 7}, 0},
-      {"standing, three roads", false, standing(3), {4, 5, 6}, 3 * move},
-      {"at home, one road", false, std::nullopt, {4}, move},
-      {"attacked target, standing in it", false, standing(kTarget), {}, 0},
-      {"on a road going on", false, onRoad(5, ""), {6, 7, 8}, 10 + 2 * move},
-      {"on a road turning back", false, onRoad(5, ""), {5, 4}, 2 * move - 10},
-      {"on a road already past its end", false, late, {6, 7}, move},
+      {"toward the assembly city", true, onRoad(5, ""), {6, 7}, 0, std::nullopt},
+      {"standing, three roads", false, standing(3), {4, 5, 6}, 3 * move, std::nullopt},
+      {"at home, one road", false, std::nullopt, {4}, move, std::nullopt},
+      {"attacked target, standing in it", false, standing(kTarget), {}, 0, std::nullopt},
+      {"on a road going on", false, onRoad(5, ""), {6, 7, 8}, 10 + 2 * move, roadEnd + 2 * move},
+      {"on a road going on, its last road", false, onRoad(5, ""), {6}, 10, roadEnd},
+      {"on a road turning back", false, onRoad(5, ""), {5, 4}, 2 * move - 10, roadEnd},
+      {"going on past the road's end", false, late, {6, 7}, move - 5, kNow - 5 + move},
+      {"turning back past the road's end", false, late, {5, 4}, 2 * move, kNow - 5},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(marchSeconds(c.assemble, c.army, c.path, kNow), c.seconds) << c.what;
-    EXPECT_EQ(marchCountsDown(c.assemble, c.army), !c.assemble && c.army && c.army->pathKey != 0) << c.what;
+    EXPECT_EQ(marchEnd(c.assemble, c.army, c.path), c.end) << c.what;
+    EXPECT_EQ(marchCountsDown(c.assemble, c.army), c.end.has_value()) << c.what;
   }
-  // The count-down toward the road's end runs on server time.
-  EXPECT_EQ(marchSeconds(false, onRoad(5, ""), {6, 7}, kNow + 4), 6 + move);
+  // Going on, the time keeps counting down past the road's end to the
+  // path's end, and never below zero; turning back it grows to L moves.
+  const struct {
+    CampaignMapMgr::Route path;
+    double at, seconds;
+  } later[] = {
+      {{6, 7}, kNow + 4, 6 + move},    {{6, 7}, roadEnd + 12, move - 12}, {{6, 7}, roadEnd + move, 0},
+      {{6, 7}, roadEnd + move + 9, 0}, {{5, 4}, kNow + 4, 2 * move - 6},  {{5, 4}, roadEnd + 3, 2 * move},
+  };
+  for (const auto& l : later) EXPECT_EQ(marchSeconds(false, onRoad(5, ""), l.path, l.at), l.seconds) << l.at;
 }
 
 TEST(DispatchDialogRules, TeleportOffer) {

@@ -135,6 +135,47 @@ TEST_F(DispatchDialog, RowsDefaultChoiceGreyReasonAndKeptChoices) {
   EXPECT_FALSE(chosen(d, 1));
 }
 
+TEST_F(DispatchDialog, AMarchingRowCountsDownToItsPathsEndOrGrowsWhileTurningBack) {
+  const double move = G::War_ArmyMoveTime;
+  auto shows = [](double seconds) { return "行军 " + app::TimeUtil::DescTime("hhmmss", seconds, true, 2); };
+  // Team 12 marches 20 s from its road's end; the target 203 is two roads
+  // on, by 202.
+  const struct {
+    const char* what;
+    double from, to;
+    // Seconds shown at the opening, 25 s later (past the road's end) and
+    // 80 s later (past the whole march).
+    double atOpen, past, done;
+  } cases[] = {
+      {"going on from 201 to 202", 201, 202, 20 + move, move - 5, 0},
+      {"turning back from 202 to 201", 202, 201, 2 * move - 20, 2 * move, 2 * move},
+  };
+  for (const auto& c : cases) {
+    push("wararmy", {{32,
+                      {{"teamId", Value(12)},
+                       {"armyPlayerId", Value(kPlayer)},
+                       {"cityId", Value(c.to)},
+                       {"pathKey", Value(static_cast<double>(campaignmap::BuildPathKey(c.from, c.to)))},
+                       {"moveEndTime", Value(war::serverNow() + 20)}}}});
+    frames(1);
+    war::UIWarDispatchArmy& d = open(203);
+    ASSERT_EQ(d.rows.size(), 3u) << c.what;
+    ASSERT_FALSE(d.rows[1]->verdict.gray) << c.what << ": " << d.rows[1]->verdict.reason;
+    EXPECT_FALSE(chosen(d, 1)) << c.what;
+    engine::Node* time = bound(*d.rows[1], "lbTime");
+    EXPECT_EQ(text(time), shows(c.atOpen)) << c.what;
+    // The server clock moves with the frames.
+    now += 25;
+    frames(25 * 60 + 30);
+    EXPECT_EQ(text(time), shows(c.past)) << c.what;
+    now += 55;
+    frames(55 * 60 + 30);
+    EXPECT_EQ(text(time), shows(c.done)) << c.what;
+    d.close();
+    frames(30);
+  }
+}
+
 TEST_F(DispatchDialog, MarchSendsThePairsAndTellsTheWarMap) {
   war().cityInBattleStack = std::map<double, double>{{11, 203}, {12, 203}};
   war::UIWarDispatchArmy& d = open(202);

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "app/controls/component/hugelistutil.hpp"
+#include "app/controls/component/portraitutil.hpp"
+#include "app/views/campaignmap/uiwarminimap.hpp"
 #include "app/views/war/country/uicountrycar.hpp"
 #include "app/views/war/country/uicountrycommunicate.hpp"
 #include "app/views/war/country/uicountrymine.hpp"
+#include "engine/assets/texture_cache.hpp"
 #include "engine/ui/edit_box.hpp"
 #include "engine/ui/text.hpp"
 #include "native/msgtag.hpp"
@@ -111,6 +114,47 @@ TEST_F(Tabs, MoreFiefsThanSlotsShowsTheLowestAndIncomeSlots) {
   push("warplyPowerCity", {{6, {{"cityId", Value(201)}}}});
   frames(1);
   EXPECT_EQ(text(bound(*slots[3], "lbLevel")), "东林(2级)");
+}
+
+TEST_F(Tabs, FiefIconsAreTheMinimapsOwnByLevelAndMark) {
+  push("wartime", {{1, {{"warTmplId", Value(1)}, {"oreLevel", Value(1)}, {"startTime", Value(kNoon - 3600)}}}});
+  joiner(3, 0, 0, 101);
+  // The fief slots go by level: 102 (1), 103 (2), 101 (3).
+  push("warplyPowerCity",
+       {{1, {{"cityId", Value(101)}}}, {2, {{"cityId", Value(102)}}}, {3, {{"cityId", Value(103)}}}});
+  const struct {
+    const char* what;
+    double marked, markedOwner;
+    std::vector<std::string> icons;
+  } cases[] = {
+      {"no mark: the capital by its level, small cities alike",
+       0,
+       1,
+       {"#campaign/xiaocheng.png", "#campaign/xiaocheng.png", "#campaign/dacheng3.png"}},
+      {"the country's mark held by the country",
+       103,
+       1,
+       {"#campaign/xiaocheng.png", "#campaign/dacheng9.png", "#campaign/dacheng3.png"}},
+      {"the country's mark held by another",
+       103,
+       2,
+       {"#campaign/xiaocheng.png", "#campaign/dacheng8.png", "#campaign/dacheng3.png"}},
+  };
+  // The panel loads the icons' sheet itself: the minimap has not been open.
+  engine::assets::SpriteFrameCache::instance().removeSpriteFramesFromFile(campaignmap::UIWarMiniMap::kSheet);
+  for (const auto& c : cases) {
+    push("warcountry", {{1, {{"countryId", Value(1)}, {"homeCity", Value(101)}, {"signCityId", Value(c.marked)}}}});
+    cities({{101, 1, 0}, {102, 1, 0}, {103, c.markedOwner, 0}});
+    UICountryMine& mine = make<UICountryMine>(UICountryMine::kViewName);
+    const std::vector<engine::Node*> slots = app::nodebits::boundList(mine, "lyPowerCity");
+    ASSERT_GE(slots.size(), c.icons.size()) << c.what;
+    for (std::size_t i = 0; i < c.icons.size(); ++i) {
+      EXPECT_EQ(app::PortraitUtil::PortraitName(bound(*slots[i], "ndIcon")).value_or(""), c.icons[i])
+          << c.what << " " << i;
+      auto frame = engine::assets::SpriteFrameCache::instance().findSpriteFrame(c.icons[i].substr(1));
+      EXPECT_TRUE(frame && !frame->placeholder) << c.icons[i];
+    }
+  }
 }
 
 TEST_F(Tabs, EditingNeedsTheRightInTheTabAndInTheEditor) {
