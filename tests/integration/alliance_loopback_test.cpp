@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,25 @@ class AllianceLoopback : public loopback::ScreenLoopback {
       frame();
       return !toasts.shown.empty() && toasts.shown.back().first == text;
     });
+  }
+  // Logged in once the record asked for is in, with the server's clock.
+  bool logInUntil(localserver::LocalServer& server, const char* table, double id) {
+    if (!logIn(server, [&] { return data().GetPlayerData(table, id) != nullptr; })) return false;
+    data().m_nPlayerID = core::Value(kPlayer);
+    app::MessageDelegate::SendSimpleMsg(tag::Base_TimeSync, {});
+    return pumpUntil([] { return app::SyncTimer::state().m_nServerBaseTime.has_value(); });
+  }
+  // The own alliance scene on its feed tab.
+  alliance::UIMainCommunicate* openFeed() {
+    auto& scene = make<alliance::UIAllianceMain>(alliance::UIAllianceMain::kViewName, {core::Value(2)});
+    return dynamic_cast<alliance::UIMainCommunicate*>(scene.pageView());
+  }
+  // The feed's row of that kind holding the record, or nothing.
+  static core::Value feedRow(alliance::UIMainCommunicate& page, int type, double id) {
+    for (const core::Value& r : page.rows())
+      if (app::numberField(r, "type") == type && app::numberField(app::recordField(r, "data"), "dataId") == id)
+        return r;
+    return {};
   }
   alliance::UIMemberNode* row(alliance::UIMainMember& page, std::size_t i) {
     engine::ui::TableViewCell* cell = page.list()->cellAtIndex(i);
@@ -486,21 +506,11 @@ TEST_F(AllianceLoopback, HelpABuildingAndHandOutARedPacket) {
 // the player's own request is made and cancelled.
 TEST_F(AllianceLoopback, TheFeedAndItsCells) {
   localserver::LocalServer server(loopback::fixtureScenarioOptions("alliance/scenario.json"));
-  ASSERT_TRUE(logIn(server, [&] { return data().GetPlayerData("guildborrow", 920) != nullptr; }));
-  data().m_nPlayerID = core::Value(kPlayer);
-  app::MessageDelegate::SendSimpleMsg(tag::Base_TimeSync, {});
-  ASSERT_TRUE(pumpUntil([] { return app::SyncTimer::state().m_nServerBaseTime.has_value(); }));
-
-  auto& scene = make<alliance::UIAllianceMain>(alliance::UIAllianceMain::kViewName, {core::Value(2)});
-  auto* page = dynamic_cast<alliance::UIMainCommunicate*>(scene.pageView());
+  ASSERT_TRUE(logInUntil(server, "guildborrow", 920));
+  alliance::UIMainCommunicate* page = openFeed();
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->guildId(), 7);
-  auto rowOf = [&](int type, double id) -> core::Value {
-    for (const core::Value& r : page->rows())
-      if (app::numberField(r, "type") == type && app::numberField(app::recordField(r, "data"), "dataId") == id)
-        return r;
-    return {};
-  };
+  auto rowOf = [&](int type, double id) { return feedRow(*page, type, id); };
   for (auto [type, id] : {std::pair{alliance::feed::RED, 60.0},
                           {alliance::feed::HELP, 910.0},
                           {alliance::feed::INVEST, 920.0},
@@ -601,6 +611,63 @@ TEST_F(AllianceLoopback, TheFeedAndItsCells) {
     frame();
     return own->pageShown() == alliance::UIP2PLoan::NORMAL;
   }));
+}
+
+// The calls for help against the server: a defence call's cell offers the
+// idle teams (a lock bit does not make a team busy), the one picked goes
+// with the call's id, and what the server pushes shows: the team no longer
+// idle, the defence count at the embassy's limit greys the cell; the raid
+// call then sends the last idle team, after which none is left.
+TEST_F(AllianceLoopback, AssistsSendAnIdleTeamAndThePushedStateShows) {
+  localserver::LocalServer server(loopback::fixtureScenarioOptions("alliance/scenario.json"));
+  ASSERT_TRUE(logInUntil(server, "raid", 1));
+  alliance::UIMainCommunicate* page = openFeed();
+  ASSERT_NE(page, nullptr);
+  const core::Value defRow = feedRow(*page, alliance::feed::ASSIST_DEF, 940);
+  const core::Value raidRow = feedRow(*page, alliance::feed::ASSIST_RAID, 930);
+  ASSERT_FALSE(defRow.isNil());
+  ASSERT_FALSE(raidRow.isNil());
+  // The picker's offer: the idle teams by record id.
+  auto offered = [&] {
+    std::vector<double> ids;
+    if (views.opened.empty() || views.opened.back().name != "raid.uiteamselect") return ids;
+    views.opened.back().args.at(0).asTable().forEach(
+        [&](const core::Value&, const core::Value& t) { ids.push_back(app::numberField(t, "dataId")); });
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  };
+  auto pick = [&](double teamId) {
+    const core::Value team(data().GetPlayerData("team", teamId));
+    views.opened.back().args.at(1).callableRef()->call(core::Args(&team, 1));
+  };
+
+  auto& def = make<alliance::UINodeAssistDef>(alliance::UINodeAssistDef::kViewName, {core::Value()});
+  def.onUpdate(defRow);
+  EXPECT_FALSE(def.greyed()) << "two of three defences used";
+  def.press();
+  ASSERT_EQ(offered(), (std::vector<double>{41, 43}));
+  pick(41);
+  ASSERT_TRUE(replied(tag::Raid_AssistDefend));
+  EXPECT_EQ(requests(server, "Raid_AssistDefend"), std::vector<std::string>{"Raid_AssistDefend(50101, 41, 940)"});
+  EXPECT_EQ(data().GetPlayerData("team", 41)->member("status").numberOr(-1), 3);
+  def.onUpdate(defRow);
+  EXPECT_TRUE(def.greyed());
+  toasts.shown.clear();
+  def.press();
+  EXPECT_EQ(toasts.shown, (std::vector<std::pair<std::string, bool>>{{"已经超过协防次数上限", false}}));
+
+  auto& raid = make<alliance::UINodeAssistRaid>(alliance::UINodeAssistRaid::kViewName, {core::Value()});
+  raid.onUpdate(raidRow);
+  EXPECT_FALSE(raid.greyed());
+  raid.press();
+  ASSERT_EQ(offered(), (std::vector<double>{43}));
+  pick(43);
+  ASSERT_TRUE(replied(tag::Raid_AssistDispatch));
+  EXPECT_EQ(requests(server, "Raid_AssistDispatch"), std::vector<std::string>{"Raid_AssistDispatch(50101, 43, 930)"});
+  EXPECT_EQ(data().GetPlayerData("raid", 1)->member("assistDispatchTimes").numberOr(-1), 1);
+  toasts.shown.clear();
+  raid.press();
+  EXPECT_EQ(toasts.shown, (std::vector<std::pair<std::string, bool>>{{"没有空闲的队伍", false}}));
 }
 
 }  // namespace

@@ -34,6 +34,8 @@ std::vector<double> CampaignMapMgr::ownBigCities() {
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   const double country = infoCountryId();
   std::vector<double> out;
+  // Country 0 holds the unheld cities: a player without a country owns none.
+  if (country <= 0) return out;
   core::Table f;
   f.set("countryId", core::Value(country));
   data.GetPlayerDataAll("warcity", &f)->forEach([&](const core::Value&, const core::Value& row) {
@@ -124,6 +126,7 @@ std::optional<double> CampaignMapMgr::GetPowerHighestLevelBigCity() {
 namespace {
 
 bool ownCity(playerdata::PlayerDataMgr& data, double cityId, double country) {
+  if (country <= 0) return false;
   core::Table f;
   f.set("cityId", core::Value(cityId));
   const core::Ref<core::HostObject> row = data.GetPlayerDataOne("warcity", &f);

@@ -5,10 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <set>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "app/models/campaignmap/raidtruce.hpp"
 #include "app/models/campaignmap/warmaprules.hpp"
+#include "core/format.hpp"
 #include "core/random.hpp"
 #include "tests/app/models/campaignmap/campaignmap_fixture.hpp"
 
@@ -217,6 +222,203 @@ TEST_F(QuestFinders, NearestNotFiefBigCityCountsTheArmysOwnCityAtZero) {
   EXPECT_EQ(war().GetNotPowerNearestBigCity(), std::nullopt);
   EXPECT_EQ(war().GetPowerNearestBigCity(), 101.0);
   EXPECT_EQ(war().GetPowerHighestLevelBigCity(), 101.0);
+}
+
+// The big-city finders over the whole map: every city held by country 1
+// and free unless a case says otherwise, the farm tables starting with a
+// Coin cost (the silver mines and shrines do not), ties drawn many times
+// from a seeded generator so that every tied city shows.
+class BigCityFinders : public QuestFinders {
+ protected:
+  void SetUp() override {
+    QuestFinders::SetUp();
+    file("config/war/warbuild/3_1",
+         "{\n  {buildAmt = 10, buildTime = 600, costVal = 500, cyType = 2, exp = 0, icon = \"build/farm1\"},\n"
+         "  {buildAmt = 20, buildTime = 600, costVal = 1000, cyType = 2, exp = 0, icon = \"build/farm2\"},\n"
+         "  {buildAmt = 30, buildTime = 600, costVal = 1500, cyType = 2, exp = 0, icon = \"build/farm3\"},\n}\n");
+  }
+  void clear(const char* tag) {
+    std::vector<double> ids;
+    data().GetPlayerDataAll(tag)->forEach([&](const Value& id, const Value&) { ids.push_back(id.numberOr(0)); });
+    for (double id : ids) data().DeletePlayerData(tag, id);
+  }
+  template <class F>
+  static std::set<std::string> outcomes(F find) {
+    core::scriptRandom().seed(11);
+    std::set<std::string> seen;
+    for (int i = 0; i < 60; ++i) seen.insert(shown(find()));
+    return seen;
+  }
+  static std::string shown(const std::optional<double>& city) { return city ? core::formatNumber(*city) : "none"; }
+  static std::string shown(const std::optional<campaignmap::CampaignMapMgr::UpgradableCity>& found) {
+    if (!found) return "none";
+    std::string out = core::formatNumber(found->cityId) + ":";
+    for (std::size_t i = 0; i < found->farms.size(); ++i) out += (i ? "," : "") + core::formatNumber(found->farms[i]);
+    return out;
+  }
+};
+
+TEST_F(BigCityFinders, HighestLevelOwnFiefAndUpgradableCities) {
+  using Set = std::set<std::string>;
+  const Set none{"none"};
+  struct Case {
+    const char* what;
+    std::vector<std::tuple<double, double, double>> held;  // city, country, attackers
+    std::vector<double> fiefs;
+    std::vector<std::pair<double, double>> levels;  // of the big cities, 3 unless given
+    std::vector<std::pair<double, double>> builds;  // fief site, level
+    double workId;
+    bool noCountry;
+    Set highest, notFief, fief, upgradable, gold;
+  } cases[] = {
+      {"no own big city", {{101, 2, 0}, {201, 2, 0}, {301, 0, 0}}, {}, {}, {}, 1, false, none, none, none, none, none},
+      {"no country: the unheld cities are nobody's",
+       {{101, 0, 0}, {201, 0, 0}, {301, 0, 0}, {102, 0, 0}, {104, 0, 0}},
+       {101},
+       {},
+       {},
+       1,
+       true,
+       none,
+       none,
+       none,
+       none,
+       none},
+      {"ties at the top level", {}, {}, {{301, 2}}, {}, 1, false, {"101", "201"}, {"101", "201"}, none, none, none},
+      {"a higher level alone", {}, {}, {{301, 5}}, {}, 1, false, {"301"}, {"301"}, none, none, none},
+      {"another country's big city", {{201, 2, 0}}, {}, {{301, 2}}, {}, 1, false, {"101"}, {"101"}, none, none, none},
+      {"cut off from the capital",
+       {{202, 2, 0}, {204, 0, 4}},
+       {},
+       {{301, 2}},
+       {},
+       1,
+       false,
+       {"101", "201"},
+       {"101"},
+       none,
+       none,
+       none},
+      {"a fief city",
+       {},
+       {101},
+       {{301, 2}},
+       {},
+       1,
+       false,
+       {"101", "201"},
+       {"201"},
+       {"101"},
+       {"101:10101,10102,10140,10150"},
+       {"101:10101,10102"}},
+      {"sites to raise outrank a higher level",
+       {},
+       {101, 301},
+       {{301, 5}},
+       {{30101, 3}, {30140, 3}, {30150, 3}},
+       1,
+       false,
+       {"301"},
+       {"201"},
+       {"301"},
+       {"101:10101,10102,10140,10150"},
+       {"101:10101,10102"}},
+      {"nothing to raise: the highest fief city, no sites",
+       {},
+       {101, 201},
+       {{201, 2}},
+       {{10101, 3}, {10102, 3}, {10140, 3}, {10150, 3}, {20101, 3}, {20140, 3}, {20150, 3}},
+       1,
+       false,
+       {"101", "301"},
+       {"301"},
+       {"101"},
+       {"101:"},
+       {"101:"}},
+      {"only Coin sites count for gold",
+       {},
+       {101, 201},
+       {{201, 2}, {301, 1}},
+       {{10101, 3}, {10102, 3}},
+       1,
+       false,
+       {"101"},
+       {"301"},
+       {"101"},
+       {"101:10140,10150"},
+       {"201:20101"}},
+      {"below the title's limit a built site rises, at it not",
+       {},
+       {101},
+       {{201, 1}, {301, 1}},
+       {{10101, 2}, {10102, 3}},
+       1,
+       false,
+       {"101"},
+       {"201", "301"},
+       {"101"},
+       {"101:10101,10140,10150"},
+       {"101:10101"}},
+      {"a higher title: the table's last row stops it",
+       {},
+       {101},
+       {{201, 1}, {301, 1}},
+       {{10101, 3}, {10102, 2}},
+       3,
+       false,
+       {"101"},
+       {"201", "301"},
+       {"101"},
+       {"101:10102,10140,10150"},
+       {"101:10102"}},
+      {"tied fief cities with sites",
+       {},
+       {101, 201},
+       {{301, 1}},
+       {},
+       1,
+       false,
+       {"101", "201"},
+       {"301"},
+       {"101", "201"},
+       {"101:10101,10102,10140,10150", "201:20101,20140,20150"},
+       {"101:10101,10102", "201:20101"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clear("warplyPowerCity");
+    clear("warPrivateBuild");
+    std::map<double, std::tuple<double, double, double>> rows;
+    for (double id : {101, 102, 103, 104, 201, 202, 203, 204, 301, 302, 303, 304, 400, 500}) rows[id] = {id, 1, 0};
+    for (const auto& r : c.held) rows[std::get<0>(r)] = r;
+    std::vector<std::tuple<double, double, double>> all;
+    for (const auto& [id, r] : rows) all.push_back(r);
+    cities(all);
+    for (double city : {101, 201, 301}) war().GetWarMapTmpl(city).asTable().set("level", Value(3));
+    for (const auto& [city, level] : c.levels) war().GetWarMapTmpl(city).asTable().set("level", Value(level));
+    double id = 0;
+    for (double city : c.fiefs) push("warplyPowerCity", {{++id, {{"cityId", Value(city)}}}});
+    for (const auto& [site, level] : c.builds)
+      push("warPrivateBuild", {{++id, {{"tmplId", Value(site)}, {"level", Value(level)}}}});
+    push("warjoiner", {{1, {{"warPlayerId", Value(kPlayer)}, {"countryId", Value(1)}, {"workId", Value(c.workId)}}}});
+    if (c.noCountry) clear("dsplayerinfo");
+    EXPECT_EQ(outcomes([&] { return war().GetHighestLevelBigCity(); }), c.highest);
+    EXPECT_EQ(outcomes([&] { return war().GetNotPowerHighestLevelBigCity(); }), c.notFief);
+    EXPECT_EQ(outcomes([&] { return war().GetPowerHighestLevelBigCity(); }), c.fief);
+    EXPECT_EQ(outcomes([&] { return war().GetUpgradablePowerHighestLevelBigCity(); }), c.upgradable);
+    EXPECT_EQ(outcomes([&] { return war().GetUpgradableGoldHighestLevelBigCity(); }), c.gold);
+    if (c.noCountry) seasonOne();
+  }
+}
+
+// The nearest finders ask the same of "own": nothing without a country.
+TEST_F(BigCityFinders, WithoutACountryTheNearestFindersFindNoOwnCity) {
+  cities({{101, 0, 0}, {102, 0, 0}, {104, 0, 0}});
+  push("warplyPowerCity", {{1, {{"cityId", Value(101)}}}});
+  army(1, 102, 10);
+  clear("dsplayerinfo");
+  EXPECT_EQ(war().GetNotPowerNearestBigCity(), std::nullopt);
+  EXPECT_EQ(war().GetPowerNearestBigCity(), std::nullopt);
 }
 
 }  // namespace

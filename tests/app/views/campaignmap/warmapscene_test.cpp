@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "app/views/campaignmap/uiwararmy.hpp"
 #include "app/views/campaignmap/uiwararmysidebar.hpp"
 #include "core/callable.hpp"
+#include "engine/render/scene_nodes.hpp"
 #include "engine/ui/text.hpp"
 #include "native/msgtag.hpp"
 #include "tests/app/views/campaignmap/campaignmap_fixture.hpp"
@@ -729,6 +731,61 @@ TEST_F(WarMapScene, AFoundCitysPopupLightsTheAskedButtonOrTheChallenge) {
     EXPECT_EQ(popup->lit, c.lit) << c.type;
   }
   MarkerStandIn::touchReply = Value("hint");
+}
+
+// A fief quest goes to the fief city with Coin sites to raise and blinks
+// the icon of each such site on screen (twice), not the rest of the marker
+// and not the sites that cannot be raised; no such city: the given text.
+TEST_F(WarMapScene, AFiefQuestBlinksTheIconsOfTheCoinSitesItCanRaise) {
+  file("config/war/warbuild/3_1",
+       "{\n  {buildAmt = 10, buildTime = 600, costVal = 500, cyType = 2, exp = 0, icon = \"build/farm1\"},\n"
+       "  {buildAmt = 20, buildTime = 600, costVal = 1000, cyType = 2, exp = 0, icon = \"build/farm2\"},\n}\n");
+  push("warplyPowerCity", {{1, {{"cityId", Value(101)}}}});
+  push("warPrivateBuild", {{1, {{"tmplId", Value(10102)}, {"level", Value(2)}}}});  // the table's top
+  MapScene& s = build();
+  seconds(1);
+  const std::vector<std::string> sites = {"10101", "10102", "10140", "10150"};
+  auto markerOf = [&](const std::string& site) -> engine::Node* {
+    auto it = s.mapView->m_tUsedCity.find(std::string(CampaignMap::kCityFarm) + "_" + site);
+    return it == s.mapView->m_tUsedCity.end() ? nullptr : it->second.get();
+  };
+  for (const std::string& site : sites) {
+    engine::Node* m = markerOf(site);
+    ASSERT_NE(m, nullptr) << site;
+    auto icon = engine::render::SpriteNode::create();
+    icon->setName("lyIcon");
+    m->addChild(icon);
+  }
+  auto overlaid = [](engine::Node* n) {
+    auto* spr = dynamic_cast<engine::render::SpriteNode*>(n);
+    return spr && spr->getLook() == engine::render::Look::Overlay;
+  };
+  auto text = core::Table::make();
+  text->push(Value("攻下更多大城，就能开辟更多封地"));
+  s.gotoCity(3, std::nullopt, Value(text));
+  std::map<std::string, int> flashes;
+  std::map<std::string, bool> was;
+  int pictureFlashes = 0;
+  for (int i = 0; i < 240; ++i) {
+    frames(1);
+    for (const std::string& site : sites) {
+      engine::Node* m = markerOf(site);
+      const bool on = m && overlaid(m->getChildByName("lyIcon"));
+      flashes[site] += on && !was[site];
+      was[site] = on;
+      pictureFlashes += m && overlaid(m->getChildren().front().get());
+    }
+  }
+  EXPECT_EQ(flashes, (std::map<std::string, int>{{"10101", 2}, {"10102", 0}, {"10140", 0}, {"10150", 0}}));
+  EXPECT_EQ(pictureFlashes, 0) << "only the icon blinks";
+  EXPECT_TRUE(toasts.shown.empty());
+
+  data().DeletePlayerData("warplyPowerCity", 1);
+  s.gotoCity(3, std::nullopt, Value(text));
+  ASSERT_EQ(toasts.shown.size(), 1u);
+  EXPECT_EQ(toasts.shown[0], (std::pair<std::string, bool>{"攻下更多大城，就能开辟更多封地", false}));
+  s.gotoCity(3, std::nullopt, Value());
+  EXPECT_EQ(toasts.shown.size(), 1u) << "no text, no toast";
 }
 
 // An army of the player's standing on the treasure city: the tutorial gets

@@ -4,11 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/controls/common/recordfields.hpp"
 #include "app/controls/component/richtext.hpp"
-#include "app/views/war/country/uicountrycommunicate.hpp"
+#include "app/views/alliance/uifeedcells.hpp"
+#include "app/views/alliance/uimaincommunicate.hpp"
 #include "app/views/war/country/uicountrymine.hpp"
-#include "engine/ui/layout.hpp"
 #include "tests/app/views/war/country/country_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/support/pictures.hpp"
@@ -19,48 +18,20 @@ namespace {
 using app::nodebits::bound;
 using war::country::UICountry;
 
-// The alliance feed's cells (not in this build): a plate of the cell's
-// height with the sender and the text, player text through the shared
-// markup helper, own chat lines on the right.
-struct FeedCellStandIn : app::ViewBase {
-  using ViewBase::ViewBase;
-  std::string_view typeName() const override { return "FeedCellStandIn"; }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method != "onUpdate") return ViewBase::call(method, a);
-    removeAllChildren();
-    const Value entry = core::arg(a, 0);
-    const Value data = app::recordField(entry, "data");
-    const float h = war::country::UICountryCommunicationNode::CalculateCellH(entry);
-    const std::string tag = app::textField(data, "tag");
-    const bool own = app::recordField(data, "talkPlayerId") == Value(kPlayer);
-    std::string line;
-    if (tag == "countryRed") line = app::textField(data, "sendPlayerName") + " 发了一个红包  [抢红包]";
-    if (tag == "time") line = "今天";
-    if (tag == "talk") line = app::textField(data, "talkPlayerName") + "：" + app::textField(data, "content");
-    auto plate = engine::ui::Layout::create();
-    plate->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::Solid);
-    plate->setBackGroundColor(tag == "time" ? engine::Color3B{28, 32, 42}
-                              : own         ? engine::Color3B{60, 90, 140}
-                                            : engine::Color3B{120, 60, 60});
-    plate->setContentSize({tag == "time" ? 760.0f : 520.0f, h - 6});
-    plate->setPosition({tag == "time" ? 0.0f : own ? 230.0f : 10.0f, 3});
-    addChild(plate);
-    core::Ref<app::RichText> r = app::RichText::create(app::ParsePlayerText(line), 500, {}, {}, {}, 20);
-    r->setAnchorPoint({0, 0.5f});
-    r->setPosition({tag == "time" ? 340.0f : own ? 240.0f : 20.0f, h / 2});
-    addChild(r);
-    return {};
-  }
-};
+template <class V, class F>
+void forEachOf(engine::Node& n, const F& f) {
+  if (auto* v = dynamic_cast<V*>(&n)) f(*v);
+  for (const core::Ref<engine::Node>& c : n.getChildren()) forEachOf<V>(*c, f);
+}
+template <class V>
+V* firstOf(engine::Node& n) {
+  V* found = nullptr;
+  forEachOf<V>(n, [&](V& v) { found = found ? found : &v; });
+  return found;
+}
 
 class CountryPictures : public CountryViews {
  protected:
-  void registerMore(testsupport::StandIns& s) override {
-    CountryViews::registerMore(s);
-    for (const char* name :
-         {"alliance.communicate.uinodered", "alliance.communicate.uinodetime", "alliance.communicate.uinodetalk"})
-      s.view<FeedCellStandIn>(name);
-  }
   void SetUp() override {
     CountryViews::SetUp();
     push("wartime", {{1, {{"warTmplId", Value(1)}, {"oreLevel", Value(1)}, {"startTime", Value(kNoon - 3600)}}}});
@@ -116,6 +87,18 @@ TEST_F(CountryPictures, EachTabOfItsOwn) {
   ASSERT_EQ(p.tabIndex(), 3);
   const engine::render::Image feed = testsupport::shootPicture(made, "nation_communicate.png");
   EXPECT_TRUE(testsupport::drawnOver(feed, *bound(*p.tabView(), "btChat")));
+  // The alliance's own cells draw the rows: the packet's button and the
+  // talk lines' text.
+  auto* red = firstOf<alliance::UINodeRed>(*p.tabView());
+  ASSERT_NE(red, nullptr);
+  EXPECT_TRUE(testsupport::drawnOver(feed, *bound(*red, "btnAction")));
+  int talks = 0;
+  forEachOf<alliance::UINodeTalk>(*p.tabView(), [&](alliance::UINodeTalk& t) {
+    ++talks;
+    ASSERT_NE(t.text(), nullptr);
+    EXPECT_TRUE(testsupport::drawnOver(feed, *t.text()));
+  });
+  EXPECT_EQ(talks, 2);
   p.selectTab(Value(5));
   frames(3);
   ASSERT_EQ(p.tabIndex(), 5);
