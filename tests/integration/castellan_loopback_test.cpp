@@ -59,8 +59,8 @@ using campaignmaptest::WaitDialogStandIn;
 class CastellanLoopback : public loopback::ScreenLoopback {
  protected:
   bool onDesignScreen() const override { return true; }
-  void registerModules(testsupport::StandIns& standIns) override {
-    NamedStandIn::made.clear();
+  // The war-map and battle models and the battle's screens.
+  static void registerBattles() {
     testsupport::registerBattleTeamModels();
     combat::registerCombatControlModels();
     guide::registerGuideModels();
@@ -68,6 +68,10 @@ class CastellanLoopback : public loopback::ScreenLoopback {
     combatview::registerCombatViews();
     combatview::registerCombatHudViews();
     combatresult::registerCombatResultViews();
+  }
+  void registerModules(testsupport::StandIns& standIns) override {
+    NamedStandIn::made.clear();
+    registerBattles();
     standIns.service<app::Session>(session_)
         .view<NamedStandIn>("hero.uiherohead")
         .view<WaitDialogStandIn>("war.uinationcityinforesponse")
@@ -157,13 +161,7 @@ TEST_F(CastellanLoopback, AConfirmedFightPlaysItsReplayAndReturnsToTheRoot) {
 class CastellanScreensLoopback : public CastellanLoopback {
  protected:
   void registerModules(testsupport::StandIns& standIns) override {
-    testsupport::registerBattleTeamModels();
-    combat::registerCombatControlModels();
-    guide::registerGuideModels();
-    campaignmap::registerCampaignMapModels();
-    combatview::registerCombatViews();
-    combatview::registerCombatHudViews();
-    combatresult::registerCombatResultViews();
+    registerBattles();
     combatprepare::registerPrepareViews();
     heroview::registerHeroViews();
     soldier::registerSoldierViews();

@@ -14,9 +14,7 @@ namespace campaignmap {
 
 namespace def = team::LogicGlobalDef;
 
-double castellanProtectEnd(double endTime) {
-  return endTime - def::War_CastellanTime + def::War_CastellanProtectTime;
-}
+double castellanProtectEnd(double endTime) { return endTime - def::War_CastellanTime + def::War_CastellanProtectTime; }
 
 double incomePerHour(double amount, double period) {
   if (!(period > 0)) return 0;

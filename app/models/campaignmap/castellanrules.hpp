@@ -30,9 +30,9 @@ double incomePerHour(double amount, double period);
 double barPercent(double value, double max);
 
 struct CastellanChallenge {
-  bool self = false;          // the castellan is the player
-  double attackCountry = 0;   // of the city's "warcity" record
-  bool fightUnderWay = false; // a record under the negated city id
+  bool self = false;           // the castellan is the player
+  double attackCountry = 0;    // of the city's "warcity" record
+  bool fightUnderWay = false;  // a record under the negated city id
   double now = 0;
   double protectEnd = 0;
 };

@@ -72,8 +72,7 @@ void UIWarCityBePower::onCreate(core::Args args) {
   core::Ref<combatteam::CombatTeamMgr> teams = getApp().managerIfAny<combatteam::CombatTeamMgr>();
   const std::vector<engine::Node*> own = slotsOf(*this, "leftNode");
   for (std::size_t i = 0; i < own.size(); ++i) {
-    const core::Ref<core::HostObject> team =
-        recordWhere(data, "team", "pos", core::Value(static_cast<double>(i + 1)));
+    const core::Ref<core::HostObject> team = recordWhere(data, "team", "pos", core::Value(static_cast<double>(i + 1)));
     // A position without a team keeps its layout.
     if (!team) continue;
     showTeam(own[i], teams ? teams->GetTeamInfoByData(app::numberField(team, "dataId")) : core::Value(), false);

@@ -181,16 +181,16 @@ void UIWarCityDetailNode::onUpdate(const core::Value& entry) {
   const core::Value army = app::recordField(entry, "army");
   const double countryLevel = app::numberField(
       campaignmap::recordWhere(data, "warcountry", "countryId", app::recordField(joiner, "countryId")), "level");
-  const std::optional<campaignmap::WorkTitle> title =
-      campaignmap::workTitleOf(app::numberField(joiner, "workId"), countryLevel, [&war](double level) {
-        return app::recordField(war.GetCountryWorkTmpl(level), "work");
-      });
+  const std::optional<campaignmap::WorkTitle> title = campaignmap::workTitleOf(
+      app::numberField(joiner, "workId"), countryLevel,
+      [&war](double level) { return app::recordField(war.GetCountryWorkTmpl(level), "work"); });
   if (title) setText(bound(*this, "lbTitle"), title->name);
   const std::string icon = title && title->icon.isNumber() ? core::formatNumber(title->icon.asNumber()) : "1";
   app::PortraitUtil::SetIcon(bound(*this, "ndIcon"), core::Value("nation/noble" + icon));
   fill(bound(*this, "labelLevel"), {app::recordField(joiner, "name"), app::recordField(joiner, "level")});
   const core::Value hero = app.manager<hero::HeroManager>()->GetHeroTemplate(app::numberField(army, "heroTmplId"));
-  if (!hero.isNil()) fill(bound(*this, "labelDevote"), {app::recordField(hero, "name"), app::recordField(army, "fightPower")});
+  if (!hero.isNil())
+    fill(bound(*this, "labelDevote"), {app::recordField(hero, "name"), app::recordField(army, "fightPower")});
   const bool mine = app::numberField(army, "armyPlayerId") == data.m_nPlayerID.numberOr(0);
   show(bound(*this, "bgSelf"), mine);
   show(bound(*this, "bgOther"), !mine);

@@ -83,8 +83,7 @@ void UIWarCityWar::challenge() {
     in.fightUnderWay = static_cast<bool>(campaignmap::castellanOf(data, -cityId));
     in.now = serverNow();
     in.protectEnd = campaignmap::castellanProtectEnd(app::numberField(castellan, "endTime"));
-    if (const std::string refused = campaignmap::castellanRefusal(in); !refused.empty())
-      return badNews(refused);
+    if (const std::string refused = campaignmap::castellanRefusal(in); !refused.empty()) return badNews(refused);
     hero = campaignmap::castellanHeroData(campaignmap::castellanFaceTeam(data, castellan));
     if (core::Ref<combatteam::CombatTeamMgr> teams = app.managerIfAny<combatteam::CombatTeamMgr>())
       enemies = teams->GetTeamInfoListByWarcastellan(cityId);
@@ -103,11 +102,11 @@ void UIWarCityWar::challenge() {
   // The screen is known only once made; the enter action finds it here.
   auto prepare = std::make_shared<core::Ref<engine::Node>>();
   const core::Value onEnter(app::ViewUtil::SafeAckFunc(this, core::function([this, prepare](core::Args a) {
-    enter(core::arg(a, 0), *prepare);
-    return core::Value();
-  })));
-  const core::Value args[] = {runningScene(),        listValue(own), listValue(enemies), listValue({}),
-                              onEnter,               core::Value(),  core::Value(true)};
+                                                         enter(core::arg(a, 0), *prepare);
+                                                         return core::Value();
+                                                       })));
+  const core::Value args[] = {runningScene(), listValue(own), listValue(enemies), listValue({}),
+                              onEnter,        core::Value(),  core::Value(true)};
   core::Ref<app::ViewBase> screen = app.createView(kPrepareView, core::Args(args, 7));
   *prepare = core::Ref<engine::Node>(screen.get());
 }

@@ -41,8 +41,8 @@ Value garrison(const std::vector<std::pair<double, double>>& entries) {
   auto list = core::Table::make();
   for (std::size_t i = 0; i < entries.size(); ++i)
     list->set(Value(static_cast<double>(i + 1)),
-              Value(core::Table::map({{Value("teamId"), Value(entries[i].first)},
-                                      {Value("amount"), Value(entries[i].second)}})));
+              Value(core::Table::map(
+                  {{Value("teamId"), Value(entries[i].first)}, {Value("amount"), Value(entries[i].second)}})));
   return Value(list);
 }
 
@@ -84,7 +84,8 @@ TEST(CastellanIncome, PerHourAndBarsWithZeroDivisors) {
   struct Bar {
     double value, max, percent;
   };
-  const Bar bars[] = {{0, 100, 0}, {999, 1000, 99}, {100, 100, 100}, {150, 100, 100}, {5, 0, 0}, {0, 0, 0}, {-5, 10, 0}};
+  const Bar bars[] = {{0, 100, 0}, {999, 1000, 99}, {100, 100, 100}, {150, 100, 100},
+                      {5, 0, 0},   {0, 0, 0},       {-5, 10, 0}};
   for (const Bar& b : bars) EXPECT_EQ(barPercent(b.value, b.max), b.percent) << b.value << "/" << b.max;
 }
 
@@ -101,7 +102,9 @@ TEST(CastellanWorkTitle, LastOfTheCountryLevelOrThePackedEntry) {
   };
   const Value level2 = list({entry("甲", 3), entry("乙", std::nullopt)});
   const Value level3 = list({entry("丙", 5), entry("丁", 6), entry("戊", 7)});
-  auto work = [&](double level) { return level == 2 ? level2 : level == 3 ? level3 : level == 4 ? Value(12) : Value(); };
+  auto work = [&](double level) {
+    return level == 2 ? level2 : level == 3 ? level3 : level == 4 ? Value(12) : Value();
+  };
   struct Case {
     const char* what;
     double workId, countryLevel;

@@ -106,12 +106,19 @@ TEST_F(CityLord, ThePreviewsCases) {
   const Case cases[] = {
       {"the garrison, scaled, one of each entry", [](CityLord&) {}, {321, 341, 312}},
       {"the guard's monster, team2 0 skipped",
-       [](CityLord& t) { t.push("dsTempData", {{1, {{"param", Value(6)}, {"value", Value(77)}}}}); }, {341, 312}},
+       [](CityLord& t) {
+         t.push("dsTempData", {{1, {{"param", Value(6)}, {"value", Value(77)}}}});
+       },
+       {341, 312}},
       {"a monster that does not exist: the garrison",
-       [](CityLord& t) { t.push("dsTempData", {{1, {{"param", Value(6)}, {"value", Value(78)}}}}); },
+       [](CityLord& t) {
+         t.push("dsTempData", {{1, {{"param", Value(6)}, {"value", Value(78)}}}});
+       },
        {321, 341, 312}},
       {"another param is no guard",
-       [](CityLord& t) { t.push("dsTempData", {{1, {{"param", Value(5)}, {"value", Value(77)}}}}); },
+       [](CityLord& t) {
+         t.push("dsTempData", {{1, {{"param", Value(5)}, {"value", Value(77)}}}});
+       },
        {321, 341, 312}},
   };
   for (const Case& c : cases) {

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "app/models/buff/registration.hpp"
-#include "app/models/team/wartunables.hpp"
-#include "app/views/war/seasonkit.hpp"
 #include "app/models/combatteam/registration.hpp"
+#include "app/models/team/wartunables.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/hero/uiherohead.hpp"
+#include "app/views/war/seasonkit.hpp"
 #include "core/callable.hpp"
 #include "tests/app/views/war/armies_fixture.hpp"
 
@@ -51,11 +51,8 @@ class CastellanViews : public ArmyViews {
     file("config/war/warcityarmy/3",
          "{\n  {amount = 1, teamId = 120011},\n  {amount = 1, teamId = 1010031},\n"
          "  {amount = 1, teamId = 9008},\n  {amount = 1, teamId = 120011},\n}\n");
-    push("wartime", {{1,
-                      {{"warTmplId", Value(1)},
-                       {"startTime", Value(1)},
-                       {"seasonTime", Value(2)},
-                       {"oreLevel", Value(15)}}}});
+    push("wartime",
+         {{1, {{"warTmplId", Value(1)}, {"startTime", Value(1)}, {"seasonTime", Value(2)}, {"oreLevel", Value(15)}}}});
     cities({{kBigCity, 2, 0}, {202, 2, 0}});
     push("hero", {{7, {{"tmplId", Value(101)}, {"level", Value(12)}, {"star", Value(3)}}},
                   {8, {{"tmplId", Value(102)}, {"level", Value(10)}, {"star", Value(2)}}}});

@@ -25,8 +25,8 @@ class FightDialog : public CastellanViews {
   // The dialog as the challenge leaves it: waiting, with actions that
   // count their runs, kept by the manager.
   UINationCityInfoResponse& open() {
-    const Value hero(core::Table::map({{Value("tmplId"), Value(101)}, {Value("level"), Value(12)},
-                                       {Value("star"), Value(3)}}));
+    const Value hero(
+        core::Table::map({{Value("tmplId"), Value(101)}, {Value("level"), Value(12)}, {Value("star"), Value(3)}}));
     const Value args[] = {Value(core::Ref<core::HostObject>(scene_)), hero, Value(1), counter(giveUps),
                           counter(confirms)};
     core::Ref<app::ViewBase> v = app_->createView(UINationCityInfoResponse::kViewName, core::Args(args, 5));
@@ -123,34 +123,51 @@ TEST_F(FightDialog, TheFightThroughTheManager) {
          t.press("btnMiddle");
          t.answer("");
        },
-       false, 1, {}, {}},
+       false,
+       1,
+       {},
+       {}},
       {"closed while waiting, an error changes nothing",
        [](FightDialog& t) {
          t.press("btnMiddle");
          t.answer("0x3");
        },
-       false, 1, {}, {}},
+       false,
+       1,
+       {},
+       {}},
       {"success: the decision form", [](FightDialog& t) { t.answer(""); }, true, 2, {}, {}},
       {"give up sends once and closes at once",
        [](FightDialog& t) {
          t.answer("");
          t.press("btnLeft");
        },
-       false, 2, {c0}, {}, true},
+       false,
+       2,
+       {c0},
+       {},
+       true},
       {"confirming twice quickly sends once",
        [](FightDialog& t) {
          t.answer("");
          t.press("btnRight");
          t.press("btnRight");
        },
-       true, 2, {c1}, {}, true},
+       true,
+       2,
+       {c1},
+       {},
+       true},
       {"a confirm refused: a toast and the form stays",
        [](FightDialog& t) {
          t.answer("");
          t.press("btnRight");
          t.confirmReply("城主争夺已结束", 0);
        },
-       true, 2, {c1}, {"城主争夺已结束"}},
+       true,
+       2,
+       {c1},
+       {"城主争夺已结束"}},
       {"a confirm of no items leaves the form",
        [](FightDialog& t) {
          t.answer("");
@@ -158,7 +175,11 @@ TEST_F(FightDialog, TheFightThroughTheManager) {
          t.confirmReply("", 0);
          t.press("btnRight");
        },
-       true, 2, {c1, c1}, {}, true},
+       true,
+       2,
+       {c1, c1},
+       {},
+       true},
   };
   for (const Case& c : cases) {
     wire.trace.clear();

@@ -38,13 +38,11 @@ class CityDetail : public CastellanViews {
     // Level 1 offers fiefs without limit, level 2 just below it, level 3 four.
     file("config/war/citylevel/1",
          "{\n  [1] = {allpowernum = 10000000},\n  [2] = {allpowernum = 9999999},\n  [3] = {allpowernum = 4},\n}\n");
-    push("warcity", {{kBigCity,
-                      {{"cityId", Value(kBigCity)},
-                       {"countryId", Value(2)},
-                       {"durable", Value(1500)},
-                       {"teamAmt", Value(6)}}},
-                     {102, {{"cityId", Value(102)}, {"countryId", Value(2)}}},
-                     {103, {{"cityId", Value(103)}, {"countryId", Value(2)}}}});
+    push("warcity",
+         {{kBigCity,
+           {{"cityId", Value(kBigCity)}, {"countryId", Value(2)}, {"durable", Value(1500)}, {"teamAmt", Value(6)}}},
+          {102, {{"cityId", Value(102)}, {"countryId", Value(2)}}},
+          {103, {{"cityId", Value(103)}, {"countryId", Value(2)}}}});
     // The lord's mansion of 201 at level 2 adds 2 fiefs, of 103 at 1 one.
     push("warPublicBuild", {{1, {{"warcityId", Value(kBigCity)}, {"tmplId", Value(2010005)}, {"level", Value(2)}}}});
     frames(1);
@@ -228,8 +226,7 @@ TEST_F(CityDetail, ThePhantomButtonBySeasonStage) {
     std::vector<std::string> toasts;
     std::size_t opened;
   };
-  const Case cases[] = {
-      {std::nullopt, false, {}, 1}, {1, false, {}, 1}, {2, true, {"灭国阶段无法施放幻影"}, 0}};
+  const Case cases[] = {{std::nullopt, false, {}, 1}, {1, false, {}, 1}, {2, true, {"灭国阶段无法施放幻影"}, 0}};
   for (const Case& c : cases) {
     toasts.shown.clear();
     views.opened.clear();
@@ -260,7 +257,8 @@ TEST_F(CityDetail, ArmyRowTitles) {
   file("config/war/countrywork/1",
        "{\n  [3] = {id = 3, work = {{name = \"士兵\", icon = 2}, {name = \"将军\", icon = 5}, {name = \"元帅\"}}},\n"
        "  [4] = {id = 4, work = 7},\n}\n");
-  push("warcountry", {{2, {{"countryId", Value(2)}, {"level", Value(3)}}}, {3, {{"countryId", Value(3)}, {"level", Value(4)}}}});
+  push("warcountry",
+       {{2, {{"countryId", Value(2)}, {"level", Value(3)}}}, {3, {{"countryId", Value(3)}, {"level", Value(4)}}}});
   frames(1);
   struct Case {
     const char* what;
@@ -276,14 +274,14 @@ TEST_F(CityDetail, ArmyRowTitles) {
     core::Ref<app::ViewBase> v = app_->createView(war::UIWarCityDetailNode::kViewName, core::Args());
     auto* row = dynamic_cast<war::UIWarCityDetailNode*>(v.get());
     ASSERT_NE(row, nullptr);
-    const Value entry(core::Table::map(
-        {{Value("joiner"), Value(core::Table::map({{Value("workId"), Value(c.workId)},
-                                                   {Value("countryId"), Value(c.country)},
-                                                   {Value("name"), Value("甲")},
-                                                   {Value("level"), Value(30)}}))},
-         {Value("army"), Value(core::Table::map({{Value("heroTmplId"), Value(101)},
-                                                 {Value("fightPower"), Value(880)},
-                                                 {Value("armyPlayerId"), Value(c.owner)}}))}}));
+    const Value entry(
+        core::Table::map({{Value("joiner"), Value(core::Table::map({{Value("workId"), Value(c.workId)},
+                                                                    {Value("countryId"), Value(c.country)},
+                                                                    {Value("name"), Value("甲")},
+                                                                    {Value("level"), Value(30)}}))},
+                          {Value("army"), Value(core::Table::map({{Value("heroTmplId"), Value(101)},
+                                                                  {Value("fightPower"), Value(880)},
+                                                                  {Value("armyPlayerId"), Value(c.owner)}}))}}));
     row->onUpdate(entry);
     EXPECT_EQ(text(bound(*row, "lbTitle")), c.title) << c.what;
     const std::string icon = app::PortraitUtil::PortraitName(bound(*row, "ndIcon")).value_or("");
