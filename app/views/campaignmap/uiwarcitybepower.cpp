@@ -20,6 +20,7 @@
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/base/uiemptyview.hpp"
+#include "app/views/hero/uiherohead.hpp"
 #include "app/views/soldier/uiteamsoldier.hpp"
 #include "app/views/war/castellankit.hpp"
 #include "app/views/war/seasonkit.hpp"
@@ -43,6 +44,9 @@ namespace {
 
 constexpr int kMaxSlots = 10;
 constexpr int kMaxCells = 10;
+// The card's head and cells, as the line-up draws its cards.
+constexpr float kHeadScale = 0.5f;
+constexpr float kCellScale = 0.6f;
 
 std::vector<engine::Node*> slotsOf(engine::Node& view, const char* name) {
   std::vector<engine::Node*> out;
@@ -121,7 +125,9 @@ void UIWarCityBePower::showTeam(engine::Node* slot, const core::Value& team, boo
     slot->addChild(node);
   }
   const core::Value hero = war::heroOfTeamInfo(team);
-  war::showHero(getApp(), bound(*node, "heroHead"), hero);
+  engine::Node* headHolder = bound(*node, "heroHead");
+  if (engine::Node* head = war::heroHeadIn(getApp(), headHolder)) head->setScale(kHeadScale);
+  war::showHero(getApp(), headHolder, hero);
   std::vector<core::Value> stacks = listOf(field(team, "soldiers"));
   std::stable_sort(stacks.begin(), stacks.end(),
                    [](const core::Value& a, const core::Value& b) { return number(a, "sort") < number(b, "sort"); });
@@ -136,6 +142,7 @@ void UIWarCityBePower::showTeam(engine::Node* slot, const core::Value& team, boo
       core::Ref<app::ViewBase> v = getApp().createView(soldier::UITeamSoldier::kViewName, core::Args());
       cell = core::Ref<soldier::UITeamSoldier>(dynamic_cast<soldier::UITeamSoldier*>(v.get()));
       if (!cell) continue;
+      cell->setScale(kCellScale);
       holder->addChild(cell);
     }
     const core::Value& s = stacks[i];

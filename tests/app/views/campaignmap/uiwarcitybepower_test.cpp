@@ -17,6 +17,7 @@
 #include "native/msgtag.hpp"
 #include "native/qelnetmsg.hpp"
 #include "tests/app/views/war/castellan_fixture.hpp"
+#include "tests/support/pictures.hpp"
 
 namespace {
 
@@ -238,6 +239,25 @@ TEST_F(CityLord, AReplayPlaysMergedAndReturnsToTheRootAtItsEnd) {
   ASSERT_TRUE(battles.callback.isCallable());
   battles.callback.asCallable().call({});
   EXPECT_EQ(app::ViewStack::size(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+class CityLordPicture : public CityLord {
+ protected:
+  bool withArt() const override { return true; }
+};
+
+TEST_F(CityLordPicture, ThePreviewOfBothSides) {
+  auto made = engine::render::testing::makePictureScreen(1136, 640);
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  UIWarCityBePower& p = open();
+  frames(20);
+  const engine::render::Image shot = testsupport::shootPicture(made, "citylord_preview.png");
+  EXPECT_TRUE(testsupport::drawnOver(shot, *bound(p, "leftNode", 1)));
+  EXPECT_TRUE(testsupport::drawnOver(shot, *bound(p, "rightNode", 3)));
 }
 
 }  // namespace
