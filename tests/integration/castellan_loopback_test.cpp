@@ -3,12 +3,18 @@
 // by its push, which turns the wait dialog (a stand-in) to its confirm
 // style; the confirm's reply carries the key-path items of a sample battle,
 // whose replay plays in "combat.combatscene"; leaving it returns to the root.
+// Then the whole road on the real screens: the challenge window of the
+// garrison's post 301, the multi-team prepare screen, War_CastellanFight
+// with the chosen team, the dialog's decision form, the confirm and the
+// replay, and the root scene at its end.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/controls/component/nodebits.hpp"
+#include "app/controls/component/viewutil_nodes.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/campaignmap/registration.hpp"
@@ -18,11 +24,19 @@
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/combat/combatscene.hpp"
 #include "app/views/combat/hud/uicombat.hpp"
+#include "app/views/combat/prepare/registration.hpp"
 #include "app/views/combat/registration.hpp"
 #include "app/views/combat/result/registration.hpp"
+#include "app/views/hero/registration.hpp"
+#include "app/views/soldier/registration.hpp"
+#include "app/views/war/registration.hpp"
+#include "app/views/war/uinationcityinforesponse.hpp"
+#include "app/views/war/uiwarcitywar.hpp"
 #include "core/callable.hpp"
 #include "engine/director.hpp"
+#include "engine/ui/text.hpp"
 #include "native/msgtag.hpp"
+#include "native/playerdata_wire.hpp"
 #include "packages/mvc/scenestack.hpp"
 #include "tests/app/models/campaignmap/waitdialog_stand_in.hpp"
 #include "tests/integration/loopback_fixture.hpp"
@@ -31,6 +45,7 @@
 #include "tests/support/battle_models.hpp"
 #include "tests/support/combat_stand_ins.hpp"
 #include "tests/support/stand_ins.hpp"
+#include "tests/support/touches.hpp"
 #include "tools/localserver/localserver.hpp"
 
 namespace {
@@ -44,8 +59,8 @@ using campaignmaptest::WaitDialogStandIn;
 class CastellanLoopback : public loopback::ScreenLoopback {
  protected:
   bool onDesignScreen() const override { return true; }
-  void registerModules(testsupport::StandIns& standIns) override {
-    NamedStandIn::made.clear();
+  // The war-map and battle models and the battle's screens.
+  static void registerBattles() {
     testsupport::registerBattleTeamModels();
     combat::registerCombatControlModels();
     guide::registerGuideModels();
@@ -53,6 +68,10 @@ class CastellanLoopback : public loopback::ScreenLoopback {
     combatview::registerCombatViews();
     combatview::registerCombatHudViews();
     combatresult::registerCombatResultViews();
+  }
+  void registerModules(testsupport::StandIns& standIns) override {
+    NamedStandIn::made.clear();
+    registerBattles();
     standIns.service<app::Session>(session_)
         .view<NamedStandIn>("hero.uiherohead")
         .view<WaitDialogStandIn>("war.uinationcityinforesponse")
@@ -131,6 +150,101 @@ TEST_F(CastellanLoopback, AConfirmedFightPlaysItsReplayAndReturnsToTheRoot) {
   EXPECT_TRUE(war().waitView.isNil());
 
   // Leaving the battle's result: back to the root scene.
+  ASSERT_TRUE(battles().callback.isCallable());
+  battles().callback.asCallable().call({});
+  ASSERT_TRUE(until([&] { return engine::Director::instance().getRunningScene() == root; }));
+  EXPECT_EQ(shown<CombatScene>(), nullptr);
+  EXPECT_TRUE(toasts_.shown.empty());
+}
+
+// The same fight on the real screens, from the challenge window on.
+class CastellanScreensLoopback : public CastellanLoopback {
+ protected:
+  void registerModules(testsupport::StandIns& standIns) override {
+    registerBattles();
+    combatprepare::registerPrepareViews();
+    heroview::registerHeroViews();
+    soldier::registerSoldierViews();
+    war::registerWarViews();
+    standIns.service<app::Session>(session_).service<app::Toasts>(toasts_).service<app::Alerts>(alerts_);
+  }
+  void dropViews() override {
+    window_ = nullptr;
+    CastellanLoopback::dropViews();
+  }
+  engine::Node* prepareScreen() { return app::ViewUtil::SearchUINode("combat.uimultiprepare"); }
+  // Stacks for teams 701 and 703 too, as the server pushes them: the
+  // prepare screen fights with its three slots full.
+  void stacksForAll(localserver::LocalServer& server) {
+    const auto& st = *data().m_tDataStruct.at("teamsoldier");
+    std::vector<native::playerdata::SyncRow> rows;
+    for (double team : {701.0, 703.0}) {
+      native::playerdata::SyncRow row{team + 10, {}};
+      for (const auto& f : st.fields) {
+        core::Value v = f.type == native::playerdata::FieldType::String ? core::Value("") : core::Value(0);
+        if (f.name == "teamId") v = core::Value(team);
+        if (f.name == "pos" || f.name == "level") v = core::Value(1);
+        if (f.name == "tmplId") v = core::Value(1101);
+        if (f.name == "amount") v = core::Value(30);
+        row.values.push_back(v);
+      }
+      rows.push_back(row);
+    }
+    native::playerdata::SyncTable t{"teamsoldier", static_cast<double>(st.structtag), rows, {}};
+    server.push(*native::playerdata::encodeSyncData({t}, {}));
+    ASSERT_TRUE(until([&] { return data().GetPlayerData("teamsoldier", 713) != nullptr; }));
+  }
+  core::Ref<war::UIWarCityWar> window_;
+};
+
+TEST_F(CastellanScreensLoopback, ChallengeToTheReplayAndBackToTheRoot) {
+  localserver::LocalServer server(loopback::scenarioOptions("warmap.json"));
+  ASSERT_TRUE(logIn(server, [&] { return data().GetPlayerDataAmount("warcity") == 14; }));
+  data().m_nPlayerID = core::Value(10001);
+  (void)battles();
+  stacksForAll(server);
+  engine::Node* root = engine::Director::instance().getRunningScene();
+  const core::Value args[] = {core::Value(core::Ref<core::HostObject>(root)), core::Value(301)};
+  window_ = core::Ref<war::UIWarCityWar>(
+      dynamic_cast<war::UIWarCityWar*>(app_->createView(war::UIWarCityWar::kViewName, core::Args(args, 2)).get()));
+  ASSERT_TRUE(window_);
+  ASSERT_TRUE(until([&] { return requests(server, "War_VisitCity").size() == 1; }));
+  EXPECT_EQ(requests(server, "War_VisitCity"), std::vector<std::string>{"War_VisitCity(301)"});
+  frames(10);
+  auto* name = dynamic_cast<engine::ui::Text*>(app::nodebits::bound(*window_, "lbCastellanName"));
+  ASSERT_TRUE(name);
+  EXPECT_EQ(name->getString(), "守城将领");
+
+  // The garrison's post: no check, the prepare screen at once.
+  window_->challenge();
+  frames(30);
+  engine::Node* prepare = prepareScreen();
+  ASSERT_TRUE(prepare) << "the multi-team prepare screen";
+  testsupport::tapMiddle(*app::nodebits::bound(*dynamic_cast<app::ViewBase*>(prepare), "btnCombat"));
+  ASSERT_TRUE(until([&] { return requests(server, "War_CastellanFight").size() == 1; }))
+      << (toasts_.shown.empty() ? std::string("no toast") : toasts_.shown.back().first);
+  // The three teams in their slots' order.
+  EXPECT_EQ(requests(server, "War_CastellanFight"),
+            std::vector<std::string>{"War_CastellanFight(10001, 301, 3, 701, 702, 703)"});
+  ASSERT_TRUE(war().waitView.isHost());
+  core::Ref<war::UINationCityInfoResponse> dialog(
+      dynamic_cast<war::UINationCityInfoResponse*>(&war().waitView.asHost()));
+  ASSERT_TRUE(dialog);
+  ASSERT_TRUE(until([&] { return dialog->form == war::UINationCityInfoResponse::kDecision; }))
+      << "the server's answer turns the dialog to its decision form";
+  frames(30);
+  EXPECT_FALSE(window_->getParent()) << "the window closed";
+  EXPECT_FALSE(prepareScreen()) << "the prepare screen closed";
+
+  testsupport::tapMiddle(*app::nodebits::bound(*dialog, "btnRight"));
+  ASSERT_TRUE(until([] { return shown<CombatScene>() != nullptr; }));
+  EXPECT_EQ(requests(server, "War_CastellanFightConfirm"),
+            std::vector<std::string>{"War_CastellanFightConfirm(301, 1)"});
+  ASSERT_TRUE(battles().field);
+  EXPECT_TRUE(battles().field->isCamera);
+  EXPECT_TRUE(war().waitView.isNil());
+  EXPECT_FALSE(dialog->isOpen());
+
   ASSERT_TRUE(battles().callback.isCallable());
   battles().callback.asCallable().call({});
   ASSERT_TRUE(until([&] { return engine::Director::instance().getRunningScene() == root; }));

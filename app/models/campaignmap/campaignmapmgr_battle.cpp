@@ -127,7 +127,11 @@ void CampaignMapMgr::OnGetCombatReresult(native::QelNetMsg& msg, std::function<v
     closeWaitView();
     return;
   }
-  if (!waitView.isHost()) return;
+  // A dialog the player has closed is as good as none.
+  if (!waitView.isHost() || !waitView.asHost().member("isOpen").truthy()) {
+    waitView = core::Value();
+    return;
+  }
   auto* dialog = dynamic_cast<engine::Node*>(&waitView.asHost());
   const core::Value city = cityId;
   const core::Value giveUp(core::function([city](core::Args) {

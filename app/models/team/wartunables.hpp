@@ -35,6 +35,10 @@ inline constexpr double Default_Warmap_Scale = 0.8;
 inline constexpr double Country_RedTotleRobTime = 20;
 // The period, in seconds, of a war city's income figures.
 inline constexpr double War_CastellanIncomeTime = 3600;
+// Seconds of a castellan's term, and of the protection from challenges at
+// its start.
+inline constexpr double War_CastellanTime = 86400;
+inline constexpr double War_CastellanProtectTime = 7200;
 // The share of a wall's full durability it regains per minute.
 inline constexpr double RecoverMinDurable = 0.01;
 // A city lord's income bonus, in thousandths.

@@ -9,6 +9,7 @@
 #include "app/views/campaignmap/uiraidnode.hpp"
 #include "app/views/campaignmap/uiraidnodeopt.hpp"
 #include "app/views/campaignmap/uiwarcity.hpp"
+#include "app/views/campaignmap/uiwarcitybepower.hpp"
 #include "app/views/campaignmap/uiwarcitybuilding.hpp"
 #include "app/views/campaignmap/uiwarcityfarm.hpp"
 #include "app/views/campaignmap/uiwarcityopt.hpp"
@@ -28,6 +29,7 @@ void campaignmap::registerCampaignMapViews() {
   registerHintCityFarm();
   registerUIWarCityPersonalBuilding();
   registerUIWarCityPower();
+  registerUIWarCityBePower();
   registerUIWarCityBuilding();
   registerUIRaidNode();
   registerUIRaidNodeOpt();

@@ -6,6 +6,7 @@
 #include "app/views/war/uicityshadow.hpp"
 #include "app/views/war/uihintcitywar.hpp"
 #include "app/views/war/uihintwarpathbreak.hpp"
+#include "app/views/war/uinationcityinforesponse.hpp"
 #include "app/views/war/uiwarbattle.hpp"
 #include "app/views/war/uiwarbattlebefore.hpp"
 #include "app/views/war/uiwarbattledurable.hpp"
@@ -14,8 +15,10 @@
 #include "app/views/war/uiwarbattleteambefore.hpp"
 #include "app/views/war/uiwarbattleui.hpp"
 #include "app/views/war/uiwarbattlewatch.hpp"
+#include "app/views/war/uiwarcitydetail.hpp"
 #include "app/views/war/uiwarcityrank.hpp"
 #include "app/views/war/uiwarcitytrans.hpp"
+#include "app/views/war/uiwarcitywar.hpp"
 #include "app/views/war/uiwardispatcharmy.hpp"
 #include "app/views/war/uiwardispatchteambayonet.hpp"
 #include "app/views/war/uiwardispatchteamnode.hpp"
@@ -56,4 +59,7 @@ void war::registerWarViews() {
   registerDispatchCards();
   registerUIWarDispatchTeamSelectOne();
   registerUIWarDispatchTeamBayonet();
+  registerUIWarCityWar();
+  registerUINationCityInfoResponse();
+  registerUIWarCityDetail();
 }

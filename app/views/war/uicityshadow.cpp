@@ -18,6 +18,7 @@
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/hero/uiherohead.hpp"
 #include "app/views/soldier/uiteamsoldier.hpp"
+#include "app/views/war/castellankit.hpp"
 #include "app/views/war/seasonkit.hpp"
 #include "core/callable.hpp"
 #include "core/table.hpp"
@@ -36,7 +37,6 @@ namespace shadow = campaignmap::shadow;
 namespace {
 
 constexpr int kSilver = 13;
-constexpr const char* kHeadName = "shadowHead";
 
 playerdata::PlayerDataMgr& dataOf(app::MyApp& app) { return *app.manager<playerdata::PlayerDataMgr>(); }
 
@@ -53,17 +53,6 @@ std::vector<core::Ref<core::HostObject>> all(const playerdata::PlayerDataMgr& da
     if (r.isHost()) out.push_back(r.hostRef());
   });
   return out;
-}
-
-// The hero head made once in the holder.
-heroview::UIHeroHead* headIn(app::MyApp& app, engine::Node* holder) {
-  if (!holder) return nullptr;
-  if (engine::Node* kept = holder->getChildByName(kHeadName)) return dynamic_cast<heroview::UIHeroHead*>(kept);
-  core::Ref<app::ViewBase> v = app.createView(heroview::UIHeroHead::kViewName, core::Args());
-  if (!v) return nullptr;
-  v->setName(kHeadName);
-  holder->addChild(v);
-  return dynamic_cast<heroview::UIHeroHead*>(v.get());
 }
 
 soldier::UITeamSoldier* stackIn(app::MyApp& app, engine::Node* holder) {
@@ -157,7 +146,7 @@ void UICityShadow::fillCell(engine::Node& cell, std::size_t index) {
   auto& war = *getApp().manager<campaignmap::CampaignMapMgr>();
   const core::Value name[] = {core::Value(app::textField(war.GetWarMapTmpl(e.cityId), "name"))};
   setFormat(bound(cell, "lbLocate"), core::Args(name, 1));
-  if (heroview::UIHeroHead* head = headIn(getApp(), bound(cell, "ndHero"))) {
+  if (heroview::UIHeroHead* head = heroHeadIn(getApp(), bound(cell, "ndHero"))) {
     auto hero = core::Table::map({{core::Value("tmplId"), e.team->member("heroTmplId")},
                                   {core::Value("star"), e.team->member("heroStar")},
                                   {core::Value("level"), e.team->member("heroLevel")}});
@@ -254,7 +243,7 @@ void UICityShadow::drawRows() {
     show(node, rows[i].has_value());
     if (!rows[i]) continue;
     const Row& r = *rows[i];
-    if (heroview::UIHeroHead* head = headIn(getApp(), bound(*node, "nodeHero")))
+    if (heroview::UIHeroHead* head = heroHeadIn(getApp(), bound(*node, "nodeHero")))
       head->Update(r.hero ? core::Value(r.hero) : core::Value(), core::Value(), {});
     double maxSoldier = 0;
     if (r.hero)
