@@ -5,6 +5,7 @@
 #include "app/views/war/gatebattleteam.hpp"
 #include "app/views/war/uicityshadow.hpp"
 #include "app/views/war/uihintcitywar.hpp"
+#include "app/views/war/uihintwarcity.hpp"
 #include "app/views/war/uihintwarpathbreak.hpp"
 #include "app/views/war/uiwarbattle.hpp"
 #include "app/views/war/uiwarbattlebefore.hpp"
@@ -14,8 +15,10 @@
 #include "app/views/war/uiwarbattleteambefore.hpp"
 #include "app/views/war/uiwarbattleui.hpp"
 #include "app/views/war/uiwarbattlewatch.hpp"
+#include "app/views/war/uiwarcityinfo.hpp"
 #include "app/views/war/uiwarcityrank.hpp"
 #include "app/views/war/uiwarcitytrans.hpp"
+#include "app/views/war/uiwardeclare.hpp"
 #include "app/views/war/uiwardispatcharmy.hpp"
 #include "app/views/war/uiwardispatchteambayonet.hpp"
 #include "app/views/war/uiwardispatchteamnode.hpp"
@@ -25,6 +28,7 @@
 #include "app/views/war/uiwaroutwardmain.hpp"
 #include "app/views/war/uiwaroutwardnode.hpp"
 #include "app/views/war/uiwarresult.hpp"
+#include "app/views/war/uiwarretreatcity.hpp"
 #include "app/views/war/uiwarseasonnotice.hpp"
 #include "app/views/war/uiwarselectcountry.hpp"
 
@@ -56,4 +60,8 @@ void war::registerWarViews() {
   registerDispatchCards();
   registerUIWarDispatchTeamSelectOne();
   registerUIWarDispatchTeamBayonet();
+  registerGuildWarHints();
+  registerUIWarDeclare();
+  registerRetreatViews();
+  registerCityInfoViews();
 }
