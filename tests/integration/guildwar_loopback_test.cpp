@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/controls/common/recordfields.hpp"
+#include "app/controls/component/nodebits.hpp"
 #include "app/models/alliance/registration.hpp"
 #include "app/models/campaignmap/registration.hpp"
 #include "app/models/city/registration.hpp"
@@ -24,8 +26,6 @@
 #include "app/views/war/uiwarcityinfo.hpp"
 #include "app/views/war/uiwardeclare.hpp"
 #include "app/views/war/uiwarretreatcity.hpp"
-#include "app/controls/common/recordfields.hpp"
-#include "app/controls/component/nodebits.hpp"
 #include "native/msgtag.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "tests/integration/loopback_fixture.hpp"

@@ -165,7 +165,7 @@ void NodeCity::onUpdate(const core::Value& cityConfig) {
     bottom_->onUpdate(cityConfig);
     bottom_->setPosition(configPoint(cityConfig, "anchorB"));
   }
-  setVisible(warCity(cityConfig) || (bottom_ && bottom_->isVisible()));
+  setVisible(app::numberField(cityConfig, "type") != static_cast<double>(PERSON) || (bottom_ && bottom_->isVisible()));
   config_ = cityConfig;
 }
 

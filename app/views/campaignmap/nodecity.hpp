@@ -26,8 +26,7 @@ namespace campaignmap {
 class UIMapCityTop final : public app::ViewBase {
  public:
   static constexpr const char* kViewName = "campaignmap.uimapcitytop";
-  static inline const app::ViewClass<UIMapCityTop> kViewClass{
-      {.RESOURCE_FILENAME = "ui/campaign_battle/map_city_top"}};
+  static inline const app::ViewClass<UIMapCityTop> kViewClass{{.RESOURCE_FILENAME = "ui/campaign_battle/map_city_top"}};
   using ViewBase::ViewBase;
   std::string_view typeName() const override { return "UIMapCityTop"; }
 

@@ -10,10 +10,11 @@ namespace {
 const core::MemberTable<NodeCity>& members() {
   static const auto table = [] {
     core::MemberTable<NodeCity> t;
-    t.method("onUpdate", [](NodeCity& n, core::Args a) {
-       n.onUpdate(core::arg(a, 0));
-       return core::Value();
-     })
+    t.method("onUpdate",
+             [](NodeCity& n, core::Args a) {
+               n.onUpdate(core::arg(a, 0));
+               return core::Value();
+             })
         .method("UpdateScale",
                 [](NodeCity& n, core::Args a) {
                   n.UpdateScale(core::arg(a, 0).numberOr(1));

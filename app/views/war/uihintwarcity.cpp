@@ -27,8 +27,7 @@ constexpr const char* kDarkTiny = "黑";
 constexpr const char* kDarkName = "黑暗守军";
 
 core::Ref<core::HostObject> holdOf(app::MyApp& app, double cityId) {
-  return campaignmap::recordWhere(*app.manager<playerdata::PlayerDataMgr>(), "warmap", "cityId",
-                                  core::Value(cityId));
+  return campaignmap::recordWhere(*app.manager<playerdata::PlayerDataMgr>(), "warmap", "cityId", core::Value(cityId));
 }
 
 void drawCityName(app::MyApp& app, engine::Node* label, double cityId) {
@@ -93,8 +92,7 @@ void UIHintWarCityBattle::onHintCreate(core::Args args) {
   app::PortraitUtil::SetIcon(bound(*this, "ndIconDef"), core::Value(kDefenceIcon), o);
   app::PortraitUtil::SetIcon(bound(*this, "ndIconAtk"), core::Value(kAttackIcon), o);
   if (core::Ref<core::HostObject> hold = holdOf(getApp(), cityId))
-    drawGuild(getApp(), bound(*this, "ndFlagDef"), bound(*this, "lbGuildNameDef"),
-              app::numberField(hold, "guildId"));
+    drawGuild(getApp(), bound(*this, "ndFlagDef"), bound(*this, "lbGuildNameDef"), app::numberField(hold, "guildId"));
   core::Ref<core::HostObject> declared = campaignmap::recordWhere(data, "wardeclare", "cityId", core::Value(cityId));
   // An attacker of guild 0 would be the dark garrison; a declaration always
   // names a guild, so a missing one leaves the line as laid out.

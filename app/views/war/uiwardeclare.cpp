@@ -39,9 +39,7 @@ namespace gw = campaignmap::guildwar;
 
 namespace {
 
-float textWidth(engine::Node* label) {
-  return label ? label->getContentSize().width * label->getScaleX() : 0;
-}
+float textWidth(engine::Node* label) { return label ? label->getContentSize().width * label->getScaleX() : 0; }
 
 }  // namespace
 
@@ -150,9 +148,9 @@ void UIWarDeclare::refresh() {
   // declarations left today
   declarationsLeft = 0;
   if (guildTmpl.isTable())
-    declarationsLeft = gw::declarationsLeft(
-        app::numberField(guildTmpl, "warDeclare"), app::numberField(own.guild, "warDeclareAmt"),
-        app::sameServerDay(serverNow(), app::numberField(own.guild, "refreshTime")));
+    declarationsLeft =
+        gw::declarationsLeft(app::numberField(guildTmpl, "warDeclare"), app::numberField(own.guild, "warDeclareAmt"),
+                             app::sameServerDay(serverNow(), app::numberField(own.guild, "refreshTime")));
   const core::Value left(declarationsLeft);
   if (rows_[1].label) app::ViewUtil::SetLocalString(rows_[1].label, core::Args(&left, 1));
   placeRow(rows_[1], next++, declarationsLeft > 0);
@@ -192,9 +190,8 @@ void UIWarDeclare::drawGiveUp(const std::vector<double>& marked, const std::vect
   bool changed = false;
   if (lastMarked_) {
     changed = lastMarked_->size() != marked.size() ||
-              std::any_of(lastMarked_->begin(), lastMarked_->end(), [&](double city) {
-                return std::find(marked.begin(), marked.end(), city) == marked.end();
-              });
+              std::any_of(lastMarked_->begin(), lastMarked_->end(),
+                          [&](double city) { return std::find(marked.begin(), marked.end(), city) == marked.end(); });
   }
   lastMarked_ = marked;
   engine::Node* need = bound(*this, "lbNeedSelRetreat");

@@ -88,8 +88,7 @@ void UIWarRetreatCity::onCreate(core::Args args) {
   if (engine::Node* area = bound(*this, "lyWarCity")) {
     const engine::Size size = area->getContentSize();
     list = app::TableViewUtil::CreateTableView(
-        size.width, size.height, app::CellViewSource(UIWarRetreatCityNode::kViewName), kCellWidth, size.height,
-        entries,
+        size.width, size.height, app::CellViewSource(UIWarRetreatCityNode::kViewName), kCellWidth, size.height, entries,
         [](engine::Node& cell, const core::Value& entry, int) {
           if (auto* row = dynamic_cast<UIWarRetreatCityNode*>(&cell)) row->onUpdate(entry);
         },
@@ -131,13 +130,12 @@ void UIWarRetreatCity::onRetreat() {
     names.push_back(app::textField(app::recordField(e, "tmpl"), "name"));
   }
   fields[0] = core::Value(static_cast<double>(names.size()));
-  app::sendWaiting(*this, native::MSG_TAG::War_RetreatCity, std::move(fields),
-                   [this, names](const std::string& error) {
-                     if (!error.empty()) return app::toasts().show(app::Localization::GetDescText(error), false);
-                     for (const std::string& name : names)
-                       app::toasts().show(app::Localization::GetDescText(kGivenUpText, core::Value(name)), true);
-                     closePopup(*this);
-                   });
+  app::sendWaiting(*this, native::MSG_TAG::War_RetreatCity, std::move(fields), [this, names](const std::string& error) {
+    if (!error.empty()) return app::toasts().show(app::Localization::GetDescText(error), false);
+    for (const std::string& name : names)
+      app::toasts().show(app::Localization::GetDescText(kGivenUpText, core::Value(name)), true);
+    closePopup(*this);
+  });
 }
 
 void registerRetreatViews() {

@@ -2,11 +2,11 @@
 // flag: the declaration short of force with its give-up block, the retreat
 // list with a marked city, the city info with its members, and the hints.
 
+#include "app/views/campaignmap/nodecity.hpp"
 #include "app/views/war/uihintwarcity.hpp"
 #include "app/views/war/uiwarcityinfo.hpp"
 #include "app/views/war/uiwardeclare.hpp"
 #include "app/views/war/uiwarretreatcity.hpp"
-#include "app/views/campaignmap/nodecity.hpp"
 #include "tests/app/views/war/guildwar_fixture.hpp"
 #include "tests/support/pictures.hpp"
 
@@ -20,7 +20,8 @@ class GuildWarPictures : public GuildWarViews {
   bool realFlag() const override { return true; }
   void SetUp() override {
     GuildWarViews::SetUp();
-    guild(kGuild, 2, {{"refreshTime", Value(static_cast<double>(campaignmaptest::kNoon))}, {"warDeclareAmt", Value(1)}});
+    guild(kGuild, 2,
+          {{"refreshTime", Value(static_cast<double>(campaignmaptest::kNoon))}, {"warDeclareAmt", Value(1)}});
     guild(kOther, 1);
     member(kPlayer, kGuild, "开发者", 12, 80);
     member(900, kGuild, "关山", 35, 420);

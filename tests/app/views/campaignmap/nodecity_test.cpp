@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "app/models/campaignmap/campaignmapmgr.hpp"
+#include "app/views/campaignmap/nodecity.hpp"
 #include "core/callable.hpp"
 #include "core/table.hpp"
-#include "app/views/campaignmap/nodecity.hpp"
 #include "tests/app/views/war/guildwar_fixture.hpp"
 
 namespace guildwartest {
@@ -49,10 +49,10 @@ class CityIcon : public GuildWarViews {
 
 struct PlateCase {
   const char* name;
-  double city;           // the site's tmplid (0: a war city with no template)
-  bool truce;            // 02:00, inside the daily raid truce
+  double city;                   // the site's tmplid (0: a war city with no template)
+  bool truce;                    // 02:00, inside the daily raid truce
   std::optional<double> holder;  // the warmap guild, none: no record
-  bool stationed;        // the player's stay names this city
+  bool stationed;                // the player's stay names this city
   bool nodeShown, topShown, bottomShown, crown;
   const char* level;
   const char* name_;
@@ -82,8 +82,8 @@ TEST_F(CityIcon, PlatesFollowTheRaidStateTheHolderAndTheStay) {
     if (c.stationed) stay(1, c.city, kPlayer);
     NodeCity& node = make();
     Value site = c.city == 0 ? Value(core::Table::map({{Value("tmplid"), Value(999)},
-                                                        {Value("type"), Value(0)},
-                                                        {Value("icon"), Value("campaign/500.png")}}))
+                                                       {Value("type"), Value(0)},
+                                                       {Value("icon"), Value("campaign/500.png")}}))
                              : config(c.city);
     node.onUpdate(site);
     EXPECT_EQ(node.isVisible(), c.nodeShown);

@@ -112,8 +112,8 @@ class GuildWarViews : public campaignmaptest::CampaignMapFixture {
   }
   // One "warmap" record per city (record id = city id).
   void hold(double city, double guildId, double level, double retreat = 0) {
-    holds_[city] = {{"cityId", Value(city)}, {"guildId", Value(guildId)}, {"level", Value(level)},
-                    {"retreat", Value(retreat)}};
+    holds_[city] = {
+        {"cityId", Value(city)}, {"guildId", Value(guildId)}, {"level", Value(level)}, {"retreat", Value(retreat)}};
     push("warmap", {holds_.begin(), holds_.end()});
   }
   // Every record of the table gone, from the mirror and from the fixture.
@@ -158,7 +158,8 @@ class GuildWarViews : public campaignmaptest::CampaignMapFixture {
     std::vector<std::string> out;
     if (!holder) return out;
     for (auto& c : holder->getChildren())
-      if (auto* f = dynamic_cast<testsupport::FlagStandIn*>(c.get())) out.insert(out.end(), f->shown.begin(), f->shown.end());
+      if (auto* f = dynamic_cast<testsupport::FlagStandIn*>(c.get()))
+        out.insert(out.end(), f->shown.begin(), f->shown.end());
     return out;
   }
   static std::string text(engine::Node* n) {

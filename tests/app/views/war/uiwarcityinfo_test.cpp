@@ -60,7 +60,8 @@ TEST_F(CityInfo, MembersWithAWorkFirstAscendingEqualWorksByDataIdDescending) {
     data().DeletePlayerDataAll("dsplayercity");
     for (const auto& [id, work] : c.members) stay(id, kCity, 900 + id, work);
     std::vector<double> got;
-    for (const auto& m : campaignmap::guildwar::cityMembers(data(), kCity)) got.push_back(app::numberField(m, "dataId"));
+    for (const auto& m : campaignmap::guildwar::cityMembers(data(), kCity))
+      got.push_back(app::numberField(m, "dataId"));
     EXPECT_EQ(got, c.order);
   }
 }
@@ -142,6 +143,25 @@ TEST_F(CityInfo, TheWorksAreExplainedAboveTheButton) {
   ASSERT_NE(hint, nullptr);
   EXPECT_EQ(hint->showDirection, app::HintBase::UP);
   EXPECT_EQ(hint->getName(), UIWarCityInfo::kHintView);
+}
+
+TEST_F(CityInfo, ALevelWithoutCityWorksGivesNoIncomeAndNoExplanation) {
+  file("config/war/citywork/1", "{[1] = {work = {[1] = {income = 20, name = \"城主\"}}}}");
+  stay(21, kCity, kPlayer, 1);
+  member(900, kGuild, "甲", 41, 350);
+  stay(22, kCity, 900, 1);
+  UIWarCityInfo& w = openInfo();
+  EXPECT_TRUE(shown(bound(w, "btDismiss")));
+  EXPECT_FALSE(shown(bound(w, "lbWorkIncome")));
+  EXPECT_FALSE(shown(bound(w, "btWorkInfo")));
+  w.onWorkInfo();
+  frames(5);
+  for (auto& c : scene_->getChildren()) EXPECT_EQ(dynamic_cast<app::HintBase*>(c.get()), nullptr);
+  const std::vector<UIWarCityInfoNode*> r = rows(w);
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(text(bound(*r[0], "lbWork")), "无");
+  EXPECT_EQ(text(bound(*r[0], "lbIncome")), "");
+  EXPECT_EQ(text(bound(*r[0], "lbName")), "甲");
 }
 
 struct MoveCase {
