@@ -11,26 +11,18 @@
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/models/alliance/registration.hpp"
-#include "app/models/campaignmap/registration.hpp"
-#include "app/models/city/registration.hpp"
-#include "app/models/combat/control/registration.hpp"
-#include "app/models/guide/registration.hpp"
-#include "app/views/alliance/uiflag.hpp"
 #include "app/views/base/baseservices.hpp"
 #include "app/views/base/hint/hintbase.hpp"
 #include "app/views/base/hint/hintstring.hpp"
-#include "app/views/base/uiemptyview.hpp"
 #include "app/views/campaignmap/nodecity.hpp"
-#include "app/views/war/registration.hpp"
 #include "app/views/war/uihintwarcity.hpp"
 #include "app/views/war/uiwarcityinfo.hpp"
 #include "app/views/war/uiwardeclare.hpp"
 #include "app/views/war/uiwarretreatcity.hpp"
 #include "native/msgtag.hpp"
-#include "packages/mvc/modulecatalog.hpp"
 #include "tests/integration/loopback_fixture.hpp"
 #include "tests/integration/screen_loopback.hpp"
-#include "tests/support/economy_models.hpp"
+#include "tests/integration/war_screens.hpp"
 #include "tests/support/touches.hpp"
 
 namespace {
@@ -40,17 +32,10 @@ using app::nodebits::bound;
 class GuildWarLoopback : public loopback::ScreenLoopback {
  protected:
   void registerModules(testsupport::StandIns& standIns) override {
-    testsupport::registerEconomyModels();
-    city::registerCityModels();
-    combat::registerCombatControlModels();
-    guide::registerGuideModels();
-    campaignmap::registerCampaignMapModels();
+    loopback::registerWarScreens();
     alliance::registerAllianceModels();
-    app::registerUIEmptyView();
     app::registerHintViews();
-    war::registerWarViews();
     campaignmap::registerNodeCity();
-    app::registerView<alliance::UIFlag>(alliance::UIFlag::kViewName);
     standIns.service<app::Toasts>(toasts);
   }
   // The guild table whose forces weigh like the cities' comes first.

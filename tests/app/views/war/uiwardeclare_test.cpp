@@ -38,14 +38,12 @@ struct ConditionCase {
   double level;                                 // the player's guild level (0: in no guild)
   std::vector<std::pair<double, double>> held;  // city, retreat
   std::vector<double> declared;                 // other cities declared on
-  double madeToday;                             // warDeclareAmt
-  double resetDaysAgo;                          // refreshTime this many days before now
-  const char* occupy;
-  const char* declare;
-  const char* force;
+  std::pair<double, double> made;               // warDeclareAmt, and the days since its reset
+  const char* marks;                            // the three rows: held cities, declarations, force
   const char* forceText;
   const char* left;
-  bool needShown, selShown, buttonShown, grey;
+  const char* block;  // the give-up controls shown
+  bool grey;
 };
 
 TEST_F(Declaration, ConditionsRowsAndTheGiveUpBlock) {
@@ -54,122 +52,73 @@ TEST_F(Declaration, ConditionsRowsAndTheGiveUpBlock) {
        2,
        {{103, 0}, {102, 0}},
        {},
-       0,
-       0,
-       "pass",
-       "pass",
-       "pass",
+       {0, 0},
+       "pass pass pass",
        "势力：300+0/300",
        "今日剩余宣战次数：2",
-       false,
-       false,
-       false,
+       "",
        false},
       {"no city of level 2",
        2,
        {{102, 0}, {104, 0}},
        {},
-       0,
-       0,
-       "fail",
-       "pass",
-       "pass",
+       {0, 0},
+       "fail pass pass",
        "势力：400+0/300",
        "今日剩余宣战次数：2",
-       false,
-       false,
-       false,
+       "",
        true},
       {"a running declaration takes force",
        2,
        {{103, 0}, {102, 0}},
        {104},
-       0,
-       0,
-       "pass",
-       "pass",
-       "fail",
+       {0, 0},
+       "pass pass fail",
        "势力：200+0/300",
        "今日剩余宣战次数：2",
-       true,
-       false,
-       true,
+       "need button",
        true},
       {"a marked city counts at once",
        2,
        {{103, 0}, {102, 1}},
        {104},
-       0,
-       0,
-       "pass",
-       "pass",
-       "pass",
+       {0, 0},
+       "pass pass pass",
        "势力：200+100/300",
        "今日剩余宣战次数：2",
-       false,
-       true,
-       true,
+       "names button",
        false},
       {"no giving up can help",
        1,
        {{103, 0}},
        {104},
-       0,
-       0,
-       "pass",
-       "pass",
-       "fail",
+       {0, 0},
+       "pass pass fail",
        "势力：0+0/300",
        "今日剩余宣战次数：1",
-       false,
-       false,
-       false,
+       "",
        true},
       {"today's declarations made",
        2,
        {{103, 0}},
        {},
-       2,
-       0,
-       "pass",
-       "fail",
-       "pass",
+       {2, 0},
+       "pass fail pass",
        "势力：400+0/300",
        "今日剩余宣战次数：0",
-       false,
-       false,
-       false,
+       "",
        true},
       {"a new server day gives the whole count",
        2,
        {{103, 0}},
        {},
-       2,
-       1,
-       "pass",
-       "pass",
-       "pass",
+       {2, 1},
+       "pass pass pass",
        "势力：400+0/300",
        "今日剩余宣战次数：2",
-       false,
-       false,
-       false,
+       "",
        false},
-      {"in no guild",
-       0,
-       {},
-       {},
-       0,
-       0,
-       "fail",
-       "fail",
-       "fail",
-       "势力：0+0/300",
-       "今日剩余宣战次数：0",
-       false,
-       false,
-       false,
-       true},
+      {"in no guild", 0, {}, {}, {0, 0}, "fail fail fail", "势力：0+0/300", "今日剩余宣战次数：0", "", true},
   };
   for (const ConditionCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -179,22 +128,22 @@ TEST_F(Declaration, ConditionsRowsAndTheGiveUpBlock) {
     hold(kTarget, kOther, 3);
     if (c.level > 0) {
       guild(kGuild, c.level,
-            {{"warDeclareAmt", Value(c.madeToday)},
-             {"refreshTime", Value(static_cast<double>(campaignmaptest::kNoon) - 86400 * c.resetDaysAgo)}});
+            {{"warDeclareAmt", Value(c.made.first)},
+             {"refreshTime", Value(static_cast<double>(campaignmaptest::kNoon) - 86400 * c.made.second)}});
       member(kPlayer, kGuild);
     }
     for (const auto& [city, retreat] : c.held) hold(city, kGuild, 1, retreat);
     for (std::size_t i = 0; i < c.declared.size(); ++i) declare(static_cast<double>(i + 1), c.declared[i], kGuild);
     frames(1);
     UIWarDeclare& d = openDeclaration();
-    EXPECT_EQ(state(d, "Occupy"), c.occupy);
-    EXPECT_EQ(state(d, "Declare"), c.declare);
-    EXPECT_EQ(state(d, "Force"), c.force);
+    EXPECT_EQ(state(d, "Occupy") + " " + state(d, "Declare") + " " + state(d, "Force"), c.marks);
     EXPECT_EQ(text(bound(d, "lbForceLimit")), c.forceText);
     EXPECT_EQ(text(bound(d, "lbDeclareLimit")), c.left);
-    EXPECT_EQ(shown(bound(d, "lbNeedSelRetreat")), c.needShown);
-    EXPECT_EQ(shown(bound(d, "lbSelRetreat")), c.selShown);
-    EXPECT_EQ(shown(bound(d, "btSelRetreat")), c.buttonShown);
+    std::string block;
+    for (const auto& [node, word] : {std::pair{"lbNeedSelRetreat", "need"}, std::pair{"lbSelRetreat", "names"},
+                                     std::pair{"btSelRetreat", "button"}})
+      if (shown(bound(d, node))) block += (block.empty() ? "" : " ") + std::string(word);
+    EXPECT_EQ(block, c.block);
     EXPECT_EQ(d.allPass, !c.grey);
     d.removeFromParent(true);
   }
