@@ -76,6 +76,8 @@ void UIHintWarCity::onHintCreate(core::Args args) {
 
 void UIHintWarCity::open(const char* view) {
   HideHint();
+  // Both dialogs draw the city's hold: without it there is nothing to open.
+  if (!holdOf(getApp(), cityId)) return;
   const core::Value city(cityId);
   if (app::hasService<app::SceneViews>()) app::sceneViews().open(view, core::Args(&city, 1));
 }

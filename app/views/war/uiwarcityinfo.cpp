@@ -11,6 +11,7 @@
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/campaignmap/guildwar.hpp"
+#include "app/models/campaignmap/warcityrecords.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/hint/hintbase.hpp"
 #include "app/views/base/secondaryview.hpp"
@@ -173,7 +174,12 @@ void UIWarCityInfo::immigrate(double toCity, const char* doneText) {
 
 void UIWarCityInfo::onDismiss() { immigrate(0, kLeftText); }
 
-void UIWarCityInfo::onTrans() { immigrate(cityId, kMovedText); }
+void UIWarCityInfo::onTrans() {
+  // A city nobody's hold names is no city to move into.
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
+  if (!campaignmap::recordWhere(data, "warmap", "cityId", core::Value(cityId))) return;
+  immigrate(cityId, kMovedText);
+}
 
 void UIWarCityInfo::onWorkInfo() {
   const core::Value works = workTmpl();

@@ -124,7 +124,8 @@ void UIWarDeclare::refresh() {
   core::Ref<core::HostObject> hold = campaignmap::recordWhere(data, "warmap", "cityId", core::Value(cityId));
   const core::Value tmpl = war.GetWarMapTmpl(cityId);
   const double cityLevel = hold ? app::numberField(hold, "level") : app::numberField(tmpl, "level");
-  bool pass = inGuild;
+  // Without the city's hold there is nothing to declare on.
+  bool pass = inGuild && hold;
   int next = 0;
 
   // held cities of the template's level

@@ -122,6 +122,8 @@ void UIWarRetreatCity::refresh() {
 }
 
 void UIWarRetreatCity::onRetreat() {
+  // Only a guild's member gives up its cities.
+  if (!campaignmap::guildwar::ownGuild(*getApp().manager<playerdata::PlayerDataMgr>()).member) return;
   std::vector<core::Value> fields{core::Value(0.0)};
   std::vector<std::string> names;
   for (const core::Value& e : entries) {

@@ -82,6 +82,14 @@ TEST_F(CityHints, TheBattleHintShowsTheDefenderAndTheDeclaringGuild) {
   EXPECT_EQ(flagsIn(bound(h, "ndFlagAtk")), (std::vector<std::string>{"onUpdate(2, 3, 1)"}));
 }
 
+TEST_F(CityHints, ACityWithoutItsHoldOpensNothing) {
+  auto& h = hint<UIHintWarCity>(201);
+  ASSERT_TRUE(shown(bound(h, "btDeclareWar")));
+  testsupport::tapMiddle(*bound(h, "btDeclareWar"));
+  EXPECT_NE(h.state(), app::HintBase::State::Shown);
+  EXPECT_TRUE(views.opened.empty());
+}
+
 TEST_F(CityHints, EveryControlHidesTheHintFirst) {
   push("warjoiner", {{1, {{"warPlayerId", Value(kPlayer)}, {"countryId", Value(1)}, {"cityId", Value(101)}}}});
   cities({{201, 1, 0}});

@@ -164,6 +164,14 @@ TEST_F(CityInfo, ALevelWithoutCityWorksGivesNoIncomeAndNoExplanation) {
   EXPECT_EQ(text(bound(*r[0], "lbName")), "甲");
 }
 
+TEST_F(CityInfo, NoMovingIntoACityWithoutItsHold) {
+  forget("warmap");
+  UIWarCityInfo& w = openInfo();
+  ASSERT_TRUE(shown(bound(w, "btTrans")));
+  testsupport::tapMiddle(*bound(w, "btTrans"));
+  EXPECT_TRUE(wire.sent(native::MSG_TAG::War_ImmigrantCity).empty());
+}
+
 struct MoveCase {
   const char* name;
   bool living;

@@ -252,6 +252,16 @@ TEST_F(Declaration, TheGreyButtonIgnoresTapsAndTheRequestToasts) {
   EXPECT_FALSE(isOpen(d));
 }
 
+TEST_F(Declaration, ACityWithoutItsHoldCannotBeDeclaredOn) {
+  guild(kGuild, 2);
+  member(kPlayer, kGuild);
+  UIWarDeclare& d = open<UIWarDeclare>(UIWarDeclare::kViewName, 202);  // no warmap record
+  EXPECT_FALSE(d.allPass);
+  EXPECT_EQ(text(bound(d, "lbGuildName")), "[{1}]{2}");
+  d.onDeclare();
+  EXPECT_TRUE(wire.sent(native::MSG_TAG::War_DeclareWar).empty());
+}
+
 TEST_F(Declaration, TheGiveUpButtonOpensTheRetreatDialog) {
   guild(kGuild, 2);
   member(kPlayer, kGuild);

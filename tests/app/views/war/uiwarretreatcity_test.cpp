@@ -127,6 +127,15 @@ TEST_F(Retreat, TheButtonSendsTheMarksInListOrderAndToastsEachGivenUpCity) {
   }
 }
 
+TEST_F(Retreat, WithoutAGuildTheButtonSendsNothing) {
+  forget("guildmember");
+  UIWarRetreatCity& r = openRetreat();
+  EXPECT_TRUE(r.entries.empty());
+  testsupport::tapMiddle(*bound(r, "btRetreat"));
+  EXPECT_TRUE(wire.sent(native::MSG_TAG::War_RetreatCity).empty());
+  EXPECT_TRUE(isOpen(r));
+}
+
 TEST_F(Retreat, ARefusalKeepsTheDialogAndItsMarks) {
   guild(kGuild, 2);
   hold(102, kGuild, 1, 1);
