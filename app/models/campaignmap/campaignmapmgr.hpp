@@ -235,6 +235,9 @@ class CampaignMapMgr final : public app::ManagerBase {
   core::Value GetWarCityCofig();
   core::Value GetWarCityNpcDropCofig(const core::Value& keyId);
   core::Value GetWarDeclareTmpl(double cityLevel);
+  // The city works of a city level ("config/war/citywork/" + map id):
+  // `work`, a list by work id of {name, income}; nothing without a row.
+  core::Value GetCityWorkTmpl(double cityLevel);
   void SetWarCityIconScale(double cityId, engine::Node& node);
   bool IsCityHomePlace(double cityId);
   core::Value GetHomePlaceName(const core::Value& countryId);
@@ -303,7 +306,7 @@ class CampaignMapMgr final : public app::ManagerBase {
   // the table caches, each filled on first use and kept
   std::map<double, core::Value> warCityBuildingMap;
   core::Ref<core::Table> warCityBuildingTmpls = core::Table::make();
-  std::map<double, core::Value> warCityPowerTmpls, warTitleTmpls, countryWorkTmpls;
+  std::map<double, core::Value> warCityPowerTmpls, warTitleTmpls, countryWorkTmpls, cityWorkTmpls;
   std::map<double, core::Value> warCityArmyTmpls;
   std::map<double, core::Value> warBuildOreTmpls;
   core::Value warcampaignTmpls;

@@ -178,6 +178,11 @@ const core::MemberTable<Mgr>& members() {
                   const double level = core::argAs<double>(a, 0, "GetWarDeclareTmpl");
                   return m.GetWarDeclareTmpl(level);
                 })
+        .method("GetCityWorkTmpl",
+                [](Mgr& m, core::Args a) -> core::Value {
+                  const double level = core::argAs<double>(a, 0, "GetCityWorkTmpl");
+                  return m.GetCityWorkTmpl(level);
+                })
         .method("SetWarCityIconScale",
                 [](Mgr& m, core::Args a) -> core::Value {
                   const double id = core::argAs<double>(a, 0, "SetWarCityIconScale");

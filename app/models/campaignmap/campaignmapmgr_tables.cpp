@@ -303,6 +303,10 @@ core::Value CampaignMapMgr::GetCountryWorkTmpl(double countryLevel) {
   return rowOf(perMap(countryWorkTmpls, "config/war/countrywork/"), countryLevel);
 }
 
+core::Value CampaignMapMgr::GetCityWorkTmpl(double cityLevel) {
+  return rowOf(perMap(cityWorkTmpls, "config/war/citywork/"), cityLevel);
+}
+
 core::Value CampaignMapMgr::GetWarCarTmpl(double type) {
   if (!warCarTmpls.isTable()) warCarTmpls = readTable("config/war/warchariotlevel");
   return rowOf(warCarTmpls, type);

@@ -4,6 +4,7 @@
 #include "app/views/campaignmap/hintcityfarm.hpp"
 #include "app/views/campaignmap/hintraid.hpp"
 #include "app/views/campaignmap/mapscene.hpp"
+#include "app/views/campaignmap/nodecity.hpp"
 #include "app/views/campaignmap/teamhints.hpp"
 #include "app/views/campaignmap/uiline.hpp"
 #include "app/views/campaignmap/uiraidnode.hpp"
@@ -37,4 +38,5 @@ void campaignmap::registerCampaignMapViews() {
   registerUIWarPathBreak();
   registerTeamHints();
   registerUIWarMiniMap();
+  registerNodeCity();
 }

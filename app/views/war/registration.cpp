@@ -5,6 +5,7 @@
 #include "app/views/war/gatebattleteam.hpp"
 #include "app/views/war/uicityshadow.hpp"
 #include "app/views/war/uihintcitywar.hpp"
+#include "app/views/war/uihintwarcity.hpp"
 #include "app/views/war/uihintwarpathbreak.hpp"
 #include "app/views/war/uinationcityinforesponse.hpp"
 #include "app/views/war/uiwarbattle.hpp"
@@ -16,9 +17,11 @@
 #include "app/views/war/uiwarbattleui.hpp"
 #include "app/views/war/uiwarbattlewatch.hpp"
 #include "app/views/war/uiwarcitydetail.hpp"
+#include "app/views/war/uiwarcityinfo.hpp"
 #include "app/views/war/uiwarcityrank.hpp"
 #include "app/views/war/uiwarcitytrans.hpp"
 #include "app/views/war/uiwarcitywar.hpp"
+#include "app/views/war/uiwardeclare.hpp"
 #include "app/views/war/uiwardispatcharmy.hpp"
 #include "app/views/war/uiwardispatchteambayonet.hpp"
 #include "app/views/war/uiwardispatchteamnode.hpp"
@@ -28,6 +31,7 @@
 #include "app/views/war/uiwaroutwardmain.hpp"
 #include "app/views/war/uiwaroutwardnode.hpp"
 #include "app/views/war/uiwarresult.hpp"
+#include "app/views/war/uiwarretreatcity.hpp"
 #include "app/views/war/uiwarseasonnotice.hpp"
 #include "app/views/war/uiwarselectcountry.hpp"
 
@@ -62,4 +66,8 @@ void war::registerWarViews() {
   registerUIWarCityWar();
   registerUINationCityInfoResponse();
   registerUIWarCityDetail();
+  registerGuildWarHints();
+  registerUIWarDeclare();
+  registerRetreatViews();
+  registerCityInfoViews();
 }

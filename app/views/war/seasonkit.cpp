@@ -20,6 +20,10 @@
 
 namespace war {
 
+namespace {
+constexpr const char* kGuildFlagName = "guildFlag";
+}  // namespace
+
 engine::Node* parentArg(core::Args args, std::size_t index) {
   engine::Node* parent = nullptr;
   if (const core::Value& p = core::arg(args, index); p.isHost()) parent = dynamic_cast<engine::Node*>(&p.asHost());
@@ -47,6 +51,21 @@ void showFlag(app::MyApp& app, engine::Node* holder, const std::string& icon) {
     holder->addChild(made);
   }
   flag->onUpdate(engine::Size{0, 0}, core::Value(icon), core::Value(), core::Value());
+}
+
+void showGuildFlag(app::MyApp& app, engine::Node* holder, const core::Value& flag, const core::Value& colour,
+                   const core::Value& emblem) {
+  if (!holder) return;
+  core::Ref<engine::Node> view(holder->getChildByName(kGuildFlagName));
+  if (!view) {
+    if (!app::ModuleCatalog::instance().hasView(std::string("app.views.") + alliance::UIFlag::kViewName)) return;
+    view = app.createView(alliance::UIFlag::kViewName);
+    if (!view) return;
+    view->setName(kGuildFlagName);
+    holder->addChild(view);
+  }
+  auto cell = core::Table::map({{"width", 0.0}, {"height", 0.0}});
+  view->invoke("onUpdate", core::Value(cell), flag, colour, emblem);
 }
 
 std::string flagIcon(double countryId) { return "nation/flag" + core::formatNumber(countryId); }

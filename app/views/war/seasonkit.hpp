@@ -32,6 +32,11 @@ void closePopup(app::ViewBase& view);
 // Shows the flag icon ("nation/flag" + id) in the holder, through one flag
 // view made there on first use; nothing while the build has no flag view.
 void showFlag(app::MyApp& app, engine::Node* holder, const std::string& icon);
+// An alliance's flag (flag, colour and emblem; all 0 the empty flag) in the
+// holder, through one flag view made there on first use and asked by name,
+// as data draws it; nothing while the build has no flag view.
+void showGuildFlag(app::MyApp& app, engine::Node* holder, const core::Value& flag, const core::Value& colour,
+                   const core::Value& emblem);
 std::string flagIcon(double countryId);
 std::string miniFlagIcon(double countryId);
 // The country's name of the capitals table.
