@@ -170,8 +170,7 @@ void UIWarBattleGuide::Tick() {
   core::Ref<core::HostObject> record = data ? data->GetPlayerDataOne("warguide") : nullptr;
   const std::optional<double> start =
       record ? std::optional<double>(app::numberField(record, "time")) : std::optional<double>();
-  const citybattle::GuideBattle::TickResult r =
-      battle_.tick(start, serverSeconds(), [this] { return playerTeams(); });
+  const citybattle::GuideBattle::TickResult r = battle_.tick(start, serverSeconds(), [this] { return playerTeams(); });
   if (r.dispatchOpt) runActions(app::recordField(config_, "dispatchOpt"));
   for (int i = 0; i < r.sendEnd; ++i) citybattle::warGuideEnd();
   if (r.redraw) onUpdate();
@@ -201,7 +200,8 @@ void UIWarBattleGuide::defend() {
     drawStrip();
     return core::Value();
   });
-  const core::Value a[] = {core::Value(core::Ref<core::HostObject>(scene)), core::Value(cityId_), core::Value(complete)};
+  const core::Value a[] = {core::Value(core::Ref<core::HostObject>(scene)), core::Value(cityId_),
+                           core::Value(complete)};
   getApp().createView(kDispatchView, core::Args(a, 3));
 }
 
@@ -248,6 +248,8 @@ void UIWarBattleGuide::drawHeader() {
   const std::vector<engine::Node*> marks = boundList(*this, "ndCityStatus");
   for (std::size_t i = 0; i < marks.size(); ++i) show(marks[i], static_cast<double>(i) == status);
   board_->drawHoly();
+  engine::Node* holy = bound(*this, "lbHoly");
+  show(bound(*this, "imgNotHolyCity"), !(holy && holy->isVisible()));
 }
 
 void UIWarBattleGuide::drawStrip() {
@@ -320,8 +322,7 @@ void UIWarBattleGuide::apply(const GuideOrder& o) {
     const std::vector<engine::Node*> zs = boundList(*this, o.side == Side::Attack ? "ndPosZAtk" : "ndPosZDef");
     for (std::size_t i = 0; i < zs.size(); ++i)
       if (zs[i]) zMap->set(core::Value(static_cast<double>(i + 1)), core::Value(zs[i]->getLocalZOrder()));
-    const core::Value args[] = {core::Value(o.side == Side::Attack ? 1.0 : -1.0), team->second.info,
-                                core::Value(zMap)};
+    const core::Value args[] = {core::Value(o.side == Side::Attack ? 1.0 : -1.0), team->second.info, core::Value(zMap)};
     core::Ref<UIWarBattleTeamGuide> sprite(dynamic_cast<UIWarBattleTeamGuide*>(
         getApp().createView(UIWarBattleTeamGuide::kViewName, core::Args(args, 3)).get()));
     if (!sprite) return;

@@ -4,7 +4,6 @@
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
-#include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/campaignmap/warcityrecords.hpp"
 #include "app/models/guide/guidewarmgr.hpp"

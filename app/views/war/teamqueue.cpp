@@ -98,13 +98,12 @@ void QueuedTeamSprite::doTeamTrans(float time, engine::Vec2 pos, Action atJump) 
   engine::Node* holder = bound(*this, "ndAppear");
   appear(holder);
   core::Ref<QueuedTeamSprite> keep(this);
-  runAction(engine::Sequence::create({engine::FadeTo::create(time / 2, 0), engine::Place::create(pos),
-                                      engine::CallFunc::create([holder, atJump] {
-                                        if (atJump) atJump();
-                                        appear(holder);
-                                      }),
-                                      engine::FadeTo::create(time / 2, 255),
-                                      engine::CallFunc::create([keep] { keep->goOn(); })}));
+  runAction(engine::Sequence::create(
+      {engine::FadeTo::create(time / 2, 0), engine::Place::create(pos), engine::CallFunc::create([holder, atJump] {
+         if (atJump) atJump();
+         appear(holder);
+       }),
+       engine::FadeTo::create(time / 2, 255), engine::CallFunc::create([keep] { keep->goOn(); })}));
 }
 
 void QueuedTeamSprite::doTeamVictory(float time) {

@@ -166,8 +166,8 @@ std::string describe(const std::vector<GuideOrder>& orders) {
   std::string out;
   for (const GuideOrder& o : orders) {
     if (!out.empty()) out += ", ";
-    out += names[static_cast<int>(o.kind)] + std::string(" ") + (o.side == Side::Attack ? "a" : "d") + n(o.team) +
-           "@" + std::to_string(o.marker);
+    out += names[static_cast<int>(o.kind)] + std::string(" ") + (o.side == Side::Attack ? "a" : "d") + n(o.team) + "@" +
+           std::to_string(o.marker);
     if (o.from) out += "<" + std::to_string(o.from);
     if (o.until) out += " until " + n(o.until);
   }

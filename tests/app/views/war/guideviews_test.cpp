@@ -20,8 +20,8 @@
 #include "native/msgtag.hpp"
 #include "tests/app/views/war/armies_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
-#include "tests/support/pictures.hpp"
 #include "tests/support/name_stand_ins.hpp"
+#include "tests/support/pictures.hpp"
 #include "tests/support/touches.hpp"
 
 namespace {
@@ -58,8 +58,7 @@ class GuideViews : public ArmyViews {
 
 TEST_F(GuideViews, TheDispatchClosesThenCompletesOnceAndNeverTeleports) {
   int completed = 0;
-  const Value args[] = {Value(core::Ref<core::HostObject>(scene_)), Value(kCity),
-                        Value(core::function([&](core::Args) {
+  const Value args[] = {Value(core::Ref<core::HostObject>(scene_)), Value(kCity), Value(core::function([&](core::Args) {
                           ++completed;
                           return Value();
                         }))};
@@ -87,8 +86,7 @@ TEST_F(GuideViews, TheDispatchClosesThenCompletesOnceAndNeverTeleports) {
 TEST_F(GuideViews, TheResultShowsTheHolderOfTheLiveCityRecordAndOnlyCallsItsClose) {
   int closes = 0;
   cities({{kCity, 3, 0}});
-  const Value args[] = {Value(core::Ref<core::HostObject>(scene_)), Value(kCity),
-                        Value(core::function([&](core::Args) {
+  const Value args[] = {Value(core::Ref<core::HostObject>(scene_)), Value(kCity), Value(core::function([&](core::Args) {
                           ++closes;
                           return Value();
                         }))};
@@ -123,8 +121,8 @@ TEST_F(GuideViews, TheTutorialCardIsNeverGreyAndTellsWhereTheTeamIs) {
     const char* where;
   };
   for (const Case& c : {Case{11, "2.5M", "", "驻扎于"}, Case{12, "1.5K", "0", "驻扎于"}}) {
-    auto entry = core::Table::map({{Value("data"), Value(data().GetPlayerData("team", c.team))},
-                                   {Value("isGray"), Value(true)}});
+    auto entry = core::Table::map(
+        {{Value("data"), Value(data().GetPlayerData("team", c.team))}, {Value("isGray"), Value(true)}});
     card.onUpdate(Value(entry), kCity);
     EXPECT_FALSE(entry->get("isGray").truthy()) << c.team;
     EXPECT_TRUE(entry->get("sel").truthy()) << "chosen by default: " << c.team;
