@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes our small skeletons (placeholder/, walker/ and ui/underattack/, the
 red warning that pulses at the screen's middle while the player is
-attacked): skeleton.json, skeleton.atlas and a tiny skeleton.png each; and
+attacked, and war/warplay/, the war's intro with one animation per
+country): skeleton.json, skeleton.atlas and a tiny skeleton.png each; and
 the figures of the editor's first soldiers, soldier/2/ and soldier/3/ (the
 walker's bones with a bar anchor, in their own colours) with head icons
 icon/head/2.png and 3.png. Run from anywhere; the files are committed, so
@@ -151,8 +152,38 @@ def underattack():
         f.write("\n")
 
 
+# The intro's countries, by animation: the banner's colour.
+WARPLAY = {"ASD": "d04040ff", "KDY": "4070d0ff", "LWL": "40a050ff", "GRM": "d0a030ff", "FLL": "9050c0ff",
+           "STT": "40b0b0ff"}
+
+
+def warplay():
+    """The war's intro: a banner that rises, grows and glows in its country's colour for 3 s, once."""
+    out = os.path.join(HERE, "war", "warplay")
+    os.makedirs(out, exist_ok=True)
+    png(os.path.join(out, "skeleton.png"), 32, 32, [(0, 0, 32, 32, (255, 255, 255, 255))])
+    atlas(os.path.join(out, "skeleton.atlas"), 32, 32, [("banner", 0, 0, 32, 32)])
+    animations = {}
+    for name, colour in WARPLAY.items():
+        animations[name] = {
+            "bones": {"banner": {
+                "scale": [{"time": 0, "x": 0.2, "y": 0.2}, {"time": 1, "x": 1, "y": 1}, {"time": 3, "x": 1.1, "y": 1.1}],
+                "translate": [{"time": 0, "x": 0, "y": -80}, {"time": 1, "x": 0, "y": 0}, {"time": 3, "x": 0, "y": 0}]}},
+            "slots": {"banner": {"color": [{"time": 0, "color": colour[:6] + "00"}, {"time": 1, "color": colour},
+                                           {"time": 3, "color": colour}]}},
+        }
+    write_skeleton(out, {
+        "skeleton": {"hash": "warplay", "width": 640, "height": 320},
+        "bones": [{"name": "root"}, {"name": "banner", "parent": "root"}],
+        "slots": [{"name": "banner", "bone": "banner", "attachment": "banner"}],
+        "skins": {"default": {"banner": {"banner": {"width": 640, "height": 320}}}},
+        "animations": animations,
+    })
+
+
 if __name__ == "__main__":
     placeholder()
+    warplay()
     walker()
     underattack()
     editor_soldiers()

@@ -52,11 +52,13 @@ class BattleBoard {
   // The holy-city line alone.
   void drawHoly();
 
+  // One side's icon, flag and country name ("Atk" or "Def").
+  void showSide(const char* side, const std::string& flag, const std::string& name);
+
   std::optional<double> defCountryId;
   std::optional<double> rewarddevote;
 
  private:
-  void showSide(const char* side, const std::string& flag, const std::string& name);
   void updateStrip();
   static void showFatigue(engine::Node& row, const core::Value& team, double now, StripNames names);
   void openRank();

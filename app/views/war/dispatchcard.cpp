@@ -12,12 +12,14 @@
 #include "app/controls/message/synctimer.hpp"
 #include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/campaignmap/warcityrecords.hpp"
+#include "app/models/citybattle/records.hpp"
 #include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
 #include "app/models/team/wartunables.hpp"
 #include "app/views/soldier/uiteamsoldier.hpp"
 #include "app/views/team/teamfatigue.hpp"
+#include "core/error.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
 #include "engine/action_interval.hpp"
@@ -184,10 +186,13 @@ void UIWarDispatchTeamNodePathBreak::drawChosen() {
   }
   const core::Value name[] = {core::Value(app::textField(war.GetWarMapTmpl(city), "name"))};
   setFormat(bound(*this, "lbLocate"), core::Args(name, 1));
+  showTravelTime(team::LogicGlobalDef::War_PathBreakMoveTime);
+}
+
+void DispatchCard::showTravelTime(double seconds) {
   engine::Node* box = bound(*this, "lbTimeBg");
   engine::Node* time = bound(*this, "lbTime");
-  const core::Value text[] = {
-      core::Value(app::TimeUtil::DescTime("hhmmss", team::LogicGlobalDef::War_PathBreakMoveTime, true, 2))};
+  const core::Value text[] = {core::Value(app::TimeUtil::DescTime("hhmmss", seconds, true, 2))};
   setFormat(time, core::Args(text, 1));
   if (!box) return;
   if (!timeBgX_) {
@@ -216,7 +221,67 @@ void UIWarDispatchTeambeForeNode::onUpdate(const core::Value& teamInfo, double c
   }
 }
 
+// ---- the tutorial's card ----
+
+void UIWarDispatchTeamNodeGuide::onUpdate(const core::Value& teamInfo, double city) {
+  (void)city;
+  drawTeam(teamInfo, std::nullopt);
+  if (team) {
+    auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
+    if (!data.GetPlayerData("hero", app::numberField(team, "heroId")))
+      core::raise("can't find team hero " + core::formatNumber(app::numberField(team, "heroId")));
+    auto f = core::Table::map(
+        {{core::Value("armyPlayerId"), data.m_nPlayerID}, {core::Value("teamId"), app::recordField(team, "dataId")}});
+    warArmy = data.GetPlayerDataOne("wararmy", f.get());
+  }
+  engine::Node* tired = bound(*this, "lbTired");
+  const core::Value zero[] = {core::Value(0)};
+  setFormat(tired, core::Args(zero, 1));
+  show(tired, false);
+  show(bound(*this, "lbTiredFull"), false);
+  if (engine::Node* button = bound(*this, "btTiredHint")) app::TimeUtil::StopTimeCountDown(*button);
+  if (!teamInfo.isTable()) return;
+  core::Table& e = teamInfo.asTable();
+  if (e.get("sel").isNil()) e.set("sel", core::Value(true));
+  const bool chosen = e.get("sel").truthy();
+  engine::Node* sel = bound(*this, "ndSel");
+  if (chosen) {
+    drawPlace();
+    showTravelTime(0);
+    if (sel && sel->getPosition().y < 0) slideTo(sel, 0, kSlideTime);
+  } else if (sel && sel->getPosition().y > selY) {
+    slideTo(sel, selY, kSlideTime);
+  }
+}
+
+void UIWarDispatchTeamNodeGuide::drawPlace() {
+  auto& war = *getApp().manager<campaignmap::CampaignMapMgr>();
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
+  const char* format = kStationed;
+  double city = 0;
+  if (!warArmy) {
+    auto joiner = campaignmap::ownRecord(data, "warjoiner", "warPlayerId");
+    auto country =
+        joiner ? campaignmap::recordWhere(data, "warcountry", "countryId", joiner->member("countryId")) : nullptr;
+    city = app::numberField(country, "homeCity");
+  } else if (const std::optional<citybattle::March> march = citybattle::marchEnd(core::Value(warArmy))) {
+    format = kMarching;
+    city = static_cast<double>(march->city);
+  } else {
+    city = app::numberField(warArmy, "cityId");
+  }
+  setText(bound(*this, "lbLocate"),
+          app::Localization::GetDescText(format, app::textField(war.GetWarMapTmpl(city), "name")));
+}
+
+void UIWarDispatchTeamNodeGuide::onTouch() {
+  if (!entry.isTable()) return;
+  core::Table& e = entry.asTable();
+  e.set("sel", core::Value(!e.get("sel").truthy()));
+}
+
 void registerDispatchCards() {
+  app::registerView<UIWarDispatchTeamNodeGuide>(UIWarDispatchTeamNodeGuide::kViewName);
   app::registerView<UIWarDispatchTeamNodePathBreak>(UIWarDispatchTeamNodePathBreak::kViewName);
   app::registerView<UIWarDispatchTeambeForeNode>(UIWarDispatchTeambeForeNode::kViewName);
 }

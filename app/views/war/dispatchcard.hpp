@@ -38,8 +38,12 @@ class DispatchCard : public app::ViewBase {
   // Everything but the chosen look; the full mark shows at or above cap
   // (never without one).
   void drawTeam(const core::Value& teamInfo, std::optional<double> tiredCap);
+  // The march time in lbTime ("hhmmss", two units), its box re-aligned to
+  // the text's width.
+  void showTravelTime(double seconds);
 
  private:
+  std::optional<float> timeBgX_, timeBgWidth_;
   void drawHero();
   void drawFatigue(std::optional<double> tiredCap);
   void drawSoldiers();
@@ -58,7 +62,6 @@ class UIWarDispatchTeamNodePathBreak final : public DispatchCard {
 
  private:
   void drawChosen();
-  std::optional<float> timeBgX_, timeBgWidth_;
 };
 
 // The assassination's card "war.uiwardispatchteambeforenode".
@@ -74,6 +77,26 @@ class UIWarDispatchTeambeForeNode final : public DispatchCard {
 
   double cityId = 0, countryId = 0;
   std::optional<double> selTeamId;
+};
+
+// The tutorial's simplified card "war.uiwardispatchteamnodeguide", which
+// no dialog creates: every check gone, never grey, chosen by default.
+class UIWarDispatchTeamNodeGuide final : public DispatchCard {
+ public:
+  static constexpr const char* kViewName = "war.uiwardispatchteamnodeguide";
+  static constexpr const char* kStationed = "驻扎于{1}";
+  static constexpr const char* kMarching = "正在前往{1}";
+  static inline const app::ViewClass<UIWarDispatchTeamNodeGuide> kViewClass{
+      {.RESOURCE_FILENAME = "ui/campaign_battle/campaign_expedition_node"}};
+  using DispatchCard::DispatchCard;
+  std::string_view typeName() const override { return "UIWarDispatchTeamNodeGuide"; }
+
+  // teamInfo: the dialog's entry {sel, data, isGray}.
+  void onUpdate(const core::Value& teamInfo, double cityId);
+  void onTouch();
+
+ private:
+  void drawPlace();
 };
 
 void registerDispatchCards();

@@ -3,6 +3,9 @@
 #include "app/views/war/dispatchcard.hpp"
 #include "app/views/war/gatebattle.hpp"
 #include "app/views/war/gatebattleteam.hpp"
+#include "app/views/war/guidebattle.hpp"
+#include "app/views/war/guidebattleteam.hpp"
+#include "app/views/war/guideviews.hpp"
 #include "app/views/war/uicityshadow.hpp"
 #include "app/views/war/uihintcitywar.hpp"
 #include "app/views/war/uihintwarcity.hpp"
@@ -70,4 +73,7 @@ void war::registerWarViews() {
   registerUIWarDeclare();
   registerRetreatViews();
   registerCityInfoViews();
+  registerUIWarBattleTeamGuide();
+  registerUIWarBattleGuide();
+  registerGuideViews();
 }

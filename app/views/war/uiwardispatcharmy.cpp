@@ -1,5 +1,7 @@
 #include "app/views/war/uiwardispatcharmy.hpp"
 
+#include <utility>
+
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/hub.hpp"
@@ -308,7 +310,23 @@ void UIWarDispatchTeam::sendTrans(const std::vector<core::Value>& entries) {
       core::Args(fields.data(), fields.size()), true, replyTo(*this));
 }
 
+// ---- the tutorial's dispatch ----
+
+void UIWarDispatchTeamGuide::onCreate(core::Args args) {
+  complete_ = core::arg(args, 2);
+  const double country =
+      app::numberField(campaignmap::ownRecord(dataOf(getApp()), "dsplayerinfo", "infoPlayerId"), "countryId");
+  build(parentArg(args, 0), core::arg(args, 1).numberOr(0), country, kStyle,
+        [this](const std::vector<core::Value>&) {
+          close();
+          const core::Value done = std::exchange(complete_, core::Value());
+          if (done.isCallable()) done.asCallable().call({});
+        },
+        {});
+}
+
 void registerUIWarDispatchArmy() {
+  app::registerView<UIWarDispatchTeamGuide>(UIWarDispatchTeamGuide::kViewName);
   app::registerView<UIWarDispatchArmy>(UIWarDispatchArmy::kViewName);
   app::registerView<UIWarDispatchTeam>(UIWarDispatchTeam::kViewName);
 }

@@ -76,6 +76,26 @@ class UIWarDispatchTeam final : public UIWarDispatchArmy {
   void onCreate(core::Args args) override;
 };
 
+// The war tutorial's dispatch "war.uiwardispatchteamguide": the base with
+// close, auto-fill and dispatch (no teleport) for the player's country; a
+// dispatch closes the popup and then runs the completion once.
+//
+// Creation arguments: parent, city id, completion (a callable of nothing).
+class UIWarDispatchTeamGuide final : public UIWarDispatchArmy {
+ public:
+  static constexpr const char* kViewName = "war.uiwardispatchteamguide";
+  static constexpr double kStyle = 7;
+  static inline const app::ViewClass<UIWarDispatchTeamGuide> kViewClass{{.RESOURCE_FILENAME = kLayout}};
+  using UIWarDispatchArmy::UIWarDispatchArmy;
+  std::string_view typeName() const override { return "UIWarDispatchTeamGuide"; }
+
+ protected:
+  void onCreate(core::Args args) override;
+
+ private:
+  core::Value complete_;
+};
+
 void registerUIWarDispatchArmy();
 
 }  // namespace war
