@@ -357,12 +357,14 @@ SCHEMA = {
         "warholyconfig": {"kind": "map", "of": "HolyLevels"},
         "forcebonusdrop": {"kind": "list", "of": "ForceBonus"},
         "forcebonustime": {"kind": "list", "of": "ForceBonusHour"},
+        "warguide": {"kind": "list", "of": "GuideBattle"},
     },
     "folders": {
         "countrywork": {"kind": "map", "of": "CountryWork"},
         "warservantassemblecost": {"kind": "list", "of": "AssembleCost"},
         "warholyrank": {"kind": "list", "of": "HolyTier"},
         "warshopspecial": {"kind": "list", "of": "ShopSpecial"},
+        "citywork": {"kind": "map", "of": "CityWork"},
     },
     "shapes": {
         "WarMap": {"fields": [
@@ -456,6 +458,24 @@ SCHEMA = {
             {"name": "shopItemId", "kind": "integer", "required": True},
             {"name": "cityAmt", "kind": "integer", "required": True},
             {"name": "cityLv", "kind": "integer", "required": True},
+        ]},
+        "CityWork": {"fields": [
+            {"name": "work", "kind": "list", "of": "CityWorkEntry", "required": True},
+        ]},
+        "CityWorkEntry": {"fields": [
+            {"name": "name", "kind": "text", "required": True},
+            {"name": "income", "kind": "number", "required": True},
+        ]},
+        "GuideBattle": {"fields": [
+            {"name": "atkArmy", "kind": "list", "of": "GuideArmy", "required": True},
+            {"name": "defArmy", "kind": "list", "of": "GuideArmy", "required": True},
+            {"name": "enterOpt", "kind": "list", "of": "any"},
+            {"name": "dispatchOpt", "kind": "list", "of": "any"},
+            {"name": "leaveOpt", "kind": "list", "of": "any"},
+        ]},
+        "GuideArmy": {"fields": [
+            {"name": "teamId", "kind": "integer", "required": True},
+            {"name": "amount", "kind": "integer", "required": True},
         ]},
     },
 }
