@@ -19,11 +19,13 @@
 #include "app/views/editor/simulator/crazycombat.hpp"
 #include "app/views/editor/simulator/listing.hpp"
 #include "app/views/editor/simulator/simulatorview.hpp"
+#include "core/errortrace.hpp"
 #include "core/table.hpp"
 #include "engine/assets/placeholder.hpp"
 #include "tests/app/models/editor/editor_fixture.hpp"
 #include "tests/app/views/editor/editor_fixture.hpp"
 #include "tests/support/battle_models.hpp"
+#include "tests/support/errors.hpp"
 #include "tests/support/pictures.hpp"
 
 namespace {
@@ -423,6 +425,65 @@ TEST_F(SimulatorPage, ASkillWithoutUsageIsFoughtWithoutACrash) {
               page.status->getString().starts_with("combat index "))
       << page.status->getString();
   testsupport::takeErrors();
+}
+
+// "start" as the editor runs it: skills without a range or usage refused by
+// name, error prints raising.
+TEST_F(SimulatorPage, StartWithATeamThatCannotFightRaisesAndEntersNothing) {
+  app::ModuleCatalog::instance().addManager(
+      std::string("app.models.") + skill::SkillManager::kKey, [](app::MyApp& a, const std::string& key) {
+        skill::SkillManager::Options options;
+        options.editor = true;
+        options.needsUse = true;
+        return core::Ref<app::ManagerBase>(new skill::SkillManager(a, key, std::move(options)));
+      });
+  core::setPrintErrorRaises(true);
+  sampleFolder(0, 1, 0);
+  const std::string skillFile = work + "res/config/skills/991001";
+  editortest::writeFile(skillFile,
+                        std::regex_replace(editortest::readAll(skillFile), std::regex("  usage = [^\n]*\n"), ""));
+  // The shipped team 300001 with the hero's skill replaced, and without
+  // its stack.
+  auto team = [&](const char* id, const char* soldiers, const char* skill) {
+    editortest::writeFile(work + "res/config/combatteam/" + id,
+                          std::string("{tmplid = ") + id + ", soldiers = {" + soldiers +
+                              "}, soldierlimit = 100, hero = {tmplId = 311, level = 1, star = 1, skills = {{tmplId = " +
+                              skill + ", level = 1}}}}");
+  };
+  team("9990001", "{tmplId = 1101, count = 100, initpos = 6, level = 1, star = 0}", "991001");
+  team("9990002", "", "64101");
+  editor::SimulatorView& page = open();
+  stepClocks();
+  struct Case {
+    const char* army;
+    const char* raised;  // the error the press stops at
+    const char* logged;  // and the error line before it, if any
+  } cases[] = {
+      {"9990001", "enemy team 9990001 names skill 991001, which has no template",
+       "991001: a skill that is not passive needs \"range\" and \"usage\""},
+      {"9990002", "defending army piece \"9990002\" gives no battle team (no hero or no soldier stack)", ""},
+  };
+  for (const Case& c : cases) {
+    model().m_sDefArmy = c.army;
+    testsupport::clearLog();
+    const std::string error = testsupport::errorOf([&] { page.onStart(); });
+    EXPECT_NE(error.find(c.raised), std::string::npos) << error;
+    EXPECT_EQ(engine::Director::instance().getRunningScene(), scene_.get()) << "no battle scene";
+    EXPECT_FALSE(model().m_tField->m_bAnimate);
+    EXPECT_TRUE(testsupport::loggedInfo("start button clicked"));
+    EXPECT_FALSE(testsupport::loggedInfo("combat field not valid!!!!!!!!!"));
+    const std::vector<std::string> errors = testsupport::takeErrors();
+    if (*c.logged) {
+      EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const std::string& e) {
+        return e.find(c.logged) != std::string::npos;
+      })) << c.army;
+    }
+  }
+  // The field was left as it stood: the shipped teams fight on it.
+  model().m_sDefArmy = "300001";
+  page.onTest();
+  EXPECT_TRUE(testsupport::loggedInfo("combat field total useMem 8.000000"));
+  core::setPrintErrorRaises(false);
 }
 
 TEST_F(SimulatorPage, AnEmptyListStartsNoSweepAndTheSweepEndsWithItsPage) {
