@@ -9,6 +9,7 @@
 
 #include "app/controls/common/globalsettings.hpp"
 #include "app/models/combat/control/registration.hpp"
+#include "app/models/combat/field/combatsoldier.hpp"
 #include "app/models/combat/field/combatteam.hpp"
 #include "app/models/editor/combatsimulator.hpp"
 #include "app/models/editor/map/registration.hpp"
@@ -20,6 +21,7 @@
 #include "app/views/editor/simulator/listing.hpp"
 #include "app/views/editor/simulator/simulatorview.hpp"
 #include "core/errortrace.hpp"
+#include "core/format.hpp"
 #include "core/table.hpp"
 #include "engine/assets/placeholder.hpp"
 #include "tests/app/models/editor/editor_fixture.hpp"
@@ -183,8 +185,16 @@ TEST_F(SimulatorPage, TestFightsOneRoundWithTheFixedSeedAndLogsItsCost) {
     EXPECT_TRUE(testsupport::loggedInfo("combat field total use 0.250000"));
     EXPECT_TRUE(testsupport::loggedInfo("combat field total useMem 8.000000"));
     testsupport::clearLog();
+    // The round as it ended: its seed, result and length, and what is left
+    // of every stack of the first teams.
     const combat::CombatField& f = *model().m_tField;
-    return std::to_string(f.m_nResult) + "/" + std::to_string(f.m_nCurRound);
+    EXPECT_EQ(f.m_nInitSeed, 1000000);
+    std::string round = std::to_string(f.m_nInitSeed) + " " + std::to_string(f.m_nResult) + " " +
+                        std::to_string(f.m_nCurRound) + " " + core::formatNumber(f.m_nCurFrame);
+    for (const auto* army : {f.m_tAtkArmy.get(), f.m_tDefArmy.get()})
+      for (const auto& stack : army->m_tTeamList.front()->m_tSoldiers)
+        round += " " + core::formatNumber(stack->count) + "/" + core::formatNumber(stack->hp);
+    return round;
   };
   const std::string first = digest();
   EXPECT_EQ(model().m_tField->m_nCurRound, 2) << "one round, of the first teams";
