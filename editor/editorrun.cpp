@@ -163,6 +163,14 @@ bool knownCheck(const std::string& name) {
   return false;
 }
 
+std::string checkNames() {
+  std::string names;
+  const std::size_t n = std::size(kChecks);
+  for (std::size_t i = 0; i < n; ++i)
+    names += (i == 0 ? "" : i + 1 == n ? " or " : ", ") + std::string(kChecks[i].name);
+  return names;
+}
+
 bool runCheck(const std::string& name) {
   for (const Check& c : kChecks)
     if (name == c.name) {

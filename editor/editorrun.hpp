@@ -39,6 +39,8 @@ bool knownPage(const std::string& name);
 
 // The self-checks "--check" runs by name.
 bool knownCheck(const std::string& name);
+// Their names for the usage text: "a, b or c".
+std::string checkNames();
 // Runs one self-check; false when it reported a failure (a FAIL raises in
 // the editor build).
 bool runCheck(const std::string& name);

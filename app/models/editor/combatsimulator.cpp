@@ -71,7 +71,9 @@ std::shared_ptr<combat::CombatArmy> CombatSimulator::army(const std::string& tex
     if (piece.empty() || ec != std::errc() || end != piece.data() + piece.size() || !std::isfinite(id))
       core::raise(named + " is not a team record id");
     const core::Value info = teams.GetTeamInfoByTmpl(core::Value(id));
-    if (!info.isTable()) core::raise(named + " names no team record");
+    if (!info.isTable())
+      core::raise(named + (teams.GetTeamTemplate(id).isTable() ? " gives no battle team (no hero or no soldier stack)"
+                                                               : " names no team record"));
     list.push_back(combat::CombatTeam::create(info, m_tField->GetLogFunc()));
     if (comma == std::string::npos) break;
     start = comma + 1;

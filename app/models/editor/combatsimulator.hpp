@@ -29,9 +29,10 @@ class CombatSimulator final : public app::ManagerBase {
   // its map. Notifies the settings panel either way.
   void SetMap();
   // Both armies from their texts: team record ids split at every comma,
-  // blanks trimmed, in text order. A piece that is empty, not a number or
-  // names no team record raises a script error naming it; nothing is
-  // handed to the field then.
+  // blanks trimmed, in text order. A piece that is empty, not a number,
+  // names no team record or a record that gives no battle team (no hero,
+  // no soldier stack) raises a script error naming it; nothing is handed to
+  // the field then.
   void SetArmy();
   // One team each from team records held in memory.
   void SetRandomArmy(const core::Value& atkRecord, const core::Value& defRecord);

@@ -354,9 +354,12 @@ void SimulatorView::onAutoTest() {
   sweep->startTime = simulator->nowSeconds();
   sweep->lastShow = 0;
   engine::text::Label* text = addStatus("", true);
+  // A running sweep's progress moves to the new text; its older one would
+  // show stale progress under it. An ended sweep's text stays.
+  if (scheduleId && sweepStatus) sweepStatus->removeFromParent();
+  sweepStatus = text;
   if (scheduleId) return;  // the running sweep goes on
   crazy = std::move(sweep);
-  status = text;
   scheduleId = engine::Director::instance().scheduler().schedule([this](float) { crazyTick(); }, 0, this);
 }
 
@@ -368,8 +371,8 @@ void SimulatorView::crazyTick() {
     const double now = std::floor(simulator->nowSeconds());
     if (now != c.lastShow && c.completeCount > 0) {
       const double used = now - c.startTime;
-      status->setString(core::strprintf("process %d/%d use time %f left %f", c.completeCount, c.allCount, used,
-                                        used / c.completeCount * c.allCount + c.startTime - now));
+      sweepStatus->setString(core::strprintf("process %d/%d use time %f left %f", c.completeCount, c.allCount, used,
+                                             used / c.completeCount * c.allCount + c.startTime - now));
       c.lastShow = now;
       return;
     }
@@ -413,7 +416,7 @@ void SimulatorView::crazyTick() {
           field.StartCombat(false);
         });
         const std::string end = core::strprintf("combat index %d find error seed %d", c.completeCount, seed);
-        status->setString(end);
+        sweepStatus->setString(end);
         stopSweep();
         return;
       }
@@ -429,7 +432,7 @@ void SimulatorView::crazyTick() {
       const std::string end = core::strprintf("all combat %d complete totle use time %f", c.allCount,
                                               simulator->nowSeconds() - c.startTime);
       core::printInfo("%s", end.c_str());
-      status->setString(end);
+      sweepStatus->setString(end);
       stopSweep();
       return;
     }

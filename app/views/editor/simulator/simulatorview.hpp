@@ -69,7 +69,10 @@ class SimulatorView : public app::ViewBase {
   void crazyTick();
 
   CombatSimulator* simulator = nullptr;
+  // The latest status text, and the one the running sweep writes into: a
+  // check's result is never overwritten by the sweep's progress.
   engine::text::Label* status = nullptr;
+  engine::text::Label* sweepStatus = nullptr;
 };
 
 // True when two records of the list share a tmplId.

@@ -9,6 +9,7 @@
 
 #include "app/controls/common/globalsettings.hpp"
 #include "app/models/combat/control/registration.hpp"
+#include "app/models/combat/field/combatsoldier.hpp"
 #include "app/models/combat/field/combatteam.hpp"
 #include "app/models/editor/combatsimulator.hpp"
 #include "app/models/editor/map/registration.hpp"
@@ -19,11 +20,14 @@
 #include "app/views/editor/simulator/crazycombat.hpp"
 #include "app/views/editor/simulator/listing.hpp"
 #include "app/views/editor/simulator/simulatorview.hpp"
+#include "core/errortrace.hpp"
+#include "core/format.hpp"
 #include "core/table.hpp"
 #include "engine/assets/placeholder.hpp"
 #include "tests/app/models/editor/editor_fixture.hpp"
 #include "tests/app/views/editor/editor_fixture.hpp"
 #include "tests/support/battle_models.hpp"
+#include "tests/support/errors.hpp"
 #include "tests/support/pictures.hpp"
 
 namespace {
@@ -94,9 +98,46 @@ class SimulatorPage : public editortest::EditorViews {
     }
   }
 
+  // The clock's second changes at every other reading: after its first
+  // progress text each frame fights (or skips) one battle, then shows.
+  void oneBattleAFrame() {
+    stepClocks();
+    reads = 0;
+    model().nowSeconds = [this] { return std::floor(reads++ / 2.0); };
+  }
+  void reopen() {
+    if (page_) page_->removeFromParent();
+    page_ = nullptr;
+    open();
+  }
+  // What the team built for a slot holds: hero template, level, the
+  // stacks' star and templates.
+  struct Team {
+    double hero, level, soldierStar;
+    std::vector<double> stacks;
+    bool operator==(const Team&) const = default;
+  };
+  static Team teamOf(const combat::CombatTeam* t) {
+    if (!t || !t->info.isTable()) return {};
+    const Table& info = t->info.asTable();
+    const Value hero = info.get("heroInfo");
+    Team out{hero.asTable().get("template").asTable().get("tmplid").numberOr(0),
+             hero.asTable().get("level").numberOr(0),
+             -1,
+             {}};
+    const Value stacks = info.get("soldiers");
+    for (double i = 1; stacks.asTable().get(i).isTable(); ++i) {
+      const Value st = stacks.asTable().get(i).asTable().get("info");
+      out.soldierStar = st.asTable().get("star").numberOr(-1);
+      out.stacks.push_back(st.asTable().get("template").asTable().get("tmplid").numberOr(0));
+    }
+    return out;
+  }
+
   std::string work = testsupport::tempDir() + "/work/";
   editor::SimulatorView* page_ = nullptr;
   double cpu = 0, memory = 1000, now = 100;
+  int reads = 0;
 };
 
 TEST_F(SimulatorPage, ThePanelShowsTheModelAndWritesEditsBack) {
@@ -144,8 +185,16 @@ TEST_F(SimulatorPage, TestFightsOneRoundWithTheFixedSeedAndLogsItsCost) {
     EXPECT_TRUE(testsupport::loggedInfo("combat field total use 0.250000"));
     EXPECT_TRUE(testsupport::loggedInfo("combat field total useMem 8.000000"));
     testsupport::clearLog();
+    // The round as it ended: its seed, result and length, and what is left
+    // of every stack of the first teams.
     const combat::CombatField& f = *model().m_tField;
-    return std::to_string(f.m_nResult) + "/" + std::to_string(f.m_nCurRound);
+    EXPECT_EQ(f.m_nInitSeed, 1000000);
+    std::string round = std::to_string(f.m_nInitSeed) + " " + std::to_string(f.m_nResult) + " " +
+                        std::to_string(f.m_nCurRound) + " " + core::formatNumber(f.m_nCurFrame);
+    for (const auto* army : {f.m_tAtkArmy.get(), f.m_tDefArmy.get()})
+      for (const auto& stack : army->m_tTeamList.front()->m_tSoldiers)
+        round += " " + core::formatNumber(stack->count) + "/" + core::formatNumber(stack->hp);
+    return round;
   };
   const std::string first = digest();
   EXPECT_EQ(model().m_tField->m_nCurRound, 2) << "one round, of the first teams";
@@ -256,6 +305,118 @@ TEST_F(SimulatorPage, TheSweepCountsItsFamilyAndStopsAtATimeOut) {
   testsupport::takeErrors();
 }
 
+TEST_F(SimulatorPage, AStopShowsItsPairReplaysItAndAPressAfterTheEndStartsAgain) {
+  sampleFolder(2, 4, 3);
+  editor::SimulatorView& page = open();
+  stepClocks();
+  model().m_sAutoTestSeed = Value("77");
+  model().m_tField->m_fMaxTime = 0.1;
+  // Soldier index 1 of three: the templates 1, 3 and 2 of the list.
+  const std::vector<double> stacks{1003, 1102, 1101};
+  struct Case {
+    const char* skip;
+    const char* end;
+    Team atk, def;
+  } cases[] = {
+      // Index 5 is the pair (1, 7): team 7 stands at hero state 7 (level 21,
+      // the first hero) and soldier state 6 (star 4).
+      {"5", "combat index 5 find error seed 77", {101, 1, 0, stacks}, {101, 21, 4, stacks}},
+      // After that end a press starts again at (1, 2): team 2 is the second
+      // hero at level 1.
+      {"0", "combat index 0 find error seed 77", {101, 1, 0, stacks}, {102, 1, 0, stacks}},
+  };
+  for (const Case& c : cases) {
+    testsupport::clearLog();
+    model().m_sAutoTestSkip = Value(c.skip);
+    const int restarts = model().m_tField->m_nRestartCount;
+    page.onAutoTest();
+    for (int i = 0; i < 10 && page.scheduleId; ++i) frames(1);
+    ASSERT_FALSE(page.scheduleId.has_value()) << c.skip;
+    EXPECT_EQ(page.status->getString(), c.end);
+    const combat::CombatField& f = *model().m_tField;
+    EXPECT_EQ(teamOf(f.GetTeam(false)), c.atk) << c.skip;
+    EXPECT_EQ(teamOf(f.GetTeam(true)), c.def) << c.skip;
+
+    // The replay: the same round with its log printed, under the failed
+    // fight's restart count, to the time limit again.
+    const std::vector<std::string> lines = testsupport::infoLines();
+    const auto found = std::find(lines.begin(), lines.end(), "find combat error seed 77");
+    ASSERT_NE(found, lines.end());
+    EXPECT_EQ(std::count(lines.begin(), found, "combat time out"), 1);
+    const std::string opening = "init seed 77 restart count " + std::to_string(restarts);
+    EXPECT_TRUE(std::any_of(found, lines.end(), [&](const std::string& l) {
+      return l.starts_with("fight log:") && l.find(opening) != std::string::npos;
+    })) << opening;
+    EXPECT_GT(std::count_if(found, lines.end(), [](const std::string& l) { return l.starts_with("fight log:"); }), 10);
+    EXPECT_EQ(std::count(found, lines.end(), "combat time out"), 0) << "the replay is not judged again";
+    EXPECT_EQ(f.m_nRestartCount, restarts);
+    EXPECT_TRUE(f.m_bAllTimeOut);
+    EXPECT_TRUE(model().m_tField->log().gathering());
+    testsupport::takeErrors();
+  }
+}
+
+TEST_F(SimulatorPage, ASeedSettingOfNoneOrZeroIsDrawnPerBattle) {
+  sampleFolder(1, 1, 1);
+  struct Case {
+    Value setting;
+    std::optional<int> fixed;  // none: drawn per battle
+  } cases[] = {{Value(0), {}},   {Value("0"), {}},  {Value(""), {}}, {Value(), {}},
+               {Value("x"), {}}, {Value("77"), 77}, {Value(77), 77}};
+  for (const Case& c : cases) {
+    reopen();
+    oneBattleAFrame();
+    model().m_sAutoTestSeed = c.setting;
+    page_->onAutoTest();
+    std::vector<std::int32_t> seeds;
+    for (int battle = 1; battle <= 2; ++battle) {
+      frames(1);
+      ASSERT_NE(page_->crazy, nullptr) << core::toDisplayText(c.setting);
+      ASSERT_EQ(page_->crazy->completeCount, battle) << "one battle a frame";
+      seeds.push_back(model().m_tField->m_nInitSeed);
+    }
+    if (c.fixed) {
+      EXPECT_EQ(seeds, (std::vector<std::int32_t>{*c.fixed, *c.fixed}));
+    } else {
+      EXPECT_NE(seeds[0], seeds[1]) << core::toDisplayText(c.setting);
+      for (std::int32_t seed : seeds) {
+        EXPECT_GE(seed, 1);
+        EXPECT_LE(seed, 1000000);
+      }
+    }
+  }
+}
+
+TEST_F(SimulatorPage, TheSweepWritesOnlyIntoItsOwnText) {
+  sampleFolder(1, 1, 1);
+  editor::SimulatorView& page = open();
+  oneBattleAFrame();
+  model().m_sAutoTestSeed = Value("77");
+  page.onAutoTest();
+  engine::text::Label* sweep = page.status;
+  frames(1);
+  page.onCheckRes();
+  engine::text::Label* check = page.status;
+  ASSERT_NE(check, sweep);
+  const std::string result = check->getString();
+  EXPECT_TRUE(result.starts_with("check res ")) << result;
+  frames(2);
+  EXPECT_EQ(check->getString(), result) << "the check's result stays";
+  EXPECT_TRUE(sweep->getString().starts_with("process 3/105 ")) << sweep->getString();
+
+  // A second press moves the running sweep's progress to its own text: one
+  // progress line, the count going on.
+  page.onAutoTest();
+  frames(1);
+  int progress = 0;
+  for (const auto& c : page.getChildren())
+    if (auto* l = dynamic_cast<engine::text::Label*>(c.get()); l && l->getString().starts_with("process ")) ++progress;
+  EXPECT_EQ(progress, 1);
+  EXPECT_TRUE(page.status->getString().starts_with("process 3/105 ")) << page.status->getString();
+  EXPECT_EQ(check->getString(), result);
+  testsupport::takeErrors();
+}
+
 TEST_F(SimulatorPage, ASkillWithoutUsageIsFoughtWithoutACrash) {
   sampleFolder(1, 1, 1);
   const std::string file = work + "res/config/skills/991001";
@@ -274,6 +435,65 @@ TEST_F(SimulatorPage, ASkillWithoutUsageIsFoughtWithoutACrash) {
               page.status->getString().starts_with("combat index "))
       << page.status->getString();
   testsupport::takeErrors();
+}
+
+// "start" as the editor runs it: skills without a range or usage refused by
+// name, error prints raising.
+TEST_F(SimulatorPage, StartWithATeamThatCannotFightRaisesAndEntersNothing) {
+  app::ModuleCatalog::instance().addManager(
+      std::string("app.models.") + skill::SkillManager::kKey, [](app::MyApp& a, const std::string& key) {
+        skill::SkillManager::Options options;
+        options.editor = true;
+        options.needsUse = true;
+        return core::Ref<app::ManagerBase>(new skill::SkillManager(a, key, std::move(options)));
+      });
+  core::setPrintErrorRaises(true);
+  sampleFolder(0, 1, 0);
+  const std::string skillFile = work + "res/config/skills/991001";
+  editortest::writeFile(skillFile,
+                        std::regex_replace(editortest::readAll(skillFile), std::regex("  usage = [^\n]*\n"), ""));
+  // The shipped team 300001 with the hero's skill replaced, and without
+  // its stack.
+  auto team = [&](const char* id, const char* soldiers, const char* skill) {
+    editortest::writeFile(work + "res/config/combatteam/" + id,
+                          std::string("{tmplid = ") + id + ", soldiers = {" + soldiers +
+                              "}, soldierlimit = 100, hero = {tmplId = 311, level = 1, star = 1, skills = {{tmplId = " +
+                              skill + ", level = 1}}}}");
+  };
+  team("9990001", "{tmplId = 1101, count = 100, initpos = 6, level = 1, star = 0}", "991001");
+  team("9990002", "", "64101");
+  editor::SimulatorView& page = open();
+  stepClocks();
+  struct Case {
+    const char* army;
+    const char* raised;  // the error the press stops at
+    const char* logged;  // and the error line before it, if any
+  } cases[] = {
+      {"9990001", "enemy team 9990001 names skill 991001, which has no template",
+       "991001: a skill that is not passive needs \"range\" and \"usage\""},
+      {"9990002", "defending army piece \"9990002\" gives no battle team (no hero or no soldier stack)", ""},
+  };
+  for (const Case& c : cases) {
+    model().m_sDefArmy = c.army;
+    testsupport::clearLog();
+    const std::string error = testsupport::errorOf([&] { page.onStart(); });
+    EXPECT_NE(error.find(c.raised), std::string::npos) << error;
+    EXPECT_EQ(engine::Director::instance().getRunningScene(), scene_.get()) << "no battle scene";
+    EXPECT_FALSE(model().m_tField->m_bAnimate);
+    EXPECT_TRUE(testsupport::loggedInfo("start button clicked"));
+    EXPECT_FALSE(testsupport::loggedInfo("combat field not valid!!!!!!!!!"));
+    const std::vector<std::string> errors = testsupport::takeErrors();
+    if (*c.logged) {
+      EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const std::string& e) {
+        return e.find(c.logged) != std::string::npos;
+      })) << c.army;
+    }
+  }
+  // The field was left as it stood: the shipped teams fight on it.
+  model().m_sDefArmy = "300001";
+  page.onTest();
+  EXPECT_TRUE(testsupport::loggedInfo("combat field total useMem 8.000000"));
+  core::setPrintErrorRaises(false);
 }
 
 TEST_F(SimulatorPage, AnEmptyListStartsNoSweepAndTheSweepEndsWithItsPage) {
