@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 
@@ -19,6 +20,7 @@
 #include "app/views/editor/simulator/crazycombat.hpp"
 #include "app/views/editor/simulator/listing.hpp"
 #include "app/views/editor/simulator/simulatorview.hpp"
+#include "core/error.hpp"
 #include "core/table.hpp"
 #include "engine/assets/placeholder.hpp"
 #include "tests/app/models/editor/editor_fixture.hpp"
@@ -256,7 +258,9 @@ TEST_F(SimulatorPage, TheSweepCountsItsFamilyAndStopsAtATimeOut) {
   testsupport::takeErrors();
 }
 
-TEST_F(SimulatorPage, ASkillWithoutUsageIsFoughtWithoutACrash) {
+// The skill reader refuses such a record by name, so no battle meets it:
+// the sweep stops at its boundary with the reason, and nothing crashes.
+TEST_F(SimulatorPage, ASkillWithoutUsageStopsTheSweepByItsName) {
   sampleFolder(1, 1, 1);
   const std::string file = work + "res/config/skills/991001";
   std::string text = editortest::readAll(file);
@@ -266,14 +270,16 @@ TEST_F(SimulatorPage, ASkillWithoutUsageIsFoughtWithoutACrash) {
   editor::SimulatorView& page = open();
   stepClocks();
   model().m_sAutoTestSeed = Value("77");
-  model().m_tField->m_fMaxTime = 20;
-  page.onAutoTest();
-  for (int i = 0; i < 5 && page.scheduleId; ++i) frames(1);
-  EXPECT_FALSE(page.scheduleId.has_value());
-  EXPECT_TRUE(page.status->getString().starts_with("all combat 105 complete") ||
-              page.status->getString().starts_with("combat index "))
-      << page.status->getString();
   testsupport::takeErrors();
+  EXPECT_FALSE(core::guarded([&] { page.onAutoTest(); }));
+  EXPECT_FALSE(page.scheduleId.has_value());
+  const std::vector<std::string> errors = testsupport::takeErrors();
+  EXPECT_NE(std::find_if(errors.begin(), errors.end(),
+                         [](const std::string& e) {
+                           return e.find("config/skills/991001") != std::string::npos &&
+                                  e.find("usage") != std::string::npos;
+                         }),
+            errors.end());
 }
 
 TEST_F(SimulatorPage, AnEmptyListStartsNoSweepAndTheSweepEndsWithItsPage) {
