@@ -55,9 +55,6 @@ void registerEditorManager() {
                                             [](app::MyApp& a, const std::string& key) {
                                               typename T::Options options;
                                               options.editor = true;
-                                              // The record pages write skills without a range or
-                                              // usage; the simulator is told which, by name.
-                                              if constexpr (requires { options.needsUse; }) options.needsUse = true;
                                               return core::Ref<app::ManagerBase>(new T(a, key, std::move(options)));
                                             });
 }

@@ -34,12 +34,15 @@ void TransitionUtil::ResumeAfterEntry() {
   if (app::WarTutorial* war = app::warTutorial()) war->watchOver();
 }
 
+bool TransitionUtil::SkipWhileInTransition() {
+  if (!current_) return false;
+  core::printInfo("current scene is over trans, skip");
+  return true;
+}
+
 void TransitionUtil::TransitionScene(const std::string& transitionView, const std::string& scene, core::Args args) {
   (void)transitionView;
-  if (current_) {
-    core::printInfo("current scene is over trans, skip");
-    return;
-  }
+  if (SkipWhileInTransition()) return;
   SceneStack::EnterScene(scene, args);
 }
 

@@ -18,6 +18,10 @@ class TransitionUtil {
   // entry is dropped ("current scene is over trans, skip"). The transition
   // view name plays no part: the scene's registered one is used.
   static void TransitionScene(const std::string& transitionView, const std::string& scene, core::Args args = {});
+  // TransitionScene's guard, for an entry made through the scene entry
+  // service (which would put it off until the transition ends): true, and
+  // the skip logged, while a transition is in progress.
+  static bool SkipWhileInTransition();
   // A top-level scene's back stack: emptied, then one entry that enters the
   // scene again through the door transition, so backing out of any screen
   // opened over it comes back to it.

@@ -1,6 +1,6 @@
 // The record editors' exports read back by the game's readers with the
 // export root on the search paths: buff effects and triggers, a skill with
-// its projectile, a spell; and a new skill refused by the editor's reader.
+// its projectile, a spell; and a new skill refused by the game's reader.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "app/models/skill/skilltemplates.hpp"
 #include "engine/file_utils.hpp"
 #include "tests/app/models/editor/records_fixture.hpp"
+#include "tests/support/log_capture.hpp"
 
 namespace {
 
@@ -100,22 +101,41 @@ TEST_F(EditorRoundTrip, ExportedRecordsReadBackThroughTheGameReaders) {
   expectSameRecord(model<editor::spell::SpellEditor>().records.byId->get(9.0), spells.GetSpellTmpl(9), "spell 9");
 }
 
-TEST_F(EditorRoundTrip, TheReaderRefusesANewSkillByNameForWantOfRangeAndUsage) {
+TEST_F(EditorRoundTrip, TheGamesReaderRefusesANewSkillByNameForWantOfRangeAndUsage) {
   auto& m = model<editor::skill::SkillEditor>();
   m.AddSkill();
   m.Save();
   exportOnSearchPaths();
-  skill::SkillRead r = skill::SkillTemplates({app::gameFileReader(), true, true}).read(1);
-  EXPECT_EQ(r.tmpl, nullptr);
-  EXPECT_FALSE(r.missing);
-  ASSERT_EQ(r.errors.size(), 1u);
-  EXPECT_NE(r.errors[0].find("config/skills/1"), std::string::npos) << r.errors[0];
-  EXPECT_NE(r.errors[0].find("usage"), std::string::npos) << r.errors[0];
-  EXPECT_NE(skill::SkillTemplates({app::gameFileReader(), true}).read(1).tmpl, nullptr)
-      << "the game's other readers take it as before";
+  struct Case {
+    const char* name;
+    bool editor;
+  };
+  for (const Case& c : {Case{"the game", false}, Case{"the editor", true}}) {
+    skill::SkillTemplates skills({app::gameFileReader(), c.editor});
+    skill::SkillRead r = skills.read(1);
+    EXPECT_EQ(r.tmpl, nullptr) << c.name;
+    EXPECT_FALSE(r.missing) << c.name;
+    ASSERT_EQ(r.errors.size(), 1u) << c.name;
+    EXPECT_NE(r.errors[0].find("config/skills/1"), std::string::npos) << c.name << ": " << r.errors[0];
+    EXPECT_NE(r.errors[0].find("usage"), std::string::npos) << c.name << ": " << r.errors[0];
+    // Asked for it, the reader logs the refusal and gives nothing.
+    testsupport::clearLog();
+    EXPECT_EQ(skills.get(1), nullptr) << c.name;
+    const std::vector<std::string> logged = testsupport::takeErrors();
+    ASSERT_EQ(logged.size(), 1u) << c.name;
+    EXPECT_EQ(logged[0], r.errors[0]) << c.name;
+    EXPECT_TRUE(skills.cachedIds().empty()) << c.name << ": nothing kept, so a mended file reads next time";
+  }
   // A passive skill needs neither.
   m.records.byId->get(1.0).asTable().set("type", 1);
   m.Save();
-  EXPECT_NE(skill::SkillTemplates({app::gameFileReader(), true, true}).read(1).tmpl, nullptr);
+  EXPECT_NE(skill::SkillTemplates({app::gameFileReader()}).read(1).tmpl, nullptr);
+  // A skill given both after the export reads.
+  m.records.byId->get(1.0).asTable().set("type", 0);
+  m.records.byId->get(1.0).asTable().set("range", 1);
+  m.records.byId->get(1.0).asTable().set(
+      "usage", Value(Table::map({{Value("type"), Value(1)}, {Value("params"), Value(Table::make())}})));
+  m.Save();
+  EXPECT_NE(skill::SkillTemplates({app::gameFileReader()}).read(1).tmpl, nullptr);
 }
 }  // namespace

@@ -29,7 +29,7 @@ SkillManager::SkillManager(app::MyApp& app, std::string key) : SkillManager(app,
 
 SkillManager::SkillManager(app::MyApp& app, std::string key, Options options)
     : ManagerBase(app, std::move(key)),
-      m_tSkillTemplate({options.reader, options.editor, options.needsUse}),
+      m_tSkillTemplate({options.reader, options.editor}),
       reader_(app::readerOr(std::move(options.reader))) {}
 
 void SkillManager::init() {

@@ -38,7 +38,6 @@ class SkillManager final : public app::ManagerBase {
   struct Options {
     app::FileReader reader;  // the game's files when empty
     bool editor = false;     // the editor build: templates are read afresh at every call
-    bool needsUse = false;   // refuse a skill that is not passive without range or usage
   };
 
   // A strict order of two merged academy skills: true when a goes first.

@@ -67,10 +67,10 @@ SkillRead SkillTemplates::read(int id) const {
     return out;
   }
   core::Table& t = record.asTable();
-  // A battle reads the range and the usage block of every skill that is
-  // not passive; the editor writes neither for a new skill, so its files
-  // are refused here, by name, before a battle meets them.
-  if (options_.needsUse && core::wholeOr(t.get("type"), 0) != SkillTmpl::kPassive &&
+  // A battle reads the range and the usage block of every skill it uses;
+  // the editor writes neither for a new skill, so such files are refused
+  // here, by name, before a battle meets them.
+  if (!SkillTmpl::PassiveKind(core::wholeOr(t.get("type"), 0)) &&
       (!t.get("range").isNumber() || !t.get("usage").isTable())) {
     out.errors.push_back(file + ": a skill that is not passive needs \"range\" and \"usage\"");
     return out;

@@ -5,6 +5,10 @@
 // and compiles every formula text. In the editor build every request reads
 // the file afresh and nothing is kept, so edits show at once.
 //
+// A skill of a kind a battle uses (not passive, school or attribute) is
+// refused, by its file's name, when it lacks the "range" or the "usage" a
+// battle reads for it.
+//
 // Battles on several threads ask at once: lookups and first loads may run
 // together, and a stored template never changes. Two first loads of one id
 // racing each other both give the one that was stored.
@@ -35,9 +39,6 @@ class SkillTemplates {
   struct Options {
     app::FileReader reader;  // the game's files when empty
     bool editor = false;     // the editor build: no cache
-    // The editor program's own reader: a skill that is not passive but
-    // lacks "range" or "usage" (which a battle reads for it) is refused.
-    bool needsUse = false;
   };
 
   SkillTemplates();

@@ -91,6 +91,10 @@ class SkillTmpl final : public core::HostObject, public SkillFields {
   static constexpr int kSpecial = 4;
   static constexpr int kEntry = 5;
   static constexpr int kBaseSkill = 256;
+  // Kinds a battle never uses on its own: it reads no range or usage of them.
+  static constexpr bool PassiveKind(int type) {
+    return type == kPassive || type == kSchoolLevelBonus || type == kHeroAttributes;
+  }
 
   explicit SkillTmpl(SkillFields fields) : SkillFields(std::move(fields)) {}
 

@@ -27,6 +27,7 @@
 #include "native/msgtag.hpp"
 #include "native/qelnetmsg.hpp"
 #include "packages/mvc/myapp.hpp"
+#include "packages/mvc/transitionutil.hpp"
 
 namespace war::aftergate {
 
@@ -305,7 +306,8 @@ void UIWarBattle::watch() {
       app::toasts().show(kNoReplay, false);
       return;
     }
-    if (!battle_ || !app::hasService<app::SceneEntry>()) return;
+    // Dropped, not put off, while a scene transition runs.
+    if (!battle_ || !app::hasService<app::SceneEntry>() || app::TransitionUtil::SkipWhileInTransition()) return;
     const core::Value sceneArgs[] = {core::Value(cityId_), core::Value(battle_)};
     app::sceneEntry().enterScene(kWatchView, core::Args(sceneArgs, 2));
   });

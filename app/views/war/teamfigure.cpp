@@ -14,11 +14,14 @@
 #include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
+#include "app/views/base/floatbonus.hpp"
+#include "app/views/base/uiemptyview.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
 #include "engine/action_composite.hpp"
 #include "engine/action_instant.hpp"
 #include "engine/action_interval.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/ui/widget.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -231,15 +234,35 @@ void floatTeamDrops(app::MyApp& app, engine::Node& layer, engine::Vec2 at, const
   constexpr float kRise = 76;
   auto* dropMgr = app.managerIfAny<drop::DropManager>().get();
   if (!dropMgr) return;
-  float rise = 0;
+  struct Row {
+    core::Ref<app::ViewBase> view;
+    std::vector<engine::Node*> parts;
+    float width = 0;
+  };
+  std::vector<Row> rows;
+  float widest = 0;
   for (const drop::Drop& d : drops) {
-    auto row = engine::Node::create();
-    dropMgr->SetNodeDrop(d, *row);
-    row->setPosition({at.x, at.y + kRise + rise});
-    rise += 30;
-    layer.addChild(row);
-    row->runAction(engine::Sequence::create(
-        {engine::MoveBy::create(1.5f, {0, 60}), engine::FadeOut::create(0.5f), engine::RemoveSelf::create()}));
+    const core::Value layout(kDropRowLayout);
+    Row row;
+    row.view = app.createView(app::UIEmptyView::kViewName, core::Args(&layout, 1));
+    app::ViewBase& v = *row.view;
+    dropMgr->SetDrop(d, bound(v, "ndIcon"), dynamic_cast<engine::ui::Text*>(bound(v, "lbValue")),
+                     dynamic_cast<engine::ui::Text*>(bound(v, "lbName")), nullptr, true);
+    row.parts = {bound(v, "ndIcon"), bound(v, "lbName"), bound(v, "lbOpt"), bound(v, "lbValue")};
+    app::ViewUtil::CenterWithParent(row.parts);
+    for (engine::Node* part : row.parts)
+      if (part && part->isVisible()) row.width += app::ViewUtil::NodeBox(*part).size.width;
+    widest = std::max(widest, row.width);
+    rows.push_back(std::move(row));
+  }
+  // Every row floats from the one point, so a newer row pushes the older
+  // ones up; its parts move instead, so the rows share one left edge.
+  for (Row& row : rows) {
+    const float shift = -widest / 2 + row.width / 2;
+    for (engine::Node* part : row.parts)
+      if (part) part->setPosition(part->getPosition().x + shift, part->getPosition().y);
+    row.view->setPosition(at.x, at.y + kRise);
+    app::ViewUtil::FloatView(layer, core::Ref<engine::Node>(row.view.get()));
   }
 }
 

@@ -48,12 +48,14 @@ void showCrossbow(app::ViewBase& view, const core::Value& team, double side);
 void wireTeamHint(app::ViewBase& view, FigureHint hint, std::function<bool()> dragged);
 // a new win streak (the record still there, above 0, not the last shown) on
 // lbWinAmt with the layout's "keepWin"; answers whether it was shown.
-// The soldiers of a "warbattleteam" record's rows: total and alive.
-std::pair<double, double> teamStrength(app::MyApp& app, const core::Value& team);
-// The drops falling to a team float in layer from 76 above (x, y), one row
-// over another.
-void floatTeamDrops(app::MyApp& app, engine::Node& layer, engine::Vec2 at, const std::vector<drop::Drop>& drops);
 bool showKeepWin(app::ViewBase& view, const core::Value& team, double streak, double lastShown,
                  engine::layout::Timeline* timeline);
+// The soldiers of a "warbattleteam" record's rows: total and alive.
+std::pair<double, double> teamStrength(app::MyApp& app, const core::Value& team);
+// The drops falling to a team float in layer from 76 above (x, y): a row
+// of layout kDropRowLayout each (icon, name, mark, amount), all sharing one
+// left edge on a column centred there, the newest under the older ones.
+inline constexpr const char* kDropRowLayout = "ui/base/drop_node";
+void floatTeamDrops(app::MyApp& app, engine::Node& layer, engine::Vec2 at, const std::vector<drop::Drop>& drops);
 
 }  // namespace war

@@ -38,6 +38,7 @@
 #include "native/msgtag.hpp"
 #include "native/qelnetmsg.hpp"
 #include "packages/mvc/myapp.hpp"
+#include "packages/mvc/transitionutil.hpp"
 
 namespace war {
 
@@ -346,6 +347,8 @@ void UIWarBattleWatch::leave() {
     const std::string err = m && m->remaining() > 0 ? m->ReadString() : "";
     if (!err.empty()) return;
     if (recordExists() && app::hasService<app::SceneEntry>()) {
+      // Dropped, not put off, while a scene transition runs.
+      if (app::TransitionUtil::SkipWhileInTransition()) return;
       const core::Value city(cityId);
       app::sceneEntry().enterScene(kBattleView, core::Args(&city, 1));
       return;

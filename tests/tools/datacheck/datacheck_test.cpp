@@ -59,10 +59,12 @@ TEST(DataCheckSkills, TheFirstRecordThatDoesNotLoadStopsTheCheck) {
     int status;
     const char* err;
   } cases[] = {
-      {"a formula that does not compile", "skills/5", R"({id = 5, probFunc = "function(l) return l * end"})", 1,
+      {"a formula that does not compile", "skills/5",
+       R"({id = 5, range = 1, usage = {type = 1, params = {}}, probFunc = "function(l) return l * end"})", 1,
        "config/skills/5: probFunc: line 1: unexpected symbol near 'end'\n"},
       {"an empty file", "skills/5", "", 1, "can't find skill template id:5\n"},
-      {"a description that cannot be filled", "skills/5", R"({id = 5, desc = "${lv"})", 1,
+      {"a description that cannot be filled", "skills/5",
+       R"({id = 5, range = 1, usage = {type = 1, params = {}}, desc = "${lv"})", 1,
        "config/skills/5: desc: wrong desc format cant find ${ end } at ${lv\n"},
       {"a file not named by an id", "skills/five", "{}", 1, "/skills/five: a skill record's file is named by its id\n"},
   };

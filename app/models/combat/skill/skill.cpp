@@ -18,10 +18,7 @@ using CombatEnum::FIELD_EFF_TIMING;
 
 std::string num(double n) { return core::formatNumber(n); }
 
-bool isPassive(int type) {
-  return type == skill::SkillTmpl::kPassive || type == skill::SkillTmpl::kSchoolLevelBonus ||
-         type == skill::SkillTmpl::kHeroAttributes;
-}
+bool isPassive(int type) { return skill::SkillTmpl::PassiveKind(type); }
 
 // A missile flies the fixed 0.4 s from a hero's or weapon's slot; a stack's
 // flight time follows from the distance.

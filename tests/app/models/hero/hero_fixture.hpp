@@ -253,10 +253,14 @@ class HeroFixture : public ::testing::Test, protected Neighbours {
     files["config/heros/" + std::to_string(static_cast<long long>(id))] =
         "{tmplid = " + std::to_string(static_cast<long long>(id)) + ", " + body + "}";
   }
-  // A skill template file: its id and the fields given as text.
+  // A skill template file: its id and the fields given as text, with the
+  // range and usage every skill a battle uses has unless given.
   void skill(double id, const std::string& body) {
     const std::string n = core::formatNumber(id);
-    files["config/skills/" + n] = "{id = " + n + ", " + body + "}";
+    std::string use;
+    if (body.find("range") == std::string::npos) use += ", range = 1";
+    if (body.find("usage") == std::string::npos) use += ", usage = {type = 1, params = {}}";
+    files["config/skills/" + n] = "{id = " + n + ", " + body + use + "}";
   }
   // A skill template of type 3 whose param gives bonus at every level.
   void attrSkill(double id, const Fields& bonus) {

@@ -125,13 +125,26 @@ TEST(SkillTemplates, ARecordThatDoesNotLoad) {
        std::nullopt,
        {"config/skills/7: the record is a number, not a table", "can't find skill template id:7"}},
       {"a formula that does not compile",
-       R"({id = 7, usage = {type = 5, params = {dmgtimes = {"function(level) return level * end"}}}})",
+       R"({id = 7, range = 1, usage = {type = 5, params = {dmgtimes = {"function(level) return level * end"}}}})",
        std::nullopt,
        {"config/skills/7: usage.params.dmgtimes[1]: line 1: unexpected symbol near 'end'"}},
       {"a projectile formula that does not compile",
-       "{id = 7, projectile = 8}",
+       "{id = 7, range = 1, usage = {type = 1, params = {}}, projectile = 8}",
        R"({tmplid = 8, startangle = "function(a) return a + end"})",
        {"config/projectiles/8: startangle: line 1: unexpected symbol near 'end'"}},
+      // A battle reads both for a skill it uses.
+      {"an active skill without a range",
+       "{id = 7, type = 0, usage = {type = 1, params = {}}}",
+       std::nullopt,
+       {"config/skills/7: a skill that is not passive needs \"range\" and \"usage\""}},
+      {"a special skill without a usage",
+       "{id = 7, type = 4, range = 1}",
+       std::nullopt,
+       {"config/skills/7: a skill that is not passive needs \"range\" and \"usage\""}},
+      {"a usage that is no table",
+       "{id = 7, range = 1, usage = 1}",
+       std::nullopt,
+       {"config/skills/7: a skill that is not passive needs \"range\" and \"usage\""}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -145,6 +158,15 @@ TEST(SkillTemplates, ARecordThatDoesNotLoad) {
     }
     EXPECT_EQ(files.reads("config/skills/7"), 2);
     EXPECT_TRUE(templates.cachedIds().empty());
+  }
+}
+
+// Kinds a battle does not use need neither a range nor a usage.
+TEST(SkillTemplates, PassiveSchoolAndAttributeSkillsLoadWithoutRangeOrUsage) {
+  for (const int type : {SkillTmpl::kPassive, SkillTmpl::kSchoolLevelBonus, SkillTmpl::kHeroAttributes}) {
+    FixtureFiles files;
+    files.set("config/skills/7", "{id = 7, type = " + std::to_string(type) + "}");
+    EXPECT_TRUE(SkillTemplates({files.reader(), false}).get(7)) << type;
   }
 }
 

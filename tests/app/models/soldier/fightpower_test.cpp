@@ -39,7 +39,9 @@ class FightPower : public SoldierFixture {
     heroTmpl(81, 100, 100, 50, 1000, "talentRatio = 0.1, talent = {{skill = 900}, {}, {skill = 901}}");
     // Skills 500 and 501 of school 1; a learned talent giving skills of
     // school 1 three more levels, one giving 400 attack.
-    file("config/skills/500", "{id = 500, type = 0, name = \"magic\", quality = 5, school = 1, bufflist = {1}}");
+    file("config/skills/500",
+         "{id = 500, type = 0, name = \"magic\", range = 1, usage = {type = 1, params = {}}, quality = 5, school = 1, "
+         "bufflist = {1}}");
     file("config/skills/501", "{id = 501, type = 1, name = \"strike\", quality = 5, school = 1, bufflist = {1}}");
     file("config/skills/902", "{id = 902, type = 2, school = 1, param = 3, name = \"schooled\", quality = 1}");
     file("config/skills/903",

@@ -137,14 +137,18 @@ inline std::map<std::string, std::string> defaultFiles() {
       {"config/soldiers/5101", soldierFile(5101, 5, "barracklv = 0, itemid = 9003, amount = 2")},
       {"config/soldiers/5102", soldierFile(5102, 5, "barracklv = 5, itemid = 9003, amount = 1")},
       {"config/soldiers/1199", soldierFile(1199, 1, "barracklv = 0")},
-      {"config/skills/100", "{id = 100, type = 0, name = \"base\", range = 2, quality = 1, bufflist = {1}}"},
+      {"config/skills/100",
+       "{id = 100, type = 0, name = \"base\", range = 2, usage = {type = 1, params = {}}, quality = 1, bufflist = "
+       "{1}}"},
       {"config/skills/101", "{id = 101, type = 1, name = \"s101\", quality = 1, bufflist = {1}}"},
       {"config/skills/102", "{id = 102, type = 1, name = \"s102\", quality = 1, bufflist = {}}"},
       {"config/skills/103", "{id = 103, type = 1, name = \"s103\", quality = 1, bufflist = {1}}"},
       {"config/skills/104", "{id = 104, type = 1, name = \"s104\", quality = 1, bufflist = {1}}"},
       {"config/skills/110", "{id = 110, type = 1, name = \"unite\", quality = 1, bufflist = {}}"},
       {"config/skills/111", "{id = 111, type = 1, name = \"unite2\", quality = 1, bufflist = {}}"},
-      {"config/skills/500", "{id = 500, type = 0, name = \"magic\", quality = 5, bufflist = {1}}"},
+      {"config/skills/500",
+       "{id = 500, type = 0, name = \"magic\", range = 1, usage = {type = 1, params = {}}, quality = 5, bufflist = "
+       "{1}}"},
       {"config/skills/501", "{id = 501, type = 1, name = \"strike\", quality = 5, bufflist = {1}}"},
       {"config/skills/900",
        "{id = 900, type = 1, name = \"humans\", quality = 1, soldierMatch = function(s, level, star) return "

@@ -77,7 +77,7 @@ struct SkillFiles {
   static inline std::map<std::pair<double, double>, Value> expRows;
   static std::optional<std::string> read(std::string_view name) {
     for (const auto& [id, tmpl] : templates)
-      if (name == "config/skills/" + core::formatNumber(id)) return text(tmpl);
+      if (name == "config/skills/" + core::formatNumber(id)) return text(withUse(tmpl));
     if (name == skill::kHeroToSkillResearchFile) return std::string("{}");
     if (name != skill::kHeroToSkillExpFile) return std::nullopt;
     auto rows = core::Table::make();
@@ -90,6 +90,16 @@ struct SkillFiles {
     return text(Value(rows));
   }
   static std::string text(const Value& v) { return std::string(app::Serialize::serialize(v).asText()); }
+  // The range and usage every skill a battle uses has, unless given.
+  static Value withUse(const Value& tmpl) {
+    if (!tmpl.isTable()) return tmpl;
+    Value out = skill::copyValue(tmpl);
+    if (!out.asTable().has("range")) out.asTable().set("range", Value(1));
+    if (!out.asTable().has("usage"))
+      out.asTable().set(
+          "usage", Value(core::Table::map({{Value("type"), Value(1)}, {Value("params"), Value(core::Table::make())}})));
+    return out;
+  }
 };
 
 using GuideStandIn = testsupport::FuncOpenGuideStandIn;

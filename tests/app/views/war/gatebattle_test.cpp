@@ -2,7 +2,8 @@
 // first placement without walking, a killed front defender's follower
 // teleporting once the death is a second old, the wall struck one change
 // at a time, a new battle restarting the field, the
-// watch button refused, without a replay and entered, and a picture.
+// watch button refused, without a replay, dropped during a scene transition
+// and entered, and a picture.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "engine/clock.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "native/msgtag.hpp"
+#include "packages/mvc/transitionutil.hpp"
 #include "tests/app/views/war/war_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/support/pictures.hpp"
@@ -39,6 +41,9 @@ class GateBattle : public WarViews {
   void registerMore(testsupport::StandIns& s) override {
     WarViews::registerMore(s);
     s.service<app::SceneEntry>(entries);
+    s.view("test.trans", [](app::MyApp& a, std::string n, core::Args args) {
+      return core::Ref<app::ViewBase>(new app::UIEmptyView(a, std::move(n), args));
+    });
     combat::registerCombatControlModels();
   }
   void SetUp() override {
@@ -187,13 +192,20 @@ TEST_F(GateBattle, TheWatchButtonAsksForTheFightInProgress) {
     bool replay;
     std::string toast;
     bool entered;
+    bool inTransition = false;
   };
   for (const Case& c : std::vector<Case>{{"refused", "城战已结束", false, "城战已结束", false},
                                          {"no replay waiting", "", false, "camera disappear", false},
+                                         {"a scene transition runs", "", true, "", false, true},
                                          {"entered", "", true, "", true}}) {
     toasts.shown.clear();
     entries.entered.clear();
     wire.trace.clear();
+    testsupport::clearLog();
+    if (c.inTransition) {
+      app::TransitionUtil::realTransitionScene(false, {}, "test.trans", "city.uicity");
+      ASSERT_TRUE(app::TransitionUtil::current());
+    }
     f.watch();
     EXPECT_NE(std::find(wire.trace.begin(), wire.trace.end(), "sent 409[1]"), wire.trace.end()) << c.name;
     if (c.replay) {
@@ -206,6 +218,13 @@ TEST_F(GateBattle, TheWatchButtonAsksForTheFightInProgress) {
     frames(1);
     EXPECT_EQ(toasts.shown.empty() ? "" : toasts.shown[0].first, c.toast) << c.name;
     EXPECT_EQ(entries.entered == std::vector<std::string>{Scene::kWatchView}, c.entered) << c.name;
+    if (c.inTransition) {
+      EXPECT_TRUE(testsupport::loggedInfo("current scene is over trans, skip")) << c.name;
+      core::Ref<engine::Node>(app::TransitionUtil::current())->removeFromParent();
+      ASSERT_FALSE(app::TransitionUtil::current());
+      frames(2);
+      EXPECT_TRUE(entries.entered.empty()) << "dropped, not put off until the transition ends";
+    }
   }
   testsupport::clearLog();
 }

@@ -2,8 +2,8 @@
 // driven by hand: the first replay's cards, the load bar and the fade to
 // the fight, the playback speed against an injected server clock, the
 // loser's cross, the rows moving up a card at the next replay, the
-// defenders-gone mark, the result at the battle's end, leaving, and a
-// picture of the rows.
+// defenders-gone mark, the result at the battle's end, leaving (dropped
+// during a scene transition), the fatigue icons, and a picture of the rows.
 
 #include "app/views/war/uiwarbattlewatch.hpp"
 
@@ -13,11 +13,13 @@
 
 #include "app/controls/common/services/sceneentry.hpp"
 #include "app/controls/common/viewstack.hpp"
+#include "app/controls/component/qualityutil.hpp"
 #include "app/models/combat/field/fieldenum.hpp"
 #include "app/models/guide/guidewarmgr.hpp"
 #include "app/views/combat/watch/warscenes.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "native/msgtag.hpp"
+#include "packages/mvc/transitionutil.hpp"
 #include "tests/app/views/war/war_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/support/pictures.hpp"
@@ -42,6 +44,9 @@ class FightWatch : public WarViews {
   void registerMore(testsupport::StandIns& s) override {
     WarViews::registerMore(s);
     s.service<app::SceneEntry>(entries);
+    s.view("test.trans", [](app::MyApp& a, std::string n, core::Args args) {
+      return core::Ref<app::ViewBase>(new app::UIEmptyView(a, std::move(n), args));
+    });
     combatview::registerWarScenes();
   }
   void SetUp() override {
@@ -171,6 +176,46 @@ TEST_F(FightWatch, TheLoadBarFollowsTheBattleViewThenThePanelFadesForTheFight) {
   EXPECT_FALSE(w.onAnima);
   EXPECT_EQ(w.curStatus, Status::Combat);
   EXPECT_FALSE(bound(w, "ndMid")->isVisible());
+  testsupport::clearLog();
+}
+
+// The front teams' rows give the fatigue the fight shows as an icon on
+// each side: a point a started minute of rest still to come.
+TEST_F(FightWatch, EachFrontTeamsRowGivesItsSidesFatigueIcon) {
+  struct Case {
+    double attackRest, defenceRest;  // seconds until the team is rested
+    double attackFatigue, defenceFatigue;
+    std::optional<int> attackIcon, defenceIcon;
+  };
+  const std::vector<Case> cases = {
+      {1800, 1801, 30, 31, std::nullopt, -1},
+      {3600, 3601, 60, 61, -1, -2},
+      {5460, 5401, 91, 91, -3, -3},
+      {0, -50, 0, 0, std::nullopt, std::nullopt},
+  };
+  server = 1000;
+  for (const Case& c : cases) {
+    const std::string name = std::to_string(c.attackRest) + "/" + std::to_string(c.defenceRest);
+    team(11, 0, 1, server + c.attackRest);
+    team(21, 1, 1, server + c.defenceRest);
+    record(1, 1);
+    frame();
+    Watch& w = open();
+    replay(11, 21, server);
+    frames(2);
+    ASSERT_EQ(w.curStatus, Status::Load) << name;
+    EXPECT_EQ(w.tiredVal[0], c.attackFatigue) << name;
+    EXPECT_EQ(w.tiredVal[1], c.defenceFatigue) << name;
+    EXPECT_EQ(app::QualityUtil::GetTiredIcon(w.tiredVal[0]), c.attackIcon) << name;
+    EXPECT_EQ(app::QualityUtil::GetTiredIcon(w.tiredVal[1]), c.defenceIcon) << name;
+    // The battle view of these replays has no HUD: the icons go nowhere,
+    // and nothing breaks.
+    status(w, combatview::WarSceneBase::COMBAT);
+    seconds(0.4);
+    EXPECT_EQ(w.curStatus, Status::Combat) << name;
+    w.removeFromParent();
+    frames(1);
+  }
   testsupport::clearLog();
 }
 
@@ -355,12 +400,14 @@ TEST_F(FightWatch, LeavingAsksTheServerToStopThenReturns) {
     bool sent;
     std::vector<std::pair<std::string, double>> entered;
     int bottom;
+    bool inTransition = false;
   };
   const std::vector<Case> cases = {
-      {"back to the battle", false, "", true, true, {{"war.uiwarbattle", kCity}}, 0},
       {"the battle is over", false, "", false, true, {}, 1},
       {"refused", false, "no", true, true, {}, 0},
       {"the tutorial's battle", true, "", true, false, {}, 0},
+      {"a scene transition runs", false, "", true, true, {}, 0, true},
+      {"back to the battle", false, "", true, true, {{"war.uiwarbattle", kCity}}, 0},
   };
   for (const Case& c : cases) {
     team(11, 0, 1);
@@ -378,12 +425,23 @@ TEST_F(FightWatch, LeavingAsksTheServerToStopThenReturns) {
     toasts.shown.clear();
     entries.entered.clear();
     bottom = 0;
+    testsupport::clearLog();
+    if (c.inTransition) {
+      app::TransitionUtil::realTransitionScene(false, {}, "test.trans", "city.uicity");
+      ASSERT_TRUE(app::TransitionUtil::current());
+    }
     testsupport::tapMiddle(*bound(w, "btClose"));
     frames(1);
     const bool sent = std::find(wire.trace.begin(), wire.trace.end(), "sent 409[0]") != wire.trace.end();
     EXPECT_EQ(sent, c.sent) << c.name;
     if (sent) wire.serverSends(native::MSG_TAG::War_CityBattleWatchCombat, c.error);
     frames(1);
+    if (c.inTransition) {
+      EXPECT_TRUE(testsupport::loggedInfo("current scene is over trans, skip")) << c.name;
+      core::Ref<engine::Node>(app::TransitionUtil::current())->removeFromParent();
+      ASSERT_FALSE(app::TransitionUtil::current());
+      frames(2);
+    }
     EXPECT_EQ(entries.entered, c.entered) << c.name;
     EXPECT_EQ(bottom, c.bottom) << c.name;
     EXPECT_EQ(!toasts.shown.empty(), c.tutorial) << c.name;

@@ -29,10 +29,11 @@ inline std::map<std::string, std::string> heroStartFiles() {
 }
 
 inline std::map<std::string, std::string> soldierStartFiles() {
-  std::map<std::string, std::string> files = {
-      {"config/soldier/barracklv", "{{7}}"},
-      {"config/soldier/soldiercarry", "{{level = 1, carry = 5}}"},
-      {"config/skills/100", "{id = 100, type = 0, name = \"base\", quality = 1, bufflist = {}}"}};
+  std::map<std::string, std::string> files = {{"config/soldier/barracklv", "{{7}}"},
+                                              {"config/soldier/soldiercarry", "{{level = 1, carry = 5}}"},
+                                              {"config/skills/100",
+                                               "{id = 100, type = 0, name = \"base\", range = 1, usage = {type = 1, "
+                                               "params = {}}, quality = 1, bufflist = {}}"}};
   for (const char* shipped : {skill::kHeroToSkillExpFile, skill::kHeroToSkillResearchFile})
     files[shipped] = sourceFile(shipped);
   return files;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 
@@ -20,6 +21,7 @@
 #include "app/views/editor/simulator/crazycombat.hpp"
 #include "app/views/editor/simulator/listing.hpp"
 #include "app/views/editor/simulator/simulatorview.hpp"
+#include "core/error.hpp"
 #include "core/errortrace.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
@@ -417,7 +419,9 @@ TEST_F(SimulatorPage, TheSweepWritesOnlyIntoItsOwnText) {
   testsupport::takeErrors();
 }
 
-TEST_F(SimulatorPage, ASkillWithoutUsageIsFoughtWithoutACrash) {
+// The skill reader refuses such a record by name, so no battle meets it:
+// the sweep stops at its boundary with the reason, and nothing crashes.
+TEST_F(SimulatorPage, ASkillWithoutUsageStopsTheSweepByItsName) {
   sampleFolder(1, 1, 1);
   const std::string file = work + "res/config/skills/991001";
   std::string text = editortest::readAll(file);
@@ -427,14 +431,16 @@ TEST_F(SimulatorPage, ASkillWithoutUsageIsFoughtWithoutACrash) {
   editor::SimulatorView& page = open();
   stepClocks();
   model().m_sAutoTestSeed = Value("77");
-  model().m_tField->m_fMaxTime = 20;
-  page.onAutoTest();
-  for (int i = 0; i < 5 && page.scheduleId; ++i) frames(1);
-  EXPECT_FALSE(page.scheduleId.has_value());
-  EXPECT_TRUE(page.status->getString().starts_with("all combat 105 complete") ||
-              page.status->getString().starts_with("combat index "))
-      << page.status->getString();
   testsupport::takeErrors();
+  EXPECT_FALSE(core::guarded([&] { page.onAutoTest(); }));
+  EXPECT_FALSE(page.scheduleId.has_value());
+  const std::vector<std::string> errors = testsupport::takeErrors();
+  EXPECT_NE(std::find_if(errors.begin(), errors.end(),
+                         [](const std::string& e) {
+                           return e.find("config/skills/991001") != std::string::npos &&
+                                  e.find("usage") != std::string::npos;
+                         }),
+            errors.end());
 }
 
 // "start" as the editor runs it: skills without a range or usage refused by
@@ -444,7 +450,6 @@ TEST_F(SimulatorPage, StartWithATeamThatCannotFightRaisesAndEntersNothing) {
       std::string("app.models.") + skill::SkillManager::kKey, [](app::MyApp& a, const std::string& key) {
         skill::SkillManager::Options options;
         options.editor = true;
-        options.needsUse = true;
         return core::Ref<app::ManagerBase>(new skill::SkillManager(a, key, std::move(options)));
       });
   core::setPrintErrorRaises(true);
