@@ -10,8 +10,8 @@
 
 #include <algorithm>
 
-#include "app/models/team/registration.hpp"
 #include "app/models/task/registration.hpp"
+#include "app/models/team/registration.hpp"
 #include "app/views/hero/registration.hpp"
 #include "app/views/soldier/registration.hpp"
 #include "app/views/war/guidebattle.hpp"

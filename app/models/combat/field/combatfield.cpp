@@ -44,7 +44,18 @@ bool CombatField::refusedInCombat() const {
 }
 
 void CombatField::SetMap(std::shared_ptr<CombatMap> map) {
-  if (!refusedInCombat()) m_tMap = std::move(map);
+  if (refusedInCombat()) return;
+  // The standing teams' soldiers point at the old map's tiles, which may go
+  // with it: take them off first.
+  if (map != m_tMap)
+    for (CombatTeam* team : {m_tAtkTeam.get(), m_tDefTeam.get()})
+      if (team)
+        for (const std::shared_ptr<CombatSoldier>& s : team->m_tSoldiers) {
+          if (!s || !s->tile) continue;
+          if (s->tile->m_tSoldier == s.get()) s->tile->SetSoldier(nullptr);
+          s->tile = nullptr;
+        }
+  m_tMap = std::move(map);
 }
 void CombatField::SetAtkArmy(std::shared_ptr<CombatArmy> army) {
   if (!refusedInCombat()) m_tAtkArmy = std::move(army);

@@ -146,6 +146,8 @@ TEST_F(PathBreakDispatch, SendsTheChosenTeamAndClosesOnlyOnSuccess) {
   EXPECT_FALSE(toasts.shown.back().second);
   EXPECT_EQ(d.chosen, std::optional<std::size_t>(1));
   ASSERT_TRUE(d.getParent());
+  // Held here so the closed dialog can be asked.
+  const core::Ref<engine::Node> kept(&d);
   testsupport::tapMiddle(*bound(d, "btDispatch"));
   wire.serverSends(tag::War_PathBreakClear, "");
   frames(60);

@@ -252,7 +252,8 @@ TEST_F(DispatchDialog, TeleportPricesAndConfirmation) {
               (std::vector<std::string>{std::to_string(native::MSG_TAG::War_TransArmy) + "[501," +
                                         core::formatNumber(c.city) + ",2,11,12]"}))
         << c.what;
-    // The server's yes closes the dialog.
+    // The server's yes closes the dialog; held here so it can be asked.
+    const core::Ref<engine::Node> kept(&d);
     reply(native::MSG_TAG::War_TransArmy, "");
     frames(30);
     EXPECT_EQ(d.getParent(), nullptr) << c.what;

@@ -30,8 +30,14 @@ TEST_F(BuffPicture, TheEffectPanelInTwoColumns) {
   static_cast<editor::PropertySelect*>(panel().m_tProps.at("type"))->onChosen(Value(2));
   ASSERT_EQ(panel().m_tParamProps.size(), 22u);
   const engine::render::Image shot = testsupport::shootPicture(screen_, "editor_buff_effect_columns.png");
-  for (const auto& row : panel().m_tParamProps)
-    EXPECT_TRUE(testsupport::drawnOver(shot, *static_cast<editor::Property*>(row.get())->editID)) << row->propname;
+  // A row's value is an edit box or, for a choice, its menu button.
+  for (const auto& row : panel().m_tParamProps) {
+    engine::Node* value = nullptr;
+    if (auto* edit = dynamic_cast<editor::Property*>(row.get())) value = edit->editID;
+    if (auto* choice = dynamic_cast<editor::ChoiceRow*>(row.get())) value = choice->menuLabel;
+    ASSERT_NE(value, nullptr) << row->propname;
+    EXPECT_TRUE(testsupport::drawnOver(shot, *value)) << row->propname;
+  }
 }
 
 }  // namespace

@@ -232,11 +232,12 @@ TEST_F(LostCity, TheRewardTabListsWinnersByRankWithRankZeroLast) {
 
 TEST_F(LostCity, TabsAreMadeAfreshAndTheSelectedTabIgnoresItsPress) {
   UIWarLostCity& w = window();
-  engine::Node* first = w.tabView();
+  // Held so the page a tab change removes can still be asked.
+  const core::Ref<engine::Node> first(w.tabView());
   rankTab(w).choose(3);
   testsupport::tapMiddle(*bound(w, "btTab", 1));
   frames(1);
-  EXPECT_EQ(w.tabView(), first);
+  EXPECT_EQ(w.tabView(), first.get());
   EXPECT_EQ(asked().size(), 1u) << "country 3 waits for the outstanding request";
   answer();
   testsupport::tapMiddle(*bound(w, "btTab", 2));
