@@ -26,6 +26,7 @@
 #include "app/views/war/seasonkit.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
+#include "core/whole.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "engine/ui/text.hpp"
 #include "native/msgtag.hpp"
@@ -95,7 +96,7 @@ void UIWarCityBuilding::onCreate(core::Args args) {
   selected = builds.empty() ? 0 : 1;
   list = war::listIn(getApp(), bound(*this, "lyList"), kCellLayout, kCellSize, builds.size(),
                      [this](engine::Node& cell, const core::Value& row, int) {
-                       const int index = static_cast<int>(row.numberOr(0)) + 1;
+                       const int index = core::wholeOr<int>(row, -1) + 1;
                        if (index >= 1 && index <= static_cast<int>(builds.size()))
                          drawCell(cell, builds[index - 1], index);
                      });
