@@ -18,7 +18,9 @@ run() {  # name frames presses...
 }
 count() { grep -c "create view $2 " "$work/$1.log"; }
 
-run close 1600 start btnClose
+# "start" draws a new seed, so the battle's length varies from run to run
+# (about 1000 to 1500 frames): the close run leaves it twice that.
+run close 3000 start btnClose
 grep -q "create view combat.uicombatresult" "$work/close.log" || { echo "no result screen"; exit 1; }
 [ "$(count close editor.simulator.simulatorview)" = 2 ] || { echo "close: no new simulator page"; exit 1; }
 run again 700 start btnGiveup start

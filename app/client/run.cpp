@@ -23,6 +23,7 @@
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
 #include "engine/render/screenshot.hpp"
+#include "engine/skeleton/skeleton_cache.hpp"
 #include "engine/text/font.hpp"
 #include "engine/text/stats_display.hpp"
 #include "engine/ui/event_pump.hpp"
@@ -178,6 +179,13 @@ LoopEnd frameLoop(const RunOptions& options, Screen& screen, int frameLimit) {
     if (!pump.pump()) break;
     press.frame(director.getRunningScene());
     if (battle) battle->frame();
+    // Off-screen runs are steps of a script (presses, shots, frame counts):
+    // a load started in one frame lands in the next however busy the
+    // machine is, so each run reaches the same screen at the same frame.
+    if (!screen.window()) {
+      engine::assets::TextureCache::instance().waitForLoads();
+      engine::skeleton::SkeletonDataCache::instance().waitForLoads();
+    }
     director.step(kFrameSeconds);
     const bool showStats = director.isDisplayStats();
     end.stats = screen.scenes->renderFrame({0, 0, 0, 255}, showStats ? &statsDisplay.node() : nullptr);

@@ -71,11 +71,14 @@ void WarSceneBase::cleanupScene() {
 }
 
 void WarSceneBase::bindField(std::shared_ptr<combat::CombatField> f) {
-  if (field_ && field_ != f) {
+  // The battle shown before is held here until it has let go: letting go
+  // detaches this scene, which drops the scene's own hold on it.
+  std::shared_ptr<combat::CombatField> before = field_;
+  if (before && before != f) {
     for (auto& s : m_tSoldiers)
       if (s->m_tSoldier) s->m_tSoldier->DetachView();
-    field_->SetScheduler(nullptr);
-    field_->AttachWithView(nullptr);
+    before->SetScheduler(nullptr);
+    before->AttachWithView(nullptr);
   }
   field_ = f;
   f->m_bAnimate = true;
@@ -85,6 +88,7 @@ void WarSceneBase::bindField(std::shared_ptr<combat::CombatField> f) {
   f->AttachWithView(this);
   field_ = f;  // the field told the scene it held before to let go
   f->SetScheduler(this);
+  before.reset();
 }
 
 void WarSceneBase::loadTeam(std::function<void()> done) {

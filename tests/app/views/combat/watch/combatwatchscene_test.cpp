@@ -92,6 +92,30 @@ TEST_F(CombatWatchSceneTest, TwoBattlesInTurn) {
   EXPECT_EQ(first.stack(false, 0).m_sprSoldier, nullptr) << "the last battle's stacks let go";
 }
 
+TEST_F(CombatWatchSceneTest, ABattleHeldOnlyByTheSceneGoesWhenTheNextIsBound) {
+  auto& s = watch();
+  auto owned = std::make_shared<Battle>(true);
+  owned->armies({teamInfo({kind(7, 1)}, hero())}, {teamInfo({kind(7, 1)}, hero())});
+  owned->field.m_fMaxTime = 90;
+  owned->field.SetMap(std::make_shared<CombatMap>(1001, readSource("config/combatmap/1001")));
+  const std::weak_ptr<Battle> first = owned;
+  std::shared_ptr<CombatField> field(owned, &owned->field);
+  owned.reset();
+  ASSERT_TRUE(s.SetCombatInfo(std::move(field)));
+  load_.finish();
+  first.lock()->field.m_nResult = combat::RESULT_WIN;
+  s.SwitchToResult();
+  step(30);
+  ASSERT_EQ(s.sceneStatus(), CombatWatchScene::RESULT);
+
+  Battle& second = onMap(1001);
+  ASSERT_TRUE(s.SetCombatInfo(shared(second.field)));
+  EXPECT_TRUE(first.expired()) << "the scene held the last battle alone";
+  EXPECT_EQ(s.shownField().get(), &second.field);
+  load_.finish();
+  EXPECT_EQ(s.sprites().size(), 2u);
+}
+
 TEST_F(CombatWatchSceneTest, TheWatchViewReadsAndBindsByName) {
   auto& s = watch();
   EXPECT_TRUE(s.member("m_nSceneStatus").isNil()) << "unset before the first binding";
