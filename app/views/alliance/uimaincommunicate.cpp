@@ -265,20 +265,8 @@ void UIMainCommunicate::onCreate(core::Args) {
   list_ = app::HugeListUtil::Create(
       kListWidth, kListHeight, app::CellViewSource(makeCell), height, {}, false, key, fill, nullptr,
       [this] { loadMore(); }, true);
-  list_->setDirection(engine::ui::ScrollView::Direction::Vertical);
-  list_->setVerticalFillOrder(engine::ui::TableView::VerticalFillOrder::BottomUp);
-  engine::Node* holder = bound(*this, "nodeTableView");
-  (holder ? holder : static_cast<engine::Node*>(this))->addChild(list_);
-
-  if (engine::Node* toBottom = bound(*this, "scrollToBottom")) {
-    toBottom->setVisible(false);
-    app::nodebits::onTap(toBottom, [this] {
-      if (list_) list_->setContentOffset(list_->maxContainerOffset(), true);
-    });
-  }
-  list_->addEventListener([this](engine::ui::ScrollView*, engine::ui::ScrollView::EventType) {
-    if (!list_) return;
-    const bool due = list_->getContentOffset().y < list_->maxContainerOffset().y - 1;
+  app::chatinput::placeNewestLast(*this, bound(*this, "nodeTableView"), *list_, [this] {
+    const bool due = app::chatinput::awayFromNewest(*list_);
     if (due != scrollDue_) setScrollButton(due);
   });
 

@@ -9,6 +9,7 @@
 #include "engine/action_instant.hpp"
 #include "engine/action_interval.hpp"
 #include "engine/ui/edit_box.hpp"
+#include "engine/ui/table_view.hpp"
 
 namespace app::chatinput {
 
@@ -55,6 +56,25 @@ void fadeButton(engine::Node* bt, bool in, float seconds) {
     bt->runAction(engine::Sequence::create(
         {engine::EaseAction::create(engine::FadeOut::create(seconds), engine::Ease::CubicIn), engine::Hide::create()}));
   }
+}
+
+void placeNewestLast(engine::Node& view, engine::Node* holder, engine::ui::TableView& list,
+                     std::function<void()> scrolled) {
+  list.setDirection(engine::ui::ScrollView::Direction::Vertical);
+  list.setVerticalFillOrder(engine::ui::TableView::VerticalFillOrder::BottomUp);
+  (holder ? holder : &view)->addChild(&list);
+  if (engine::Node* toBottom = bound(view, "scrollToBottom")) {
+    toBottom->setVisible(false);
+    // The list and its button go with the view.
+    nodebits::onTap(toBottom, [&list] { list.setContentOffset(list.maxContainerOffset(), true); });
+  }
+  list.addEventListener([scrolled = std::move(scrolled)](engine::ui::ScrollView*, engine::ui::ScrollView::EventType) {
+    if (scrolled) scrolled();
+  });
+}
+
+bool awayFromNewest(const engine::ui::TableView& list) {
+  return list.getContentOffset().y < list.maxContainerOffset().y - 1;
 }
 
 }  // namespace app::chatinput

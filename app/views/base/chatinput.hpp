@@ -11,7 +11,8 @@
 
 namespace engine::ui {
 class EditBox;
-}
+class TableView;
+}  // namespace engine::ui
 
 namespace app::chatinput {
 
@@ -22,5 +23,12 @@ engine::ui::EditBox* bind(engine::Node& view, int faces, std::function<void()> s
 void showFaces(engine::Node& view, bool on);
 // Fades the button in (cubic ease-out) or out (cubic ease-in, then hidden).
 void fadeButton(engine::Node* bt, bool in, float seconds);
+// Sets the list up vertical, newest at the bottom, inside holder (the view
+// when null); hides the view's scrollToBottom button, whose tap then scrolls
+// the list to its newest end; scrolled runs on every scroll of the list.
+void placeNewestLast(engine::Node& view, engine::Node* holder, engine::ui::TableView& list,
+                     std::function<void()> scrolled);
+// True while the list stands above its newest end.
+bool awayFromNewest(const engine::ui::TableView& list);
 
 }  // namespace app::chatinput

@@ -104,18 +104,7 @@ void UIChatWorld::onCreate(core::Args args) {
         refresh();
       },
       true);
-  list_->setDirection(engine::ui::ScrollView::Direction::Vertical);
-  list_->setVerticalFillOrder(engine::ui::TableView::VerticalFillOrder::BottomUp);
-  engine::Node* holder = bound(*this, "nodeTableView");
-  (holder ? holder : static_cast<engine::Node*>(this))->addChild(list_);
-
-  if (engine::Node* toBottom = bound(*this, "scrollToBottom")) {
-    toBottom->setVisible(false);
-    app::nodebits::onTap(toBottom, [this] {
-      if (list_) list_->setContentOffset(list_->maxContainerOffset(), true);
-    });
-  }
-  list_->addEventListener([this](engine::ui::ScrollView*, engine::ui::ScrollView::EventType) { onScroll(); });
+  app::chatinput::placeNewestLast(*this, bound(*this, "nodeTableView"), *list_, [this] { onScroll(); });
 
   refresh();
   app::ViewUtil::ListenPlayerDataChange(this, app::ViewUtil::PlayerDataTags{"talk", "warcountry"},
@@ -278,7 +267,7 @@ void UIChatWorld::showFaces(bool on) { app::chatinput::showFaces(*this, on); }
 
 void UIChatWorld::onScroll() {
   if (!list_ || refreshing_) return;
-  const bool due = list_->getContentOffset().y < list_->maxContainerOffset().y - 1;
+  const bool due = app::chatinput::awayFromNewest(*list_);
   if (due != scrollDue_) setScrollButton(due);
 }
 

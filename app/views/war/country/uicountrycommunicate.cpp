@@ -118,17 +118,10 @@ void UICountryCommunicate::onCreate(core::Args) {
   tableView_ = app::HugeListUtil::Create(
       size.width, size.height, app::CellViewSource(makeCell), height, {}, false, key, update, nullptr,
       [this] { loadMore(); }, true);
-  tableView_->setDirection(engine::ui::ScrollView::Direction::Vertical);
-  tableView_->setVerticalFillOrder(engine::ui::TableView::VerticalFillOrder::BottomUp);
-  (area ? area : static_cast<engine::Node*>(this))->addChild(tableView_);
-
-  if (engine::Node* toBottom = bound(*this, "scrollToBottom")) {
-    toBottom->setVisible(false);
-    app::nodebits::onTap(toBottom, [this] {
-      if (tableView_) tableView_->setContentOffset(tableView_->maxContainerOffset(), true);
-    });
-  }
-  watchScroll();
+  app::chatinput::placeNewestLast(*this, area, *tableView_, [this] {
+    const bool due = app::chatinput::awayFromNewest(*tableView_);
+    if (due != scrollDue_) setScrollButton(due);
+  });
 
   app::nodebits::onTap(bound(*this, "btnRed"), [] { app::sceneViews().open(kRedView, {}); });
   app::nodebits::onTap(bound(*this, "btnLoan"),
@@ -225,15 +218,6 @@ void UICountryCommunicate::tapFace(int i) {
 }
 
 void UICountryCommunicate::showFaces(bool on) { app::chatinput::showFaces(*this, on); }
-
-void UICountryCommunicate::watchScroll() {
-  if (!tableView_) return;
-  tableView_->addEventListener([this](engine::ui::ScrollView*, engine::ui::ScrollView::EventType) {
-    if (!tableView_) return;
-    const bool due = tableView_->getContentOffset().y < tableView_->maxContainerOffset().y - 1;
-    if (due != scrollDue_) setScrollButton(due);
-  });
-}
 
 void UICountryCommunicate::setScrollButton(bool due) {
   scrollDue_ = due;

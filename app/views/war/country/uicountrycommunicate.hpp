@@ -88,7 +88,6 @@ class UICountryCommunicate final : public app::ViewBase {
   void onCreate(core::Args args) override;
 
  private:
-  void watchScroll();
   void setScrollButton(bool due);
 
   double m_dataReqTime = 0;
