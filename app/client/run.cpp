@@ -242,6 +242,10 @@ int run(const RunOptions& options) {
     if (!startGame(options, myApp)) failed = true;
   };
   try {
+    // The caches poll first in every frame, ahead of every hook the game
+    // adds: a load started in a frame never lands in that same frame.
+    engine::assets::TextureCache::instance();
+    engine::skeleton::SkeletonDataCache::instance();
     // Server messages reach their handlers at the start of every frame.
     engine::Director::instance().addFrameHook([] { native::NetWork::instance().poll(); });
     // Channel HTTP replies too, on the main thread.
