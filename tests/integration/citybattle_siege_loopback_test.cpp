@@ -102,6 +102,8 @@ TEST_F(SiegeLoopback, BeforeBattleThenTheSiegeItsRaidsAndTheFall) {
   ASSERT_TRUE(framesUntil([&] { return data().GetPlayerDataAmount("warPublicBuild") == 1; }));
   frames(5);
   auto& pre = *dynamic_cast<war::UIWarBattleBefore*>(before.get());
+  // Sent after the buildings' reply: the server's thread may not have read it yet.
+  EXPECT_TRUE(loopback::waitUntil([&] { return sent(server, tag::War_CityBattleEnter) > 0; }));
   EXPECT_EQ(sent(server, tag::War_CityBattleEnter), 1);
   EXPECT_EQ(sent(server, tag::War_ReqPublicBuild), 1);
   ASSERT_TRUE(pre.garrison()) << "the garrison leader behind the wall";

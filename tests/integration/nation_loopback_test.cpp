@@ -264,7 +264,11 @@ TEST_F(NationLoopback, TheExchangeBuysSilverFloatsTheGainAndClearsItsCooldown) {
   const std::size_t before = scene_->getChildrenCount();
   // 2001: 2000 silver for 100 honour.
   tap(bound(*bound(*tab, "slot", 1), "btBuy"));
-  ASSERT_TRUE(until([&] { return !toasts.shown.empty(); }));
+  // The reply waited for without frames: each moves the client's clock on
+  // while the server's stands still, and the price below counts the
+  // cooldown's minutes.
+  ASSERT_TRUE(pumpUntil([&] { return !toasts.shown.empty(); }));
+  frames(1);
   EXPECT_EQ(requests(server, "WarShop_Buy"), std::vector<std::string>{"WarShop_Buy(11)"});
   EXPECT_EQ(toasts.shown[0], (std::pair<std::string, bool>{"购买成功", true}));
   EXPECT_GT(scene_->getChildrenCount(), before) << "the silver flies to the exchange bar";

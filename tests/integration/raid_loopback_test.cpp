@@ -127,7 +127,14 @@ TEST_F(RaidLoopback, SpyFromTheReportCountsDownAndShowsThePushedResult) {
   EXPECT_EQ(text(bound(v, "lbInvLeftTime")).rfind("剩余 00:00:", 0), 0u) << text(bound(v, "lbInvLeftTime"));
 
   advance(server, 30);
-  ASSERT_TRUE(until([&] { return shown(v, "ndInvShow"); }));
+  // The push waited for without frames, which would move the client's
+  // clock on while the server's stands still.
+  ASSERT_TRUE(pumpUntil([&] {
+    const core::Ref<core::HostObject> t = raid::targetAt(data(), 9001);
+    return t && t->member("invValidTime").numberOr(0) > 0;
+  }));
+  frames(2);
+  ASSERT_TRUE(shown(v, "ndInvShow"));
   EXPECT_FALSE(shown(v, "lyInvEmpty"));
   EXPECT_TRUE(shown(v, "ndInvNormal")) << "the spy is done";
   EXPECT_EQ(text(bound(v, "lbWallLv")), "城墙等级 3");

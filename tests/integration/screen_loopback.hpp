@@ -71,13 +71,20 @@ class ScreenLoopback : public ModelLoopback {
       frame();
     }
   }
-  // Frames, with the network pumped, until no reply of that number is awaited.
+  // Until no reply of that number is awaited: a frame, then the network
+  // alone, then a frame for what the reply changed. No frames while it is
+  // awaited: each moves the client's clock and the server's held clock
+  // stands still, so a slow reply on a busy machine would leave the client
+  // minutes ahead.
   bool replied(int number) {
-    return pumpUntil([&] {
-      frame();
-      return !app::MessageDelegate::isWaiting(number);
-    });
+    native::NetWork::instance().poll();
+    frame();
+    if (!app::MessageDelegate::isWaiting(number)) return true;
+    if (!pumpUntil([&] { return !app::MessageDelegate::isWaiting(number); })) return false;
+    frame();
+    return true;
   }
+
   // The server's log lines of one request ("Name(args)", or "Name" alone).
   static std::vector<std::string> requests(const localserver::LocalServer& server, const std::string& name) {
     std::vector<std::string> out;

@@ -258,8 +258,11 @@ LocalServer::~LocalServer() {
     if (impl->clockTick) impl->clockTick->cancel();
     auto all = impl->sessions;
     for (const auto& s : all) impl->drop(s, "server stopped");
+    // A tick or timer already due when cancelled still runs and may arm
+    // itself again, so the loop need not run dry: it stops once what the
+    // closing queued has run.
+    asio::post(impl->io, [impl] { impl->io.stop(); });
   });
-  // With the acceptor and every socket closed the loop runs dry and ends.
   impl_->thread.join();
 }
 
