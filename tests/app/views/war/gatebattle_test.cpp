@@ -13,11 +13,10 @@
 #include "app/models/combat/control/registration.hpp"
 #include "app/views/war/gatebattle.hpp"
 #include "app/views/war/uiwarresult.hpp"
-#include "engine/clock.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "native/msgtag.hpp"
 #include "packages/mvc/transitionutil.hpp"
-#include "tests/app/views/war/war_fixture.hpp"
+#include "tests/app/views/war/field_clock_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/support/pictures.hpp"
 #include "tests/support/touches.hpp"
@@ -36,7 +35,7 @@ struct Entries final : app::SceneEntry {
   std::vector<std::string> entered;
 };
 
-class GateBattle : public WarViews {
+class GateBattle : public FieldOnClock<WarViews, Scene> {
  protected:
   void registerMore(testsupport::StandIns& s) override {
     WarViews::registerMore(s);
@@ -47,15 +46,11 @@ class GateBattle : public WarViews {
     combat::registerCombatControlModels();
   }
   void SetUp() override {
-    WarViews::SetUp();
-    engine::setProcessClock([this] { return clock; });
+    clock = 1000;
+    FieldOnClock::SetUp();
     push("warjoiner", {{1, {{"warPlayerId", Value(kPlayer)}, {"countryId", Value(2)}}}});
     cities({{kCity, 1, 0b10}});
     app_->manager<campaignmap::CampaignMapMgr>()->WatchCityBattle(kCity, true);  // the gate siege's watch
-  }
-  void TearDown() override {
-    engine::setProcessClock({});
-    WarViews::TearDown();
   }
   void team(double id, double defence, double place) {
     push("warbattleteam", {{id,
@@ -81,26 +76,6 @@ class GateBattle : public WarViews {
                        {"attackCountry", Value(0b10)},
                        {"durable", Value(durable)}}}});
   }
-  Scene& open() {
-    const Value city(kCity);
-    core::Ref<app::ViewBase> v = app_->createView(Scene::kViewName, core::Args(&city, 1));
-    scene_->addChild(v);
-    frames(2);
-    return *dynamic_cast<Scene*>(v.get());
-  }
-  // Local and server time pass with the frames that fill them.
-  void seconds(double s) {
-    const int n = static_cast<int>(s * 60 + 0.5);
-    for (int i = 0; i < n; ++i) {
-      clock += 1.0 / 60;
-      if (i % 60 == 59) now += 1;
-      frames(1);
-    }
-  }
-  engine::Vec2 markerAt(Scene& f, Side side, int place) {
-    return bound(f, side == Side::Attack ? "ndPosAtk" : "ndPosDef", place)->getPosition();
-  }
-  double clock = 1000;
   Entries entries;
 };
 
@@ -113,7 +88,7 @@ TEST_F(GateBattle, AllStandAtOnceThenTheFollowerTeleportsOnceTheFrontDefenderHas
   frame();
   Scene& f = open();
   ASSERT_EQ(f.sprites().size(), 3u);
-  EXPECT_EQ(f.sprites().at(22)->getPosition(), markerAt(f, Side::Defence, 2)) << "placed, no walk";
+  EXPECT_EQ(f.sprites().at(22)->getPosition(), marker(f, Side::Defence, 2)) << "placed, no walk";
   EXPECT_TRUE(bound(f, "watchBtn")->isVisible()) << "both fronts stand";
   EXPECT_EQ(f.sprites().at(11)->defaultAnima(), "attack") << "the front pair's pose";
 
@@ -129,7 +104,7 @@ TEST_F(GateBattle, AllStandAtOnceThenTheFollowerTeleportsOnceTheFrontDefenderHas
   EXPECT_FALSE(front->getParent()) << "the killed team faded and went";
   EXPECT_LT(follower->getOpacity(), 255) << "teleporting";
   seconds(2);
-  EXPECT_EQ(follower->getPosition(), markerAt(f, Side::Defence, 1));
+  EXPECT_EQ(follower->getPosition(), marker(f, Side::Defence, 1));
   EXPECT_EQ(follower->getOpacity(), 255);
   EXPECT_EQ(follower->defaultAnima(), "attack");
   testsupport::clearLog();
@@ -174,7 +149,7 @@ TEST_F(GateBattle, ANewBattleAfterTheResultRestartsTheField) {
   frame();
   EXPECT_FALSE(old->getParent()) << "the old battle's sprites go";
   ASSERT_TRUE(f.sprites().count(12));
-  EXPECT_EQ(f.sprites().at(12)->getPosition(), markerAt(f, Side::Attack, 1)) << "placed at once";
+  EXPECT_EQ(f.sprites().at(12)->getPosition(), marker(f, Side::Attack, 1)) << "placed at once";
   EXPECT_EQ(f.defCountryId(), std::optional<double>(1));
   testsupport::clearLog();
 }

@@ -20,8 +20,8 @@
 #include "app/views/war/guidebattle.hpp"
 #include "app/views/war/guideviews.hpp"
 #include "app/views/war/uiwardispatcharmy.hpp"
-#include "engine/clock.hpp"
 #include "tests/app/views/war/armies_fixture.hpp"
+#include "tests/app/views/war/field_clock_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/support/pictures.hpp"
 
@@ -64,7 +64,7 @@ constexpr const char* kGuideFile = R"({
   },
 })";
 
-class GuideBattle : public ArmyViews {
+class GuideBattle : public FieldOnClock<ArmyViews, Scene> {
  protected:
   void registerMore(testsupport::StandIns& s) override {
     ArmyViews::registerMore(s);
@@ -73,17 +73,13 @@ class GuideBattle : public ArmyViews {
     s.manager<RecordingGuides>(guide::GuideMgr::kKey);
   }
   void SetUp() override {
-    ArmyViews::SetUp();
+    clock = 100;
+    FieldOnClock::SetUp();
     RecordingTasks::runs.clear();
     RecordingGuides::pauses.clear();
-    engine::setProcessClock([this] { return clock; });
     push("warcountry", {{2, {{"countryId", Value(2)}, {"homeCity", Value(kCity)}}}});
     cities({{kCity, 2, 0}});
     file("config/war/warguide", kGuideFile);
-  }
-  void TearDown() override {
-    engine::setProcessClock({});
-    ArmyViews::TearDown();
   }
   // Teams 11 and 12 with soldiers, 13 without (usable: the first `usable`).
   void teams(int usable) {
@@ -99,22 +95,7 @@ class GuideBattle : public ArmyViews {
            {{100 + team, {{"teamId", Value(team)}, {"armyPlayerId", Value(kPlayer)}, {"cityId", Value(202)}}}});
   }
   void record(double time) { push("warguide", {{1, {{"time", Value(time)}}}}); }
-  Scene& open() {
-    const Value city(kCity);
-    core::Ref<app::ViewBase> v = app_->createView(Scene::kViewName, core::Args(&city, 1));
-    scene_->addChild(v);
-    frames(2);
-    return *dynamic_cast<Scene*>(v.get());
-  }
-  // Server and local time pass with the frames that fill them.
-  void seconds(double s) {
-    const int n = static_cast<int>(s * 60 + 0.5);
-    for (int i = 0; i < n; ++i) {
-      clock += 1.0 / 60;
-      if (i % 60 == 59) now += 1;
-      frames(1);
-    }
-  }
+  using FieldOnClock::open;
   template <class T>
   int open() const {
     int found = 0;
@@ -124,15 +105,11 @@ class GuideBattle : public ArmyViews {
   int sent(const std::string& what) const {
     return static_cast<int>(std::count(wire.trace.begin(), wire.trace.end(), "sent " + what));
   }
-  static engine::Vec2 marker(Scene& s, Side side, int place) {
-    return bound(s, side == Side::Attack ? "ndPosAtk" : "ndPosDef", place)->getPosition();
-  }
   static std::vector<double> places(const Scene& s, Side side) {
     std::vector<double> out;
     for (const auto& [slot, id] : s.field().views(side)) out.push_back(slot);
     return out;
   }
-  double clock = 100;
 };
 
 TEST_F(GuideBattle, PendingTheComputerTeamsStandAndDefendOpensTheDialog) {
