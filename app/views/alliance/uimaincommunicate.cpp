@@ -265,10 +265,8 @@ void UIMainCommunicate::onCreate(core::Args) {
   list_ = app::HugeListUtil::Create(
       kListWidth, kListHeight, app::CellViewSource(makeCell), height, {}, false, key, fill, nullptr,
       [this] { loadMore(); }, true);
-  app::chatinput::placeNewestLast(*this, bound(*this, "nodeTableView"), *list_, [this] {
-    const bool due = app::chatinput::awayFromNewest(*list_);
-    if (due != scrollDue_) setScrollButton(due);
-  });
+  app::chatinput::placeNewestLast(*this, bound(*this, "nodeTableView"), *list_,
+                                  [this] { newest_.follow(*this, *list_); });
 
   guildId_ = feed::ownGuildId(getApp());
   _onUpdate();
@@ -325,11 +323,6 @@ void UIMainCommunicate::post() {
                      else if (box_)
                        box_->setText("");
                    });
-}
-
-void UIMainCommunicate::setScrollButton(bool due) {
-  scrollDue_ = due;
-  app::chatinput::fadeButton(bound(*this, "scrollToBottom"), due, kFadeTime);
 }
 
 void registerUIMainCommunicate() {

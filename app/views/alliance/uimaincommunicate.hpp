@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/models/alliance/alliancemanager.hpp"
+#include "app/views/base/chatinput.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -109,7 +110,6 @@ class UIMainCommunicate final : public app::ViewBase {
  public:
   static constexpr const char* kViewName = "alliance.uimaincommunicate";
   static constexpr float kListWidth = 684, kListHeight = 440;  // TABLE_VIEW_SIZE
-  static constexpr float kFadeTime = 0.23f;
   static constexpr const char* kLoanClosed = "功能暂未开启";
   static inline const app::ViewClass<UIMainCommunicate> kViewClass{
       {.RESOURCE_FILENAME = "ui/alln/alln_main_communicate"}};
@@ -133,11 +133,9 @@ class UIMainCommunicate final : public app::ViewBase {
   void onCreate(core::Args args) override;
 
  private:
-  void setScrollButton(bool due);
-
   double guildId_ = 0;
   bool loadComplete_ = false;
-  bool scrollDue_ = false;
+  app::chatinput::NewestButton newest_;
   Records m_talkDataList;
   std::vector<core::Value> rows_;
   core::Value update_;

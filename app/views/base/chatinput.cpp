@@ -77,4 +77,11 @@ bool awayFromNewest(const engine::ui::TableView& list) {
   return list.getContentOffset().y < list.maxContainerOffset().y - 1;
 }
 
+void NewestButton::follow(engine::Node& view, const engine::ui::TableView& list) {
+  const bool due = awayFromNewest(list);
+  if (due == due_) return;
+  due_ = due;
+  fadeButton(bound(view, "scrollToBottom"), due, kFadeTime);
+}
+
 }  // namespace app::chatinput

@@ -31,4 +31,16 @@ void placeNewestLast(engine::Node& view, engine::Node* holder, engine::ui::Table
 // True while the list stands above its newest end.
 bool awayFromNewest(const engine::ui::TableView& list);
 
+// The view's scrollToBottom button over a newest-last list: faded in while
+// the list stands above its newest end, out once it is back there.
+class NewestButton {
+ public:
+  static constexpr float kFadeTime = 0.23f;
+  void follow(engine::Node& view, const engine::ui::TableView& list);
+  bool due() const { return due_; }
+
+ private:
+  bool due_ = false;
+};
+
 }  // namespace app::chatinput

@@ -55,13 +55,6 @@ std::vector<engine::Node*> slotsOf(engine::Node& view, const char* name) {
   return out;
 }
 
-double templateIdOf(const core::Value& info) {
-  const core::Value tmpl = field(info, "template");
-  for (const char* k : {"tmplid", "id", "tmplId"})
-    if (const core::Value v = field(tmpl, k); v.isNumber()) return v.asNumber();
-  return number(info, "tmplId");
-}
-
 }  // namespace
 
 void UIWarCityBePower::onCreate(core::Args args) {
@@ -124,7 +117,7 @@ void UIWarCityBePower::showTeam(engine::Node* slot, const core::Value& team, boo
     if (!node) return;
     slot->addChild(node);
   }
-  const core::Value hero = war::heroOfTeamInfo(team);
+  const core::Value hero = combat::records::heroDisplay(team);
   engine::Node* headHolder = bound(*node, "heroHead");
   if (engine::Node* head = war::heroHeadIn(getApp(), headHolder)) head->setScale(kHeadScale);
   war::showHero(getApp(), headHolder, hero);
@@ -148,11 +141,8 @@ void UIWarCityBePower::showTeam(engine::Node* slot, const core::Value& team, boo
     const core::Value& s = stacks[i];
     const core::Value info = field(s, "info");
     const double count = number(s, "count");
-    const core::Value stack(core::Table::map({{core::Value("tmplId"), core::Value(templateIdOf(info))},
-                                              {core::Value("level"), core::Value(number(info, "level"))},
-                                              {core::Value("star"), core::Value(number(info, "star"))},
-                                              {core::Value("amount"), core::Value(count)}}));
-    cell->Update(stack, isTmpl ? count : heroCap, isGuard, core::Value(number(info, "star")), hero);
+    cell->Update(combat::records::stackOf(s), isTmpl ? count : heroCap, isGuard, core::Value(number(info, "star")),
+                 hero);
   }
 }
 
@@ -170,7 +160,7 @@ void UIWarCityBePowerWait::onCreate(core::Args args) {
   parent_ = war::parentArg(args, 0);
   cityId_ = core::arg(args, 1).numberOr(0);
   app::ViewUtil::BindComponent(*this);
-  war::showHero(getApp(), bound(*this, "heroHead"), war::heroOfTeamInfo(core::arg(args, 2)));
+  war::showHero(getApp(), bound(*this, "heroHead"), combat::records::heroDisplay(core::arg(args, 2)));
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   const core::Value fields[] = {data.m_nPlayerID, core::Value(cityId_)};
   auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) {

@@ -266,14 +266,7 @@ void UIChatWorld::tapFace(int n) {
 void UIChatWorld::showFaces(bool on) { app::chatinput::showFaces(*this, on); }
 
 void UIChatWorld::onScroll() {
-  if (!list_ || refreshing_) return;
-  const bool due = app::chatinput::awayFromNewest(*list_);
-  if (due != scrollDue_) setScrollButton(due);
-}
-
-void UIChatWorld::setScrollButton(bool due) {
-  scrollDue_ = due;
-  app::chatinput::fadeButton(bound(*this, "scrollToBottom"), due, kFadeTime);
+  if (list_ && !refreshing_) newest_.follow(*this, *list_);
 }
 
 void registerUIChatWorld() {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/models/chat/chatcommands.hpp"
+#include "app/views/base/chatinput.hpp"
 #include "core/callable.hpp"
 #include "core/value.hpp"
 #include "engine/geometry.hpp"
@@ -38,7 +39,6 @@ class UIChatWorld final : public app::ViewBase {
   static constexpr engine::Size TABLE_VIEW_SIZE{684, 430};
   static constexpr engine::Size TABLE_VIEW_HASTOPSIZE{684, 300};
   static constexpr double kTimeGap = 30;
-  static constexpr float kFadeTime = 0.23f;
   static constexpr float kSoundPeriod = 0.1f;
   static constexpr const char* kNoCity = "进入白石城堡后开启聊天功能";
   static inline const app::ViewClass<UIChatWorld> kViewClass{{.RESOURCE_FILENAME = "ui/chat/chat_world"}};
@@ -74,7 +74,7 @@ class UIChatWorld final : public app::ViewBase {
   const std::vector<Entry>& entries() const { return entries_; }
   app::HugeListView* list() const { return list_.get(); }
   engine::ui::EditBox* box() const { return box_; }
-  bool scrollButtonDue() const { return scrollDue_; }
+  bool scrollButtonDue() const { return newest_.due(); }
 
  protected:
   void onCreate(core::Args args) override;
@@ -82,7 +82,6 @@ class UIChatWorld final : public app::ViewBase {
  private:
   void decideBanner();
   void onScroll();
-  void setScrollButton(bool due);
   engine::Size cellSize(const std::string& content, bool showTime) const;
 
   double talkType_ = 0;
@@ -95,7 +94,7 @@ class UIChatWorld final : public app::ViewBase {
   bool banner_ = false;
   double signCityId_ = 0;
   bool built_ = false;
-  bool scrollDue_ = false;
+  app::chatinput::NewestButton newest_;
   bool refreshing_ = false;
   std::vector<Entry> entries_;
   core::Ref<app::HugeListView> list_;

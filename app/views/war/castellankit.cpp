@@ -28,13 +28,6 @@ namespace {
 
 constexpr const char* kHeadName = "keptHead";
 
-double templateIdOf(const core::Value& info) {
-  const core::Value tmpl = combat::records::field(info, "template");
-  for (const char* k : {"tmplid", "id", "tmplId"})
-    if (const core::Value v = combat::records::field(tmpl, k); v.isNumber()) return v.asNumber();
-  return combat::records::number(info, "tmplId");
-}
-
 }  // namespace
 
 core::Value garrisonTeam(app::MyApp& app, double teamTmplId) {
@@ -48,19 +41,11 @@ core::Value garrisonTeam(app::MyApp& app, double teamTmplId) {
   return info;
 }
 
-core::Value heroOfTeamInfo(const core::Value& teamInfo) {
-  const core::Value hero = combat::records::field(teamInfo, "heroInfo");
-  if (hero.isNil()) return {};
-  return core::Value(core::Table::map({{core::Value("tmplId"), core::Value(templateIdOf(hero))},
-                                       {core::Value("level"), core::Value(combat::records::number(hero, "level"))},
-                                       {core::Value("star"), core::Value(combat::records::number(hero, "star"))}}));
-}
-
 core::Value garrisonHero(app::MyApp& app, double cityId) {
   core::Ref<campaignmap::CampaignMapMgr> war = app.managerIfAny<campaignmap::CampaignMapMgr>();
   const std::optional<double> first =
       war ? campaignmap::firstGarrisonTeamId(war->GetWarCityArmyTmpl(cityId)) : std::nullopt;
-  return first ? heroOfTeamInfo(garrisonTeam(app, *first)) : core::Value();
+  return first ? combat::records::heroDisplay(garrisonTeam(app, *first)) : core::Value();
 }
 
 heroview::UIHeroHead* heroHeadIn(app::MyApp& app, engine::Node* holder) {
@@ -85,7 +70,6 @@ void CastellanBlock::draw() {
   app::MyApp& app = owner_.getApp();
   auto& data = *app.manager<playerdata::PlayerDataMgr>();
   engine::Node* head = bound(owner_, "ndCastellanHead");
-  heroHeadIn(app, head);
   engine::Node* time = bound(owner_, "lbCastellanTime");
   engine::Node* protectTime = bound(owner_, "lbCastellanProtectTime");
   engine::Node* protect = bound(owner_, "lyCastellanProtect");

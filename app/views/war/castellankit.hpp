@@ -25,8 +25,6 @@ namespace war {
 // The battle team of an enemy team template scaled to the "wartime"
 // oreLevel; nothing when the template gives none.
 core::Value garrisonTeam(app::MyApp& app, double teamTmplId);
-// {tmplId, level, star} of a battle team's hero; nothing without one.
-core::Value heroOfTeamInfo(const core::Value& teamInfo);
 // The hero of the city's first garrison team, scaled; nothing for none.
 core::Value garrisonHero(app::MyApp& app, double cityId);
 // The hero head made once in the holder; null without a holder.

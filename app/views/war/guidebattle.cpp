@@ -12,7 +12,6 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
-#include "app/controls/message/synctimer.hpp"
 #include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/campaignmap/warcityrecords.hpp"
 #include "app/models/citybattle/battlehud.hpp"
@@ -20,9 +19,12 @@
 #include "app/models/combatteam/combatteammgr.hpp"
 #include "app/models/guide/guidemgr.hpp"
 #include "app/models/hero/heromanager.hpp"
+#include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/task/taskmgr.hpp"
 #include "app/models/team/teammgr.hpp"
+#include "app/views/war/citykit.hpp"
+#include "app/views/war/seasonkit.hpp"
 #include "core/callable.hpp"
 #include "core/error.hpp"
 #include "core/format.hpp"
@@ -52,10 +54,6 @@ core::Value readConfig(const char* path) {
   return text ? app::Serialize::unserialize(*text) : core::Value();
 }
 
-void fill(engine::Node* label, const core::Value& v) {
-  if (label) app::ViewUtil::SetLocalString(label, core::Args(&v, 1));
-}
-
 engine::Node* childOnce(engine::Node& holder, const char* name) {
   if (engine::Node* n = holder.getChildByName(name)) return n;
   auto made = engine::Node::create();
@@ -63,8 +61,6 @@ engine::Node* childOnce(engine::Node& holder, const char* name) {
   holder.addChild(made);
   return made.get();
 }
-
-double serverSeconds() { return static_cast<double>(app::SyncTimer::GetServerTime().first); }
 
 engine::Node* runningScene() { return engine::Director::instance().getRunningScene(); }
 
@@ -102,8 +98,7 @@ void UIWarBattleGuide::onCreate(core::Args args) {
   onClick(bound(*this, "btDef"), [this] { defend(); });
 
   auto* data = getApp().managerIfAny<playerdata::PlayerDataMgr>().get();
-  const double country =
-      data ? app::numberField(campaignmap::ownRecord(*data, "dsplayerinfo", "infoPlayerId"), "countryId") : 0;
+  const double country = data ? playerdata::myCountry(*data).id : 0;
   battle_ = citybattle::GuideBattle(country);
   const core::Value file = readConfig(kConfig);
   config_ = file.isTable() ? file.asTable().get(core::Value(1)) : core::Value();
@@ -170,7 +165,7 @@ void UIWarBattleGuide::Tick() {
   core::Ref<core::HostObject> record = data ? data->GetPlayerDataOne("warguide") : nullptr;
   const std::optional<double> start =
       record ? std::optional<double>(app::numberField(record, "time")) : std::optional<double>();
-  const citybattle::GuideBattle::TickResult r = battle_.tick(start, serverSeconds(), [this] { return playerTeams(); });
+  const citybattle::GuideBattle::TickResult r = battle_.tick(start, serverNow(), [this] { return playerTeams(); });
   if (r.dispatchOpt) runActions(app::recordField(config_, "dispatchOpt"));
   for (int i = 0; i < r.sendEnd; ++i) citybattle::warGuideEnd();
   if (r.redraw) onUpdate();
@@ -237,8 +232,8 @@ void UIWarBattleGuide::drawHeader() {
     board_->showSide("Def", "nation/flag" + core::formatNumber(owner),
                      war ? core::toDisplayText(war->GetHomePlaceName(core::Value(owner))) : std::string());
   board_->showSide("Atk", "nation/flag0", kDarkName);
-  fill(bound(*this, "lbArmyAmtDef"), core::Value(battle_.defAmt()));
-  fill(bound(*this, "lbArmyAmtAtk"), core::Value(battle_.atkAmt()));
+  fillText(bound(*this, "lbArmyAmtDef"), {core::Value(battle_.defAmt())});
+  fillText(bound(*this, "lbArmyAmtAtk"), {core::Value(battle_.atkAmt())});
 
   const core::Value tmpl = war ? war->GetWarMapTmpl(cityId_) : core::Value();
   const double buff = app::numberField(tmpl, "buffType", -1);

@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/models/citybattle/battlehud.hpp"
 #include "app/models/citybattle/guidebattle.hpp"
 #include "app/views/war/battleboard.hpp"
 #include "app/views/war/fieldground.hpp"
@@ -29,7 +30,7 @@ class UIWarBattleGuide final : public app::ViewBase {
   static constexpr const char* kDispatchView = "war.uiwardispatchteamguide";
   static constexpr const char* kResultView = "war.uiwarresultguide";
   static constexpr const char* kPauseTag = "warbattleguide";
-  static constexpr const char* kDarkName = "黑暗守军";
+  static constexpr const char* kDarkName = citybattle::kDarkGuard;
   static constexpr const char* kBusyText = "所有部队都在忙碌中，请稍后";
   static constexpr const char* kFighting = "战斗中";
   static constexpr const char* kMusic = "audio/music/worldcity.mp3";

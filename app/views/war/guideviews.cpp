@@ -7,6 +7,7 @@
 #include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/campaignmap/warcityrecords.hpp"
 #include "app/models/guide/guidewarmgr.hpp"
+#include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "core/format.hpp"
@@ -66,8 +67,7 @@ void UIWarResultGuide::onCreate(core::Args args) {
 void UIWarPlay::onCreate(core::Args args) {
   engine::Node* parent = parentArg(args);
   auto* data = getApp().managerIfAny<playerdata::PlayerDataMgr>().get();
-  const double country =
-      data ? app::numberField(campaignmap::ownRecord(*data, "dsplayerinfo", "infoPlayerId"), "countryId") : 0;
+  const double country = data ? playerdata::myCountry(*data).id : 0;
   const auto found = ANIMATION_MAP.find(country);
   app::ViewUtil::BindComponent(*this);
   onClick(bound(*this, "btClose"), [this] { onClose(); });

@@ -16,6 +16,7 @@
 #include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/secondaryview.hpp"
+#include "app/views/war/citykit.hpp"
 #include "app/views/war/seasonkit.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
@@ -36,10 +37,6 @@ void setPercent(engine::Node* bar, double percent) {
   if (auto* b = dynamic_cast<engine::ui::LoadingBar*>(bar)) b->setPercent(static_cast<float>(percent));
 }
 
-void fill(engine::Node* label, std::initializer_list<core::Value> values) {
-  setFormat(label, core::Args(values.begin(), values.size()));
-}
-
 double warStatus(playerdata::PlayerDataMgr& data) {
   return app::numberField(data.GetPlayerDataOne("player"), "warstatus", 1);
 }
@@ -58,8 +55,8 @@ void UIWarCityDetail::onCreate(core::Args args) {
     app::PortraitUtil::SetIcon(icon, core::Value("#" + app::textField(war.GetCityConfig(cityId), "icon")));
     war.SetWarCityIconScale(cityId, *icon);
   }
-  fill(bound(*this, "lbName"), {app::recordField(tmpl, "name"), app::recordField(tmpl, "level")});
-  fill(bound(*this, "lbForce"), {core::Value(app::numberField(tmpl, "force"))});
+  fillText(bound(*this, "lbName"), {app::recordField(tmpl, "name"), app::recordField(tmpl, "level")});
+  fillText(bound(*this, "lbForce"), {core::Value(app::numberField(tmpl, "force"))});
 
   drawCity();
   app::ViewUtil::ListenPlayerDataChange(this, {"warcity"},
@@ -101,7 +98,7 @@ void UIWarCityDetail::drawCity() {
   const double durable = app::numberField(rec, "durable");
   const double maxDurable = app::numberField(war.GetWarMapTmpl(cityId), "durable");
   setPercent(bound(*this, "pgDurable"), campaignmap::barPercent(durable, maxDurable));
-  fill(bound(*this, "lbDurable"), {core::Value(durable), core::Value(maxDurable)});
+  fillText(bound(*this, "lbDurable"), {core::Value(durable), core::Value(maxDurable)});
 
   const double offered = app::numberField(war.GetWarCityBuildingPowerTmpl(cityId), "allpowernum");
   const bool noLimit = offered >= kNoLimit;
@@ -110,12 +107,12 @@ void UIWarCityDetail::drawCity() {
   if (!noLimit) {
     const double max = offered + war.SumWarCityPublicBuild(cityId, 5, "amount");
     setPercent(bound(*this, "pgPower"), campaignmap::barPercent(fiefCount, max));
-    fill(bound(*this, "lbPower"), {core::Value(fiefCount), core::Value(max)});
+    fillText(bound(*this, "lbPower"), {core::Value(fiefCount), core::Value(max)});
   }
-  fill(bound(*this, "lbArmyAmt"),
-       {core::Value(war.GetCityNpcAmount(cityId) + war.SumWarCityPublicBuild(cityId, 1, "armyAmt"))});
-  fill(bound(*this, "lbArmyLv"), {core::Value(war.GetCityNpcLv(cityId))});
-  fill(bound(*this, "lbPlayerArmyAmt"), {core::Value(app::numberField(rec, "teamAmt"))});
+  fillText(bound(*this, "lbArmyAmt"),
+           {core::Value(war.GetCityNpcAmount(cityId) + war.SumWarCityPublicBuild(cityId, 1, "armyAmt"))});
+  fillText(bound(*this, "lbArmyLv"), {core::Value(war.GetCityNpcLv(cityId))});
+  fillText(bound(*this, "lbPlayerArmyAmt"), {core::Value(app::numberField(rec, "teamAmt"))});
 }
 
 void UIWarCityDetail::challenge() {
@@ -187,10 +184,10 @@ void UIWarCityDetailNode::onUpdate(const core::Value& entry) {
   if (title) setText(bound(*this, "lbTitle"), title->name);
   const std::string icon = title && title->icon.isNumber() ? core::formatNumber(title->icon.asNumber()) : "1";
   app::PortraitUtil::SetIcon(bound(*this, "ndIcon"), core::Value("nation/noble" + icon));
-  fill(bound(*this, "labelLevel"), {app::recordField(joiner, "name"), app::recordField(joiner, "level")});
+  fillText(bound(*this, "labelLevel"), {app::recordField(joiner, "name"), app::recordField(joiner, "level")});
   const core::Value hero = app.manager<hero::HeroManager>()->GetHeroTemplate(app::numberField(army, "heroTmplId"));
   if (!hero.isNil())
-    fill(bound(*this, "labelDevote"), {app::recordField(hero, "name"), app::recordField(army, "fightPower")});
+    fillText(bound(*this, "labelDevote"), {app::recordField(hero, "name"), app::recordField(army, "fightPower")});
   const bool mine = app::numberField(army, "armyPlayerId") == data.m_nPlayerID.numberOr(0);
   show(bound(*this, "bgSelf"), mine);
   show(bound(*this, "bgOther"), !mine);

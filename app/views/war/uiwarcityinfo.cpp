@@ -8,19 +8,19 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
-#include "app/controls/message/messagedelegate.hpp"
 #include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/campaignmap/guildwar.hpp"
 #include "app/models/campaignmap/warcityrecords.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/views/base/baseutil.hpp"
 #include "app/views/base/hint/hintbase.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/base/waitingrequest.hpp"
+#include "app/views/war/citykit.hpp"
 #include "app/views/war/seasonkit.hpp"
 #include "core/table.hpp"
 #include "engine/director.hpp"
 #include "native/msgtag.hpp"
-#include "native/qelnetmsg.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -31,10 +31,6 @@ using campaignmap::CampaignMapMgr;
 namespace gw = campaignmap::guildwar;
 
 namespace {
-
-void fill(engine::Node* label, const core::Value& value) {
-  if (label) app::ViewUtil::SetLocalString(label, core::Args(&value, 1));
-}
 
 core::Value workEntry(const core::Value& workTmpl, double work) {
   const core::Value works = app::recordField(workTmpl, "work");
@@ -83,7 +79,7 @@ void UIWarCityInfoNode::onUpdate(const core::Value& cityTmpl, const core::Value&
   const core::Value entry = workEntry(workTmplOf(getApp(), cityTmpl), app::numberField(member, "cityWork"));
   if (entry.isTable()) {
     setText(bound(*this, "lbWork"), app::textField(entry, "name"));
-    fill(bound(*this, "lbIncome"), app::recordField(entry, "income"));
+    fillText(bound(*this, "lbIncome"), {app::recordField(entry, "income")});
   } else {
     reset(bound(*this, "lbWork"));
     reset(bound(*this, "lbIncome"));
@@ -94,7 +90,7 @@ void UIWarCityInfoNode::onUpdate(const core::Value& cityTmpl, const core::Value&
   engine::Node* level = bound(*this, "lbLevel");
   if (info) {
     setText(name, app::textField(info, "name"));
-    fill(level, info->member("level"));
+    fillText(level, {info->member("level")});
     if (name && level)
       level->setPosition(name->getPosition().x + name->getContentSize().width * name->getScaleX(),
                          level->getPosition().y);
@@ -115,8 +111,8 @@ void UIWarCityInfo::onCreate(core::Args args) {
   onClick(bound(*this, "btClose"), [this] { closePopup(*this); });
   cityTmpl = getApp().manager<CampaignMapMgr>()->GetWarMapTmpl(cityId);
   setText(bound(*this, "lbCityName"), app::textField(cityTmpl, "name"));
-  fill(bound(*this, "lbCityLevel"), app::recordField(cityTmpl, "level"));
-  fill(bound(*this, "lbForce"), app::recordField(cityTmpl, "force"));
+  fillText(bound(*this, "lbCityLevel"), {app::recordField(cityTmpl, "level")});
+  fillText(bound(*this, "lbForce"), {app::recordField(cityTmpl, "force")});
   if (engine::Node* area = bound(*this, "lyCityPlayer")) {
     const engine::Size size = area->getContentSize();
     list = app::TableViewUtil::CreateTableView(
@@ -149,27 +145,24 @@ void UIWarCityInfo::drawMembers() {
     if (app::numberField(r, "memPlayerId") == player) own = core::Value(r);
   }
   if (list) app::TableViewUtil::UpdateData(*list, members);
-  fill(bound(*this, "lbMemAmt"), core::Value(static_cast<double>(members.size())));
+  fillText(bound(*this, "lbMemAmt"), {core::Value(static_cast<double>(members.size()))});
   show(bound(*this, "btDismiss"), !own.isNil());
   show(bound(*this, "btTrans"), own.isNil());
   const core::Value entry = own.isNil() ? core::Value() : workEntry(workTmpl(), app::numberField(own, "cityWork"));
   const bool income = entry.isTable();
   show(bound(*this, "lbWorkIncome"), income);
   show(bound(*this, "btWorkInfo"), income);
-  if (income) fill(bound(*this, "lbWorkIncome"), app::recordField(entry, "income"));
+  if (income) fillText(bound(*this, "lbWorkIncome"), {app::recordField(entry, "income")});
 }
 
 void UIWarCityInfo::immigrate(double toCity, const char* doneText) {
-  auto msg = native::QelNetMsg::create();
-  msg->WriteType(native::MSG_TAG::War_ImmigrantCity);
-  msg->WriteNumber(getApp().manager<playerdata::PlayerDataMgr>()->m_nPlayerID.numberOr(0));
-  msg->WriteNumber(toCity);
-  auto reply = app::errorTextReply([this, doneText](const std::string& error) {
-    if (!error.empty()) return app::toasts().show(app::Localization::GetDescText(error), false);
-    app::toasts().show(app::Localization::GetDescText(doneText), true);
-    closePopup(*this);
-  });
-  app::MessageDelegate::SendMsg(msg, true, core::Value(app::ViewUtil::SafeAckFunc(this, reply)));
+  const double player = getApp().manager<playerdata::PlayerDataMgr>()->m_nPlayerID.numberOr(0);
+  app::sendWaiting(*this, native::MSG_TAG::War_ImmigrantCity, {core::Value(player), core::Value(toCity)},
+                   [this, doneText](const std::string& error) {
+                     if (!error.empty()) return app::toasts().show(app::Localization::GetDescText(error), false);
+                     app::toasts().show(app::Localization::GetDescText(doneText), true);
+                     closePopup(*this);
+                   });
 }
 
 void UIWarCityInfo::onDismiss() { immigrate(0, kLeftText); }
@@ -185,12 +178,7 @@ void UIWarCityInfo::onWorkInfo() {
   const core::Value works = workTmpl();
   engine::Node* button = bound(*this, "btWorkInfo");
   if (!works.isTable() || !button) return;
-  const core::Value args[] = {core::Value(cityWorkText(works)), core::Value(kHintWidth)};
-  core::Ref<app::ViewBase> made = getApp().createView(kHintView, core::Args(args, 2));
-  auto* hint = dynamic_cast<app::HintBase*>(made.get());
-  if (!hint) return;
-  const engine::Size size = button->getContentSize();
-  hint->ShowHint(button->convertToWorldSpace({size.width / 2, size.height}), app::HintBase::UP);
+  app::BaseUtil::HintString(cityWorkText(works), button, app::HintBase::UP, kHintWidth);
 }
 
 void registerCityInfoViews() {

@@ -12,7 +12,6 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
-#include "app/controls/message/messagedelegate.hpp"
 #include "app/controls/message/synctimer.hpp"
 #include "app/models/alliance/alliancemanager.hpp"
 #include "app/models/campaignmap/campaignmapmgr.hpp"
@@ -27,7 +26,6 @@
 #include "core/table.hpp"
 #include "engine/ui/text.hpp"
 #include "native/msgtag.hpp"
-#include "native/qelnetmsg.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -255,15 +253,11 @@ void UIWarDeclare::onSelRetreat() {
 
 void UIWarDeclare::onDeclare() {
   if (!allPass) return;
-  auto msg = native::QelNetMsg::create();
-  msg->WriteType(native::MSG_TAG::War_DeclareWar);
-  msg->WriteNumber(cityId);
-  auto reply = app::errorTextReply([this](const std::string& error) {
+  app::sendWaiting(*this, native::MSG_TAG::War_DeclareWar, {core::Value(cityId)}, [this](const std::string& error) {
     if (!error.empty()) return app::toasts().show(app::Localization::GetDescText(error), false);
     app::toasts().show(app::Localization::GetDescText(kDoneText), true);
     close();
   });
-  app::MessageDelegate::SendMsg(msg, true, core::Value(app::ViewUtil::SafeAckFunc(this, reply)));
 }
 
 void UIWarDeclare::close() { closePopup(*this); }

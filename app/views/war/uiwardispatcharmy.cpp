@@ -314,8 +314,7 @@ void UIWarDispatchTeam::sendTrans(const std::vector<core::Value>& entries) {
 
 void UIWarDispatchTeamGuide::onCreate(core::Args args) {
   complete_ = core::arg(args, 2);
-  const double country =
-      app::numberField(campaignmap::ownRecord(dataOf(getApp()), "dsplayerinfo", "infoPlayerId"), "countryId");
+  const double country = playerdata::myCountry(dataOf(getApp())).id;
   build(parentArg(args, 0), core::arg(args, 1).numberOr(0), country, kStyle,
         [this](const std::vector<core::Value>&) {
           close();

@@ -46,4 +46,31 @@ void setAttr(const core::Value& attributes, std::string_view key, double value) 
   if (attributes.isTable()) attributes.asTable().set(key, core::Value(value));
 }
 
+double templateId(const core::Value& info) {
+  const core::Value tmpl = field(info, "template");
+  for (const char* k : {"tmplid", "id", "tmplId"})
+    if (const core::Value v = field(tmpl, k); v.isNumber()) return v.asNumber();
+  return number(info, "tmplId");
+}
+
+core::Value heroRecord(double tmplId, double level, double star) {
+  return core::Value(core::Table::map({{core::Value("tmplId"), core::Value(tmplId)},
+                                       {core::Value("level"), core::Value(level)},
+                                       {core::Value("star"), core::Value(star)}}));
+}
+
+core::Value heroDisplay(const core::Value& teamInfo) {
+  const core::Value hero = field(teamInfo, "heroInfo");
+  if (hero.isNil()) return {};
+  return heroRecord(templateId(hero), number(hero, "level"), number(hero, "star"));
+}
+
+core::Value stackOf(const core::Value& info) {
+  const core::Value s = field(info, "info");
+  return core::Value(core::Table::map({{core::Value("tmplId"), core::Value(templateId(s))},
+                                       {core::Value("level"), core::Value(number(s, "level"))},
+                                       {core::Value("star"), core::Value(number(s, "star"))},
+                                       {core::Value("amount"), core::Value(number(info, "count"))}}));
+}
+
 }  // namespace combat::records

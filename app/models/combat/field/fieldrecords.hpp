@@ -25,4 +25,13 @@ core::Value copy(const core::Value& v);
 double attr(const core::Value& attributes, std::string_view key);
 void setAttr(const core::Value& attributes, std::string_view key, double value);
 
+// A template id of a TeamInfo part ("template" record: tmplid or id).
+double templateId(const core::Value& info);
+// The hero display record {tmplId, level, star}.
+core::Value heroRecord(double tmplId, double level, double star);
+// Hero display record of a TeamInfo's heroInfo, null without one.
+core::Value heroDisplay(const core::Value& teamInfo);
+// {tmplId, level, star, amount} of a TeamInfo stack.
+core::Value stackOf(const core::Value& info);
+
 }  // namespace combat::records

@@ -99,36 +99,9 @@ Forecast forecast(double ratio) {
   return f;
 }
 
-double templateId(const core::Value& info) {
-  const core::Value tmpl = combat::records::field(info, "template");
-  for (const char* k : {"tmplid", "id", "tmplId"})
-    if (const core::Value v = combat::records::field(tmpl, k); v.isNumber()) return v.asNumber();
-  return field(info, "tmplId");
-}
-
-core::Value heroRecord(double tmplId, double level, double star) {
-  return core::Value(core::Table::map({{core::Value("tmplId"), core::Value(tmplId)},
-                                       {core::Value("level"), core::Value(level)},
-                                       {core::Value("star"), core::Value(star)}}));
-}
-
-core::Value heroDisplay(const core::Value& teamInfo) {
-  const core::Value hero = combat::records::field(teamInfo, "heroInfo");
-  if (hero.isNil()) return {};
-  return heroRecord(templateId(hero), field(hero, "level"), field(hero, "star"));
-}
-
 void setPower(engine::Node* label, double power) {
   const core::Value arg(std::floor(power));
   app::ViewUtil::SetLocalString(label, core::Args(&arg, 1));
-}
-
-core::Value stackOf(const core::Value& info) {
-  const core::Value s = combat::records::field(info, "info");
-  return core::Value(core::Table::map({{core::Value("tmplId"), core::Value(templateId(s))},
-                                       {core::Value("level"), core::Value(field(s, "level"))},
-                                       {core::Value("star"), core::Value(field(s, "star"))},
-                                       {core::Value("amount"), core::Value(field(info, "count"))}}));
 }
 
 std::vector<core::Ref<engine::Node>> buildCostRow(app::MyApp& app, engine::Node& holder,

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/models/combat/field/fieldrecords.hpp"
 #include "core/object.hpp"
 #include "core/value.hpp"
 #include "engine/node.hpp"
@@ -60,17 +61,13 @@ struct Forecast {
 // text and a warning. Without the entry the key itself and no warning.
 Forecast forecast(double ratio);
 
-// A template id of a TeamInfo part ("template" record: tmplid or id).
-double templateId(const core::Value& info);
-// The hero display record {tmplId, level, star}.
-core::Value heroRecord(double tmplId, double level, double star);
-// Hero display record of a TeamInfo's heroInfo.
-core::Value heroDisplay(const core::Value& teamInfo);
+using combat::records::heroDisplay;
+using combat::records::heroRecord;
+using combat::records::stackOf;
+using combat::records::templateId;
 
 // The power through the label's layout text ("{1}").
 void setPower(engine::Node* label, double power);
-// {tmplId, level, star, amount} of a TeamInfo stack.
-core::Value stackOf(const core::Value& info);
 
 // {type, amount} costs: one cell under holder per cost above 0, centred,
 // drawn by the cost manager (red when the player cannot pay).

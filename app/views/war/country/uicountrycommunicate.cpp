@@ -118,10 +118,7 @@ void UICountryCommunicate::onCreate(core::Args) {
   tableView_ = app::HugeListUtil::Create(
       size.width, size.height, app::CellViewSource(makeCell), height, {}, false, key, update, nullptr,
       [this] { loadMore(); }, true);
-  app::chatinput::placeNewestLast(*this, area, *tableView_, [this] {
-    const bool due = app::chatinput::awayFromNewest(*tableView_);
-    if (due != scrollDue_) setScrollButton(due);
-  });
+  app::chatinput::placeNewestLast(*this, area, *tableView_, [this] { newest_.follow(*this, *tableView_); });
 
   app::nodebits::onTap(bound(*this, "btnRed"), [] { app::sceneViews().open(kRedView, {}); });
   app::nodebits::onTap(bound(*this, "btnLoan"),
@@ -218,11 +215,6 @@ void UICountryCommunicate::tapFace(int i) {
 }
 
 void UICountryCommunicate::showFaces(bool on) { app::chatinput::showFaces(*this, on); }
-
-void UICountryCommunicate::setScrollButton(bool due) {
-  scrollDue_ = due;
-  app::chatinput::fadeButton(bound(*this, "scrollToBottom"), due, kFadeTime);
-}
 
 void registerUICountryCommunicate() {
   app::registerView<UICountryCommunicate>(UICountryCommunicate::kViewName);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/views/base/chatinput.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -62,7 +63,6 @@ class UICountryCommunicate final : public app::ViewBase {
  public:
   static constexpr const char* kViewName = "war.country.uicountrycommunication";
   static constexpr const char* kRedView = "alliance.uired";
-  static constexpr float kFadeTime = 0.23f;
   static inline const app::ViewClass<UICountryCommunicate> kViewClass{
       {.RESOURCE_FILENAME = "ui/campaign_battle/nation/nation_main_communicate"}};
   using ViewBase::ViewBase;
@@ -88,13 +88,11 @@ class UICountryCommunicate final : public app::ViewBase {
   void onCreate(core::Args args) override;
 
  private:
-  void setScrollButton(bool due);
-
   double m_dataReqTime = 0;
   std::optional<bool> loadComplete_;
   bool canHelpAll_ = false;
   bool built_ = false;
-  bool scrollDue_ = false;
+  app::chatinput::NewestButton newest_;
   std::string talkParam;
   std::vector<core::Value> entries_;
   core::Ref<app::HugeListView> tableView_;

@@ -12,6 +12,7 @@
 
 #include "app/controls/common/viewstack.hpp"
 #include "app/models/combat/control/combatmanager.hpp"
+#include "app/models/combat/field/fieldrecords.hpp"
 #include "app/views/soldier/uiteamsoldier.hpp"
 #include "app/views/war/castellankit.hpp"
 #include "native/msgtag.hpp"
@@ -92,7 +93,7 @@ class CityLord : public CastellanViews {
   }
   std::vector<double> opponentHeroes() const {
     std::vector<double> out;
-    for (const Value& t : preview_->opponents) out.push_back(field(war::heroOfTeamInfo(t), "tmplId"));
+    for (const Value& t : preview_->opponents) out.push_back(field(combat::records::heroDisplay(t), "tmplId"));
     return out;
   }
   core::Ref<UIWarCityBePower> preview_;
