@@ -43,4 +43,9 @@ double placePosition(double teamPos, const std::set<double>& taken);
 // phantom at full strength or without soldiers (total 0).
 std::optional<double> strengthPercent(double total, double alive);
 
+// No phantom is cast once the war is past its first stage (the player's
+// "warstatus" above 1).
+inline constexpr const char* kBarredText = "灭国阶段无法施放幻影";
+inline bool barred(double warStatus) { return warStatus > 1; }
+
 }  // namespace campaignmap::shadow

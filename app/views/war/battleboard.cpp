@@ -117,6 +117,15 @@ void BattleBoard::showSide(const char* side, const std::string& flag, const std:
   setText(bound(view_, std::string("lbCountryName") + side), name);
 }
 
+void BattleBoard::drawCityMarks(const core::Value& tmpl, const core::Value& city) {
+  const double buff = app::numberField(tmpl, "buffType", -1);
+  const std::vector<engine::Node*> buffs = boundList(view_, "ndCityBuff");
+  for (std::size_t i = 0; i < buffs.size(); ++i) show(buffs[i], static_cast<double>(i + 1) == buff);
+  const double status = city.isNil() ? -1 : app::numberField(city, "status", -1);
+  const std::vector<engine::Node*> marks = boundList(view_, "ndCityStatus");
+  for (std::size_t i = 0; i < marks.size(); ++i) show(marks[i], static_cast<double>(i) == status);
+}
+
 void BattleBoard::draw(const core::Ref<core::HostObject>& found) {
   auto* data = view_.getApp().managerIfAny<playerdata::PlayerDataMgr>().get();
   if (!data || !found) return;
@@ -143,13 +152,7 @@ void BattleBoard::draw(const core::Ref<core::HostObject>& found) {
   fill(bound(view_, "lbArmyAmtDef"), core::Value(app::numberField(battle, "defenceAmt")));
   fill(bound(view_, "lbArmyAmtAtk"), core::Value(app::numberField(battle, "attackAmt")));
 
-  const double buff = app::numberField(tmpl, "buffType", -1);
-  const std::vector<engine::Node*> buffs = boundList(view_, "ndCityBuff");
-  for (std::size_t i = 0; i < buffs.size(); ++i) show(buffs[i], static_cast<double>(i + 1) == buff);
-  const double status = city.isNil() ? -1 : app::numberField(city, "status", -1);
-  const std::vector<engine::Node*> marks = boundList(view_, "ndCityStatus");
-  for (std::size_t i = 0; i < marks.size(); ++i) show(marks[i], static_cast<double>(i) == status);
-
+  drawCityMarks(tmpl, city);
   drawHoly();
 
   const bool defend = citybattle::actionButton(owner, ownCountry) == citybattle::ActionButton::Defend;

@@ -51,6 +51,9 @@ class BattleBoard {
   void draw(const core::Ref<core::HostObject>& battle);
   // The holy-city line alone.
   void drawHoly();
+  // The city's buff mark (ndCityBuff by the template's buffType) and status
+  // mark (ndCityStatus by the city record's status).
+  void drawCityMarks(const core::Value& tmpl, const core::Value& city);
 
   // One side's icon, flag and country name ("Atk" or "Def").
   void showSide(const char* side, const std::string& flag, const std::string& name);

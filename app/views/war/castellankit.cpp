@@ -7,6 +7,7 @@
 #include "app/controls/component/timeutil.hpp"
 #include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/campaignmap/castellanrules.hpp"
+#include "app/models/campaignmap/shadowrules.hpp"
 #include "app/models/combat/control/combatmanager.hpp"
 #include "app/models/combat/field/fieldrecords.hpp"
 #include "app/models/combatteam/combatteammgr.hpp"
@@ -15,6 +16,7 @@
 #include "app/models/team/wartunables.hpp"
 #include "app/views/hero/uiherohead.hpp"
 #include "app/views/war/seasonkit.hpp"
+#include "app/views/war/uicityshadow.hpp"
 #include "core/table.hpp"
 #include "engine/ui/text.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -64,6 +66,17 @@ void showHero(app::MyApp& app, engine::Node* holder, const core::Value& hero) {
 
 void badNews(const std::string& text) {
   if (app::hasService<app::Toasts>()) app::toasts().show(app::Localization::GetDescText(text), false);
+}
+
+bool phantomsBarred(app::MyApp& app) {
+  auto& data = *app.manager<playerdata::PlayerDataMgr>();
+  return campaignmap::shadow::barred(app::numberField(data.GetPlayerDataOne("player"), "warstatus", 1));
+}
+
+void openShadow(app::MyApp& app, double cityId) {
+  if (phantomsBarred(app)) return badNews(campaignmap::shadow::kBarredText);
+  const core::Value city(cityId);
+  app::sceneViews().open(UICityShadow::kViewName, core::Args(&city, 1));
 }
 
 void CastellanBlock::draw() {

@@ -34,6 +34,10 @@ heroview::UIHeroHead* heroHeadIn(app::MyApp& app, engine::Node* holder);
 void showHero(app::MyApp& app, engine::Node* holder, const core::Value& hero);
 // A refusal: the text looked up, as a bad-news toast.
 void badNews(const std::string& text);
+// Whether the war's stage bars casting phantoms.
+bool phantomsBarred(app::MyApp& app);
+// The city's phantom window, or the refusal while phantoms are barred.
+void openShadow(app::MyApp& app, double cityId);
 
 // The castellan block of a view: ndCastellanHead, lbCastellanName,
 // lbCastellanTime, lbCastellanTimeEmpty, lyCastellanProtect with

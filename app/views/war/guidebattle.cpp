@@ -145,7 +145,7 @@ void UIWarBattleGuide::runActions(const core::Value& list) {
   if (core::Ref<task::TaskMgr> tasks = getApp().managerIfAny<task::TaskMgr>()) tasks->DoTaskTmplGoTo(list);
 }
 
-std::vector<core::Value> UIWarBattleGuide::playerTeams() const {
+std::vector<core::Value> UIWarBattleGuide::playerTeams(std::size_t most) const {
   std::vector<core::Value> out;
   core::Ref<team::TeamManager> teams = getApp().managerIfAny<team::TeamManager>();
   core::Ref<combatteam::CombatTeamMgr> combats = getApp().managerIfAny<combatteam::CombatTeamMgr>();
@@ -153,8 +153,10 @@ std::vector<core::Value> UIWarBattleGuide::playerTeams() const {
   std::vector<double> ids;
   for (const core::Ref<core::HostObject>& t : teams->GetAllTeams()) ids.push_back(app::numberField(t, "dataId"));
   std::sort(ids.begin(), ids.end());
-  for (const double id : ids)
+  for (const double id : ids) {
+    if (out.size() >= most) break;
     if (core::Value info = combats->GetTeamInfoByData(id); info.isTable()) out.push_back(info);
+  }
   return out;
 }
 
@@ -226,22 +228,15 @@ void UIWarBattleGuide::drawHeader() {
   core::Ref<campaignmap::CampaignMapMgr> war = getApp().managerIfAny<campaignmap::CampaignMapMgr>();
   const core::Value city(data ? campaignmap::warCityRecord(*data, cityId_) : nullptr);
   const double owner = city.isNil() ? 0 : app::numberField(city, "countryId");
-  if (owner == 0)
-    board_->showSide("Def", "nation/flag0", kDarkName);
-  else
-    board_->showSide("Def", "nation/flag" + core::formatNumber(owner),
-                     war ? core::toDisplayText(war->GetHomePlaceName(core::Value(owner))) : std::string());
-  board_->showSide("Atk", "nation/flag0", kDarkName);
+  const citybattle::SideHead def = citybattle::defenderHead(owner, [&](double id) {
+    return war ? core::toDisplayText(war->GetHomePlaceName(core::Value(id))) : std::string();
+  });
+  board_->showSide("Def", def.flag, def.name);
+  board_->showSide("Atk", citybattle::kNoFlag, kDarkName);
   fillText(bound(*this, "lbArmyAmtDef"), {core::Value(battle_.defAmt())});
   fillText(bound(*this, "lbArmyAmtAtk"), {core::Value(battle_.atkAmt())});
 
-  const core::Value tmpl = war ? war->GetWarMapTmpl(cityId_) : core::Value();
-  const double buff = app::numberField(tmpl, "buffType", -1);
-  const std::vector<engine::Node*> buffs = boundList(*this, "ndCityBuff");
-  for (std::size_t i = 0; i < buffs.size(); ++i) show(buffs[i], static_cast<double>(i + 1) == buff);
-  const double status = city.isNil() ? -1 : app::numberField(city, "status", -1);
-  const std::vector<engine::Node*> marks = boundList(*this, "ndCityStatus");
-  for (std::size_t i = 0; i < marks.size(); ++i) show(marks[i], static_cast<double>(i) == status);
+  board_->drawCityMarks(war ? war->GetWarMapTmpl(cityId_) : core::Value(), city);
   board_->drawHoly();
   engine::Node* holy = bound(*this, "lbHoly");
   show(bound(*this, "imgNotHolyCity"), !(holy && holy->isVisible()));
@@ -284,7 +279,8 @@ void UIWarBattleGuide::onUpdate() {
   drawHeader();
   engine::Node* def = bound(*this, "btDef");
   if (def) def->setPosition({0, def->getPosition().y});
-  if (!noTeam_ && countAvailablePlayerTeam() == 0) noTeam_ = true;
+  // Each tick: one team's battle record is enough to know whether any is left.
+  if (!noTeam_ && playerTeams(1).empty()) noTeam_ = true;
   if (def && noTeam_) {
     if (auto* w = dynamic_cast<engine::ui::Widget*>(def)) w->setTouchEnabled(false);
     app::ColorUtil::GrayNode(*def, true);

@@ -9,6 +9,7 @@
 //
 // Argument: the city id.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -64,7 +65,8 @@ class UIWarBattleGuide final : public app::ViewBase {
   void drawStrip();
   void openResult();
   void runActions(const core::Value& list);
-  std::vector<core::Value> playerTeams() const;
+  // The player's usable teams' battle records by team id, at most `most`.
+  std::vector<core::Value> playerTeams(std::size_t most = SIZE_MAX) const;
   engine::Vec2 marker(citybattle::Side side, int place);
 
   double cityId_ = 0;

@@ -24,6 +24,7 @@
 #include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/team/wartunables.hpp"
+#include "app/views/war/castellankit.hpp"
 #include "app/views/war/seasonkit.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
@@ -336,12 +337,7 @@ void UIHintCityWar::onButton(int index) {
     case 1: return war.triggerWarCityOpt(Opt::MOVEARMY, cityId);
     case 2: return war.triggerWarCityOpt(Opt::CITYPOWER, cityId);
     case 3: return war.triggerWarCityOpt(Opt::CITYBUILD, cityId);
-    case 4: {
-      auto player = getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("player");
-      if (app::numberField(player, "warstatus", 1) > 1) return badNews("灭国阶段无法施放幻影");
-      app::sceneViews().open("war.uicityshadow", core::Args(&city, 1));
-      return;
-    }
+    case 4: return openShadow(getApp(), cityId);
     case 5: return war.triggerWarCityOpt(ownCity() ? Opt::MOVEARMYDEF : Opt::MOVEARMY, cityId);
     case 6:
       if (!hasOffice_) return badNews("需要是国家官员才可使用此功能");

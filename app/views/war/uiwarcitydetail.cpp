@@ -37,10 +37,6 @@ void setPercent(engine::Node* bar, double percent) {
   if (auto* b = dynamic_cast<engine::ui::LoadingBar*>(bar)) b->setPercent(static_cast<float>(percent));
 }
 
-double warStatus(playerdata::PlayerDataMgr& data) {
-  return app::numberField(data.GetPlayerDataOne("player"), "warstatus", 1);
-}
-
 }  // namespace
 
 void UIWarCityDetail::onCreate(core::Args args) {
@@ -156,15 +152,10 @@ void UIWarCityDetail::startChallenge() {
 }
 
 void UIWarCityDetail::drawShadow() {
-  if (engine::Node* bt = bound(*this, "btShadow"))
-    app::ColorUtil::GrayNode(*bt, warStatus(*getApp().manager<playerdata::PlayerDataMgr>()) > 1);
+  if (engine::Node* bt = bound(*this, "btShadow")) app::ColorUtil::GrayNode(*bt, phantomsBarred(getApp()));
 }
 
-void UIWarCityDetail::shadow() {
-  if (warStatus(*getApp().manager<playerdata::PlayerDataMgr>()) > 1) return badNews("灭国阶段无法施放幻影");
-  const core::Value city(cityId);
-  app::sceneViews().open(kShadowView, core::Args(&city, 1));
-}
+void UIWarCityDetail::shadow() { openShadow(getApp(), cityId); }
 
 void UIWarCityDetail::close() { closePopup(*this); }
 

@@ -25,7 +25,6 @@ class UIWarCityDetail final : public app::ViewBase {
  public:
   static constexpr const char* kViewName = "war.uiwarcitydetail";
   static constexpr const char* kLineUpView = "combat.uipreparemanypeople";
-  static constexpr const char* kShadowView = "war.uicityshadow";
   // allpowernum at and above which a city's fiefs have no limit.
   static constexpr double kNoLimit = 10000000;
   static inline const app::ViewClass<UIWarCityDetail> kViewClass{
