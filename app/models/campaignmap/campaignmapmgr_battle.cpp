@@ -153,13 +153,8 @@ void CampaignMapMgr::OnGetCombatReresult(native::QelNetMsg& msg, std::function<v
     combat::applyDottedItems(*mailExItem, items);
     core::Ref<combat::CombatManager> combatMgr = getApp().manager<combat::CombatManager>();
     const core::Value record(mailExItem);
-    if (core::guarded([&] { combatMgr->PlayCombatCamera(record); }) && combatMgr->field) {
-      std::function<void()> back = backfunc ? backfunc : [] { app::ViewStack::openBottom(); };
-      combatMgr->callback = core::Value(core::function([back](core::Args) {
-        back();
-        return core::Value();
-      }));
-    }
+    combatMgr->PlayReplayThen(
+        record, backfunc ? backfunc : [] { app::ViewStack::openBottom(); });
     closeWaitView();
     return core::Value();
   });

@@ -21,4 +21,8 @@ core::Ref<core::HostObject> warCityRecord(const playerdata::PlayerDataMirror& da
   return recordWhere(data, "warcity", "cityId", core::Value(cityId));
 }
 
+core::Ref<core::HostObject> guildHoldRecord(const playerdata::PlayerDataMirror& data, double cityId) {
+  return recordWhere(data, "warmap", "cityId", core::Value(cityId));
+}
+
 }  // namespace campaignmap

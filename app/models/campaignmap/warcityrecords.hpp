@@ -22,5 +22,7 @@ core::Ref<core::HostObject> ownRecord(const playerdata::PlayerDataMirror& data, 
                                       std::string_view idField);
 // The "warcity" record of a city; null for none.
 core::Ref<core::HostObject> warCityRecord(const playerdata::PlayerDataMirror& data, double cityId);
+// The "warmap" record of a city (the guild holding it); null for none.
+core::Ref<core::HostObject> guildHoldRecord(const playerdata::PlayerDataMirror& data, double cityId);
 
 }  // namespace campaignmap

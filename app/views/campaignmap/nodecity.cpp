@@ -37,8 +37,7 @@ void UIMapCityTop::onCreate(core::Args) { app::ViewUtil::BindComponent(*this); }
 void UIMapCityTop::onUpdate(const core::Value& cityConfig) {
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   core::Ref<core::HostObject> hold;
-  if (warCity(cityConfig))
-    hold = recordWhere(data, "warmap", "cityId", core::Value(app::numberField(cityConfig, "tmplid")));
+  if (warCity(cityConfig)) hold = guildHoldRecord(data, app::numberField(cityConfig, "tmplid"));
   const double guildId = app::numberField(hold, "guildId");
   setVisible(hold && guildId != 0);
   if (!isVisible()) return;

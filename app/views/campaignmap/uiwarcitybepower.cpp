@@ -184,11 +184,7 @@ void UIWarCityBePowerWait::onReply(core::Args args) {
   // Nothing to play: the dialog would stand with no way out.
   if (!record) return close();
   core::Ref<combat::CombatManager> battles = getApp().manager<combat::CombatManager>();
-  if (core::guarded([&] { battles->PlayCombatCamera(core::Value(record)); }) && battles->field)
-    battles->callback = core::Value(core::function([](core::Args) {
-      app::ViewStack::openBottom();
-      return core::Value();
-    }));
+  battles->PlayReplayThen(core::Value(record), [] { app::ViewStack::openBottom(); });
 }
 
 void UIWarCityBePowerWait::close() { war::closePopup(*this); }

@@ -10,6 +10,8 @@
 #include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/secondaryview.hpp"
+#include "app/views/war/citykit.hpp"
+#include "app/views/war/seasonkit.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
 #include "engine/skeleton/skeleton_node.hpp"
@@ -21,19 +23,16 @@ using namespace app::nodebits;
 
 namespace {
 
-engine::Node* parentArg(core::Args args) {
+// The parent given, none without one (no running scene stands in).
+engine::Node* givenParent(core::Args args) {
   const core::Value v = core::arg(args, 0);
   return v.isHost() ? dynamic_cast<engine::Node*>(&v.asHost()) : nullptr;
-}
-
-void fill(engine::Node* label, const core::Value& v) {
-  if (label) app::ViewUtil::SetLocalString(label, core::Args(&v, 1));
 }
 
 }  // namespace
 
 void UIWarResultGuide::onCreate(core::Args args) {
-  engine::Node* parent = parentArg(args);
+  engine::Node* parent = givenParent(args);
   const double cityId = core::arg(args, 1).numberOr(0);
   const core::Value closeFunc = core::arg(args, 2);
   app::ViewUtil::BindComponent(*this);
@@ -41,8 +40,8 @@ void UIWarResultGuide::onCreate(core::Args args) {
     if (closeFunc.isCallable()) closeFunc.asCallable().call({});
   });
   core::Ref<campaignmap::CampaignMapMgr> war = getApp().managerIfAny<campaignmap::CampaignMapMgr>();
-  fill(bound(*this, "lbCityName"),
-       core::Value(war ? app::textField(war->GetWarMapTmpl(cityId), "name") : std::string()));
+  fillText(bound(*this, "lbCityName"),
+           {core::Value(war ? app::textField(war->GetWarMapTmpl(cityId), "name") : std::string())});
   auto* data = getApp().managerIfAny<playerdata::PlayerDataMgr>().get();
   const double owner = data ? app::numberField(campaignmap::warCityRecord(*data, cityId), "countryId") : 0;
   if (engine::Node* holder = bound(*this, "ndFlag")) {
@@ -50,11 +49,10 @@ void UIWarResultGuide::onCreate(core::Args args) {
     if (flag_) {
       holder->addChild(flag_);
       auto cell = core::Table::map({{"width", 0.0}, {"height", 0.0}});
-      flag_->invoke("onUpdate", core::Value(cell), "nation/flag" + core::formatNumber(owner));
+      flag_->invoke("onUpdate", core::Value(cell), flagIcon(owner));
     }
   }
-  fill(bound(*this, "lbWinCountryName"),
-       core::Value(war ? core::toDisplayText(war->GetHomePlaceName(core::Value(owner))) : std::string()));
+  fillText(bound(*this, "lbWinCountryName"), {core::Value(countryName(getApp(), owner))});
   const core::Value layout(kNotJoinLayout);
   status_ = getApp().createView("base.view.uiemptyview", core::Args(&layout, 1));
   if (engine::Node* holder = bound(*this, "ndStatusView"); holder && status_) holder->addChild(status_);
@@ -65,7 +63,7 @@ void UIWarResultGuide::onCreate(core::Args args) {
 }
 
 void UIWarPlay::onCreate(core::Args args) {
-  engine::Node* parent = parentArg(args);
+  engine::Node* parent = givenParent(args);
   auto* data = getApp().managerIfAny<playerdata::PlayerDataMgr>().get();
   const double country = data ? playerdata::myCountry(*data).id : 0;
   const auto found = ANIMATION_MAP.find(country);

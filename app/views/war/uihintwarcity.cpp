@@ -27,7 +27,7 @@ constexpr const char* kDarkTiny = "黑";
 constexpr const char* kDarkName = "黑暗守军";
 
 core::Ref<core::HostObject> holdOf(app::MyApp& app, double cityId) {
-  return campaignmap::recordWhere(*app.manager<playerdata::PlayerDataMgr>(), "warmap", "cityId", core::Value(cityId));
+  return campaignmap::guildHoldRecord(*app.manager<playerdata::PlayerDataMgr>(), cityId);
 }
 
 void drawCityName(app::MyApp& app, engine::Node* label, double cityId) {

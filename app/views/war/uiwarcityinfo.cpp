@@ -170,7 +170,7 @@ void UIWarCityInfo::onDismiss() { immigrate(0, kLeftText); }
 void UIWarCityInfo::onTrans() {
   // A city nobody's hold names is no city to move into.
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
-  if (!campaignmap::recordWhere(data, "warmap", "cityId", core::Value(cityId))) return;
+  if (!campaignmap::guildHoldRecord(data, cityId)) return;
   immigrate(cityId, kMovedText);
 }
 

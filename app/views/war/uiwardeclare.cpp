@@ -71,7 +71,7 @@ void UIWarDeclare::onCreate(core::Args args) {
 
 void UIWarDeclare::drawHolder() {
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
-  core::Ref<core::HostObject> hold = campaignmap::recordWhere(data, "warmap", "cityId", core::Value(cityId));
+  core::Ref<core::HostObject> hold = campaignmap::guildHoldRecord(data, cityId);
   if (!hold) return;
   const double owner = app::numberField(hold, "guildId");
   engine::Node* name = bound(*this, "lbGuildName");
@@ -119,7 +119,7 @@ void UIWarDeclare::refresh() {
   if (inGuild)
     if (auto alliance = getApp().managerIfAny<alliance::AllianceManager>())
       guildTmpl = alliance->GetGuildTmpl(app::numberField(own.guild, "level"));
-  core::Ref<core::HostObject> hold = campaignmap::recordWhere(data, "warmap", "cityId", core::Value(cityId));
+  core::Ref<core::HostObject> hold = campaignmap::guildHoldRecord(data, cityId);
   const core::Value tmpl = war.GetWarMapTmpl(cityId);
   const double cityLevel = hold ? app::numberField(hold, "level") : app::numberField(tmpl, "level");
   // Without the city's hold there is nothing to declare on.

@@ -92,6 +92,9 @@ class CombatManager final : public app::ManagerBase, public FieldControl {
   }
   std::shared_ptr<CombatField> BuildFieldFromCamera(const core::Value& record, CameraField how);
   void PlayCombatCamera(const core::Value& record);
+  // Plays the record's replay and runs then() when it ends. False when it
+  // did not play: an error on the way (reported) or no field made.
+  bool PlayReplayThen(const core::Value& record, std::function<void()> then);
   WatchCache& watchCache() { return watchCombatMap; }
   core::Ref<core::Table> PopWatchCombat(double cityId) { return watchCombatMap.PopWatchCombat(cityId); }
   core::Ref<core::Table> PopWatchCombat(double cityId, double atk, double def) {

@@ -253,6 +253,15 @@ std::shared_ptr<CombatField> CombatManager::BuildFieldFromCamera(const core::Val
   return f;
 }
 
+bool CombatManager::PlayReplayThen(const core::Value& record, std::function<void()> then) {
+  if (!core::guarded([&] { PlayCombatCamera(record); }) || !field) return false;
+  callback = core::Value(core::function([then = std::move(then)](core::Args) {
+    if (then) then();
+    return core::Value();
+  }));
+  return true;
+}
+
 void CombatManager::PlayCombatCamera(const core::Value& record) {
   std::string dump;
   for (const std::string& line : dumpLines(record, core::Value("cameraItem"), core::Value(20))) dump += "\n" + line;

@@ -286,13 +286,7 @@ void UICountryOffice::onFight(native::QelNetMsg* msg) {
   const bool won = result == 1;
   const core::Ref<core::Table> replay = combat::mergePieces(pieces);
   auto combat = getApp().manager<combat::CombatManager>();
-  if (replay && core::guarded([&] { combat->PlayCombatCamera(core::Value(replay)); }) && combat->field) {
-    combat->callback = core::Value(core::function([won](core::Args) {
-      fightEnded(won);
-      return core::Value();
-    }));
-    return;
-  }
+  if (replay && combat->PlayReplayThen(core::Value(replay), [won] { fightEnded(won); })) return;
   kLog.info("the king battle's replay did not read (%zu pieces): nothing played", pieces.size());
   if (won) app::toasts().show(nation::kBecameKing, true);
 }
