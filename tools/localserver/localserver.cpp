@@ -29,6 +29,15 @@ core::Ref<native::QelNetMsg> copyOf(const native::QelNetMsg& m) {
   return c;
 }
 
+std::string noRuleLine(int number, bool noneHeld) {
+  const std::string_view name = native::msgName(number);
+  std::string line = "localserver: no rule for ";
+  line += name.empty() ? "message " + std::to_string(number)
+                       : core::strprintf("%s (%d)", std::string(name).c_str(), number);
+  if (noneHeld) line += ": none of its rules held";
+  return line;
+}
+
 struct Outgoing {
   std::string bytes;
   bool closeAfter = false;
@@ -173,12 +182,16 @@ struct LocalServer::Impl {
         if (auto* text = std::get_if<std::string>(&msg.fields().front())) bugReports.push_back(*text);
       if (dropped.count(msg.type())) return;
       wait = delay;
+      Scenario::Match match = Scenario::Match::Ran;
       try {
-        for (const auto& reply : scenario.answer(msg, world, clock(s->id))) native::wire::appendFrame(bytes, *reply);
+        for (const auto& reply : scenario.answer(msg, world, clock(s->id), &match))
+          native::wire::appendFrame(bytes, *reply);
       } catch (const std::exception& e) {
         say(core::strprintf("localserver: no reply to message %d: %s", msg.type(), e.what()));
         return;
       }
+      // A client waiting for this reply would wait for ever: say which.
+      if (match != Scenario::Match::Ran) say(noRuleLine(msg.type(), match == Scenario::Match::NoneHeld));
     }
     if (bytes.empty()) return;
     if (wait.count() == 0) return send(s, {std::move(bytes), false});

@@ -876,9 +876,14 @@ void Scenario::buildTables(World& world, const Clock& clock) const {
   world.tablesBuilt = true;
 }
 
-std::vector<core::Ref<QelNetMsg>> Scenario::answer(const QelNetMsg& request, World& world, const Clock& clock) const {
+std::vector<core::Ref<QelNetMsg>> Scenario::answer(const QelNetMsg& request, World& world, const Clock& clock,
+                                                   Match* match) const {
+  Match dummy = Match::Ran;
+  Match& found = match ? *match : dummy;
+  found = Match::NoRule;
   auto it = rules_->replies.find(request.type());
   if (it == rules_->replies.end()) return {};
+  found = Match::NoneHeld;
   // Edits go to a copy, kept only when the whole rule succeeds.
   World work = world;
   buildTables(work, clock);
@@ -886,6 +891,7 @@ std::vector<core::Ref<QelNetMsg>> Scenario::answer(const QelNetMsg& request, Wor
     if (!whenHolds(rule.when, work.vars, clock)) continue;
     Run run(*rules_, work, &request, clock);
     if (!run.holds(rule.conditions)) continue;
+    found = Match::Ran;
     for (const auto& a : rule.actions) run.perform(a);
     auto out = std::move(run.messages);
     if (!run.edits.empty()) {

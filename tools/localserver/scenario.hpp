@@ -65,12 +65,17 @@ class Scenario {
   // A fresh world: the declared variables, no rows built yet.
   World start() const;
 
+  // Whether a rule ran for a request. A rule that runs and sends nothing
+  // is a message the server takes silently; the other two leave a client
+  // waiting.
+  enum class Match { Ran, NoneHeld, NoRule };
   // The first rule whose conditions hold runs its actions; the messages to
   // send back, in order (the rule's record edits as one sync message, before
-  // its replies unless the rule says replyFirst). No rule, no messages.
+  // its replies unless the rule says replyFirst). No rule, no messages;
+  // match (when given) tells which.
   // Throws ScenarioError naming the rule's place; world is unchanged then.
-  std::vector<core::Ref<native::QelNetMsg>> answer(const native::QelNetMsg& request, World& world,
-                                                   const Clock& clock) const;
+  std::vector<core::Ref<native::QelNetMsg>> answer(const native::QelNetMsg& request, World& world, const Clock& clock,
+                                                   Match* match = nullptr) const;
   // Runs the timed rules due at clock.now; their edits as one sync message
   // (nothing when none fired). A firing that fails changes nothing and is
   // reported in errors.

@@ -60,6 +60,10 @@ class ServerLog {
     }
     return false;
   }
+  std::vector<std::string> lines() {
+    std::lock_guard lock(mutex_);
+    return lines_;
+  }
 
  private:
   std::mutex mutex_;
@@ -118,4 +122,42 @@ TEST(LocalServer, RecipeThatCannotBeFilledIsLoggedNotSent) {
   EXPECT_TRUE(
       log.waitFor("localserver: no reply to message 600: replies.Shop_Buy[0].send[0].fields[0]: message 600 has no "
                   "field 2 to copy"));
+}
+
+// A request no rule answers would leave its sender waiting: the log names
+// it. A rule that holds and sends nothing takes the message silently.
+TEST(LocalServer, RequestWithoutARuleIsNamedInTheLog) {
+  ServerLog log;
+  LocalServer::Options o;
+  o.scenario = localserver::Scenario::parse(R"({
+    "vars": {"mode": 1},
+    "replies": {
+      "Shop_Buy": [{}],
+      "Shop_Refresh": [{"when": {"mode": 2}}],
+      "Base_TimeSync": [{"do": [{"reply": {"fields": [{"llong": "$now"}]}}]}]
+    }
+  })");
+  o.log = log.sink();
+  LocalServer server(std::move(o));
+  server.setDropped(native::MSG_TAG::Shop_Request, true);
+  RawClient client(server.port());
+  client.readMessage();
+  std::string bytes;
+  for (int type : {native::MSG_TAG::Shop_Buy, native::MSG_TAG::Mail_Read, native::MSG_TAG::Shop_Refresh, 65000,
+                   native::MSG_TAG::Shop_Request, native::MSG_TAG::Base_TimeSync}) {
+    auto m = native::QelNetMsg::create();
+    m->WriteType(type);
+    native::wire::appendFrame(bytes, *m);
+  }
+  asio::write(client.socket, asio::buffer(bytes));
+  // Requests are handled in order: once the last one's reply is here, every
+  // line about the others has been written.
+  EXPECT_EQ(client.readMessage()->type(), native::MSG_TAG::Base_TimeSync);
+  std::vector<std::string> noRule;
+  for (const auto& l : log.lines())
+    if (l.starts_with("localserver: no rule")) noRule.push_back(l);
+  EXPECT_EQ(noRule, (std::vector<std::string>{"localserver: no rule for Mail_Read (2702)",
+                                              "localserver: no rule for Shop_Refresh (602): none of its rules held",
+                                              "localserver: no rule for message 65000"}))
+      << "a dropped request is the test's own doing and is not named";
 }

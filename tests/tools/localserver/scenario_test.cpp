@@ -103,6 +103,48 @@ TEST(Scenario, FirstRuleWhoseVariablesMatchBuildsTheReplies) {
   EXPECT_TRUE(s.replies(*request(native::MSG_TAG::War_Enter), vars).empty()) << "no rules, no reply";
 }
 
+// A rule with no actions is how a scenario takes a message silently; a
+// request with no rule, or none that held, is what leaves a client waiting.
+TEST(Scenario, AnswerTellsARuleThatRanFromNoRuleAndNoneHeld) {
+  auto s = Scenario::parse(R"({
+    "vars": {"mode": 1},
+    "replies": {
+      "Shop_Buy": [{}],
+      "Shop_Refresh": [{"do": []}],
+      "Shop_Request": [{"when": {"mode": 2}}, {"if": {"==": [{"field": 1}, 5]}, "send": [{}]}],
+      "Raid_Dispatch": [],
+      "Mail_Read": [{"if": {"==": [{"field": 1}, 4]}}, {"do": [{"reply": {"text": ""}}]}]
+    }
+  })");
+  using Match = Scenario::Match;
+  struct Case {
+    int type;
+    double field;
+    Match match;
+    std::size_t messages;
+  };
+  const Case cases[] = {
+      {native::MSG_TAG::Shop_Buy, 1, Match::Ran, 0},
+      {native::MSG_TAG::Shop_Refresh, 1, Match::Ran, 0},
+      {native::MSG_TAG::Shop_Request, 4, Match::NoneHeld, 0},
+      {native::MSG_TAG::Shop_Request, 5, Match::Ran, 1},
+      {native::MSG_TAG::Raid_Dispatch, 1, Match::NoneHeld, 0},
+      {native::MSG_TAG::Mail_Read, 4, Match::Ran, 0},
+      {native::MSG_TAG::Mail_Read, 3, Match::Ran, 1},
+      {native::MSG_TAG::War_Enter, 1, Match::NoRule, 0},
+      {65000, 1, Match::NoRule, 0},
+  };
+  for (const auto& c : cases) {
+    for (Match before : {Match::Ran, Match::NoneHeld, Match::NoRule}) {
+      localserver::World world = s.start();
+      Match match = before;
+      const auto out = s.answer(*request(c.type, {c.field}), world, {}, &match);
+      EXPECT_EQ(match, c.match) << c.type << " " << c.field;
+      EXPECT_EQ(out.size(), c.messages) << c.type << " " << c.field;
+    }
+  }
+}
+
 TEST(Scenario, RecipesThatCannotBeFilledRaise) {
   auto s = Scenario::parse(R"({
     "vars": {"t": "text"},
