@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/client/modules.hpp"
 #include "app/client/options.hpp"
 #include "app/client/run.hpp"
 #include "app/client/unattended.hpp"
+#include "packages/mvc/modulecatalog.hpp"
 #include "update/updaterun.hpp"
 
 namespace {
@@ -27,9 +29,23 @@ const char kUsage[] =
     "  --press NAME[:N]   tap the button of that name (with :N the Nth so named) once\n"
     "                     it shows (unattended runs); repeatable: the buttons are\n"
     "                     tapped in the order given\n"
+    "  --press @NAME[:N]  the same for the Nth shown node of that name, whatever its kind,\n"
+    "                     tapped at the middle of what it shows (a table's cell, a map's\n"
+    "                     marker)\n"
     "  --shots-at F,...   save a PNG of frames F, ... (into --shots, else here)\n"
     "  --battle MSG,ID    with --developer: send that battle start request once logged in\n"
+    "  --list-views       print the name of every view the game registers, one a line,\n"
+    "                     sorted, and exit\n"
     "  --help             show this text\n";
+
+// The views as createView takes their names: below the game's views root.
+int listViews() {
+  client::registerModules();
+  const std::string root = "app.views.";
+  for (const std::string& path : app::ModuleCatalog::instance().viewPaths())
+    if (path.compare(0, root.size(), root) == 0) std::printf("%s\n", path.c_str() + root.size());
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
 
 }  // namespace
 
@@ -38,6 +54,7 @@ int main(int argc, char** argv) {
   switch (client::parseOptions(argc, argv, options, {"client", kUsage})) {
     case client::Parsed::Help: std::fputs(kUsage, stdout); return 0;
     case client::Parsed::Bad: return 2;
+    case client::Parsed::ListViews: return listViews();
     case client::Parsed::Run: break;
   }
   // The hot update runs first; it reads its server before the settings

@@ -61,7 +61,9 @@ int main(int argc, char** argv) {
   switch (
       client::parseOptions(static_cast<int>(args.size()), args.data(), options, {"editor", usageText.c_str(), false})) {
     case client::Parsed::Help: std::fputs(usageText.c_str(), stdout); return 0;
-    case client::Parsed::Bad: return 2;
+    case client::Parsed::Bad:
+    case client::Parsed::ListViews:  // the game's only: never parsed here
+      return 2;
     case client::Parsed::Run: break;
   }
   return editor::run(std::move(options), page, check);

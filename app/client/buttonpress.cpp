@@ -13,6 +13,10 @@
 namespace client {
 
 ButtonPress::ButtonPress(std::string name) : text_(name), name_(std::move(name)) {
+  if (name_.size() > 1 && name_[0] == '@') {
+    anyNode_ = true;
+    name_.erase(0, 1);
+  }
   const std::size_t colon = name_.rfind(':');
   if (colon == std::string::npos) return;
   const std::string count = name_.substr(colon + 1);
@@ -28,33 +32,50 @@ void ButtonPress::frame(engine::Node* running) {
   if (done_ || !running) return;
   // A transition's doors take every touch until they are open.
   int skip = index_ - 1;
-  engine::ui::Widget* button = app::TransitionUtil::current() ? nullptr : find(*running, skip);
-  if (!button) {
+  engine::Node* target = app::TransitionUtil::current() ? nullptr : find(*running, skip);
+  if (!target) {
     ready_ = 0;
     return;
   }
   if (++ready_ < kPressAfterFrames) return;
-  const engine::Size size = button->getContentSize();
-  const engine::Vec2 centre = button->convertToWorldSpace({size.width / 2, size.height / 2});
+  const engine::Vec2 at = centre(*target);
   core::printInfo("client: pressing %s", text_.c_str());
   done_ = true;
-  engine::Director::instance().eventDispatcher().tap(centre);
+  engine::Director::instance().eventDispatcher().tap(at);
 }
 
-engine::ui::Widget* ButtonPress::find(engine::Node& node, int& skip) {
+engine::Node* ButtonPress::find(engine::Node& node, int& skip) {
   if (!node.isVisible()) return nullptr;
-  // A layout that takes taps is pressed as a button is.
-  if (auto* w = dynamic_cast<engine::ui::Widget*>(&node); w && w->isEnabled() && w->isTouchEnabled() && named(node))
-    if (skip-- == 0) return w;
+  if (candidate(node) && skip-- == 0) return &node;
   for (const auto& child : node.getChildren())
     if (auto* found = find(*child, skip)) return found;
   return nullptr;
+}
+
+bool ButtonPress::candidate(engine::Node& node) const {
+  if (!named(node)) return false;
+  if (anyNode_) return true;
+  // A layout that takes taps is pressed as a button is.
+  auto* w = dynamic_cast<engine::ui::Widget*>(&node);
+  return w && w->isEnabled() && w->isTouchEnabled();
 }
 
 bool ButtonPress::named(const engine::Node& node) const {
   if (node.getName() == name_) return true;
   const auto bound = app::ViewUtil::BindName(node);
   return bound && *bound == name_;
+}
+
+engine::Vec2 ButtonPress::centre(const engine::Node& node) const {
+  // A node of any kind may show nothing of its own (a view holding its
+  // layout): the middle of what it shows.
+  if (anyNode_) {
+    const engine::Rect box = node.getCascadeBoundingBox();
+    if (box.size.width > 0 || box.size.height > 0)
+      return {box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2};
+  }
+  const engine::Size size = node.getContentSize();
+  return node.convertToWorldSpace({size.width / 2, size.height / 2});
 }
 
 }  // namespace client

@@ -4,15 +4,15 @@
 // for a while: after the scene's picture was taken, as a player would.
 // "NAME:N" taps the Nth of the buttons so named, in tree order: the
 // cells of a bar or a list share one name.
+// "@NAME[:N]" taps the Nth shown node so named, whatever its kind, at the
+// centre of what it shows (its rectangle with its shown children's): a
+// table's cell, which takes touches through its table, or a marker that
+// its map's own touch handler hits. It waits as a button's press does.
 
 #include <string>
 
 #include "app/client/sceneshots.hpp"
 #include "engine/node.hpp"
-
-namespace engine::ui {
-class Widget;
-}
 
 namespace client {
 
@@ -28,14 +28,19 @@ class ButtonPress {
   bool done() const { return done_; }
 
  private:
-  // The wanted button, counting down the matches before it.
-  engine::ui::Widget* find(engine::Node& node, int& skip);
+  // The wanted node, counting down the matches before it.
+  engine::Node* find(engine::Node& node, int& skip);
+  // Whether the node is one a press of this form counts.
+  bool candidate(engine::Node& node) const;
   // The node's own name, or the name a layout binds it by ("#btLogin").
   bool named(const engine::Node& node) const;
+  // Where the node is tapped, in the scene's space.
+  engine::Vec2 centre(const engine::Node& node) const;
 
   std::string text_;  // as given, for the log
   std::string name_;
   int index_ = 1;
+  bool anyNode_ = false;  // "@NAME"
   int ready_ = 0;
   bool done_ = false;
 };

@@ -17,6 +17,7 @@ Parsed bad(const Program& p, const std::string& message) {
 }  // namespace
 
 Parsed parseOptions(int argc, char** argv, RunOptions& o, const Program& p) {
+  bool listViews = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     // The value of an option that takes one.
@@ -53,6 +54,8 @@ Parsed parseOptions(int argc, char** argv, RunOptions& o, const Program& p) {
     } else if (p.gameOptions && a == "--battle") {
       if (!value(o.battle)) return bad(p, "--battle needs MSG,ID");
       if (!parseBattle(o.battle)) return bad(p, "--battle takes a message name and a building id: MSG,ID");
+    } else if (p.gameOptions && a == "--list-views") {
+      listViews = true;
     } else if (p.gameOptions && a == "--developer") {
       o.developer = true;
     } else if (p.gameOptions && a == "--fake-channel") {
@@ -66,6 +69,7 @@ Parsed parseOptions(int argc, char** argv, RunOptions& o, const Program& p) {
       return bad(p, "unknown option \"" + a + "\"");
     }
   }
+  if (listViews) return Parsed::ListViews;
   if (!o.fakeChannel.empty() && !o.developer) return bad(p, "--fake-channel needs --developer");
   if (!o.battle.empty() && !o.developer) return bad(p, "--battle needs --developer");
   if (!o.screenshot.empty() && o.frames == 0) return bad(p, "--screenshot needs at least one frame");

@@ -7,12 +7,14 @@
 
 namespace client {
 
-enum class Parsed { Run, Help, Bad };
+// ListViews: --list-views, the game's only (the caller registers the modules
+// and prints the views instead of running).
+enum class Parsed { Run, Help, Bad, ListViews };
 
 struct Program {
   const char* name;   // in messages: "client: --root needs a folder"
   const char* usage;  // printed after a bad option
-  // --shots, --shots-at, --battle, --developer, --fake-channel.
+  // --shots, --shots-at, --battle, --developer, --fake-channel, --list-views.
   bool gameOptions = true;
 };
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
@@ -33,6 +34,8 @@ class ModuleCatalog {
   bool hasView(const std::string& modulePath) const { return findView(modulePath) != nullptr; }
   // The class fields of a registered view module (null: none, or no module).
   const ViewClassFields* findViewClass(const std::string& modulePath) const;
+  // The module paths of the registered views, sorted.
+  std::vector<std::string> viewPaths() const;
   void clear();
 
  private:

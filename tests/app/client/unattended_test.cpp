@@ -10,6 +10,7 @@
 #include "engine/director.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/layout.hpp"
+#include "engine/ui/table_view.hpp"
 #include "native/msgtag.hpp"
 
 namespace {
@@ -86,6 +87,90 @@ TEST(UnattendedOptions, TheNthButtonOfAName) {
     pressed.clear();
     client::PressSequence presses({c.press});
     for (int i = 0; i < 2 * client::kPressAfterFrames; ++i) presses.frame(scene.get());
+    EXPECT_EQ(pressed, c.pressed) << c.press;
+  }
+  scene->removeAllChildren();
+  engine::Director::instance().reset();
+}
+
+// "@NAME:N" taps the Nth shown node so named, whatever its kind, at the
+// middle of what it shows: a table's cell view (the table takes the touch)
+// and a marker that its map's own handler hits, which the button form
+// passes over. It waits as long as a button's press.
+TEST(UnattendedOptions, AnyNodeByNameIsTappedThroughWhatTakesItsTouch) {
+  auto scene = engine::Node::create();
+  engine::Director::instance().runWithScene(scene);
+  std::vector<std::string> pressed;
+
+  // A map taking every touch on its right part, with three cities on it,
+  // the second hidden; each city shows only a child picture, beside its
+  // own point.
+  auto map = engine::ui::Layout::create();
+  map->setName("map");
+  map->setContentSize({600, 600});
+  map->setPosition({400, 0});
+  map->setTouchEnabled(true);
+  std::vector<engine::Node*> cities;
+  for (int i = 1; i <= 3; ++i) {
+    auto city = engine::Node::create();
+    city->setName("city");
+    city->setPosition({i * 150.0f, 300});
+    auto picture = engine::Node::create();
+    picture->setContentSize({60, 60});
+    picture->setPosition({10, 10});  // off the city's own point: tapped at what it shows
+    city->addChild(picture);
+    city->setVisible(i != 2);
+    cities.push_back(city.get());
+    map->addChild(city);
+  }
+  map->addTouchEventListener([&](engine::ui::Widget* w, engine::ui::TouchEventType type) {
+    if (type != engine::ui::TouchEventType::Ended) return;
+    for (std::size_t i = 0; i < cities.size(); ++i)
+      if (cities[i]->isVisible() && cities[i]->getCascadeBoundingBox().contains(w->getTouchEndPosition()))
+        pressed.push_back("city " + std::to_string(i + 1));
+  });
+  scene->addChild(map);
+
+  // A table of five rows, three in sight, each cell holding a plain view.
+  engine::ui::TableViewDataSource source;
+  source.numberOfCellsInTableView = [](engine::ui::TableView&) { return std::size_t{5}; };
+  source.cellSizeForTable = [](engine::ui::TableView&, std::size_t) { return engine::Size(300, 100); };
+  source.tableCellAtIndex = [](engine::ui::TableView&, std::size_t) {
+    auto cell = engine::ui::TableViewCell::create();
+    auto view = engine::Node::create();
+    view->setName("cellView");
+    view->setContentSize({300, 100});
+    cell->addChild(view);
+    return cell;
+  };
+  auto table = engine::ui::TableView::create(source, {300, 300});
+  engine::ui::TableViewDelegate d;
+  d.tableCellTouched = [&](engine::ui::TableView&, engine::ui::TableViewCell& c) {
+    pressed.push_back("row " + std::to_string(c.getIdx()));
+  };
+  table->setDelegate(d);
+  table->reloadData();
+  table->setPosition({50, 100});
+  scene->addChild(table);
+
+  const struct {
+    const char* press;
+    std::vector<std::string> pressed;
+  } cases[] = {
+      {"@cellView", {"row 0"}},
+      {"@cellView:3", {"row 2"}},
+      {"@cellView:4", {}},
+      {"cellView:2", {}},
+      {"@city:2", {"city 3"}},
+      {"@city:3", {}},
+      {"city", {}},
+  };
+  for (const auto& c : cases) {
+    pressed.clear();
+    client::PressSequence presses({c.press});
+    for (int i = 1; i < client::kPressAfterFrames; ++i) presses.frame(scene.get());
+    EXPECT_TRUE(pressed.empty()) << c.press << ": tapped before it had settled";
+    for (int i = 0; i < client::kPressAfterFrames; ++i) presses.frame(scene.get());
     EXPECT_EQ(pressed, c.pressed) << c.press;
   }
   scene->removeAllChildren();
