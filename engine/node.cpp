@@ -6,6 +6,7 @@
 
 #include "engine/action.hpp"
 #include "engine/director.hpp"
+#include "engine/node_marks.hpp"
 
 namespace engine {
 namespace {
@@ -21,6 +22,7 @@ Node::~Node() {
   d.scheduler().forgetTarget(this);
   d.actionManager().removeAllActionsFromTarget(this);
   d.eventDispatcher().removeListenersForNode(this);
+  detail::forgetNodeMarks(this);
 }
 
 void Node::setPosition(Vec2 p) {

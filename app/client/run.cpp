@@ -13,6 +13,7 @@
 #include "app/client/modules.hpp"
 #include "app/client/sceneshots.hpp"
 #include "app/client/screen.hpp"
+#include "app/client/screencheck.hpp"
 #include "app/client/unattended.hpp"
 #include "app/controls/common/globalsettings.hpp"
 #include "app/debug/appdebug.hpp"
@@ -259,6 +260,7 @@ int run(const RunOptions& options) {
     if (!director.getRunningScene()) director.runWithScene(placeholderScene(*screen.context));
 
     const LoopEnd end = frameLoop(options, screen, frameLimit);
+    printScreenCheckIfAsked(director.getRunningScene());
     core::printInfo("%s: last frame had %d draw call(s), %d quad(s)", programName.c_str(), end.stats.drawCalls,
                     end.stats.quads);
     if (end.shotsFailed) failed = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <optional>
 
@@ -22,6 +23,20 @@ std::optional<bool>& placeholderSetting() {
 PlaceholderLru& warned() {
   static PlaceholderLru names(kPlaceholderWarnedNames);
   return names;
+}
+
+// The placeholder textures by address, held weakly: a texture that is gone
+// leaves an expired entry, which a new texture at the same address never
+// matches.
+struct MissingFiles {
+  std::mutex lock;
+  std::map<const render::Texture*, std::pair<std::weak_ptr<render::Texture>, std::string>> byTexture;
+  std::size_t pruneAt = 64;
+};
+
+MissingFiles& missingFiles() {
+  static MissingFiles m;
+  return m;
 }
 
 std::uint32_t hashOf(const std::string& s) {
@@ -99,7 +114,28 @@ render::Image placeholderImage(const std::string& name, int width, int height) {
 }
 
 std::shared_ptr<render::Texture> placeholderTexture(const std::string& name, int width, int height) {
-  return render::Texture::deferred(placeholderImage(name, width, height)).texture;
+  std::shared_ptr<render::Texture> texture = render::Texture::deferred(placeholderImage(name, width, height)).texture;
+  markMissingFile(texture, name);
+  return texture;
+}
+
+void markMissingFile(const std::shared_ptr<render::Texture>& texture, const std::string& name) {
+  if (!texture) return;
+  MissingFiles& m = missingFiles();
+  std::lock_guard<std::mutex> hold(m.lock);
+  m.byTexture[texture.get()] = {texture, name};
+  if (m.byTexture.size() < m.pruneAt) return;
+  std::erase_if(m.byTexture, [](const auto& entry) { return entry.second.first.expired(); });
+  m.pruneAt = std::max<std::size_t>(64, 2 * m.byTexture.size());
+}
+
+std::string missingFileOf(const render::Texture* texture) {
+  if (!texture) return {};
+  MissingFiles& m = missingFiles();
+  std::lock_guard<std::mutex> hold(m.lock);
+  auto it = m.byTexture.find(texture);
+  if (it == m.byTexture.end() || it->second.first.expired()) return {};
+  return it->second.second;
 }
 
 }  // namespace engine::assets

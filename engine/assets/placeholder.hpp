@@ -51,6 +51,13 @@ void warnPlaceholder(const std::string& name, const std::string& why);
 void resetPlaceholderWarnings();
 // Forgets setPlaceholderArt, so GAME_PLACEHOLDER_ART is read again (tests).
 void resetPlaceholderSetting();
+// Marked as standing for name (markMissingFile).
 std::shared_ptr<render::Texture> placeholderTexture(const std::string& name, int width, int height);
+
+// Marks a texture as the box drawn for the missing asset name, so a check
+// of the scene tells it from shipped art (generated art included).
+void markMissingFile(const std::shared_ptr<render::Texture>& texture, const std::string& name);
+// The missing asset a texture stands in for; "" for a real picture.
+std::string missingFileOf(const render::Texture* texture);
 
 }  // namespace engine::assets

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/assets/sprite.hpp"
+#include "engine/node_marks.hpp"
 #include "engine/render/scene_nodes.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/edit_box.hpp"
@@ -70,6 +71,7 @@ std::vector<PropSpec> makeCommon() {
       {"tag", PropKind::Int, {}, [](Node& n, const PropValue& v, BuildContext&) { n.setTag(i(v)); }},
       {"flipX", PropKind::Bool, {}, [](Node& n, const PropValue& v, BuildContext&) { n.setFlippedX(v.b); }},
       {"flipY", PropKind::Bool, {}, [](Node& n, const PropValue& v, BuildContext&) { n.setFlippedY(v.b); }},
+      {"overlap", PropKind::Bool, {}, [](Node& n, const PropValue& v, BuildContext&) { setMeantToOverlap(n, v.b); }},
   };
 }
 

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/log.hpp"
+#include "engine/assets/placeholder.hpp"
 #include "engine/assets/texture_cache.hpp"
 #include "engine/file_utils.hpp"
 #include "engine/render/sprite.hpp"
@@ -37,6 +38,7 @@ std::shared_ptr<render::Texture> placeholderPicture(const std::string& plist, st
     error = plist + ": " + made.error;
     return nullptr;
   }
+  assets::markMissingFile(made.texture, plist);
   textures.emplace(plist, made.texture);
   return made.texture;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/log.hpp"
+#include "engine/assets/placeholder.hpp"
 #include "engine/assets/texture_cache.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
@@ -159,6 +160,7 @@ struct SkeletonDataCache::Impl {
         out.error = json + ": " + made.error;
         return out;
       }
+      assets::markMissingFile(made.texture, name);
       page.texture = made.texture;
     }
     data->updateTextureCoordinates();

@@ -41,9 +41,10 @@ def background():
     """Centre frame: the root is placed with its origin at the screen centre."""
     mask = lambda name: panel(name, 0, 0, 10, 10, DARK, 150, anchor=[0, 0], touchEnabled=True,
                               swallowTouches=True)
+    # The mask dims the whole screen round the hole on purpose.
     children = [
-        node("#maskNode", children=[mask("#maskLeft"), mask("#maskRight"), mask("#maskTop"),
-                                    mask("#maskBottom")]),
+        node("#maskNode", overlap=True,
+             children=[mask("#maskLeft"), mask("#maskRight"), mask("#maskTop"), mask("#maskBottom")]),
         hole_image("#imgTarget"),
         node("#ndHand", children=[{"type": "ImageView", "name": "#imgHand", "position": [0, 0],
                                    "anchor": [0.5, 0], "image": "ui/guild/hand.png"}]),

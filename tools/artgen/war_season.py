@@ -137,7 +137,8 @@ def season_window():
     tabs = []
     for i, title in enumerate(TABS, start=1):
         bt = button("#btTab_%d" % i, (70, first - TAB_SPACE * (i - 1)), title or "——", (130, 62), (70, 84, 120))
-        bt["children"].append(node("ImageView", "#imgDot", (60, 24), anchor=[0.5, 0.5], image="ui/city/dot.png",
+        # The dot in the tab's top-right corner, clear of the caption.
+        bt["children"].append(node("ImageView", "#imgDot", (122, 52), anchor=[0.5, 0.5], image="ui/city/dot.png",
                                    visible=False))
         if i == 5:
             bt["visible"] = False
