@@ -4,22 +4,25 @@
 # the screen's line in tests/fixtures/screenroad/roads.txt, then the checks:
 # the line's proofs, every press made, and no error on the way (an error
 # line, a view not found, a script error reported to the server, a lost
-# connection), and a picture that shows something. The picture of the
-# screen is OUT_DIR/SCREEN.png (the last frame); each scene entered is in
-# OUT_DIR/shots/.
+# connection, a request the scenario has no rule for), and a picture that
+# shows something. The picture of the screen is OUT_DIR/SCREEN.png (the
+# last frame); each scene entered is in OUT_DIR/shots/.
 #   screen_road.sh BIN_DIR SOURCE_DIR OUT_DIR SCREEN
+# ROADS names another table of the same form (a road being written).
+# localserver logs "localserver: no rule for NAME (N)" for each request no
+# rule of its scenario ran for (": none of its rules held" after it when the
+# message has rules): a client waiting for that reply would wait for ever,
+# so any such line fails the road, naming the messages. A message a real
+# server takes without answering gets a rule with no actions, {}.
 set -euo pipefail
 bin="$1"
 src="$2"
 out="$3"
 screen="$4"
-table="$src/tests/fixtures/screenroad/roads.txt"
+table="${ROADS:-$src/tests/fixtures/screenroad/roads.txt}"
 
-trim() {
-  local s="$1"
-  s="${s#"${s%%[![:space:]]*}"}"
-  printf '%s' "${s%"${s##*[![:space:]]}"}"
-}
+source "$src/tests/road_checks.sh"
+trim() { road_trim "$1"; }
 line=""
 while IFS= read -r l; do
   case "$l" in "#"* | "") continue ;; esac
@@ -58,29 +61,9 @@ fail() {
   exit 1
 }
 [ "$status" -eq 0 ] || fail "the client exited with $status"
-# Error lines go to the error stream; the only other line there says that
-# no update server was named, which a loopback run never names.
-if grep -v -x "client: no update server is known; the game starts without a hot update" "$out/errors.log" >/dev/null; then
-  fail "an error line was printed"
-fi
-if grep -qF "not found view" "$out/client.log"; then fail "a view was not found"; fi
-if grep -q "^\(BugReport\|Error\)(" "$out/requests.log"; then fail "the client reported an error to the server"; fi
-if grep -qF "LoginManager: recv disconnect" "$out/client.log"; then fail "the connection was lost"; fi
-for ((i = 0; i < ${#actions[@]}; i++)); do
-  if [ "${actions[$i]}" = "--press" ]; then
-    grep -qxF "client: pressing ${actions[$((i + 1))]}" "$out/client.log" || fail "${actions[$((i + 1))]} was never pressed"
-  fi
-done
-IFS=';' read -r -a proofs <<<"$proofs"
-for p in "${proofs[@]}"; do
-  p="$(trim "$p")"
-  case "$p" in
-    "") ;;
-    server:*) grep -qF -- "${p#server:}" "$out/requests.log" || fail "the server got no ${p#server:}" ;;
-    "!"*) if grep -qF -- "${p#!}" "$out/client.log"; then fail "the log has ${p#!}"; fi ;;
-    *) grep -qF -- "$p" "$out/client.log" || fail "no line with: $p" ;;
-  esac
-done
+# The server's lines, its "no rule for" lines among them, go to its output
+# (requests.log).
+road_check "$out/client.log" "$out/errors.log" "$out/requests.log" "$proofs" "${actions[@]}"
 [ -s "$out/$screen.png" ] || fail "no picture was saved"
 drawn="$(bash "$src/tests/picture_drawn.sh" "$out/$screen.png")" || fail "$drawn"
 echo "screen road passed: $screen, picture $out/$screen.png"

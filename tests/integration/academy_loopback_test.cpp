@@ -3,7 +3,8 @@
 // pushed goods, buying three of the ten-pack ends in a reward of thirty,
 // the silver chest plays its opening, the ticked refresh asks no more, and
 // the exchange tab asks for shop type 4; the bag's decompose button opens
-// the one-item breakdown, which sends its amount.
+// the one-item breakdown, which sends its amount; the draw result's buttons
+// draw once and ten times, charged and shown as answered.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "app/views/bag/bagpanel.hpp"
 #include "app/views/bag/registration.hpp"
 #include "app/views/barrack/barrackdecompose.hpp"
+#include "app/views/barrack/barrackdrawresult.hpp"
 #include "app/views/barrack/barrackscene.hpp"
 #include "app/views/barrack/registration.hpp"
 #include "app/views/barrack/uibarrackdrawshop.hpp"
@@ -182,6 +184,36 @@ TEST_F(AcademyLoopback, TheBagsDecomposeButtonBreaksDownTheChosenAmount) {
     return app::numberField(record, "stack") == 1;
   }));
   EXPECT_EQ(requests(server, "Home_BarrackDecompose"), std::vector<std::string>{"Home_BarrackDecompose(1, 1105, 4)"});
+}
+
+TEST_F(AcademyLoopback, TheDrawResultDrawsOnceAndTenTimesAsAnswered) {
+  localserver::LocalServer server(loopback::scenarioOptions("academy.json"));
+  data();
+  ASSERT_TRUE(logIn(server, [&] { return data().GetPlayerDataOne("barrack") != nullptr; }));
+  auto first = core::Table::make();
+  first->push(Value(core::Table::map({{"type", Value(4)}, {"param", Value(1105)}, {"amount", Value(1)}})));
+  const Value args[] = {Value(scene_), Value(first), Value(9), Value(1), Value(88), Value(800)};
+  scene = app_->createView(barrack::BarrackDrawResult::kViewName, core::Args(args, 6));
+  auto& result = dynamic_cast<barrack::BarrackDrawResult&>(*scene);
+  auto stack = [&](double id) { return app::numberField(Value(data().GetPlayerData("item", id)), "stack"); };
+  auto gold = [&] { return app::numberField(Value(data().GetPlayerDataOne("player")), "gold"); };
+  struct Case {
+    bool ten;
+    const char* sent;
+    std::size_t shown;
+    double gold, stack1105, stack1205;
+  } cases[] = {{false, "Home_BarrackDraw(9, 1, 0, 0)", 1, 4912, 6, 3},
+               {true, "Home_BarrackDraw(9, 1, 1, 0)", 10, 4112, 11, 8}};
+  for (const Case& c : cases) {
+    result.pressDraw(c.ten);
+    ASSERT_TRUE(replied(tag::Home_BarrackDraw)) << c.sent;
+    frame();
+    EXPECT_EQ(requests(server, "Home_BarrackDraw").back(), c.sent);
+    EXPECT_EQ(result.nodes().size(), c.shown) << c.sent;
+    EXPECT_EQ(gold(), c.gold) << c.sent;
+    EXPECT_EQ(stack(1105), c.stack1105) << c.sent;
+    EXPECT_EQ(stack(1205), c.stack1205) << c.sent;
+  }
 }
 
 }  // namespace
