@@ -48,6 +48,9 @@ void HeroStar::setMaxStar(std::optional<double> n) {
 
 HeroTalent::HeroTalent(app::MyApp& app, engine::Node* slot, engine::Node* tapNode)
     : app_(app), slot_(slot), tapNode_(tapNode ? tapNode : slot) {
+  // A plain slot node takes no touch: its backing takes the tap for it.
+  if (!dynamic_cast<engine::ui::Widget*>(tapNode_) && slot_)
+    if (engine::Node* bg = bound(*slot_, "talentBg")) tapNode_ = bg;
   if (engine::Node* name = slot_ ? bound(*slot_, "skName") : nullptr) namePos_ = name->getPosition();
   if (auto* w = dynamic_cast<engine::ui::Widget*>(tapNode_)) {
     w->setTouchEnabled(true);

@@ -40,6 +40,9 @@ class HeroTalent {
   // The tap node defaults to the slot node. A tap after the helper has gone
   // does nothing.
   HeroTalent(app::MyApp& app, engine::Node* slot, engine::Node* tapNode = nullptr);
+  // The tap listener holds this helper's address: it stays where it was made.
+  HeroTalent(const HeroTalent&) = delete;
+  HeroTalent& operator=(const HeroTalent&) = delete;
   // Nothing: locked; 0: random; else a skill template id.
   void setTalent(const core::Value& talentSkill, double talentLv);
   void tap();

@@ -64,7 +64,7 @@ void UIHeroMain::onCreate(core::Args args) {
   }
   m_curHeroKey = core::toDisplayText(core::arg(args, 0));
   if (core::arg(args, 1).isCallable()) heroAryFunc_ = core::arg(args, 1).callableRef();
-  for (int n = 1; n <= kTalents; ++n) talents_.emplace_back(app, bound(*this, "talent", n));
+  for (int n = 1; n <= kTalents; ++n) talents_.push_back(std::make_unique<HeroTalent>(app, bound(*this, "talent", n)));
   onUpdateData(true, false);
   setUpBrowse();
   app::ViewUtil::ListenPlayerDataChange(this, app::ViewUtil::PlayerDataTags{"hero", "heroskill", "herotalent"},
@@ -228,7 +228,7 @@ void UIHeroMain::onUpdate(bool) {
       const core::Value rec = recordWhere(app, "herotalent", dataId, n);
       if (!rec.isNil()) talent = core::Value(numberField(rec, "tmplId"));
     }
-    talents_[static_cast<std::size_t>(n) - 1].setTalent(talent, talentLv);
+    talents_[static_cast<std::size_t>(n) - 1]->setTalent(talent, talentLv);
     if (!control) continue;
     if (raised && !talent.isNil()) particleWhenTop(bound(*control, "skIcon"), kTalentParticle, {0, 0}, 1);
     show(bound(*control, "randDesc"), isTmpl && !app::recordField(entryN, "skillGrp").isNil());

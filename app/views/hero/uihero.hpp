@@ -14,6 +14,7 @@
 // so a popup over it (the star-up) closes first.
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -75,7 +76,7 @@ class UIHeroMain final : public app::ViewBase {
   std::optional<int> lastTalentLv;
   engine::Node* lastHeroStarNode = nullptr;
   std::map<int, double> lastHeroSkill;
-  std::vector<HeroTalent> talents_;
+  std::vector<std::unique_ptr<HeroTalent>> talents_;
 };
 
 class UIHero final : public app::ViewBase {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/mergeinfo.hpp"
@@ -26,6 +27,7 @@
 #include "engine/director.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/widget.hpp"
 #include "native/msgtag.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -68,6 +70,17 @@ void hint(const char* name, std::vector<core::Value> args, engine::Node* at, flo
   app::sceneViews().showHint(name, core::Args(args.data(), args.size()), p.x, p.y, std::nullopt, at->getContentSize());
 }
 
+// A skill position is a plain node, which takes no touch: its open and its
+// closed backing, one shown at a time, take the tap for it.
+void onSlotTap(engine::Node* slot, const char* closed, const std::function<void()>& fn) {
+  if (!slot) return;
+  if (dynamic_cast<engine::ui::Widget*>(slot)) {
+    onTap(slot, fn);
+    return;
+  }
+  for (const char* backing : {"skBg", closed}) onTap(bound(*slot, backing), fn);
+}
+
 }  // namespace
 
 UIHeroCommon::~UIHeroCommon() = default;
@@ -81,8 +94,9 @@ void UIHeroCommon::onCreate(core::Args args) {
   if (engine::Node* exp = bound(*this, "heroExp")) app::ViewUtil::SetLocalString(exp);
   onTap(bound(*this, "btnOpenView"), [this] { tapExp(); });
   onTap(bound(*this, "btUpgradeStar"), [this] { tapStar(); });
-  for (int n = 1; n <= kPositions; ++n) onTap(bound(*this, "heroSkill", n), [this, n] { tapSkill(n); });
-  onTap(bound(*this, "heroExSkill", 1), [this] { tapExSkill(); });
+  for (int n = 1; n <= kPositions; ++n)
+    onSlotTap(bound(*this, "heroSkill", n), "closedSlot", [this, n] { tapSkill(n); });
+  onSlotTap(bound(*this, "heroExSkill", 1), "closeSlot", [this] { tapExSkill(); });
   for (int t = 1; t <= kEquipTypes; ++t) onTap(bound(*this, "equips", t), [this, t] { tapEquip(t); });
   onTap(bound(*this, "heroExpBar"), [this] { hint(kExpHint, {m_currentHero}, bound(*this, "heroExpBar"), 0.5f, 1); });
   for (int i = 1; i <= 4; ++i)

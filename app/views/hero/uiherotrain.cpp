@@ -101,10 +101,18 @@ InstantOffer instantOffer(hero::HeroManager& heroes, double n) {
   return offer;
 }
 
+namespace {
+
+// The scene views hand the running scene ahead of the caller's arguments.
+core::Args ownArgs(core::Args a) { return !a.empty() && a.front().isHost() ? a.subspan(1) : a; }
+
+}  // namespace
+
 // ---- the training view ----
 
-void UIHeroTrain::onCreate(core::Args args) {
+void UIHeroTrain::onCreate(core::Args given) {
   app::ViewUtil::BindComponent(*this);
+  const core::Args args = ownArgs(given);
   app::MyApp& app = getApp();
   hero::HeroManager& heroes = *app.manager<hero::HeroManager>();
   if (const core::Value id = core::arg(args, 0); id.isNumber()) {
@@ -369,7 +377,7 @@ void UIHeroTrain::close() {
 
 void UIHeroTrainCrash::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
-  trainId_ = core::arg(args, 0).numberOr(0);
+  trainId_ = core::arg(ownArgs(args), 0).numberOr(0);
   onTap(bound(*this, "btCrash"), [this] { pressUse(); });
   onTap(bound(*this, "btClose"), [this] { close(); });
   refresh();

@@ -289,6 +289,23 @@ TEST_F(TalentSlot, TapsDoNothingWhenLockedHintARandomTalentAndShowTheSkillToolti
   EXPECT_EQ(hint->getName(), heroview::HeroTalent::kTooltip);
 }
 
+// The detail scene's talent slots are plain nodes: their backing takes the
+// finger.
+TEST_F(TalentSlot, APlainSlotNodeTakesTheTapOnItsBacking) {
+  core::Ref<engine::Node> plain = engine::Node::create();
+  core::Ref<engine::ui::Widget> bg = engine::ui::Widget::create();
+  bg->setContentSize({100, 112});
+  plain->addChild(bg);
+  app::ViewUtil::SetBoundField(*plain, "talentBg", Value(core::Ref<engine::Node>(bg)));
+  scene_->addChild(plain);
+  heroview::HeroTalent talent(*app_, plain.get());
+  talent.setTalent(Value(60101), 2);
+  tap(*bg);
+  auto* hint = dynamic_cast<app::ViewBase*>(scene_->getChildByTag(app::HintBase::kHintTag));
+  ASSERT_NE(hint, nullptr);
+  EXPECT_EQ(hint->getName(), heroview::HeroTalent::kTooltip);
+}
+
 TEST_F(TalentSlot, AMissingSkillLogsAtSetAndAtTap) {
   heroview::HeroTalent talent(*app_, slot_.get());
   talent.setTalent(Value(777), 1);

@@ -122,6 +122,22 @@ TEST_F(HeroPanel, SkillTapsOpenTheirPopupsOrSayWhy) {
   EXPECT_EQ(app::recordField(views.opened[1].args[2], "name"), Value("圣光"));
 }
 
+// A skill position is a plain node: a finger on its shown backing, closed
+// or open, taps it as the panel's own tap does.
+TEST_F(HeroPanel, AFingerOnASkillPositionTapsIt) {
+  row("hero", 1, {{"tmplId", Value(103)}, {"level", Value(5)}, {"star", Value(2)}});
+  row("heroskill", 1, {{"heroId", Value(1)}, {"pos", Value(1)}, {"tmplId", Value(12)}, {"level", Value(2)}});
+  show(1);
+  ASSERT_TRUE(shown(skill(3), "closedSlot"));
+  tap(*part(skill(3), "closedSlot"));
+  EXPECT_EQ(toastTexts(), (std::vector<std::string>{"英雄达到4星后可开启"}));
+  ASSERT_TRUE(shown(skill(1), "skBg"));
+  tap(*part(skill(1), "skBg"));
+  ASSERT_EQ(views.opened.size(), 1u);
+  EXPECT_EQ(views.opened[0].name, UIHeroCommon::kUpgradeView);
+  EXPECT_EQ(views.opened[0].args[1].numberOr(0), 1);
+}
+
 // A popup as it arrives through the client's own scene views: the running
 // scene once, then what the panel handed over.
 struct OpenedWith final : app::ViewBase {

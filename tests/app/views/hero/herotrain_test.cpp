@@ -150,6 +150,21 @@ TEST_F(HeroTrain, AnIdOfACollectedTrainingActsAsNoId) {
   EXPECT_EQ(idOf(v.hero), 1);
 }
 
+// The hero list opens both through the scene views, which hand the running
+// scene ahead of the training's id.
+TEST_F(HeroTrain, BehindTheRunningSceneTheIdStillNamesTheTraining) {
+  hero(1, 5);
+  hero(2, 9);
+  training(1, 2, now_ + 1000);
+  const Value scene{core::Ref<engine::Node>(scene_)};
+  auto& v = open<UIHeroTrain>(UIHeroTrain::kViewName, {scene, Value(1)});
+  EXPECT_EQ(idOf(v.heroTrain), 1);
+  EXPECT_EQ(idOf(v.hero), 2);
+  EXPECT_EQ(v.state(), TrainState::Running);
+  auto& c = open<UIHeroTrainCrash>(UIHeroTrainCrash::kViewName, {scene, Value(1)});
+  EXPECT_EQ(c.grant(), 300);
+}
+
 TEST_F(HeroTrain, StartRunTurnsFinishedByItselfAndCollectReturnsToReady) {
   hero(1, 5);
   auto& v = open<UIHeroTrain>(UIHeroTrain::kViewName, {});
