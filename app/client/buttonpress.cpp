@@ -33,11 +33,11 @@ void ButtonPress::frame(engine::Node* running) {
   // A transition's doors take every touch until they are open.
   int skip = index_ - 1;
   engine::Node* target = app::TransitionUtil::current() ? nullptr : find(*running, skip);
-  if (!target) {
-    ready_ = 0;
-    return;
-  }
-  if (++ready_ < kPressAfterFrames) return;
+  const int seen = target ? matches(*running) : 0;
+  if (!target || target != last_ || seen != lastSeen_) ready_ = 0;
+  last_ = target;
+  lastSeen_ = seen;
+  if (!target || ++ready_ < kPressAfterFrames) return;
   const engine::Vec2 at = centre(*target);
   core::printInfo("client: pressing %s", text_.c_str());
   done_ = true;
@@ -50,6 +50,13 @@ engine::Node* ButtonPress::find(engine::Node& node, int& skip) {
   for (const auto& child : node.getChildren())
     if (auto* found = find(*child, skip)) return found;
   return nullptr;
+}
+
+int ButtonPress::matches(engine::Node& node) const {
+  if (!node.isVisible()) return 0;
+  int n = candidate(node) ? 1 : 0;
+  for (const auto& child : node.getChildren()) n += matches(*child);
+  return n;
 }
 
 bool ButtonPress::candidate(engine::Node& node) const {

@@ -30,6 +30,8 @@ class ButtonPress {
  private:
   // The wanted node, counting down the matches before it.
   engine::Node* find(engine::Node& node, int& skip);
+  // The shown matches in the tree.
+  int matches(engine::Node& node) const;
   // Whether the node is one a press of this form counts.
   bool candidate(engine::Node& node) const;
   // The node's own name, or the name a layout binds it by ("#btLogin").
@@ -42,6 +44,11 @@ class ButtonPress {
   int index_ = 1;
   bool anyNode_ = false;  // "@NAME"
   int ready_ = 0;
+  // What the last frame found: the Nth match only counts as settled while
+  // it and the number of matches stay the same (markers that show as their
+  // pictures load change what the Nth one is).
+  const engine::Node* last_ = nullptr;
+  int lastSeen_ = 0;
   bool done_ = false;
 };
 

@@ -93,6 +93,39 @@ TEST(UnattendedOptions, TheNthButtonOfAName) {
   engine::Director::instance().reset();
 }
 
+// Markers show one by one as their pictures load, nearest first: while the
+// matches keep changing the press waits, so it lands on the first of the
+// settled set, not on whatever was first when the wait began.
+TEST(UnattendedOptions, ThePressWaitsUntilTheMatchesStopChanging) {
+  auto scene = engine::Node::create();
+  engine::Director::instance().runWithScene(scene);
+  std::vector<int> pressed;
+  std::vector<engine::ui::Button*> icons;
+  for (int i = 1; i <= 5; ++i) {
+    auto b = engine::ui::Button::create();
+    b->setName("lyIcon");
+    b->setContentSize({40, 40});
+    b->setPosition({i * 60.0f, 100});
+    b->addClickEventListener([&pressed, i](engine::ui::Widget*) { pressed.push_back(i); });
+    b->setVisible(i == 5);
+    icons.push_back(b.get());
+    scene->addChild(b);
+  }
+  // Icons 4, 3, 2, 1 show at frames 5, 10, 15 and 25: each shortly after the
+  // last, the last one later than a press's whole wait after the first.
+  const int step = client::kPressAfterFrames / 4;
+  client::PressSequence presses({"lyIcon"});
+  for (int frame = 0; frame < 6 * client::kPressAfterFrames; ++frame) {
+    for (int k = 1; k <= 3; ++k)
+      if (frame == k * step) icons[4 - k]->setVisible(true);
+    if (frame == 5 * step) icons[0]->setVisible(true);
+    presses.frame(scene.get());
+  }
+  EXPECT_EQ(pressed, (std::vector<int>{1}));
+  scene->removeAllChildren();
+  engine::Director::instance().reset();
+}
+
 // "@NAME:N" taps the Nth shown node so named, whatever its kind, at the
 // middle of what it shows: a table's cell view (the table takes the touch)
 // and a marker that its map's own handler hits, which the button form
