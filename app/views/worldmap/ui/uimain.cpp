@@ -537,7 +537,9 @@ void UIMain::onUpdateBoxShake() {
 void UIMain::openNaming() {
   if (onNamePlayer_) return;
   core::guarded([&] {
-    core::Ref<app::ViewBase> v = getApp().createView("base.view.uinameplayer");
+    // The dialog opens itself as a popup over the node it is given.
+    const core::Value parent(core::Ref<engine::Node>(this));
+    core::Ref<app::ViewBase> v = getApp().createView("base.view.uinameplayer", core::Args(&parent, 1));
     if (!v) return;
     onNamePlayer_ = core::Ref<engine::Node>(v.get());
     if (!v->getParent()) addChild(v, 10);

@@ -547,7 +547,12 @@ TEST_F(BottomBar, TheDotTableAndTheTickThatSetsIt) {
 
 struct Counted final : app::ViewBase {
   static inline int made = 0;
-  Counted(app::MyApp& app, std::string name, core::Args args) : ViewBase(app, std::move(name), args) { ++made; }
+  static inline engine::Node* given = nullptr;
+  Counted(app::MyApp& app, std::string name, core::Args args) : ViewBase(app, std::move(name), args) {
+    ++made;
+    const core::Value& a = core::arg(args, 0);
+    given = a.isHost() ? dynamic_cast<engine::Node*>(&a.asHost()) : nullptr;
+  }
 };
 
 TEST_F(BottomBar, APlayerWithoutANameGetsTheDialogOnce) {
@@ -563,6 +568,7 @@ TEST_F(BottomBar, APlayerWithoutANameGetsTheDialogOnce) {
   EXPECT_EQ(Counted::made, 1);
   ASSERT_NE(bar.namingDialog(), nullptr);
   EXPECT_EQ(bar.namingDialog()->getParent(), &bar) << "opened with the bar as its parent";
+  EXPECT_EQ(Counted::given, &bar) << "the dialog is told the node to open on";
   bar.namingDialog()->removeFromParent();
   bar.onUpdate();
   EXPECT_EQ(Counted::made, 1) << "at most once in the bar's life";
