@@ -7,7 +7,7 @@
 # a comment after its paragraph, one a command in their order:
 #   <!-- road NAME: PROOF; PROOF; ... -->
 # with the proofs of tests/road_checks.sh ("server:TEXT" looks in the
-# requests localserver got, at the end of RUN_DIR/localserver.log). A
+# requests localserver got, at the end of RUN_DIR/requests.log). A
 # command without its check, or a check without its command, fails.
 #   readme_roads.sh SOURCE_DIR README BUILD_DIR OUT_DIR        checks that
 #                                                               every command has its check
@@ -102,7 +102,7 @@ status=0
   GAME_WRITABLE_PATH="$out/userdata" bash -c "$run_command") >"$out/output.log" 2>"$out/errors.log" </dev/null || status=$?
 cat "$out/output.log" "$out/errors.log" >"$out/road.log"
 requests=""
-[ -f "$out/run/localserver.log" ] && requests="$out/run/localserver.log"
+[ -f "$out/run/requests.log" ] && requests="$out/run/requests.log"
 
 source "$src/tests/road_checks.sh"
 fail() {
