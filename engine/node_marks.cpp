@@ -1,5 +1,6 @@
 #include "engine/node_marks.hpp"
 
+#include <atomic>
 #include <mutex>
 #include <set>
 
@@ -9,6 +10,8 @@ namespace {
 struct Marks {
   std::mutex lock;
   std::set<const Node*> overlap;
+  // Every node's destructor asks: without marks it takes no lock.
+  std::atomic<bool> any{false};
 };
 
 Marks& marks() {
@@ -25,6 +28,7 @@ void setMeantToOverlap(const Node& node, bool on) {
     m.overlap.insert(&node);
   else
     m.overlap.erase(&node);
+  m.any.store(!m.overlap.empty(), std::memory_order_release);
 }
 
 bool isMeantToOverlap(const Node& node) {
@@ -35,8 +39,10 @@ bool isMeantToOverlap(const Node& node) {
 
 void detail::forgetNodeMarks(const Node* node) {
   Marks& m = marks();
+  if (!m.any.load(std::memory_order_acquire)) return;
   std::lock_guard<std::mutex> hold(m.lock);
-  if (!m.overlap.empty()) m.overlap.erase(node);
+  m.overlap.erase(node);
+  m.any.store(!m.overlap.empty(), std::memory_order_release);
 }
 
 }  // namespace engine
