@@ -26,6 +26,8 @@ struct Arrival {
   std::uint64_t from = 0;
   // Said on the main thread before delivery: the network thread never logs.
   std::string note;
+  // A frame read from the socket (not a notice made here).
+  bool framed = false;
 };
 
 core::Ref<QelNetMsg> disconnectNotice() {
@@ -76,6 +78,8 @@ struct NetWork::Impl {
   unsigned resets = 0;
   // Serial of the latest Connect; what came on an earlier one is stale.
   std::uint64_t serial = 0;
+  std::size_t sentFrames = 0;
+  std::size_t deliveredFrames = 0;
 
   // Shared with the network thread.
   mutable std::mutex mutex;
@@ -134,7 +138,7 @@ struct NetWork::Impl {
     std::lock_guard lock(mutex);
     if (c->lost) return;
     if (!c->established) c->established = true;
-    enqueue({std::move(msg), c->serial, {}});
+    enqueue({std::move(msg), c->serial, {}, true});
   }
 
   void start(const std::shared_ptr<Connection>& c, const std::string& host, std::uint16_t port) {
@@ -252,6 +256,7 @@ void NetWork::SendMsg(const core::Ref<QelNetMsg>& msg) {
     wake = c->outbox.empty();
     c->outbox.push_back(std::move(frame));
   }
+  ++impl_->sentFrames;
   if (!wake) return;
   asio::post(impl_->io, [impl = impl_.get(), c] {
     std::vector<std::string> frames;
@@ -303,6 +308,7 @@ void NetWork::poll() {
     // So does a handler that connects anew.
     if (a.from != impl_->serial) continue;
     if (!a.note.empty()) core::printInfo("%s", a.note.c_str());
+    if (a.framed) ++impl_->deliveredFrames;
     const int number = a.msg->ReadType();
     auto it = impl_->handlers.find(number);
     if (it == impl_->handlers.end()) it = impl_->handlers.find(kAnyNumber);
@@ -331,8 +337,13 @@ void NetWork::reset() {
   impl_->handlers.clear();
   impl_->sendHook = nullptr;
   ++impl_->resets;
+  impl_->sentFrames = impl_->deliveredFrames = 0;
   std::lock_guard lock(impl_->mutex);
   impl_->queue.clear();
 }
+
+std::size_t NetWork::sentFrames() const { return impl_->sentFrames; }
+
+std::size_t NetWork::deliveredFrames() const { return impl_->deliveredFrames; }
 
 }  // namespace native

@@ -43,6 +43,10 @@ class NetWork {
   // message as if the server had sent it on the current connection.
   void setSendHook(std::function<void(const core::Ref<QelNetMsg>&)> hook);
   void injectReceived(const core::Ref<QelNetMsg>& msg);
+  // Tests: frames handed to a connection to send, and frames read from one
+  // that poll() has delivered, since the last reset (main thread).
+  std::size_t sentFrames() const;
+  std::size_t deliveredFrames() const;
   // Back to a fresh state: closed, no handlers, empty queue, no hook.
   void reset();
 

@@ -2,11 +2,13 @@
 
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 #include "app/controls/component/viewutil_binding.hpp"
 #include "core/log.hpp"
 #include "core/whole.hpp"
 #include "engine/director.hpp"
+#include "engine/text/label.hpp"
 #include "engine/ui/widget.hpp"
 #include "packages/mvc/transitionutil.hpp"
 
@@ -16,6 +18,12 @@ ButtonPress::ButtonPress(std::string name) : text_(name), name_(std::move(name))
   if (name_.size() > 1 && name_[0] == '@') {
     anyNode_ = true;
     name_.erase(0, 1);
+  }
+  if (const std::size_t open = name_.find('['); open != std::string::npos && open > 0 && name_.back() == ']' &&
+                                               name_.size() > open + 2) {
+    label_ = name_.substr(open + 1, name_.size() - open - 2);
+    name_.resize(open);
+    return;
   }
   const std::size_t colon = name_.rfind(':');
   if (colon == std::string::npos) return;
@@ -32,7 +40,9 @@ void ButtonPress::frame(engine::Node* running) {
   if (done_ || !running) return;
   // A transition's doors take every touch until they are open.
   int skip = index_ - 1;
-  engine::Node* target = app::TransitionUtil::current() ? nullptr : find(*running, skip);
+  engine::Node* target = app::TransitionUtil::current() ? nullptr
+                         : label_.empty()                 ? find(*running, skip)
+                                                          : nearestLabelled(*running);
   const int seen = target ? matches(*running) : 0;
   if (!target || target != last_ || seen != lastSeen_) ready_ = 0;
   last_ = target;
@@ -52,6 +62,14 @@ engine::Node* ButtonPress::find(engine::Node& node, int& skip) {
   return nullptr;
 }
 
+bool ButtonPress::candidate(engine::Node& node) const {
+  if (!named(node)) return false;
+  if (anyNode_) return true;
+  // A layout that takes taps is pressed as a button is.
+  auto* w = dynamic_cast<engine::ui::Widget*>(&node);
+  return w && w->isEnabled() && w->isTouchEnabled();
+}
+
 int ButtonPress::matches(engine::Node& node) const {
   if (!node.isVisible()) return 0;
   int n = candidate(node) ? 1 : 0;
@@ -59,12 +77,39 @@ int ButtonPress::matches(engine::Node& node) const {
   return n;
 }
 
-bool ButtonPress::candidate(engine::Node& node) const {
-  if (!named(node)) return false;
-  if (anyNode_) return true;
-  // A layout that takes taps is pressed as a button is.
-  auto* w = dynamic_cast<engine::ui::Widget*>(&node);
-  return w && w->isEnabled() && w->isTouchEnabled();
+namespace {
+
+// The shown nodes of the tree for which is holds, in tree order.
+template <class F>
+void collect(engine::Node& node, const F& is, std::vector<engine::Node*>& out) {
+  if (!node.isVisible()) return;
+  if (is(node)) out.push_back(&node);
+  for (const auto& child : node.getChildren()) collect(*child, is, out);
+}
+
+}  // namespace
+
+engine::Node* ButtonPress::nearestLabelled(engine::Node& root) const {
+  std::vector<engine::Node*> found, texts;
+  collect(root, [this](engine::Node& n) { return candidate(n); }, found);
+  collect(root,
+          [this](engine::Node& n) {
+            auto* label = dynamic_cast<engine::text::Label*>(&n);
+            return label && label->getString().starts_with(label_);
+          },
+          texts);
+  engine::Node* best = nullptr;
+  float bestDistance = 0;
+  for (engine::Node* text : texts) {
+    const engine::Size size = text->getContentSize();
+    const engine::Vec2 at = text->convertToWorldSpace({size.width / 2, size.height / 2});
+    for (engine::Node* match : found) {
+      const engine::Vec2 d = centre(*match) - at;
+      const float distance = d.x * d.x + d.y * d.y;
+      if (!best || distance < bestDistance) best = match, bestDistance = distance;
+    }
+  }
+  return best;
 }
 
 bool ButtonPress::named(const engine::Node& node) const {

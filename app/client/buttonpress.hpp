@@ -8,6 +8,10 @@
 // centre of what it shows (its rectangle with its shown children's): a
 // table's cell, which takes touches through its table, or a marker that
 // its map's own touch handler hits. It waits as a button's press does.
+// "NAME[TEXT]" (either form) taps the match nearest on screen to a shown
+// text beginning with TEXT: a city's marker by its name plate, which a map
+// may draw on a layer of its own; markers that show one by one cannot move
+// the press onto another city, as a count could.
 
 #include <string>
 
@@ -36,11 +40,14 @@ class ButtonPress {
   bool candidate(engine::Node& node) const;
   // The node's own name, or the name a layout binds it by ("#btLogin").
   bool named(const engine::Node& node) const;
+  // With a label: the match nearest to a text beginning with it, or null.
+  engine::Node* nearestLabelled(engine::Node& root) const;
   // Where the node is tapped, in the scene's space.
   engine::Vec2 centre(const engine::Node& node) const;
 
   std::string text_;  // as given, for the log
   std::string name_;
+  std::string label_;  // "[TEXT]"
   int index_ = 1;
   bool anyNode_ = false;  // "@NAME"
   int ready_ = 0;

@@ -37,6 +37,19 @@ bool pumpUntil(F done) {
   }
 }
 
+// Pumps until every request the client sent is answered and every frame the
+// server queued is delivered: the clock sync's replies, the pushes of an
+// advanced clock. A test stepping many frames settles after each, so what a
+// reply changes (the synced clock above all) lands in the same frame however
+// slow the machine. One connection to the server.
+inline bool settle(const localserver::LocalServer& server) {
+  native::NetWork& net = native::NetWork::instance();
+  return pumpUntil([&] {
+    const localserver::LocalServer::Traffic t = server.traffic();
+    return !t.posting && t.handled == net.sentFrames() && net.deliveredFrames() == t.queued;
+  });
+}
+
 // For what the server's thread does: no pumping.
 template <class F>
 bool waitUntil(F done) {

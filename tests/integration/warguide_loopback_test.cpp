@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "app/models/task/registration.hpp"
 #include "app/models/team/registration.hpp"
@@ -47,12 +48,17 @@ class WarGuideLoopback : public CityBattleLoopback {
     engine::setProcessClock({});
     CityBattleLoopback::TearDown();
   }
-  // Local and server time pass a second.
-  void second(localserver::LocalServer& server) {
+  // Local and server time pass a second; each frame, look() sees the
+  // scene. Every frame settles with the server: on a loaded machine its
+  // thread can fall behind many frames, and a late clock sync would move
+  // the duels.
+  void second(localserver::LocalServer& server, const std::function<void()>& look = {}) {
     advance(server, 1);
     for (int i = 0; i < 60; ++i) {
       clock_ += 1.0 / 60;
+      ASSERT_TRUE(loopback::settle(server));
       frames(1);
+      if (look) look();
     }
   }
   template <class T>
@@ -100,9 +106,8 @@ TEST_F(WarGuideLoopback, DispatchStartsTheTutorialBattleWhoseEndOpensTheResult) 
   EXPECT_EQ(s.teamAry().size(), 3u);
 
   bool duelShot = false, withdrawalShot = false;
-  for (int t = 0; t < 90 && !s.resultOpened(); ++t) {
-    second(server);
-    if (!made.context) continue;
+  const auto look = [&] {
+    if (!made.context) return;
     if (!duelShot && s.battle().battleEndTime() && s.battle().atkAmt() == 2) {
       duelShot = true;
       const engine::render::Image shot = testsupport::shootPicture(made, "warguide_loopback_duel.png");
@@ -113,7 +118,8 @@ TEST_F(WarGuideLoopback, DispatchStartsTheTutorialBattleWhoseEndOpensTheResult) 
       const engine::render::Image shot = testsupport::shootPicture(made, "warguide_loopback_withdrawal.png");
       EXPECT_TRUE(testsupport::drawnOver(shot, *s.sprites().at(s.field().views(Side::Attack).at(1))));
     }
-  }
+  };
+  for (int t = 0; t < 90 && !s.resultOpened(); ++t) second(server, look);
   EXPECT_EQ(s.battle().atkAmt(), 0);
   EXPECT_TRUE(s.resultOpened());
   EXPECT_GE(sent(server, tag::WarGuide_End), 1);

@@ -94,7 +94,8 @@ class WarSeasonLoopback : public loopback::ScreenLoopback {
   void wait(localserver::LocalServer& server, int halves) {
     for (int i = 0; i < halves; ++i) {
       if (i % 2) advance(server, 1);
-      pumpUntil([] { return true; });
+      // A late clock sync would slow the client's clock under load.
+      EXPECT_TRUE(loopback::settle(server));
       engine::Director::instance().step(0.5f);
     }
   }

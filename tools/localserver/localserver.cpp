@@ -41,6 +41,8 @@ std::string noRuleLine(int number, bool noneHeld) {
 struct Outgoing {
   std::string bytes;
   bool closeAfter = false;
+  // Frames in bytes, for traffic().
+  std::size_t frames = 1;
 };
 
 // One client connection; lives on the server thread.
@@ -83,6 +85,11 @@ struct LocalServer::Impl {
   std::vector<core::Ref<native::QelNetMsg>> received;
   std::size_t accepted = 0;
   std::size_t open = 0;
+  // traffic(): requests whose answer is queued, frames queued to sessions,
+  // pushes posted to the server thread but not yet queued.
+  std::size_t handled = 0;
+  std::size_t queued = 0;
+  std::size_t posting = 0;
 
   void say(const std::string& line) {
     if (log) log(line);
@@ -173,8 +180,17 @@ struct LocalServer::Impl {
   }
 
   void handle(const std::shared_ptr<Session>& s, const native::QelNetMsg& msg) {
+    // Counted once its answer is queued, whichever way it leaves.
+    struct Handled {
+      Impl& impl;
+      ~Handled() {
+        std::lock_guard lock(impl.mutex);
+        ++impl.handled;
+      }
+    } counted{*this};
     std::chrono::milliseconds wait;
     std::string bytes;
+    std::size_t frames = 0;
     {
       std::lock_guard lock(mutex);
       received.push_back(copyOf(msg));
@@ -184,8 +200,10 @@ struct LocalServer::Impl {
       wait = delay;
       Scenario::Match match = Scenario::Match::Ran;
       try {
-        for (const auto& reply : scenario.answer(msg, world, clock(s->id), &match))
+        for (const auto& reply : scenario.answer(msg, world, clock(s->id), &match)) {
           native::wire::appendFrame(bytes, *reply);
+          ++frames;
+        }
       } catch (const std::exception& e) {
         say(core::strprintf("localserver: no reply to message %d: %s", msg.type(), e.what()));
         return;
@@ -194,17 +212,21 @@ struct LocalServer::Impl {
       if (match != Scenario::Match::Ran) say(noRuleLine(msg.type(), match == Scenario::Match::NoneHeld));
     }
     if (bytes.empty()) return;
-    if (wait.count() == 0) return send(s, {std::move(bytes), false});
+    if (wait.count() == 0) return send(s, {std::move(bytes), false, frames});
     auto timer = std::make_shared<asio::steady_timer>(io, wait);
     timers.insert(timer);
-    timer->async_wait([this, s, timer, bytes = std::move(bytes)](const asio::error_code& ec) mutable {
+    timer->async_wait([this, s, timer, frames, bytes = std::move(bytes)](const asio::error_code& ec) mutable {
       timers.erase(timer);
-      if (!ec) send(s, {std::move(bytes), false});
+      if (!ec) send(s, {std::move(bytes), false, frames});
     });
   }
 
   void send(const std::shared_ptr<Session>& s, Outgoing out) {
     if (s->closing || !s->socket.is_open()) return;
+    {
+      std::lock_guard lock(mutex);
+      queued += out.frames;
+    }
     if (out.closeAfter) s->closing = true;
     s->writes.push_back(std::move(out));
     flush(s);
@@ -241,9 +263,15 @@ struct LocalServer::Impl {
   }
 
   void toEveryone(Outgoing out) {
+    {
+      std::lock_guard lock(mutex);
+      ++posting;
+    }
     asio::post(io, [this, out = std::move(out)] {
       auto all = sessions;
       for (const auto& s : all) send(s, out);
+      std::lock_guard lock(mutex);
+      --posting;
     });
   }
 };
@@ -335,14 +363,14 @@ void LocalServer::setDropped(int number, bool dropped) {
 
 void LocalServer::push(const native::QelNetMsg& msg) { impl_->toEveryone({native::wire::encodeFrame(msg), false}); }
 
-void LocalServer::sendRaw(std::string bytes) { impl_->toEveryone({std::move(bytes), false}); }
+void LocalServer::sendRaw(std::string bytes) { impl_->toEveryone({std::move(bytes), false, 0}); }
 
-void LocalServer::closeConnections() { impl_->toEveryone({std::string(), true}); }
+void LocalServer::closeConnections() { impl_->toEveryone({std::string(), true, 0}); }
 
 void LocalServer::closeMidFrame(const native::QelNetMsg& msg) {
   std::string frame = native::wire::encodeFrame(msg);
   frame.resize(frame.size() / 2);
-  impl_->toEveryone({std::move(frame), true});
+  impl_->toEveryone({std::move(frame), true, 0});
 }
 
 std::vector<std::string> LocalServer::bugReports() const {
@@ -365,6 +393,11 @@ std::size_t LocalServer::openConnections() const {
 std::size_t LocalServer::acceptedConnections() const {
   std::lock_guard lock(impl_->mutex);
   return impl_->accepted;
+}
+
+LocalServer::Traffic LocalServer::traffic() const {
+  std::lock_guard lock(impl_->mutex);
+  return {impl_->handled, impl_->queued, impl_->posting != 0};
 }
 
 std::string LocalServer::control(const std::string& line) {

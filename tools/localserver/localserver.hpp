@@ -69,6 +69,17 @@ class LocalServer {
   PlayerTables playerTables() const;
   std::size_t openConnections() const;
   std::size_t acceptedConnections() const;
+  // Requests answered (their replies queued, or none due), frames queued to
+  // every session (the session report, replies, pushes), and whether a push
+  // is on its way to the queue: a test that waits until a client has sent
+  // as many requests as were handled and read as many frames as were queued
+  // sees every answer due, whatever the load on the machine.
+  struct Traffic {
+    std::size_t handled = 0;
+    std::size_t queued = 0;
+    bool posting = false;
+  };
+  Traffic traffic() const;
 
  private:
   struct Impl;

@@ -11,9 +11,22 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/ui/table_view.hpp"
+#include "engine/ui/text.hpp"
 #include "native/msgtag.hpp"
 
 namespace {
+
+// A press and the taps it makes.
+struct PressCase {
+  const char* press;
+  std::vector<std::string> pressed;
+};
+
+// One press given, for so many frames.
+void pressFor(engine::Node& scene, const char* press, int frames) {
+  client::PressSequence presses({press});
+  for (int i = 0; i < frames; ++i) presses.frame(&scene);
+}
 
 TEST(UnattendedOptions, TheBattleRequestAndTheFrames) {
   const std::optional<client::BattleRequest> ok = client::parseBattle("Map_Monster,12051001");
@@ -85,8 +98,7 @@ TEST(UnattendedOptions, TheNthButtonOfAName) {
   };
   for (const auto& c : cases) {
     pressed.clear();
-    client::PressSequence presses({c.press});
-    for (int i = 0; i < 2 * client::kPressAfterFrames; ++i) presses.frame(scene.get());
+    pressFor(*scene, c.press, 2 * client::kPressAfterFrames);
     EXPECT_EQ(pressed, c.pressed) << c.press;
   }
   scene->removeAllChildren();
@@ -186,10 +198,7 @@ TEST(UnattendedOptions, AnyNodeByNameIsTappedThroughWhatTakesItsTouch) {
   table->setPosition({50, 100});
   scene->addChild(table);
 
-  const struct {
-    const char* press;
-    std::vector<std::string> pressed;
-  } cases[] = {
+  const PressCase cases[] = {
       {"@cellView", {"row 0"}},
       {"@cellView:3", {"row 2"}},
       {"@cellView:4", {}},
@@ -204,6 +213,53 @@ TEST(UnattendedOptions, AnyNodeByNameIsTappedThroughWhatTakesItsTouch) {
     for (int i = 1; i < client::kPressAfterFrames; ++i) presses.frame(scene.get());
     EXPECT_TRUE(pressed.empty()) << c.press << ": tapped before it had settled";
     for (int i = 0; i < client::kPressAfterFrames; ++i) presses.frame(scene.get());
+    EXPECT_EQ(pressed, c.pressed) << c.press;
+  }
+  scene->removeAllChildren();
+  engine::Director::instance().reset();
+}
+
+// "NAME[TEXT]" taps the match nearest to a shown text beginning with TEXT:
+// a city marker by its name plate, drawn on a text layer of the map's own.
+// A heading far off holding a city's name does not move the press; a
+// hidden plate names nothing.
+TEST(UnattendedOptions, AMatchIsTakenByTheTextNearestIt) {
+  auto scene = engine::Node::create();
+  engine::Director::instance().runWithScene(scene);
+  std::vector<std::string> pressed;
+  auto heading = engine::ui::Text::create("东关", "", 20);
+  heading->setPosition({1000, 600});
+  scene->addChild(heading);
+  auto markers = engine::Node::create();
+  auto plates = engine::Node::create();
+  scene->addChild(markers);
+  scene->addChild(plates);
+  const char* names[] = {"东关", "失落之城", "中原"};
+  for (int i = 0; i < 3; ++i) {
+    const engine::Vec2 at{100.0f + i * 150, 200};
+    auto icon = engine::ui::Button::create();
+    icon->setName("lyIcon");
+    icon->setContentSize({60, 60});
+    icon->setPosition(at);
+    icon->addClickEventListener([&pressed, name = std::string(names[i])](engine::ui::Widget*) { pressed.push_back(name); });
+    markers->addChild(icon);
+    auto plate = engine::ui::Text::create(std::string(names[i]) + " Lv.2", "", 20);
+    plate->setPosition({at.x, at.y - 50});
+    plate->setVisible(i != 2);
+    plates->addChild(plate);
+  }
+  const PressCase cases[] = {
+      {"lyIcon[失落之城]", {"失落之城"}},
+      {"@lyIcon[失落之城]", {"失落之城"}},
+      {"lyIcon[东关]", {"东关"}},
+      {"lyIcon[中原]", {}},
+      {"lyIcon[Lv.2]", {}},
+      {"lyIcon[西凉]", {}},
+      {"lyIcon[]", {}},
+  };
+  for (const auto& c : cases) {
+    pressed.clear();
+    pressFor(*scene, c.press, 2 * client::kPressAfterFrames);
     EXPECT_EQ(pressed, c.pressed) << c.press;
   }
   scene->removeAllChildren();

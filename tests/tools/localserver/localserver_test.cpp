@@ -6,6 +6,7 @@
 #include <chrono>
 #include <mutex>
 #include <thread>
+#include <tuple>
 
 #include "native/msgtag.hpp"
 #include "native/wirecodec.hpp"
@@ -160,4 +161,50 @@ TEST(LocalServer, RequestWithoutARuleIsNamedInTheLog) {
                                               "localserver: no rule for Shop_Refresh (602): none of its rules held",
                                               "localserver: no rule for message 65000"}))
       << "a dropped request is the test's own doing and is not named";
+}
+
+// What a test waits on to see every answer due: each request counts as
+// handled whether it is answered, taken silently, has no rule or is
+// dropped; every frame queued counts, the session report and pushes too.
+TEST(LocalServer, TrafficCountsHandledRequestsAndQueuedFrames) {
+  LocalServer::Options o;
+  o.scenario = localserver::Scenario::parse(R"({
+    "replies": {
+      "Shop_Buy": [{}],
+      "Base_TimeSync": [{"do": [{"reply": {"fields": [{"llong": "$now"}]}},
+                                {"reply": {"fields": [{"llong": "$now"}]}}]}]
+    }
+  })");
+  LocalServer server(std::move(o));
+  server.setDropped(native::MSG_TAG::Shop_Request, true);
+  RawClient client(server.port());
+  client.readMessage();
+  const auto traffic = [&] {
+    const LocalServer::Traffic t = server.traffic();
+    return std::make_tuple(t.handled, t.queued, t.posting);
+  };
+  EXPECT_EQ(traffic(), std::make_tuple(std::size_t{0}, std::size_t{1}, false)) << "the session report";
+  std::string bytes;
+  for (int type : {native::MSG_TAG::Shop_Buy, native::MSG_TAG::Mail_Read, native::MSG_TAG::Shop_Request,
+                   native::MSG_TAG::Base_TimeSync}) {
+    auto m = native::QelNetMsg::create();
+    m->WriteType(type);
+    native::wire::appendFrame(bytes, *m);
+  }
+  asio::write(client.socket, asio::buffer(bytes));
+  client.readMessage();
+  client.readMessage();
+  const auto until = [&](auto wanted) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (traffic() != wanted && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    return traffic();
+  };
+  EXPECT_EQ(until(std::make_tuple(std::size_t{4}, std::size_t{3}, false)),
+            std::make_tuple(std::size_t{4}, std::size_t{3}, false));
+  auto push = native::QelNetMsg::create();
+  push->WriteType(native::MSG_TAG::Base_TimeSync);
+  server.push(*push);
+  client.readMessage();
+  EXPECT_EQ(until(std::make_tuple(std::size_t{4}, std::size_t{4}, false)),
+            std::make_tuple(std::size_t{4}, std::size_t{4}, false));
 }
