@@ -10,8 +10,12 @@ namespace {
 struct Marks {
   std::mutex lock;
   std::set<const Node*> overlap;
+  std::set<const Node*> panned;
   // Every node's destructor asks: without marks it takes no lock.
   std::atomic<bool> any{false};
+
+  // With lock held.
+  void noteAny() { any.store(!overlap.empty() || !panned.empty(), std::memory_order_release); }
 };
 
 Marks& marks() {
@@ -19,30 +23,40 @@ Marks& marks() {
   return *m;
 }
 
-}  // namespace
-
-void setMeantToOverlap(const Node& node, bool on) {
+void setMark(std::set<const Node*> Marks::*kind, const Node& node, bool on) {
   Marks& m = marks();
   std::lock_guard<std::mutex> hold(m.lock);
   if (on)
-    m.overlap.insert(&node);
+    (m.*kind).insert(&node);
   else
-    m.overlap.erase(&node);
-  m.any.store(!m.overlap.empty(), std::memory_order_release);
+    (m.*kind).erase(&node);
+  m.noteAny();
 }
 
-bool isMeantToOverlap(const Node& node) {
+bool hasMark(std::set<const Node*> Marks::*kind, const Node& node) {
   Marks& m = marks();
+  if (!m.any.load(std::memory_order_acquire)) return false;
   std::lock_guard<std::mutex> hold(m.lock);
-  return m.overlap.count(&node) > 0;
+  return (m.*kind).count(&node) > 0;
 }
+
+}  // namespace
+
+void setMeantToOverlap(const Node& node, bool on) { setMark(&Marks::overlap, node, on); }
+
+bool isMeantToOverlap(const Node& node) { return hasMark(&Marks::overlap, node); }
+
+void setPannedByDrag(const Node& node, bool on) { setMark(&Marks::panned, node, on); }
+
+bool isPannedByDrag(const Node& node) { return hasMark(&Marks::panned, node); }
 
 void detail::forgetNodeMarks(const Node* node) {
   Marks& m = marks();
   if (!m.any.load(std::memory_order_acquire)) return;
   std::lock_guard<std::mutex> hold(m.lock);
   m.overlap.erase(node);
-  m.any.store(!m.overlap.empty(), std::memory_order_release);
+  m.panned.erase(node);
+  m.noteAny();
 }
 
 }  // namespace engine

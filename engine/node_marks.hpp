@@ -13,6 +13,11 @@ class Node;
 void setMeantToOverlap(const Node& node, bool on);
 bool isMeantToOverlap(const Node& node);
 
+// What the node holds moves under the player's drag (a map and the layers
+// that follow it): what lies beyond the screen is panned away, not cut off.
+void setPannedByDrag(const Node& node, bool on);
+bool isPannedByDrag(const Node& node);
+
 namespace detail {
 // The node is going: its marks with it (Node's destructor).
 void forgetNodeMarks(const Node* node);

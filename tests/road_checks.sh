@@ -3,6 +3,9 @@
 # The caller defines fail MESSAGE, which stops the road.
 #
 #   road_check LOG ERRORS REQUESTS PROOFS [CLIENT OPTIONS...]
+# With ROAD_SCREEN set (the road's name), LOG holds the screen check of the
+# last frame (GAME_SCREEN_CHECK): every finding fails the road but those
+# tests/fixtures/screenroad/known_findings.txt lists for it, each with why.
 # LOG is the program's log, ERRORS its error stream, REQUESTS the requests
 # the server got ("" for a run without localserver); PROOFS, ";" between:
 #   TEXT          a line of LOG holds it ("shots/NN-VIEW.png" is the picture
@@ -46,6 +49,12 @@ road_check() {
       grep -qxF "client: pressing ${actions[$((i + 1))]}" "$log" || fail "${actions[$((i + 1))]} was never pressed"
     fi
   done
+  if [ -n "${ROAD_SCREEN:-}" ]; then
+    grep -q "^screen check: [0-9]* findings$" "$log" || fail "the screen check did not run"
+    local found
+    found="$(sed -n '/^screen check: [0-9]* findings$/d; s/^screen check: //p' "$log" | road_unknown_findings "$ROAD_SCREEN")"
+    [ -z "$found" ] || fail "what a player sees: $(printf '%s' "$found" | paste -sd';' | sed 's/;/; /g')"
+  fi
   local list=()
   IFS=';' read -r -a list <<<"$proofs"
   for p in "${list[@]+"${list[@]}"}"; do
@@ -59,5 +68,30 @@ road_check() {
       "!"*) if grep -qF -- "${p#!}" "$log"; then fail "the log has ${p#!}"; fi ;;
       *) grep -qF -- "$p" "$log" || fail "no line with: $p" ;;
     esac
+  done
+}
+
+# The findings on standard input that the known list holds for no road of
+# that name: a line "ROAD | TEXT | WHY" holds a finding of ROAD ("*": of any
+# road) that contains TEXT.
+road_unknown_findings() {
+  local road="$1" known="${ROAD_KNOWN_FINDINGS:-$(dirname "${BASH_SOURCE[0]}")/fixtures/screenroad/known_findings.txt}"
+  local texts=() l r t
+  if [ -f "$known" ]; then
+    while IFS= read -r l; do
+      case "$l" in "#"* | "") continue ;; esac
+      IFS='|' read -r r t _ <<<"$l"
+      r="$(road_trim "$r")"
+      [ "$r" = "$road" ] || [ "$r" = "*" ] || continue
+      texts+=("$(road_trim "$t")")
+    done <"$known"
+  fi
+  local f known_one
+  while IFS= read -r f; do
+    known_one=""
+    for t in "${texts[@]+"${texts[@]}"}"; do
+      case "$f" in *"$t"*) known_one=1; break ;; esac
+    done
+    [ -n "$known_one" ] || printf '%s\n' "$f"
   done
 }

@@ -47,7 +47,7 @@ fi
 
 actions=(--press btLogin "${options[@]+"${options[@]}"}")
 status=0
-SDL_AUDIODRIVER=dummy GAME_WRITABLE_PATH="$out/userdata" "$bin/client" --root "$src" --headless --frames "$frames" \
+SDL_AUDIODRIVER=dummy GAME_SCREEN_CHECK=1 GAME_WRITABLE_PATH="$out/userdata" "$bin/client" --root "$src" --headless --frames "$frames" \
   --set SERVER_IP=127.0.0.1 --set "SERVER_PORT=$port" "${actions[@]}" \
   --shots "$out/shots" --screenshot "$out/$screen.png" >"$out/client.log" 2>"$out/errors.log" || status=$?
 stop_logged_localserver
@@ -63,7 +63,7 @@ fail() {
 [ "$status" -eq 0 ] || fail "the client exited with $status"
 # The server's lines, its "no rule for" lines among them, go to its output
 # (requests.log).
-road_check "$out/client.log" "$out/errors.log" "$out/requests.log" "$proofs" "${actions[@]}"
+ROAD_SCREEN="$screen" road_check "$out/client.log" "$out/errors.log" "$out/requests.log" "$proofs" "${actions[@]}"
 [ -s "$out/$screen.png" ] || fail "no picture was saved"
 drawn="$(bash "$src/tests/picture_drawn.sh" "$out/$screen.png")" || fail "$drawn"
 echo "screen road passed: $screen, picture $out/$screen.png"

@@ -19,8 +19,8 @@ ButtonPress::ButtonPress(std::string name) : text_(name), name_(std::move(name))
     anyNode_ = true;
     name_.erase(0, 1);
   }
-  if (const std::size_t open = name_.find('['); open != std::string::npos && open > 0 && name_.back() == ']' &&
-                                               name_.size() > open + 2) {
+  if (const std::size_t open = name_.find('[');
+      open != std::string::npos && open > 0 && name_.back() == ']' && name_.size() > open + 2) {
     label_ = name_.substr(open + 1, name_.size() - open - 2);
     name_.resize(open);
     return;
@@ -41,8 +41,8 @@ void ButtonPress::frame(engine::Node* running) {
   // A transition's doors take every touch until they are open.
   int skip = index_ - 1;
   engine::Node* target = app::TransitionUtil::current() ? nullptr
-                         : label_.empty()                 ? find(*running, skip)
-                                                          : nearestLabelled(*running);
+                         : label_.empty()               ? find(*running, skip)
+                                                        : nearestLabelled(*running);
   const int seen = target ? matches(*running) : 0;
   if (!target || target != last_ || seen != lastSeen_) ready_ = 0;
   last_ = target;
@@ -91,13 +91,15 @@ void collect(engine::Node& node, const F& is, std::vector<engine::Node*>& out) {
 
 engine::Node* ButtonPress::nearestLabelled(engine::Node& root) const {
   std::vector<engine::Node*> found, texts;
-  collect(root, [this](engine::Node& n) { return candidate(n); }, found);
-  collect(root,
-          [this](engine::Node& n) {
-            auto* label = dynamic_cast<engine::text::Label*>(&n);
-            return label && label->getString().starts_with(label_);
-          },
-          texts);
+  collect(
+      root, [this](engine::Node& n) { return candidate(n); }, found);
+  collect(
+      root,
+      [this](engine::Node& n) {
+        auto* label = dynamic_cast<engine::text::Label*>(&n);
+        return label && label->getString().starts_with(label_);
+      },
+      texts);
   engine::Node* best = nullptr;
   float bestDistance = 0;
   for (engine::Node* text : texts) {

@@ -69,8 +69,10 @@ Rect contentRect(const Node& n, const AffineTransform& world) {
   return world.apply(Rect(0, 0, s.width, s.height));
 }
 
-// The clip a node puts on what it holds.
-std::optional<Clip> clipOf(const Node& n, const AffineTransform& world) {
+// The clip a node puts on what it holds. A map panned by dragging shows
+// what it holds through the screen, along both axes.
+std::optional<Clip> clipOf(const Node& n, const AffineTransform& world, const Rect& screen) {
+  if (engine::isPannedByDrag(n)) return Clip{&n, screen, true, true};
   if (auto* layout = dynamic_cast<const engine::ui::Layout*>(&n)) {
     if (!layout->isClippingEnabled()) return std::nullopt;
     Clip c{&n, contentRect(n, world)};
@@ -96,18 +98,20 @@ std::optional<Clip> clipOf(const Node& n, const AffineTransform& world) {
 
 // Visible nodes in draw order: the children below zero first, then the
 // node, then the rest, as the renderer draws them.
-void walk(Node& n, const AffineTransform& parentWorld, std::vector<Clip>& clips, bool marked, std::vector<Seen>& out) {
+void walk(Node& n, const AffineTransform& parentWorld, const Rect& screen, std::vector<Clip>& clips, bool marked,
+          std::vector<Seen>& out) {
   if (!n.isVisible()) return;
   const AffineTransform world = parentWorld * n.getNodeToParentTransform();
   marked = marked || engine::isMeantToOverlap(n);
   const std::vector<Clip> above = clips;
-  const std::optional<Clip> own = clipOf(n, world);
+  const std::optional<Clip> own = clipOf(n, world, screen);
   if (own) clips.push_back(*own);
   const auto& children = n.getChildren();
   std::size_t i = 0;
-  for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) walk(*children[i], world, clips, marked, out);
+  for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+    walk(*children[i], world, screen, clips, marked, out);
   out.push_back({&n, world, above, marked});
-  for (; i < children.size(); ++i) walk(*children[i], world, clips, marked, out);
+  for (; i < children.size(); ++i) walk(*children[i], world, screen, clips, marked, out);
   if (own) clips.pop_back();
 }
 
@@ -315,6 +319,13 @@ struct Drawn {
   Rect sight;      // the part in sight
 };
 
+// The innermost map panned by dragging that holds the node, or null.
+const Node* pannedMapOf(const Seen& s) {
+  for (auto c = s.clips.rbegin(); c != s.clips.rend(); ++c)
+    if (engine::isPannedByDrag(*c->owner)) return c->owner;
+  return nullptr;
+}
+
 void checkTexts(const std::vector<Seen>& seen, const std::vector<Drawn>& drawn, const Rect& screen,
                 std::vector<std::string>& out) {
   // Everything drawn before the last node that covers the whole screen
@@ -332,7 +343,8 @@ void checkTexts(const std::vector<Seen>& seen, const std::vector<Drawn>& drawn, 
     // look: it stands where the widget does, under what the widget holds,
     // though the kit draws it over its children.
     std::size_t at = t.at;
-    if (const Node* owner = ownerOfLabel(*label))
+    const Node* owner = ownerOfLabel(*label);
+    if (owner)
       if (auto it = order.find(owner); it != order.end()) at = it->second;
     if (at < layer || t.sight.empty()) continue;
     // Well into a character both ways (a small dot on a caption is); a
@@ -344,6 +356,13 @@ void checkTexts(const std::vector<Seen>& seen, const std::vector<Drawn>& drawn, 
       if (c.at <= at || c.at == t.at) continue;
       const Seen& cs = seen[c.at];
       if (ts.marked || cs.marked || isAncestor(cs.node, ts.node) || isAncestorsOwnDrawing(*cs.node, *ts.node)) continue;
+      // A map's text under what stands over the map (the HUD) is panned out
+      // from under it.
+      if (const Node* map = pannedMapOf(ts); map && !isAncestor(map, cs.node)) continue;
+      // A plate the widget holds under its whole face is its background:
+      // the caption is drawn over it.
+      if (owner && isAncestor(owner, cs.node) && inside(contentRect(*owner, seen[order[owner]].world), c.rect))
+        continue;
       const Rect both = intersect(t.sight, c.sight);
       if (both.size.width < minW || both.size.height < minH) continue;
       out.push_back("covered text: " + pathOf(shownAs(ts.node)) + " (" + rectText(t.rect) + ") " +
@@ -377,7 +396,7 @@ std::vector<std::string> checkScreen(Node& root, const Rect& screen) {
   std::vector<Seen> seen;
   std::vector<Clip> clips;
   const AffineTransform above = root.getParent() ? root.getParent()->getNodeToWorldTransform() : AffineTransform{};
-  walk(root, above, clips, false, seen);
+  walk(root, above, screen, clips, false, seen);
   std::vector<Drawn> drawn;
   for (std::size_t i = 0; i < seen.size(); ++i)
     if (std::optional<Rect> r = drawnRectOf(*seen[i].node, seen[i].world))

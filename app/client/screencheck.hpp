@@ -22,12 +22,17 @@
 //   screen. Along the axis a view scrolls, what lies outside it is scrolled
 //   away, not cut: only the part in sight counts there, and a widget with
 //   nothing in sight is not looked at. A widget that spans the whole clip
-//   (or the screen) is a catcher of taps there and is never cut.
+//   (or the screen) is a catcher of taps there and is never cut. A map
+//   panned by dragging (engine::setPannedByDrag) scrolls both ways through
+//   the screen.
 // - texts: a visible text is not covered by a node drawn after it (z-order,
 //   then tree order; a widget's own label, a button's caption, counts as
-//   drawn with the widget, under what the widget holds), unless that node
+//   drawn with the widget, under what the widget holds, but over a plate
+//   that spans its whole face), unless that node
 //   is the text's ancestor or the own
 //   drawing of one (a panel's background, a button's picture), or the text
+//   lies on a map panned by dragging and the node does not (the HUD over
+//   the map), or the text
 //   or the covering node lies in a node the layout marks as meant to
 //   overlap (engine/node_marks.hpp, "overlap" in docs/layout-format.md).
 //   Texts drawn before a node that covers the whole screen (a popup's dim

@@ -188,6 +188,29 @@ void drawLine(render::Image& img, TTF_Font* font, const std::string& line, Color
 
 }  // namespace
 
+render::Image systemGlyph(char32_t c, int height, std::string& error) {
+  const std::string& path = systemFontPath();
+  TTF_Font* font = nullptr;
+  for (int size = height; size >= 4 && !font; --size) {
+    TTF_Font* f = openFont(path, size, 0, error);
+    if (!f) return {};
+    if (TTF_FontHeight(f) <= height) font = f;
+  }
+  if (!font) {
+    error = "no size of " + path + " fits " + std::to_string(height) + " pixels";
+    return {};
+  }
+  const std::string one = encodeUtf8({c}, 0, 1);
+  int w = 0, h = 0;
+  if (TTF_SizeUTF8(font, one.c_str(), &w, &h) != 0 || w <= 0) {
+    error = std::string("cannot draw the character: ") + TTF_GetError();
+    return {};
+  }
+  render::Image img = render::Image::filled(w, height, {0, 0, 0, 0});
+  drawLine(img, font, one, {255, 255, 255}, 0, (height - h) / 2);
+  return img;
+}
+
 std::string resolveFontFile(const std::string& font) {
   if (font.empty()) return systemFontPath();
   std::string full = FileUtils::instance().fullPathForFilename(font);

@@ -38,6 +38,12 @@ const std::string& systemFontPath();
 // A TTF label's font file ("" or a name that is no file: the system font).
 std::string resolveFontFile(const std::string& font);
 
+// The system font's picture of one character, white on clear, height rows
+// tall: the largest font size whose line fits, its line box centred (the
+// generators of image-font sheets). Empty, with error set, when the font
+// cannot be opened or cannot draw the character.
+render::Image systemGlyph(char32_t c, int height, std::string& error);
+
 // The size a text needs in style: width 0 means one line per paragraph,
 // otherwise lines wrap at that width (at spaces, or between CJK characters).
 Size measureText(const std::string& utf8, const TextStyle& style, float maxWidth = 0);

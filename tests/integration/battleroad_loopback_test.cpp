@@ -131,8 +131,10 @@ TEST_F(BattleRoadLoopback, FromTheFightButtonToTheReward) {
   combat::CombatField& f = *mgr().field;
 
   // The real HUD is the scene's, reading the battle through it; the
-  // server's battle waits in deploy for the start control.
+  // server's battle waits in deploy for the start control. The soldiers'
+  // figures load on the caches' workers first.
   for (int i = 0; i < 30; ++i) frame();
+  ASSERT_TRUE(until([&] { return !scene.sprites().empty(); })) << "the soldiers are on the field";
   auto* hud = dynamic_cast<combatview::UICombat*>(scene.hud());
   ASSERT_NE(hud, nullptr);
   EXPECT_EQ(hud->m_sceneCombat, static_cast<combatview::HudScene*>(&scene));

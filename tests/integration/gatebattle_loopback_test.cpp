@@ -107,6 +107,8 @@ TEST_F(FightWatchLoopback, PlaysTheFrontPairLeavesBackAndEndsOnTheResult) {
   // Another fight of the pair comes while the rows wait.
   const core::Value one(1);
   app::MessageDelegate::SendSimpleMsg(tag::War_CityBattleWatchCombat, core::Args(&one, 1));
+  // Its push lands however late a loaded machine's server answers.
+  ASSERT_TRUE(loopback::settle(server));
   for (int i = 0; i < 60 * 10 && !watch.onAnima; ++i) frames(1);
   ASSERT_TRUE(watch.onAnima) << "the rows move up";
   frames(9);

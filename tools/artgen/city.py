@@ -237,6 +237,16 @@ def ring(size, fill):
     return c
 
 
+def chest(size, fill, clasp):
+    """A chest on a square of that side: body, lid and clasp."""
+    k = size / 80
+    c = Canvas(size, size)
+    for x, y, w, h, col in ((8, 26, 64, 46, shade(fill, 0.5)), (10, 28, 60, 42, fill), (6, 14, 68, 16, shade(fill, 0.5)),
+                            (8, 16, 64, 12, shade(fill, 1.3)), (34, 24, 12, 12, clasp)):
+        c.rect(round(x * k), round(y * k), round(w * k), round(h * k), col)
+    return c
+
+
 def mainmenu():
     frames = [("mainmenu/%s.png" % n, icon_disc(24, c + (255,))) for n, c in CURRENCIES.items()]
     bar = Canvas(88, 10)
@@ -262,6 +272,9 @@ def mainmenu():
     frames.append(("mainmenu/pointer_arrow.png", arrow(40, 48)))
     frames.append(("mainmenu/exp_ring.png", ring(64, (90, 170, 250, 255))))
     frames.append(("mainmenu/task_light.png", ring(72, (250, 220, 90, 200))))
+    # The activity rewards' three chests, bronze, silver and gold.
+    for k, wood in enumerate([(150, 100, 60, 255), (160, 160, 175, 255), (225, 180, 60, 255)], 1):
+        frames.append(("mainmenu/baoxiang_%d.png" % k, chest(64, wood, (60, 50, 40, 255))))
     write_sheet("mainmenu", frames, 512)
 
 

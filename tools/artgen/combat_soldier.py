@@ -16,6 +16,30 @@ from skeletons import atlas, png, walk_bones
 HERE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "res", "skeleton")
 
 
+# A soldier figure's bones: the hp bar's and the first effect's anchors beside
+# the body's (the battle reads both).
+SOLDIER_BONES = [
+    {"name": "root"},
+    {"name": "hip", "parent": "root", "y": 18},
+    {"name": "torso", "parent": "hip", "length": 28, "rotation": 90},
+    {"name": "head", "parent": "torso", "length": 18, "x": 28},
+    {"name": "arm", "parent": "torso", "x": 22, "rotation": -60},
+    {"name": "leg_l", "parent": "hip", "length": 18, "x": -4, "rotation": -90},
+    {"name": "leg_r", "parent": "hip", "length": 18, "x": 4, "rotation": -90},
+    {"name": "anchor_hpbar", "parent": "root", "y": 74},
+    {"name": "anchor_effect_1", "parent": "root", "y": 32},
+]
+
+
+# The body's attachments on those bones.
+SOLDIER_BODY_SKINS = {
+    "leg_l": {"leg": {"x": 9, "rotation": 90, "width": 8, "height": 18}},
+    "leg_r": {"leg": {"x": 9, "rotation": 90, "width": 8, "height": 18}},
+    "torso": {"torso": {"x": 14, "rotation": -90, "width": 20, "height": 28}},
+    "head": {"head": {"x": 9, "rotation": -90, "width": 18, "height": 18}},
+}
+
+
 def write(out, skeleton):
     with open(os.path.join(out, "skeleton.json"), "w") as f:
         json.dump(skeleton, f, indent="\t")
@@ -33,17 +57,7 @@ def soldier():
     bend = lambda a: [{"time": 0, "angle": 0}, {"time": 0.2, "angle": a}, {"time": 0.5, "angle": 0}]
     write(out, {
         "skeleton": {"hash": "soldier1", "width": 40, "height": 70},
-        "bones": [
-            {"name": "root"},
-            {"name": "hip", "parent": "root", "y": 18},
-            {"name": "torso", "parent": "hip", "length": 28, "rotation": 90},
-            {"name": "head", "parent": "torso", "length": 18, "x": 28},
-            {"name": "arm", "parent": "torso", "x": 22, "rotation": -60},
-            {"name": "leg_l", "parent": "hip", "length": 18, "x": -4, "rotation": -90},
-            {"name": "leg_r", "parent": "hip", "length": 18, "x": 4, "rotation": -90},
-            {"name": "anchor_hpbar", "parent": "root", "y": 74},
-            {"name": "anchor_effect_1", "parent": "root", "y": 32},
-        ],
+        "bones": SOLDIER_BONES,
         "slots": [
             {"name": "leg_l", "bone": "leg_l", "attachment": "leg"},
             {"name": "torso", "bone": "torso", "attachment": "torso"},
@@ -52,10 +66,7 @@ def soldier():
             {"name": "leg_r", "bone": "leg_r", "color": "d0d0d0ff", "attachment": "leg"},
         ],
         "skins": {"default": {
-            "leg_l": {"leg": {"x": 9, "rotation": 90, "width": 8, "height": 18}},
-            "leg_r": {"leg": {"x": 9, "rotation": 90, "width": 8, "height": 18}},
-            "torso": {"torso": {"x": 14, "rotation": -90, "width": 20, "height": 28}},
-            "head": {"head": {"x": 9, "rotation": -90, "width": 18, "height": 18}},
+            **SOLDIER_BODY_SKINS,
             "spear": {"spear": {"x": 10, "rotation": -90, "width": 6, "height": 34}},
         }},
         "events": {"sound": {"string": "hit"}},

@@ -57,13 +57,16 @@ def sheet(name, width, height, parts):
 
 
 def common():
-    sheet("common", 64, 64, [
+    sheet("common", 256, 192, [
         ("mainscene_input.png", 0, 0, 24, 24, (20, 24, 34, 220), True),
         ("mainscene_button.png", 24, 0, 32, 24, (196, 136, 40, 255), True),
         ("mainscene_panel.png", 0, 24, 8, 8, (38, 44, 58, 240), False),
         # The valid and invalid marks beside an input.
         ("common/gou.png", 0, 36, 24, 24, (70, 200, 90, 255), True),
         ("common/cha.png", 28, 36, 24, 24, (220, 60, 60, 255), True),
+        # A hero's talent slot, open and locked (the slot's 100 x 112).
+        ("common/talentbg.png", 0, 64, 100, 112, (96, 76, 44, 255), True),
+        ("common/talentbg_lock.png", 104, 64, 100, 112, (52, 52, 58, 255), True),
     ])
 
 

@@ -12,7 +12,8 @@
 - the campaign sheet's name glyphs "campaign/fnt" + code point + ".png":
   "L", "v", ".", the space, the digits and every character of the sample
   map's city names, white (the marker tints them); the names' characters
-  are placeholder boxes with a pattern of their own.
+  are the system font's, drawn by the glyphs tool of the build (GLYPHS
+  names it; build/tools/glyphs/glyphs by default).
 
 Everything is computed; the files are committed and this runs again only
 when the art changes."""
@@ -20,6 +21,7 @@ when the art changes."""
 import math
 import os
 import struct
+import subprocess
 
 from imagefont import GLYPHS as DIGITS
 from mainscene import plist
@@ -122,18 +124,27 @@ def dots(rows, x0, width):
     return at
 
 
-def boxed(code):
-    """A 14 x 14 box with a 4 x 4 pattern taken from the code point."""
+def system_glyphs(chars):
+    """{char: (width, alpha rows)} of the system font, GLYPH_H tall."""
+    tool = os.environ.get("GLYPHS", os.path.join(ROOT, "build", "tools", "glyphs", "glyphs"))
+    if not os.path.exists(tool):
+        raise SystemExit("warmap_art.py: no glyphs tool at %s: build the target glyphs, or name it in GLYPHS" % tool)
+    out = subprocess.run([tool, str(GLYPH_H), "".join(chars)], check=True, capture_output=True, text=True).stdout
+    lines = out.splitlines()
+    glyphs = {}
+    for ch in chars:
+        code, width = (int(v) for v in lines.pop(0).split())
+        if code != ord(ch):
+            raise SystemExit("warmap_art.py: the glyphs tool answered U+%04X for U+%04X" % (code, ord(ch)))
+        rows = [bytes.fromhex(lines.pop(0)) for _ in range(GLYPH_H)]
+        glyphs[ch] = (width, rows)
+    return glyphs
+
+
+def drawn(width, rows):
     def at(u, v):
-        x, y = int(u * 16), int(v * GLYPH_H)
-        if not (1 <= x <= 14 and 1 <= y <= 14):
-            return None
-        if x in (1, 14) or y in (1, 14):
-            return (255, 255, 255, 255)
-        cx, cy = (x - 3) // 3, (y - 3) // 3
-        if 0 <= cx < 4 and 0 <= cy < 4 and (x - 3) % 3 < 2 and (y - 3) % 3 < 2 and (code >> (cx + 4 * cy)) & 1:
-            return (255, 255, 255, 255)
-        return None
+        a = rows[int(v * GLYPH_H)][int(u * width)]
+        return (255, 255, 255, a) if a else None
     return at
 
 
@@ -141,14 +152,15 @@ def glyph_frames():
     chars = sorted(set("".join(name for name, *_ in CITIES.values())))
     ascii_glyphs = dict(DIGITS)
     ascii_glyphs.update(LETTERS)
+    font = system_glyphs(chars)
     frames, x, y = [], 0, GLYPH_TOP
     for ch in sorted(ascii_glyphs, key=ord) + chars:
-        w = 12 if ch in ascii_glyphs else 16
+        w = 12 if ch in ascii_glyphs else font[ch][0]
         if ch == " ":
             w = 6
         if x + w > 512:
             x, y = 0, y + GLYPH_H
-        at = dots(ascii_glyphs[ch], 1, 12) if ch in ascii_glyphs else boxed(ord(ch))
+        at = dots(ascii_glyphs[ch], 1, 12) if ch in ascii_glyphs else drawn(*font[ch])
         frames.append(("campaign/fnt%d.png" % ord(ch), x, y, w, GLYPH_H, at))
         x += w
     return frames

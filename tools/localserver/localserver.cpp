@@ -2,6 +2,7 @@
 
 #include <array>
 #include <asio.hpp>
+#include <atomic>
 #include <charconv>
 #include <deque>
 #include <mutex>
@@ -86,10 +87,11 @@ struct LocalServer::Impl {
   std::size_t accepted = 0;
   std::size_t open = 0;
   // traffic(): requests whose answer is queued, frames queued to sessions,
-  // pushes posted to the server thread but not yet queued.
+  // pushes posted to the server thread but not yet queued (counted outside
+  // the mutex: the timed rules post under it).
   std::size_t handled = 0;
   std::size_t queued = 0;
-  std::size_t posting = 0;
+  std::atomic<std::size_t> posting{0};
 
   void say(const std::string& line) {
     if (log) log(line);
@@ -262,15 +264,12 @@ struct LocalServer::Impl {
     say(core::strprintf("localserver: session %lld ended: %s", static_cast<long long>(s->id), why.c_str()));
   }
 
+  // Callers may hold the mutex (timed rules run under it).
   void toEveryone(Outgoing out) {
-    {
-      std::lock_guard lock(mutex);
-      ++posting;
-    }
+    ++posting;
     asio::post(io, [this, out = std::move(out)] {
       auto all = sessions;
       for (const auto& s : all) send(s, out);
-      std::lock_guard lock(mutex);
       --posting;
     });
   }
@@ -397,7 +396,7 @@ std::size_t LocalServer::acceptedConnections() const {
 
 LocalServer::Traffic LocalServer::traffic() const {
   std::lock_guard lock(impl_->mutex);
-  return {impl_->handled, impl_->queued, impl_->posting != 0};
+  return {impl_->handled, impl_->queued, impl_->posting.load() != 0};
 }
 
 std::string LocalServer::control(const std::string& line) {

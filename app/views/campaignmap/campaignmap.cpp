@@ -25,6 +25,7 @@
 #include "core/whole.hpp"
 #include "engine/action.hpp"
 #include "engine/director.hpp"
+#include "engine/node_marks.hpp"
 #include "engine/tilemap/tile_map_node.hpp"
 #include "native/msgtag.hpp"
 #include "packages/mvc/modulecatalog.hpp"
@@ -216,6 +217,9 @@ void CampaignMap::buildLayers() {
     (parent ? (this->*parent).get() : static_cast<engine::Node*>(this))->addChild(this->*slot, z);
   }
   nodeCloud->setCascadeOpacityEnabled(true);
+  engine::setPannedByDrag(*nodeMap, true);
+  // Roads and raid lines cross the markers and their names.
+  engine::setMeantToOverlap(*nodeLine, true);
   const engine::Size screen = engine::Director::instance().getVisibleSize();
   nodeWarning->setPosition(screen.width / 2, screen.height / 2);
 }

@@ -12,6 +12,7 @@
 #include "core/format.hpp"
 #include "core/log.hpp"
 #include "engine/assets/sprite.hpp"
+#include "engine/node_marks.hpp"
 #include "engine/ui/text.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -66,6 +67,8 @@ void UIMarchNode::onCreate(core::Args args) {
   isGo = core::arg(args, 1).truthy();
   isFlip = core::arg(args, 2).truthy();
   app::ViewUtil::BindComponent(*this);
+  // The march walks its road over the markers and their names.
+  engine::setMeantToOverlap(*this, true);
   if (!isFlip)
     if (engine::Node* holder = app::nodebits::bound(*this, "nodeArmy")) holder->setScaleX(-holder->getScaleX());
   app::ViewUtil::extendEnterFrame(this)->addEnterFrame("march", [this](float dt) {

@@ -18,6 +18,7 @@
 #include "app/views/campaignmap/uiwararmysidebar.hpp"
 #include "core/whole.hpp"
 #include "engine/assets/sprite.hpp"
+#include "engine/node_marks.hpp"
 #include "engine/ui/widget.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -104,6 +105,8 @@ void UIWarArmy::onCreate(core::Args args) {
   lineLayer_ = core::Ref<engine::Node>(hostAs<engine::Node>(core::arg(args, 1)));
   map_ = hostAs<CampaignMap>(core::arg(args, 2));
   app::ViewUtil::BindComponent(*this);
+  // An army marches over the markers and their names.
+  engine::setMeantToOverlap(*this, true);
   for (engine::Node* slot : boundList(*this, "ndArmy")) slotX_.push_back(slot->getPosition().x);
   onTapSwallowed(bound(*this, "lyBg"), [this] { onTap(); });
   app::ViewUtil::extendEnterFrame(this)->addEnterFrame("pos", [this](float dt) { onUpdatePos(dt); });

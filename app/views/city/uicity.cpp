@@ -28,6 +28,7 @@
 #include "engine/assets/sprite.hpp"
 #include "engine/assets/texture_cache.hpp"
 #include "engine/director.hpp"
+#include "engine/node_marks.hpp"
 #include "native/msgtag.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -125,6 +126,9 @@ void CityScene::onCreate(core::Args) {
   for (auto* layer :
        {nodeUiBg_.get(), nodeUiIcon_.get(), nodeUi_.get(), nodeUiOpt_.get(), nodeSurface_.get(), nodeCloud_.get()})
     addChild(core::Ref<engine::Node>(layer));
+  // The town and the layers that follow it move under the player's drag.
+  for (auto* panned : {nodeBg_.get(), nodeUiBg_.get(), nodeUiIcon_.get(), nodeUi_.get(), nodeUiOpt_.get()})
+    engine::setPannedByDrag(*panned, true);
   startCamera();
   app::ViewUtil::ListenPlayerDataChange(this, {"plot"}, [this](const core::Value&, const core::Value&) {
     if (!entryGlide_) triggerGuide();

@@ -1,5 +1,6 @@
 #include "app/views/team/uiteamveteran.hpp"
 
+#include <string_view>
 #include <utility>
 
 #include "app/controls/common/localization.hpp"
@@ -121,9 +122,15 @@ void UITinyVeteranSoldier::onUpdate(const Veteran& entry) {
   sm.SetSoldierLevelTag(entry.tmplId, entry.level, bound(*this, "soldierLevel"), bound(*this, "soldierSubLv"), nullptr);
   sm.SetSoldierLevelTag(entry.tmplId, entry.soldierLv, bound(*this, "soldierLevelNext"),
                         bound(*this, "soldierSubLvNext"), nullptr);
+  // The row is laid out whole, the arrow between the two levels: left out,
+  // it stayed where the layout put it, under the next level.
   std::vector<engine::Node*> tags;
-  for (const char* n : {"soldierLevel", "soldierSubLv", "soldierLevelNext", "soldierSubLvNext"})
-    if (engine::Node* t = bound(*this, n); t && t->isVisible()) tags.push_back(t);
+  engine::Node* level = bound(*this, "soldierLevel");
+  engine::Node* arrow = level && level->getParent() ? level->getParent()->getChildByName("arrow") : nullptr;
+  for (const char* n : {"soldierLevel", "soldierSubLv", "arrow", "soldierLevelNext", "soldierSubLvNext"}) {
+    engine::Node* t = std::string_view(n) == "arrow" ? arrow : bound(*this, n);
+    if (t && t->isVisible()) tags.push_back(t);
+  }
   app::ViewUtil::CenterWithParent(tags);
 
   std::string owner = kHome;

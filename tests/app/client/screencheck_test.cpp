@@ -215,6 +215,29 @@ TEST_F(ScreenCheckTest, AButtonOverTheScreensEdgeIsOffScreen) {
   EXPECT_THAT(check(), ElementsAre("off-screen tap: city/btFar (1100,600 100x40) outside the screen (0,0 1136x640)"));
 }
 
+// The town pans under the player's drag: its buildings' plates beyond the
+// screen's edge are panned away, not cut, and a plate half in sight is
+// tapped by its part in sight. Unmarked, the same town's plates are off
+// screen.
+TEST_F(ScreenCheckTest, ATownPannedByDragHoldsTapsBeyondTheScreen) {
+  for (bool panned : {false, true}) {
+    SCOPED_TRACE(panned);
+    root->removeAllChildren();
+    Node* town = group(*root, "nodeUi", {-200, 0});
+    engine::setPannedByDrag(*town, panned);
+    button(*town, "iconBg", {1300, 300}, {84, 74});
+    button(*town, "iconHalf", {150, 300}, {84, 74});
+    button(*town, "iconIn", {600, 300}, {84, 74});
+    if (panned)
+      EXPECT_THAT(check(), IsEmpty());
+    else
+      EXPECT_THAT(
+          check(),
+          ElementsAre("off-screen tap: city/nodeUi/iconBg (1100,300 84x74) outside the screen (0,0 1136x640)",
+                      "off-screen tap: city/nodeUi/iconHalf (-50,300 84x74) outside the screen (0,0 1136x640)"));
+  }
+}
+
 // --- texts ------------------------------------------------------------------
 
 TEST_F(ScreenCheckTest, AButtonDrawnOverARewardSlotsTextCoversIt) {
@@ -351,7 +374,30 @@ TEST_F(ScreenCheckTest, AWidgetsOwnDrawingIsNoCoverOfTheTextsItHolds) {
   button(*box, "btOk", {200, 20}, {100, 40}, "确定");
   ImageView* slot = image(*root, "imgSlot", "ui/slot.png", {600, 100}, {100, 100});
   text(*slot, "lbCount", "x3", {10, 10});
+  // A plate the button holds under its whole face, its caption over it.
+  Button* ok = button(*root, "btok", {100, 450}, {180, 50}, "确定");
+  panel(*ok, "okPlate", {0, 0}, {180, 50})->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::Solid);
   EXPECT_THAT(check(), IsEmpty());
+}
+
+// A war map's march time under the season banner of the HUD: the player
+// pans the map out from under it. Two markers of the map over each other
+// stay a finding, as does the same banner over a text of a popup.
+TEST_F(ScreenCheckTest, AMapsTextUnderTheHudIsPannedOutFromUnderIt) {
+  Node* map = group(*root, "nodeMap");
+  engine::setPannedByDrag(*map, true);
+  text(*map, "labelMarchTime", "00:03:49", {500, 560});
+  text(*map, "lbName", "我的城堡 Lv.12", {100, 300});
+  image(*map, "army", "ui/slot.png", {110, 295}, {60, 40});
+  Node* popup = group(*root, "hintcitywar");
+  text(*popup, "lbCity", "青龙城", {800, 560});
+  image(*root, "seasonBg", "ui/slot.png", {450, 540}, {500, 60});
+  const std::vector<std::string> found = check();
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_THAT(found[0], StartsWith("covered text: city/nodeMap/lbName ("));
+  EXPECT_THAT(found[0], HasSubstr(" under city/nodeMap/army ("));
+  EXPECT_THAT(found[1], StartsWith("covered text: city/hintcitywar/lbCity ("));
+  EXPECT_THAT(found[1], HasSubstr(" under city/seasonBg ("));
 }
 
 // --- placeholders -----------------------------------------------------------

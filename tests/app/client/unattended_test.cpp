@@ -241,7 +241,8 @@ TEST(UnattendedOptions, AMatchIsTakenByTheTextNearestIt) {
     icon->setName("lyIcon");
     icon->setContentSize({60, 60});
     icon->setPosition(at);
-    icon->addClickEventListener([&pressed, name = std::string(names[i])](engine::ui::Widget*) { pressed.push_back(name); });
+    icon->addClickEventListener(
+        [&pressed, name = std::string(names[i])](engine::ui::Widget*) { pressed.push_back(name); });
     markers->addChild(icon);
     auto plate = engine::ui::Text::create(std::string(names[i]) + " Lv.2", "", 20);
     plate->setPosition({at.x, at.y - 50});

@@ -21,6 +21,7 @@
 #include "core/whole.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
+#include "engine/node_marks.hpp"
 #include "engine/render/scene_nodes.hpp"
 #include "native/msgtag.hpp"
 #include "packages/mvc/modulecatalog.hpp"
@@ -83,6 +84,8 @@ void MapScene::onCreate(core::Args) {
   m_nodeMap = engine::render::ClippingRectNode::create(
       engine::Rect(1, 1, static_cast<float>(m_tMapConfig->width - 2), static_cast<float>(m_tMapConfig->height - 2)));
   m_nodeMap->setName("mapNode");
+  // The ground moves under the player's drag.
+  engine::setPannedByDrag(*m_nodeMap, true);
   addChild(m_nodeMap, 0);
   downGroundNode = engine::Node::create();
   upGroundNode = engine::Node::create();

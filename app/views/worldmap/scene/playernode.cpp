@@ -15,6 +15,7 @@
 #include "engine/action_composite.hpp"
 #include "engine/action_instant.hpp"
 #include "engine/action_interval.hpp"
+#include "engine/node_marks.hpp"
 #include "native/msgtag.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -40,6 +41,8 @@ core::Ref<engine::Action> fades(std::initializer_list<std::pair<int, std::uint8_
 PlayerNode::PlayerNode(app::MyApp& app, int mapId) : app_(app), mapId_(mapId) {
   setName("worldmap.playernode");
   setCascadeOpacityEnabled(true);
+  // The avatar walks over the ground's names.
+  engine::setMeantToOverlap(*this, true);
   // The arrow lies flattened on the ground.
   auto flat = engine::Node::create();
   flat->setScale(1, kArrowFlatten);

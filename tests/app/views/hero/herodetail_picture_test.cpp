@@ -62,7 +62,7 @@ TEST_F(HeroDetailPicture, StarUpWithTwoSparesPicked) {
     row("hero", h[0], {{"tmplId", Value(103)}, {"star", Value(h[1])}, {"level", Value(h[2])}});
   const Value info[] = {Value(), Value(data().GetPlayerData("hero", 1))};
   core::Ref<app::ViewBase> v = app_->createView(heroview::UIHeroUpgradeStar::kViewName, core::Args(info, 2));
-  v->setPosition({118, 40});
+  v->setPosition({568, 320});  // where a popup opens: the middle of the screen
   scene_->addChild(v);
   auto& star = dynamic_cast<heroview::UIHeroUpgradeStar&>(*v);
   star.tapCandidate(2);

@@ -388,11 +388,11 @@ TEST_F(SkillPopups, Pictures) {
     return testsupport::shootPicture(made, name);
   };
   auto& l = learn();
-  l.setPosition({180, 80});
+  l.setPosition({568, 320});  // where a popup opens: the middle of the screen
   EXPECT_TRUE(testsupport::drawnOver(shoot("skill_learn.png"), l)) << "the learn popup";
   l.close();
   auto& u = upgrade(3);
-  u.setPosition({180, 40});
+  u.setPosition({568, 320});
   EXPECT_TRUE(testsupport::drawnOver(shoot("skill_upgrade.png"), u)) << "the upgrade popup";
 }
 

@@ -130,7 +130,7 @@ TEST_F(TalentRand, Picture) {
   talent(2, 2, 22, 24);
   talent(3, 3, 23, 0);
   auto& v = open(5);
-  v.setPosition({180, 80});
+  v.setPosition({568, 320});  // where a popup opens: the middle of the screen
   frames(30);
   EXPECT_TRUE(testsupport::drawnOver(testsupport::shootPicture(made, "talent_reroll.png"), v)) << "the reroll popup";
 }
