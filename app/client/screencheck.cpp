@@ -352,17 +352,19 @@ void checkTexts(const std::vector<Seen>& seen, const std::vector<Drawn>& drawn, 
     const float line = t.rect.size.height / static_cast<float>(std::max(1, label->getLineCount()));
     const float minW = std::max(4.f, 0.3f * std::min(line, t.rect.size.width));
     const float minH = std::max(4.f, 0.3f * line);
+    const Node* map = pannedMapOf(ts);
+    const std::optional<Rect> face =
+        owner && order.count(owner) ? std::optional<Rect>(contentRect(*owner, seen[order[owner]].world)) : std::nullopt;
     for (const Drawn& c : drawn) {
       if (c.at <= at || c.at == t.at) continue;
       const Seen& cs = seen[c.at];
       if (ts.marked || cs.marked || isAncestor(cs.node, ts.node) || isAncestorsOwnDrawing(*cs.node, *ts.node)) continue;
       // A map's text under what stands over the map (the HUD) is panned out
       // from under it.
-      if (const Node* map = pannedMapOf(ts); map && !isAncestor(map, cs.node)) continue;
+      if (map && !isAncestor(map, cs.node)) continue;
       // A plate the widget holds under its whole face is its background:
       // the caption is drawn over it.
-      if (owner && isAncestor(owner, cs.node) && inside(contentRect(*owner, seen[order[owner]].world), c.rect))
-        continue;
+      if (face && isAncestor(owner, cs.node) && inside(*face, c.rect)) continue;
       const Rect both = intersect(t.sight, c.sight);
       if (both.size.width < minW || both.size.height < minH) continue;
       out.push_back("covered text: " + pathOf(shownAs(ts.node)) + " (" + rectText(t.rect) + ") " +

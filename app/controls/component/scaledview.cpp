@@ -11,6 +11,7 @@
 #include "core/error.hpp"
 #include "core/table.hpp"
 #include "engine/director.hpp"
+#include "engine/node_marks.hpp"
 
 namespace app::ViewUtil {
 namespace {
@@ -141,6 +142,7 @@ struct Gesture {
 void SetScaledView(engine::Node* node, engine::Size contentSize, std::optional<float> maxScale,
                    std::optional<float> minScale, std::function<void(int)> update) {
   if (!node) core::raise("SetScaledView: no node");
+  engine::setPannedByDrag(*node, true);
   const engine::Size screen = engine::Director::instance().getVisibleSize();
   auto g = std::make_shared<Gesture>();
   g->node = node;

@@ -17,7 +17,8 @@ constexpr int kScaledViewPriority = 1;
 
 // maxScale defaults to 1, minScale to the zoom at which the content just
 // covers the screen; both are put on the node as "maxScale" and
-// "minScale". update: called with the number of touches down.
+// "minScale". update: called with the number of touches down. The node is
+// marked as panned by dragging (engine/node_marks.hpp).
 void SetScaledView(engine::Node* node, engine::Size contentSize, std::optional<float> maxScale = std::nullopt,
                    std::optional<float> minScale = std::nullopt, std::function<void(int touches)> update = nullptr);
 

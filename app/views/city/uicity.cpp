@@ -126,8 +126,9 @@ void CityScene::onCreate(core::Args) {
   for (auto* layer :
        {nodeUiBg_.get(), nodeUiIcon_.get(), nodeUi_.get(), nodeUiOpt_.get(), nodeSurface_.get(), nodeCloud_.get()})
     addChild(core::Ref<engine::Node>(layer));
-  // The town and the layers that follow it move under the player's drag.
-  for (auto* panned : {nodeBg_.get(), nodeUiBg_.get(), nodeUiIcon_.get(), nodeUi_.get(), nodeUiOpt_.get()})
+  // The layers that follow the town move with it under the player's drag
+  // (the scaled view marks the town itself).
+  for (auto* panned : {nodeUiBg_.get(), nodeUiIcon_.get(), nodeUi_.get(), nodeUiOpt_.get()})
     engine::setPannedByDrag(*panned, true);
   startCamera();
   app::ViewUtil::ListenPlayerDataChange(this, {"plot"}, [this](const core::Value&, const core::Value&) {

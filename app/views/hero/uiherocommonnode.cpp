@@ -71,7 +71,6 @@ void UIHeroCommonNode::onCreate(core::Args args) {
       touch->setContentSize(screen);
       // Over the whole screen wherever the holder puts this node: placed once
       // it stands in the scene, where its place on the screen is known.
-      touch->setPosition(convertToNodeSpace({0, 0}));
       addHandler(engine::Node::Event::Enter, [this, touch] { touch->setPosition(convertToNodeSpace({0, 0})); });
       touch->setTouchEnabled(true);
       touch->addClickEventListener([this](engine::ui::Widget*) { close_->call({}); });

@@ -1,6 +1,5 @@
 #include "app/views/team/uiteamveteran.hpp"
 
-#include <string_view>
 #include <utility>
 
 #include "app/controls/common/localization.hpp"
@@ -124,13 +123,12 @@ void UITinyVeteranSoldier::onUpdate(const Veteran& entry) {
                         bound(*this, "soldierSubLvNext"), nullptr);
   // The row is laid out whole, the arrow between the two levels: left out,
   // it stayed where the layout put it, under the next level.
-  std::vector<engine::Node*> tags;
   engine::Node* level = bound(*this, "soldierLevel");
   engine::Node* arrow = level && level->getParent() ? level->getParent()->getChildByName("arrow") : nullptr;
-  for (const char* n : {"soldierLevel", "soldierSubLv", "arrow", "soldierLevelNext", "soldierSubLvNext"}) {
-    engine::Node* t = std::string_view(n) == "arrow" ? arrow : bound(*this, n);
+  std::vector<engine::Node*> tags;
+  for (engine::Node* t :
+       {level, bound(*this, "soldierSubLv"), arrow, bound(*this, "soldierLevelNext"), bound(*this, "soldierSubLvNext")})
     if (t && t->isVisible()) tags.push_back(t);
-  }
   app::ViewUtil::CenterWithParent(tags);
 
   std::string owner = kHome;
