@@ -8,6 +8,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <string_view>
 
 #include "core/format.hpp"
 #include "engine/assets/placeholder.hpp"
@@ -326,6 +327,20 @@ const Node* pannedMapOf(const Seen& s) {
   return nullptr;
 }
 
+// The tags a rich text reads ("font", "image"): on a plain label they show
+// as written.
+bool holdsMarkup(std::string_view s) {
+  for (std::size_t at = s.find('<'); at != std::string_view::npos; at = s.find('<', at + 1)) {
+    std::string_view rest = s.substr(at + 1);
+    if (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
+    for (std::string_view tag : {std::string_view("font"), std::string_view("image")})
+      if (rest.substr(0, tag.size()) == tag && rest.size() > tag.size() &&
+          (rest[tag.size()] == '>' || rest[tag.size()] == ' '))
+        return true;
+  }
+  return false;
+}
+
 void checkTexts(const std::vector<Seen>& seen, const std::vector<Drawn>& drawn, const Rect& screen,
                 std::vector<std::string>& out) {
   // Everything drawn before the last node that covers the whole screen
@@ -347,6 +362,9 @@ void checkTexts(const std::vector<Seen>& seen, const std::vector<Drawn>& drawn, 
     if (owner)
       if (auto it = order.find(owner); it != order.end()) at = it->second;
     if (at < layer || t.sight.empty()) continue;
+    if (holdsMarkup(label->getString()))
+      out.push_back("markup text: " + pathOf(shownAs(ts.node)) + " (" + rectText(t.rect) + ") " +
+                    quoted(label->getString()));
     // Well into a character both ways (a small dot on a caption is); a
     // neighbour that reaches into a line's spacing is not.
     const float line = t.rect.size.height / static_cast<float>(std::max(1, label->getLineCount()));

@@ -7,6 +7,7 @@
 //   clipped tap: PATH (RECT) outside CLIP (RECT)
 //   off-screen tap: PATH (RECT) outside the screen (RECT)
 //   covered text: PATH (RECT) "TEXT" under PATH (RECT)
+//   markup text: PATH (RECT) "TEXT"
 //   placeholder: PATH (RECT) for missing NAME
 //
 // PATH is the names from the scene root, "/" between them ("[2]" stands for
@@ -37,7 +38,9 @@
 //   overlap (engine/node_marks.hpp, "overlap" in docs/layout-format.md).
 //   Texts drawn before a node that covers the whole screen (a popup's dim
 //   layer, a full-screen page) lie on the layer below and are not looked
-//   at; nor is what lies out of sight.
+//   at; nor is what lies out of sight. A plain text showing a rich text's
+//   tags ("<font ...>", "</font>", "<image ...>") as written is a finding:
+//   its layout wants a rich text there (the binding's "@richText").
 // - placeholders: no visible node in sight draws a texture that stands in
 //   for a missing file (engine/assets/placeholder.hpp).
 

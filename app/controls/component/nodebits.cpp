@@ -44,7 +44,10 @@ void show(engine::Node* n, bool on) {
 }
 void show(engine::Node& view, std::string_view name, bool on) { show(bound(view, name), on); }
 void setText(engine::Node* n, const std::string& text) {
-  if (auto* t = dynamic_cast<engine::ui::Text*>(n)) t->setString(text);
+  if (auto* t = dynamic_cast<engine::ui::Text*>(n))
+    t->setString(text);
+  else if (auto* r = dynamic_cast<RichText*>(n))
+    r->setString(text);
 }
 void setFormat(engine::Node* n, core::Args args) {
   if (dynamic_cast<engine::ui::Text*>(n)) ViewUtil::SetLocalString(n, args);

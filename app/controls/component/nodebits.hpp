@@ -42,6 +42,7 @@ inline core::Value nodeValue(engine::Node* n) { return n ? core::Value(core::Ref
 void show(engine::Node* n, bool on);
 // The bound node of that name shown or hidden.
 void show(engine::Node& view, std::string_view name, bool on);
+// A label's or a rich text's string.
 void setText(engine::Node* n, const std::string& text);
 // The text's layout string as a format ({1}, {2} ...) filled with args.
 void setFormat(engine::Node* n, core::Args args);

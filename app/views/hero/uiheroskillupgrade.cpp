@@ -43,11 +43,11 @@ void levelLine(engine::Node* line, double lv) {
   app::nodebits::setFormat(line, a);
 }
 
+// The layout's rich text wraps at its own width; a plain label at the
+// description's.
 void wrapped(engine::Node* n, const std::string& text) {
-  if (auto* t = dynamic_cast<engine::ui::Text*>(n)) {
-    t->setTextAreaSize({kDescWidth, 0});
-    t->setString(text);
-  }
+  if (auto* t = dynamic_cast<engine::ui::Text*>(n)) t->setTextAreaSize({kDescWidth, 0});
+  app::nodebits::setText(n, text);
 }
 
 }  // namespace

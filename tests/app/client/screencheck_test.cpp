@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/client/screencheck.hpp"
+#include "app/controls/component/richtext.hpp"
 #include "engine/assets/placeholder.hpp"
 #include "engine/assets/sprite.hpp"
 #include "engine/assets/texture_cache.hpp"
@@ -364,6 +365,36 @@ TEST_F(ScreenCheckTest, AnAlertsButtonAcrossALongMessageCoversItButNotTheEmptyPa
       EXPECT_THAT(found, IsEmpty());
     }
   }
+}
+
+// The equipment choice's attribute lines were plain labels showing the
+// attribute's rich text as written; a rich text draws the same string, and
+// a "<" that starts no tag of its is text.
+TEST_F(ScreenCheckTest, APlainTextShowingRichTextTagsAsWrittenIsMarkup) {
+  const std::string amount = "攻击<font color='#28EE28'>+40</font>";
+  struct Case {
+    std::string shown;
+    bool markup;
+  } cases[] = {{amount, true},    {"<font color='#FFFFFF'>，</font>", true},
+               {"</font>", true}, {"<image src='ui/icon.png'/>", true},
+               {"3 < 5", false},  {"<fontsize>", false},
+               {"攻击+40", false}};
+  for (const Case& c : cases) {
+    root->removeAllChildren();
+    text(*root, "lbBaseAttr", c.shown, {100, 300});
+    const std::vector<std::string> found = check();
+    if (c.markup) {
+      ASSERT_EQ(found.size(), 1u) << c.shown;
+      EXPECT_THAT(found[0], StartsWith("markup text: city/lbBaseAttr (100,"));
+    } else {
+      EXPECT_THAT(found, IsEmpty()) << c.shown;
+    }
+  }
+  root->removeAllChildren();
+  auto rich = app::RichText::create(amount);
+  rich->setPosition({100, 300});
+  root->addChild(rich);
+  EXPECT_THAT(check(), IsEmpty()) << "a rich text draws its tags";
 }
 
 TEST_F(ScreenCheckTest, AWidgetsOwnDrawingIsNoCoverOfTheTextsItHolds) {

@@ -19,6 +19,7 @@
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/common/serialize.hpp"
+#include "app/controls/component/richtext.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/synctimer.hpp"
@@ -118,6 +119,7 @@ class HeroViewFixture : public mvctest::MvcTest {
     testsupport::registerEconomyModels();
     hero::registerHeroModels();
     app::registerHintViews();
+    app::registerRichText();
     hint::registerHintViews();
     heroview::registerHeroViews();
     standIns_
@@ -225,9 +227,12 @@ class HeroViewFixture : public mvctest::MvcTest {
     engine::Node* n = part(view, name);
     return n && n->isVisible();
   }
+  // A label's string, or a rich text's markup.
   static std::string textOf(engine::Node& view, const char* name) {
-    auto* t = dynamic_cast<engine::ui::Text*>(part(view, name));
-    return t ? t->getString() : std::string("<no text>");
+    engine::Node* n = part(view, name);
+    if (auto* t = dynamic_cast<engine::ui::Text*>(n)) return t->getString();
+    if (auto* r = dynamic_cast<app::RichText*>(n)) return r->getString();
+    return "<no text>";
   }
 
   // The error lines logged so far, taken; the shipped hero templates name
