@@ -4,8 +4,9 @@
 "onDeployEnd"), res/ui/combat/combat_pause.json, res/ui/uicombattiny.json,
 res/ui/combat/hint_skill.json, the speed frames of the sheet
 res/spritesheets/uicombathud and the skeletons ui/combatstart, ui/herorings
-(animations quality1 to quality6), ui/combatbuffactive, effect/buffblink and
-effect/100. The files are committed; this runs again only when the art
+(animations quality1 to quality6), ui/combatbuffactive, effect/buffblink,
+effect/100, the fallback figures hero/0 and weapon/0 and the crossbow cart
+weapon/32. The files are committed; this runs again only when the art
 changes."""
 
 import json
@@ -279,6 +280,8 @@ def figure(folder, colour, width, height):
 def art():
     figure("hero/0", (200, 170, 120, 255), 48, 80)
     figure("weapon/0", (140, 140, 160, 255), 40, 40)
+    # The crossbow cart the war's team figures and garrisons draw.
+    figure("weapon/32", (150, 110, 70, 255), 48, 32)
     skeleton("ui/combatstart", (255, 240, 150, 90), {"Effect": (grow(1.0, 0.8, 1.3), fade(1.0))}, 48)
     skeleton("ui/herorings", None, {
         "quality%d" % q: (pulse(2.0), [{"time": 0, "color": QUALITY[q - 1]}]) for q in range(1, 7)}, 96, ring, 0.35)

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the login scene's stand-in art: the sprite sheets
-res/spritesheets/common (account box, buttons) and res/spritesheets/update
+res/spritesheets/common (account box, buttons, the input marks, a hero's
+talent slots and stars) and res/spritesheets/update
 (loading bar frame, fill and highlight), each a .plist with its .png, and
 the background skeleton res/skeleton/loading with its animation "Effect".
 PNG writing: pngfile.py. The files are committed; this runs
@@ -64,6 +65,9 @@ def common():
         # The valid and invalid marks beside an input.
         ("common/gou.png", 0, 36, 24, 24, (70, 200, 90, 255), True),
         ("common/cha.png", 28, 36, 24, 24, (220, 60, 60, 255), True),
+        # A hero's stars, lit and dim.
+        ("common/star2.png", 56, 36, 24, 24, (250, 200, 50, 255), True),
+        ("common/star3.png", 84, 36, 24, 24, (90, 90, 100, 255), True),
         # A hero's talent slot, open and locked (the slot's 100 x 112).
         ("common/talentbg.png", 0, 64, 100, 112, (96, 76, 44, 255), True),
         ("common/talentbg_lock.png", 104, 64, 100, 112, (52, 52, 58, 255), True),

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the stand-in music (loading, the city battle field): a stream of
+"""Writes the stand-in music (loading, the city battle field, the home city,
+a battle's result): a stream of
 silent MPEG-1 Layer III frames (128 kbit/s, 44.1 kHz), which every MP3
 decoder plays as silence. The game's own music is not shipped. The files are
 committed; this runs again only when the list changes. `frames(n)` is also
@@ -18,6 +19,9 @@ MUSIC = {
     "audio/music/worldcitygate.mp3": 120,
     "audio/music/world.mp3": 120,
     "audio/music/worldmove.mp3": 120,
+    "audio/music/city.mp3": 120,
+    "audio/music/combat/resultwin.mp3": 60,
+    "audio/music/combat/resultlose.mp3": 60,
 }  # frames; 1152 samples each
 
 

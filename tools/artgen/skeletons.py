@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes our small skeletons (placeholder/, walker/ and ui/underattack/, the
 red warning that pulses at the screen's middle while the player is
-attacked, and war/warplay/, the war's intro with one animation per
+attacked, ui/maintask_rect/, the pulsing frame round the city HUD's task
+strip, and war/warplay/, the war's intro with one animation per
 country): skeleton.json, skeleton.atlas and a tiny skeleton.png each; and
 the figures of the editor's first soldiers, soldier/2/ and soldier/3/ (the
 walker's bones with a bar anchor, in their own colours) with head icons
@@ -152,6 +153,30 @@ def underattack():
         f.write("\n")
 
 
+def maintask_rect():
+    """The task strip's quick light: a gold frame hugging the strip that
+    pulses. The HUD scales it by strip width / 160 across and 1.6 up from
+    the strip's left middle, so it spans x 0..160 and 24 high."""
+    out = os.path.join(HERE, "ui", "maintask_rect")
+    os.makedirs(out, exist_ok=True)
+    # No rim: stretched, a rim would darken the thin bars.
+    gold = (255, 220, 90, 255)
+    write_rects_png(os.path.join(out, "skeleton.png"), 32, 8, [(0, 0, 32, 4, gold, False), (0, 4, 4, 4, gold, False)])
+    atlas(os.path.join(out, "skeleton.atlas"), 32, 8, [("bar", 0, 0, 32, 4), ("side", 0, 4, 4, 4)])
+    bars = {"top": (80, 11, 164, 2, "bar"), "bottom": (80, -11, 164, 2, "bar"),
+            "left": (-1, 0, 2, 24, "side"), "right": (161, 0, 2, 24, "side")}
+    write_skeleton(out, {
+        "skeleton": {"hash": "maintask_rect", "width": 164, "height": 24},
+        "bones": [{"name": "root"}] + [{"name": n, "parent": "root", "x": x, "y": y} for n, (x, y, _, _, _) in
+                                       bars.items()],
+        "slots": [{"name": n, "bone": n, "attachment": a} for n, (_, _, _, _, a) in bars.items()],
+        "skins": {"default": {n: {a: {"width": w, "height": h}} for n, (_, _, w, h, a) in bars.items()}},
+        "animations": {"animation": {"slots": {n: {"color": [
+            {"time": 0, "color": "ffffff60"}, {"time": 0.6, "color": "ffffffff"}, {"time": 1.2, "color": "ffffff60"}]}
+            for n in bars}}},
+    })
+
+
 # The intro's countries, by animation: the banner's colour.
 WARPLAY = {"ASD": "d04040ff", "KDY": "4070d0ff", "LWL": "40a050ff", "GRM": "d0a030ff", "FLL": "9050c0ff",
            "STT": "40b0b0ff"}
@@ -186,4 +211,5 @@ if __name__ == "__main__":
     warplay()
     walker()
     underattack()
+    maintask_rect()
     editor_soldiers()

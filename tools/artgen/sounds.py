@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes stand-in sounds for the effect files the built code names (the
-doors of a scene change, the toasts, the chat page's currency sounds):
+doors of a scene change, the toasts, the chat page's currency sounds, the
+button click, the tavern's draws, the world map's mist clearing):
 short soft tones. The game's own
 sounds are not shipped. The data is WAV whatever the file's extension; the
 mixer tells formats by their content. The files are committed; this runs
@@ -24,6 +25,10 @@ SOUNDS = {
     "audio/sound/base/occupy.mp3": (520, 0.20),
     "audio/sound/base/underattackwarning.mp3": (660, 0.40),
     "audio/sound/base/plot_talk.mp3": (760, 0.06),
+    "audio/sound/base/click_button.mp3": (1000, 0.03),
+    "audio/sound/tavern/hero.mp3": (990, 0.30),
+    "audio/sound/tavern/normal.mp3": (660, 0.20),
+    "audio/sound/outside/mist_explore.mp3": (300, 0.25),
 }
 # The currency sounds of the chat page's sound command: a collect and a
 # ding for each currency and for experience.

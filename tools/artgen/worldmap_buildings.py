@@ -1,17 +1,19 @@
 #!/usr/bin/env python3
 """Placeholder art of the world map's buildings and heroes: one picture per
 building kind of the sample map (with the outpost's held and opened looks),
-the walking skeletons of heroes 101, 103 and 104 (the shipped walker under
-the sixteen "Move"/"Stand" direction names), and the secret door's and the
-capture's particles (the shipped sparkle). Run from anywhere; the files
-are committed."""
+the walking skeleton of every hero template (the shipped walker under the
+sixteen "Move"/"Stand" direction names) and the grey fallback war/0, and
+the secret door's and the capture's particles (the shipped sparkle). Run
+from anywhere; the files are committed."""
 
 import json
 import math
 import os
+import re
 import struct
 
 from pngfile import write_png, write_rects_png
+from skeletons import figure
 
 RES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "res")
 
@@ -40,6 +42,29 @@ def building(name, w, h, wall, roof, flag=None):
     write_rects_png(os.path.join(RES, "worldmap", "building", name + ".png"), w, h, rects)
 
 
+def hero_walks():
+    """The war walker of each hero template: its walkid, else its resid (the
+    world map's hero train has no fallback)."""
+    folder = os.path.join(RES, "..", "config", "heros")
+    walks = set()
+    for name in os.listdir(folder):
+        if name == "schema.json":
+            continue
+        with open(os.path.join(folder, name), encoding="utf-8") as f:
+            fields = dict(re.findall(r"^\s*(walkid|resid) = (\d+),", f.read(), re.M))
+        walk = fields.get("walkid", fields.get("resid"))
+        if walk:
+            walks.add(walk)
+    return sorted(walks)
+
+
+def write_walker(out, skeleton):
+    os.makedirs(out, exist_ok=True)
+    with open(os.path.join(out, "skeleton.json"), "w") as f:
+        json.dump(skeleton, f, separators=(",", ":"), sort_keys=True)
+        f.write("\n")
+
+
 def heroes():
     walker = os.path.join(RES, "skeleton", "walker")
     with open(os.path.join(walker, "skeleton.json")) as f:
@@ -48,15 +73,20 @@ def heroes():
     for d in ("LeftUp", "Up", "Left", "LeftDown", "RightUp", "Right", "Down", "RightDown"):
         anims["Move" + d] = anims["walk"]
         anims["Stand" + d] = anims["idle"]
-    for hero in ("101", "103", "104"):
+    for hero in hero_walks():
         out = os.path.join(RES, "skeleton", "war", hero)
-        os.makedirs(out, exist_ok=True)
-        with open(os.path.join(out, "skeleton.json"), "w") as f:
-            json.dump(skeleton, f, separators=(",", ":"), sort_keys=True)
-            f.write("\n")
+        write_walker(out, skeleton)
         for name in ("skeleton.png", "skeleton.atlas"):
             with open(os.path.join(walker, name), "rb") as src, open(os.path.join(out, name), "wb") as dst:
                 dst.write(src.read())
+    # The war map's fallback for a hero without a walker: the same bones and
+    # animations in grey.
+    out = os.path.join(RES, "skeleton", "war", "0")
+    fallback = figure(out, "war0", (130, 130, 140, 255), (200, 200, 200, 255),
+                      {"name": "anchor_top", "parent": "head", "x": 16})
+    fallback["events"] = skeleton["events"]
+    fallback["animations"] = anims
+    write_walker(out, fallback)
 
 
 def particles():

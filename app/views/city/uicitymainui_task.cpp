@@ -26,6 +26,7 @@
 #include "engine/action_interval.hpp"
 #include "engine/director.hpp"
 #include "engine/layout/timeline.hpp"
+#include "engine/node_marks.hpp"
 #include "engine/skeleton/skeleton_node.hpp"
 #include "engine/ui/text.hpp"
 #include "native/msgtag.hpp"
@@ -258,6 +259,8 @@ void UICityMainUi::setTaskQuickLight(bool enabled) {
   if (enabled && !taskQuickLight_) {
     taskQuickLight_ = engine::Node::create();
     taskQuickLight_->setName("taskQuickLight");
+    // The frame lies round the strip and its text.
+    engine::setMeantToOverlap(*taskQuickLight_, true);
     strip->addChild(taskQuickLight_);
     if (auto skel = app::ViewUtil::SetSimpleSkeleton(taskQuickLight_.get(), "skeleton/ui/maintask_rect"))
       skel->setAnimation(0, "animation", true);

@@ -12,6 +12,7 @@
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/viewstack.hpp"
 #include "app/controls/component/nodebits.hpp"
+#include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/tableviewutil.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/campaignmap/mapdesc/roadkeys.hpp"
@@ -23,6 +24,7 @@
 #include "app/views/campaignmap/uiwararmysidebar.hpp"
 #include "core/callable.hpp"
 #include "engine/render/scene_nodes.hpp"
+#include "engine/skeleton/skeleton_node.hpp"
 #include "engine/ui/text.hpp"
 #include "native/msgtag.hpp"
 #include "tests/app/views/campaignmap/campaignmap_fixture.hpp"
@@ -347,6 +349,26 @@ TEST_F(WarMapScene, ArmiesOfOneRoadShareAMarkerWhileCloserThanSixty) {
     EXPECT_EQ(s.mapView->m_warArmy.size(), c.markers) << c.armies.size();
     EXPECT_EQ(s.mapView->m_warArmyMap.size(), c.armies.size());
   }
+}
+
+// Hero 102's template names no walker (no walkid, no resid): its army
+// marches as the shipped fallback figure, which has every direction (this
+// road runs east: 101 at (600, 600) to 102 at (1100, 700)).
+TEST_F(WarMapScene, AnArmyOfAHeroWithoutAWalkerMarchesAsTheFallback) {
+  army(1, 900, kRoad, kNoon + 15, "", 102);
+  MapScene& s = build();
+  s.mapView->onUpdateArmy();
+  ASSERT_EQ(s.mapView->m_warArmy.size(), 1u);
+  engine::Node* slot = app::nodebits::boundList(*markers(*s.mapView)[0], "ndArmy").at(0);
+  frames(2);
+  EXPECT_EQ(app::PortraitUtil::SkeletonPath(slot), std::optional<std::string>(UIWarArmy::kDefaultSkeleton));
+  engine::skeleton::SkeletonNode* figure = app::PortraitUtil::SkeletonAnima(slot);
+  ASSERT_NE(figure, nullptr);
+  EXPECT_FALSE(figure->data().placeholder);
+  EXPECT_EQ(app::PortraitUtil::CurAnimaName(figure), std::optional<std::string>("MoveRight"));
+  for (const char* d : {"LeftUp", "Up", "Left", "LeftDown", "RightUp", "Right", "Down", "RightDown"})
+    EXPECT_NE(figure->data().findAnimation(std::string("Move") + d), nullptr) << d;
+  EXPECT_NE(figure->data().findAnimation("StandLeft"), nullptr) << "the idle figure's";
 }
 
 TEST_F(WarMapScene, ASelectedArmyDrawsItsRouteAndTheOthersDim) {

@@ -15,8 +15,10 @@
 #include "app/views/base/uiemptyview.hpp"
 #include "app/views/city/uicitymainui.hpp"
 #include "core/table.hpp"
+#include "engine/node_marks.hpp"
 #include "engine/render/scene_renderer.hpp"
 #include "engine/render/screenshot.hpp"
+#include "engine/skeleton/skeleton_node.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "native/msgtag.hpp"
@@ -380,6 +382,13 @@ TEST_F(TaskStrip, LightTagsAndTheStripLightsFit) {
   bar.setTaskQuickLightTag("b", true);
   bar.setTaskQuickLightTag("a", false);
   EXPECT_TRUE(bar.taskQuickLightShown());
+  // The frame lies round the strip on purpose, and its art ships.
+  ASSERT_NE(bar.taskQuickLight(), nullptr);
+  EXPECT_TRUE(engine::isMeantToOverlap(*bar.taskQuickLight()));
+  ASSERT_EQ(bar.taskQuickLight()->getChildren().size(), 1u);
+  auto* frame = dynamic_cast<engine::skeleton::SkeletonNode*>(bar.taskQuickLight()->getChildren()[0].get());
+  ASSERT_NE(frame, nullptr);
+  EXPECT_FALSE(frame->data().placeholder);
   bar.setTaskQuickLightTag("b", false);
   EXPECT_FALSE(bar.taskQuickLightShown());
   TaskStandIn::light1 = true;

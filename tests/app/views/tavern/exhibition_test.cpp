@@ -101,10 +101,8 @@ TEST_F(Exhibition, ATappedCellOpensTheDetailThereAndAnOutsideTapClosesOnlyTheLis
   ASSERT_NE(cell, nullptr);
   tap(*cell->head().touchArea());
   frames(20);
-  // The head gives the press feedback, whose click sound the tree lacks.
-  const std::vector<std::string> errors = takeErrors();
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("click_button"), std::string::npos);
+  // The head gives the press feedback; its click sound ships, so nothing is missing.
+  EXPECT_EQ(takeErrors(), std::vector<std::string>{});
   UITavernExhibitionDetail* d = openDetail();
   ASSERT_NE(d, nullptr);
   auto& info = dynamic_cast<UITavernExhibitionDetailInfo&>(*d->info());
