@@ -10,6 +10,7 @@
 #include "core/table.hpp"
 #include "engine/action.hpp"
 #include "engine/director.hpp"
+#include "engine/node_marks.hpp"
 #include "engine/skeleton/skeleton_node.hpp"
 #include "engine/ui/widget.hpp"
 #include "native/msgtag.hpp"
@@ -137,6 +138,8 @@ void addHalo(engine::Node& parent, engine::Vec2 at) {
   if (core::Ref<engine::skeleton::SkeletonNode> halo = app::ViewUtil::SetSimpleSkeleton(&parent, kHaloPath)) {
     halo->setPosition(at);
     halo->setAnimation(0, "animation", true);
+    // The ring lies over the button it points at.
+    engine::setMeantToOverlap(*halo, true);
   }
 }
 

@@ -15,6 +15,7 @@
 #include "engine/action_composite.hpp"
 #include "engine/action_interval.hpp"
 #include "engine/director.hpp"
+#include "engine/node_marks.hpp"
 #include "engine/skeleton/skeleton_node.hpp"
 #include "engine/ui/text.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -82,6 +83,8 @@ void HeroNode::onCreate(core::Args args) {
   if (layer.isHost()) layer_ = dynamic_cast<GroundLayer*>(&layer.asHost());
   setVisible(false);
   setCascadeOpacityEnabled(true);
+  // The heroes walk behind the avatar, over the ground's names.
+  engine::setMeantToOverlap(*this, true);
   // The skeletons go with the node.
   addHandler(engine::Node::Event::Cleanup, [this] { RemoveSkeleton(); });
   app::ViewUtil::ListenPlayerDataChange(this,
@@ -175,6 +178,7 @@ void HeroNode::LoadSkeleton(const std::string& name) {
   copy.node->setAnimation(0, "StandRight", true);
   copy.node->setOpacity(kFaintOpacity);
   copy.node->setPosition(getPosition());
+  engine::setMeantToOverlap(*copy.node, true);
   main_ = made.node;
   faint_ = copy.node;
   action_.clear();

@@ -95,6 +95,7 @@ void PlayerNode::loadFigure(engine::Node& layer, int faintZ, std::string stepSou
                  // Keeps the figure in sight behind buildings.
                  faint_->setOpacity(kFaintOpacity);
                  faint_->setPosition(getPosition());
+                 engine::setMeantToOverlap(*faint_, true);
                  faint_->setAnimation(0, animation_, true);
                  layerRef->addChild(faint_, faintZ);
                });

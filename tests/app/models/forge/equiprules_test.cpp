@@ -4,10 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app/controls/common/mergeinfo.hpp"
+#include "app/controls/common/recordfamily.hpp"
+#include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/serialize.hpp"
 #include "app/models/forge/equiprules.hpp"
+#include "core/format.hpp"
 #include "tests/app/models/forge/forge_fixture.hpp"
+#include "tests/support/shipped_records.hpp"
 
 namespace {
 
@@ -89,6 +96,31 @@ TEST_F(EquipRulesTest, TheKindListGoesBySortThenRarityDownThenIdUp) {
   EXPECT_EQ(order, (std::vector<double>{9, 1, 2, 3, 5}));
   const core::Value tmpl = app::Serialize::unserialize("{quality = 3, type = 2, grade = 1, star = 0}");
   EXPECT_EQ(forge::kindTableName(tmpl), "3_2_1_0");
+}
+
+// Every shipped piece that rolls extra attributes has its kind table, and
+// each entry repeats the extra-attribute template of its id: the list shows
+// the best rolls of the templates the piece can get.
+TEST(ShippedEquipment, EveryPieceThatRollsExtraAttributesHasItsKindTable) {
+  const app::FileReader reader = app::configFolderReader(GAME_SOURCE_DIR "/config");
+  int pieces = 0;
+  for (const auto& [file, tmpl] : testsupport::shippedRecords("equips")) {
+    ASSERT_TRUE(tmpl.isTable()) << file;
+    if (app::numberField(tmpl, "exAttr") <= 0) continue;
+    ++pieces;
+    const std::string kind = forge::kindTableName(tmpl);
+    const std::vector<core::Value> entries =
+        forge::sortedKindEntries(app::readRecord(reader, "config/equipexattrshow/" + kind));
+    EXPECT_FALSE(entries.empty()) << "piece " << file << " has no kind table " << kind;
+    for (const core::Value& e : entries) {
+      const double id = app::numberField(e, "id");
+      const core::Value ex = app::readRecord(reader, "config/equipexattr/" + core::formatNumber(id));
+      ASSERT_TRUE(ex.isTable()) << kind << " names extra attribute " << id;
+      for (const char* key : {"attrType", "attrParam", "attrValueMax"})
+        EXPECT_EQ(app::numberField(e, key), app::numberField(ex, key)) << kind << " entry " << id << " " << key;
+    }
+  }
+  EXPECT_GE(pieces, 8);
 }
 
 // Chart item 401 (chart 1: material key 501, 500 coin and five of item 101)

@@ -7,8 +7,11 @@
 
 #include <cmath>
 #include <filesystem>
+#include <set>
+#include <string>
 
 #include "app/controls/common/recordfamily.hpp"
+#include "app/controls/common/recordfields.hpp"
 #include "app/models/skill/academytables.hpp"
 #include "tests/app/models/hero/hero_fixture.hpp"
 
@@ -70,6 +73,25 @@ TEST_F(ShippedTables, DismissalRowsCoverEveryQualityAndStar) {
     EXPECT_EQ(d.asTable().get("const"), Value(true));
   }
   EXPECT_EQ(t.rows.count("1_6"), 0u) << "no row: nothing";
+}
+
+// The growth prices and dismissal drops name items that have records: the
+// exclusive-skill popup and the dismissal preview draw each one.
+TEST_F(ShippedTables, EveryItemTheGrowthPricesAndDismissalDropsNameHasARecord) {
+  const app::FileReader read = shipped();
+  std::set<double> named;
+  const auto entries = [&](const Value& list) {
+    hero::forEachRow(list, [&](const Value& e) {
+      if (numberOf(e, "type") == 4) named.insert(numberOf(e, "param"));
+    });
+  };
+  hero::forEachRow(app::readTableFile(read, "config/hero/exskillupgrade"),
+                   [&](const Value& row) { entries(app::recordField(row, "cost")); });
+  for (const auto& [key, row] : skill::readHeroToSkillExp(read).rows) entries(app::recordField(row, "dropList"));
+  EXPECT_TRUE(named.count(151) && named.count(152) && named.count(153));
+  for (double id : named)
+    EXPECT_TRUE(app::readRecord(read, "config/item/" + std::to_string(static_cast<int>(id))).isTable())
+        << "item " << id << " has no record";
 }
 
 TEST_F(ShippedTables, ReadingStopsAtTheFirstGap) {

@@ -11,14 +11,18 @@
 #include <tuple>
 #include <vector>
 
+#include "app/controls/common/recordfamily.hpp"
+#include "app/controls/common/recordfields.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/skill/skillmanager.hpp"
 #include "app/models/soldier/logicglobaldef.hpp"
+#include "core/format.hpp"
 #include "engine/director.hpp"
 #include "engine/node.hpp"
 #include "engine/ui/text.hpp"
 #include "tests/app/models/soldier/soldier_fixture.hpp"
 #include "tests/support/errors.hpp"
+#include "tests/support/shipped_records.hpp"
 
 namespace {
 
@@ -444,6 +448,41 @@ TEST_F(SoldierFixture, ShippedTablesServeEveryListedKind) {
   }
   EXPECT_EQ(seen.size(), all.size());
   EXPECT_EQ(s.GetSoldierLevelTag(1101, 2), "1(+1)");
+}
+
+}  // namespace
+
+namespace {
+
+// Every item a shipped soldier price names (star-up, training, level-up,
+// the unlock token) has its item record: the popups that show a price
+// report a missing one.
+TEST(SoldierTables, EveryShippedPriceNamesAnItemRecord) {
+  const app::FileReader reader = app::configFolderReader(GAME_SOURCE_DIR "/config");
+  std::set<double> named;
+  const auto costs = [&](const core::Value& list) {
+    if (!list.isTable()) return;
+    list.asTable().forEach([&](const core::Value&, const core::Value& c) {
+      if (app::numberField(c, "type") == 4) named.insert(app::numberField(c, "param"));
+    });
+  };
+  const auto byKey = [](const core::Value& v, auto&& each) {
+    if (v.isTable()) v.asTable().forEach([&](const core::Value&, const core::Value& e) { each(e); });
+  };
+  int templates = 0;
+  for (const auto& [name, t] : testsupport::shippedRecords("soldiers")) {
+    ASSERT_TRUE(t.isTable()) << name;
+    ++templates;
+    byKey(app::recordField(t, "upgradeStar"), costs);
+    byKey(app::recordField(t, "buildCost"), costs);
+    if (app::numberField(t, "itemid") > 0) named.insert(app::numberField(t, "itemid"));
+  }
+  byKey(app::readRecord(reader, "config/soldier/upgradelevel"), [&](const core::Value& kind) { byKey(kind, costs); });
+  EXPECT_GE(templates, 40);
+  EXPECT_TRUE(named.count(30010) && named.count(30014)) << "the star-up stones are among them";
+  for (double id : named)
+    EXPECT_TRUE(app::readRecord(reader, "config/item/" + core::formatNumber(id)).isTable())
+        << "item " << core::formatNumber(id) << " has no record";
 }
 
 }  // namespace

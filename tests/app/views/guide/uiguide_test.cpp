@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/common/recordfamily.hpp"
+#include "app/controls/common/recordfields.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
+#include "app/models/guide/guidemgr.hpp"
 #include "app/views/guide/guideplacement.hpp"
 #include "app/views/guide/registration.hpp"
 #include "app/views/guide/uiguideanima.hpp"
@@ -18,6 +21,7 @@
 #include "core/script/script.hpp"
 #include "engine/assets/texture_cache.hpp"
 #include "engine/layout/layout.hpp"
+#include "engine/node_marks.hpp"
 #include "engine/render/image.hpp"
 #include "engine/render/screenshot.hpp"
 #include "engine/skeleton/skeleton_node.hpp"
@@ -28,6 +32,7 @@
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/support/log_capture.hpp"
 #include "tests/support/pictures.hpp"
+#include "tests/support/shipped_records.hpp"
 
 namespace {
 
@@ -279,6 +284,11 @@ TEST_F(GuideViewTest, TheUnlockTimelineWithAndWithoutAHand) {
     frames(60);
     if (c.hand) {
       EXPECT_TRUE(p.animaEnd());
+      // The halo rings the new button: the screen check takes it as meant.
+      const auto& ring = node(p, "imgTarget")->getChildren();
+      ASSERT_FALSE(ring.empty());
+      EXPECT_TRUE(dynamic_cast<engine::skeleton::SkeletonNode*>(ring.back().get()));
+      EXPECT_TRUE(engine::isMeantToOverlap(*ring.back()));
       tapAt(onScreen(0, 0));
       EXPECT_TRUE(p.released());
     } else {
@@ -320,6 +330,34 @@ TEST_F(GuideViewTest, TheFrameGoesAtTheFirstTouchAndTheTouchGoesOn) {
   tapAt({760, 430});
   EXPECT_EQ(made->getParent(), nullptr);
   EXPECT_EQ(s.pressed, 1);
+}
+
+// The shipped unlock templates: each is a function the guide manager knows,
+// names its screen, and puts its hole on the design screen with the touch
+// area inside the hole.
+TEST(ShippedUnlocks, EveryTemplatePutsItsHoleOnTheDesignScreen) {
+  const engine::Size design(1136, 640);
+  const Box screen = guide::wholeScreen(design);
+  const auto inside = [](const Box& in, const Box& out) {
+    return in.x >= out.x && in.y >= out.y && in.x + in.w <= out.x + out.w && in.y + in.h <= out.y + out.h;
+  };
+  int shipped = 0;
+  for (const auto& [file, t] : testsupport::shippedRecords("openfuncs")) {
+    SCOPED_TRACE(file);
+    ++shipped;
+    const int id = std::stoi(file);
+    EXPECT_GE(id, guide::GuideMgr::FuncDef_City);
+    EXPECT_LE(id, guide::GuideMgr::FuncDef_SoldierReset);
+    EXPECT_FALSE(app::textField(t, "viewName").empty());
+    const auto acPot = guide::pairOf(guide::stepField(t, "acPot"));
+    const auto rect = guide::boxOf(guide::stepField(t, "rect"));
+    const auto touch = guide::boxOf(guide::stepField(t, "touchArea"));
+    ASSERT_TRUE(acPot && rect && touch);
+    const guide::Hole h = guide::placeHole(screen, *acPot, *rect, *touch);
+    EXPECT_TRUE(inside(h.hole, screen)) << h.hole.x << "," << h.hole.y << " " << h.hole.w << "x" << h.hole.h;
+    EXPECT_TRUE(inside(h.touch, h.hole));
+  }
+  EXPECT_GE(shipped, 12);
 }
 
 TEST_F(GuideViewTest, PicturesOfAStepAndAnUnlock) {
