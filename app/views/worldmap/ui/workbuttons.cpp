@@ -117,17 +117,18 @@ void WorkButtons::build() {
   chatBg_->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::Solid);
   chatBg_->setBackGroundColor(engine::Color3B{20, 24, 30});
   chatBg_->setBackGroundColorOpacity(200);
-  chatBg_->setContentSize({320, 28});
+  chatBg_->setContentSize({kTickerMinWidth, kTickerHeight});
+  chatBg_->setClippingEnabled(true);
   chatBg_->setPosition({-10, -70});
   chatBg_->setVisible(false);
-  chatLine_ = engine::ui::Text::create("", "", 16);
+  chatLine_ = app::RichText::create("", 0, engine::Color3B{255, 255, 255}, {}, app::Localization::GetUserFont(), 16);
   chatLine_->setName("lbNewChat");
   chatLine_->setAnchorPoint({0, 0.5f});
-  chatLine_->setPosition({10, 14});
+  chatLine_->setPosition({kTickerPadding, kTickerHeight / 2});
   chatBg_->addChild(chatLine_);
   chatTouch_ = engine::ui::Layout::create();
   chatTouch_->setName("btnChatBG");
-  chatTouch_->setContentSize({320, 28});
+  chatTouch_->setContentSize({kTickerMinWidth, kTickerHeight});
   chatTouch_->setTouchEnabled(false);
   chatTouch_->addClickEventListener([this](engine::ui::Widget*) { onTickerTap(); });
   chatBg_->addChild(chatTouch_);
@@ -278,7 +279,17 @@ void WorkButtons::refreshTicker() {
 
 void WorkButtons::showLine(const std::string& sender, const std::string& content) {
   chatTouch_->setTouchEnabled(true);
-  chatLine_->setString(app::Localization::GetDescText("{1}：{2}", sender, content));
+  // Both are the players' own words: their tags stay text, their faces
+  // become pictures.
+  chatLine_->setString(
+      app::Localization::GetDescText("{1}：{2}", app::ParsePlayerText(sender), app::ParsePlayerText(content)));
+  chatLine_->formatText();
+  // The bar fits its line, up to the width the map leaves it; beyond that
+  // the line is cut at its edge.
+  const float width =
+      std::clamp(chatLine_->getContentSize().width + 2 * kTickerPadding, kTickerMinWidth, kTickerMaxWidth);
+  chatBg_->setContentSize({width, kTickerHeight});
+  chatTouch_->setContentSize({width, kTickerHeight});
   if (!popNewChat_) {
     chatBg_->setOpacity(0);
     chatBg_->setVisible(true);

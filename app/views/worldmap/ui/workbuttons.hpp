@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "app/controls/component/richtext.hpp"
 #include "core/value.hpp"
 #include "engine/node.hpp"
 #include "engine/ui/layout.hpp"
@@ -32,6 +33,10 @@ class WorkButtons final : public engine::Node {
   static constexpr int FuncDef_GatherWork = 10;
   static constexpr float kFadeIn = 0.25f;
   static constexpr float kHold = 1;
+  static constexpr float kTickerMinWidth = 320;
+  static constexpr float kTickerMaxWidth = 640;
+  static constexpr float kTickerHeight = 28;
+  static constexpr float kTickerPadding = 10;
   static constexpr const char* kAttackText = "不侵略就死亡！大家一起奋战，拿下{1}扩张领土吧！";
   static constexpr const char* kDefendText = "边境告急，硝烟四起！英雄们啊，集结兵力，誓死守卫{1}吧！";
 
@@ -72,7 +77,7 @@ class WorkButtons final : public engine::Node {
   double signCityId_ = 0;
   bool hasSignCity_ = false;
   core::Ref<engine::ui::Layout> chatBg_, chatTouch_;
-  core::Ref<engine::ui::Text> chatLine_;
+  core::Ref<app::RichText> chatLine_;
 };
 
 }  // namespace worldmap

@@ -212,6 +212,38 @@ TEST_F(WorkButtonsTest, AMarkedCityCallsToAttackOrDefendUntilTapped) {
   }
 }
 
+// The ticker shows what players typed as typed, but for the faces, which
+// become pictures; its bar fits a short line and widens for a long one up
+// to the width the map leaves it, which cuts what runs beyond.
+TEST_F(WorkButtonsTest, TheTickerShowsTypedTagsAsTextFacesAsPicturesAndFitsItsBar) {
+  lord(2);
+  WorkButtons& w = open();
+  std::string longLine;
+  for (int i = 0; i < 60; ++i) longLine += "长";
+  sync("talk",
+       {{1, {core::Value(1), core::Value(economytest::kNoon + 1), core::Value("甲"), core::Value("<b>一</b>[1]")}},
+        {2, {core::Value(1), core::Value(economytest::kNoon + 2), core::Value("乙"), core::Value(longLine)}}});
+  frames(40);
+  auto* line = dynamic_cast<app::RichText*>(w.ticker()->getChildByName("lbNewChat"));
+  ASSERT_NE(line, nullptr);
+  std::string shown;
+  std::vector<std::string> pictures;
+  for (const auto& e : line->m_tElements) {
+    if (auto* t = dynamic_cast<engine::ui::RichElementText*>(e.get())) shown += t->getText();
+    if (auto* i = dynamic_cast<engine::ui::RichElementImage*>(e.get())) pictures.push_back(i->getFile());
+  }
+  EXPECT_EQ(shown, "甲：<b>一</b>");
+  EXPECT_EQ(pictures, std::vector<std::string>{"res/icon/face/1.png"});
+  EXPECT_EQ(w.ticker()->getContentSize().width, WorkButtons::kTickerMinWidth);
+  frames(40);
+  ASSERT_EQ(w.tickerText(), "乙：" + longLine);
+  EXPECT_EQ(w.ticker()->getContentSize().width, WorkButtons::kTickerMaxWidth);
+  EXPECT_GT(line->getContentSize().width, WorkButtons::kTickerMaxWidth) << "the line runs beyond its bar";
+  auto* bar = dynamic_cast<engine::ui::Layout*>(w.ticker());
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->isClippingEnabled());
+}
+
 TEST_F(WorkButtonsTest, TheChatButtonStopsTheTickerEmptiesTheQueueAndOpensTheWindow) {
   lord(2);
   WorkButtons& w = open();
