@@ -13,6 +13,7 @@
 #include "app/controls/component/tableviewutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
+#include "app/controls/component/viewutil_nodes.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/controls/message/synctimer.hpp"
 #include "app/models/city/citymgr.hpp"
@@ -186,19 +187,9 @@ void UIRed::onCreate(core::Args args) {
 }
 
 void UIRed::centreGroup() {
-  engine::Node* parts[] = {bound(*this, "labelRedGet"), bound(*this, "iconCoin"), bound(*this, "labelCoin")};
-  engine::Node* parent = parts[0] ? parts[0]->getParent() : nullptr;
-  if (!parent) return;
-  float width = 0;
-  for (engine::Node* n : parts)
-    if (n) width += n->getBoundingBox().size.width;
-  float x = parent->getContentSize().width / 2 - width / 2;
-  for (engine::Node* n : parts) {
-    if (!n) continue;
-    const float w = n->getBoundingBox().size.width;
-    n->setPosition({x + w * n->getAnchorPoint().x, n->getPosition().y});
-    x += w;
-  }
+  // The icon holder has no size of its own: its picture is a child, so the
+  // row is measured with children.
+  app::ViewUtil::CenterWithParent({bound(*this, "labelRedGet"), bound(*this, "iconCoin"), bound(*this, "labelCoin")});
 }
 
 void UIRed::send() {

@@ -170,6 +170,26 @@ TEST_F(RedPackets, TheSendPopupReadsItsCountsOnceAndNeedsAPacket) {
   EXPECT_EQ(red.getParent(), nullptr);
 }
 
+TEST_F(RedPackets, TheSendPopupsTotalsStandSideBySideCentredInTheirRow) {
+  rows("countryPlayer", {{5, {{"plyId", Value(kPlayer)}, {"totleAmt", Value(3)}, {"totleCoin", Value(120)}}}});
+  UIRed& red = make<UIRed>(UIRed::kViewName, {Value(scene_)});
+  engine::Node* parts[] = {app::nodebits::bound(red, "labelRedGet"), app::nodebits::bound(red, "iconCoin"),
+                           app::nodebits::bound(red, "labelCoin")};
+  for (engine::Node* n : parts) ASSERT_NE(n, nullptr);
+  const engine::Rect label = parts[0]->getCascadeBoundingBox(), icon = parts[1]->getCascadeBoundingBox(),
+                     coin = parts[2]->getCascadeBoundingBox();
+  // The icon's picture is its child: it takes room of its own.
+  ASSERT_GT(icon.size.width, 0);
+  EXPECT_GE(icon.minX(), label.maxX() - 0.5f) << "the icon clear of the label";
+  EXPECT_GE(coin.minX(), icon.maxX() - 0.5f) << "the amount clear of the icon";
+  engine::Node* row = parts[0]->getParent();
+  const engine::Rect rowBox = row->getCascadeBoundingBox();
+  const float rowMiddle = row->convertToWorldSpace({row->getContentSize().width / 2, 0}).x;
+  EXPECT_NEAR((label.minX() + coin.maxX()) / 2, rowMiddle, 1.0f);
+  EXPECT_GE(label.minX(), rowBox.minX());
+  EXPECT_LE(coin.maxX(), rowBox.maxX());
+}
+
 TEST_F(RedPackets, ARecordBeforeEveryTakeIsUsed) {
   takes({30, 10, 20}, {5, 9, 9});
   UIRedRecord& r = record();
