@@ -32,6 +32,11 @@ const char kUsage[] =
     "  --press @NAME[:N]  the same for the Nth shown node of that name, whatever its kind,\n"
     "                     tapped at the middle of what it shows (a table's cell, a map's\n"
     "                     marker)\n"
+    "  --press NAME[TEXT] the match nearest a shown text beginning with TEXT\n"
+    "  --press NAME#ID    the match inside the map marker of record ID (a war city,\n"
+    "                     a roadblock)\n"
+    "  --drag DX,DY       in its turn among the presses, drag the shown map DX,DY design\n"
+    "                     units with one finger, from where no button takes the touch\n"
     "  --shots-at F,...   save a PNG of frames F, ... (into --shots, else here)\n"
     "  --battle MSG,ID    with --developer: send that battle start request once logged in\n"
     "  --list-views       print the name of every view the game registers, one a line,\n"
@@ -50,6 +55,9 @@ int listViews() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Whole lines: the log is read line by line, and the sound and graphics
+  // libraries write to the same stream's neighbour unbuffered.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   client::RunOptions options;
   switch (client::parseOptions(argc, argv, options, {"client", kUsage})) {
     case client::Parsed::Help: std::fputs(kUsage, stdout); return 0;

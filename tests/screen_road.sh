@@ -46,6 +46,9 @@ if ! start_logged_localserver "$bin/localserver" "$out" --scenario "$scenario"; 
 fi
 
 actions=(--press btLogin "${options[@]+"${options[@]}"}")
+# A road over a fake channel (--fake-channel) signs in through the channel's
+# own chooser, which shows no login button: only its options are pressed.
+case " ${options[*]-} " in *" --fake-channel "*) actions=("${options[@]}") ;; esac
 status=0
 SDL_AUDIODRIVER=dummy GAME_SCREEN_CHECK=1 GAME_WRITABLE_PATH="$out/userdata" "$bin/client" --root "$src" --headless --frames "$frames" \
   --set SERVER_IP=127.0.0.1 --set "SERVER_PORT=$port" "${actions[@]}" \

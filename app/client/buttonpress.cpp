@@ -1,16 +1,21 @@
 #include "app/client/buttonpress.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "app/controls/component/viewutil_binding.hpp"
 #include "core/log.hpp"
 #include "core/whole.hpp"
 #include "engine/director.hpp"
+#include "engine/node_marks.hpp"
 #include "engine/text/label.hpp"
 #include "engine/ui/widget.hpp"
 #include "packages/mvc/transitionutil.hpp"
+#include "packages/mvc/viewbase.hpp"
 
 namespace client {
 
@@ -24,6 +29,14 @@ ButtonPress::ButtonPress(std::string name) : text_(name), name_(std::move(name))
     label_ = name_.substr(open + 1, name_.size() - open - 2);
     name_.resize(open);
     return;
+  }
+  if (const std::size_t hash = name_.rfind('#'); hash != std::string::npos && hash > 0) {
+    const std::string id = name_.substr(hash + 1);
+    if (!id.empty() && id.size() <= 9 && id.find_first_not_of("0123456789") == std::string::npos) {
+      record_ = std::strtod(id.c_str(), nullptr);
+      name_.resize(hash);
+      return;
+    }
   }
   const std::size_t colon = name_.rfind(':');
   if (colon == std::string::npos) return;
@@ -63,7 +76,7 @@ engine::Node* ButtonPress::find(engine::Node& node, int& skip) {
 }
 
 bool ButtonPress::candidate(engine::Node& node) const {
-  if (!named(node)) return false;
+  if (!named(node) || !ofRecord(node)) return false;
   if (anyNode_) return true;
   // A layout that takes taps is pressed as a button is.
   auto* w = dynamic_cast<engine::ui::Widget*>(&node);
@@ -120,6 +133,17 @@ bool ButtonPress::named(const engine::Node& node) const {
   return bound && *bound == name_;
 }
 
+bool ButtonPress::ofRecord(engine::Node& node) const {
+  if (!record_) return true;
+  // A marker view holds its record as "cityConfig"; its parts lie below it.
+  for (engine::Node* n = &node; n; n = n->getParent())
+    if (auto* view = dynamic_cast<app::ViewBase*>(n)) {
+      const core::Value record = view->member("cityConfig");
+      if (record.isTable()) return record.asTable().get("tmplid").numberOr(-1) == *record_;
+    }
+  return false;
+}
+
 engine::Vec2 ButtonPress::centre(const engine::Node& node) const {
   // A node of any kind may show nothing of its own (a view holding its
   // layout): the middle of what it shows.
@@ -130,6 +154,113 @@ engine::Vec2 ButtonPress::centre(const engine::Node& node) const {
   }
   const engine::Size size = node.getContentSize();
   return node.convertToWorldSpace({size.width / 2, size.height / 2});
+}
+
+namespace {
+
+// The shown widgets that would claim a touch and hide it from what lies
+// behind, with the box each covers on screen.
+struct Swallower {
+  const engine::ui::Widget* widget;
+  engine::Rect box;
+};
+
+bool shownUp(const engine::Node& node) {
+  for (const engine::Node* n = &node; n; n = n->getParent())
+    if (!n->isVisible()) return false;
+  return true;
+}
+
+void swallowers(engine::Node& node, std::vector<Swallower>& out) {
+  if (!node.isVisible()) return;
+  if (auto* w = dynamic_cast<engine::ui::Widget*>(&node);
+      w && w->isTouchEnabled() && w->isEnabled() && w->isSwallowTouches()) {
+    const engine::Size size = w->getContentSize();
+    const engine::Vec2 corners[] = {w->convertToWorldSpace({0, 0}), w->convertToWorldSpace({size.width, 0}),
+                                    w->convertToWorldSpace({0, size.height}),
+                                    w->convertToWorldSpace({size.width, size.height})};
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const engine::Vec2& c : corners) {
+      x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
+      y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+    }
+    out.push_back({w, {x0, y0, x1 - x0, y1 - y0}});
+  }
+  for (const auto& child : node.getChildren()) swallowers(*child, out);
+}
+
+bool takenAt(const std::vector<Swallower>& all, engine::Vec2 p) {
+  for (const Swallower& s : all) {
+    const engine::Rect& b = s.box;
+    if (p.x < b.origin.x || p.y < b.origin.y || p.x > b.origin.x + b.size.width || p.y > b.origin.y + b.size.height)
+      continue;
+    if (s.widget->hitTest(p) && s.widget->isClippingParentContainsPoint(p)) return true;
+  }
+  return false;
+}
+
+// Whether a map the player drags shows in the tree.
+bool showsDraggedMap(engine::Node& node) {
+  if (!node.isVisible()) return false;
+  if (engine::isPannedByDrag(node)) return true;
+  for (const auto& child : node.getChildren())
+    if (showsDraggedMap(*child)) return true;
+  return false;
+}
+
+}  // namespace
+
+std::optional<engine::Vec2> dragStart(engine::Node& root, engine::Vec2 travel) {
+  constexpr float kGrid = 20;
+  const engine::Size screen = engine::Director::instance().getVisibleSize();
+  // The starts whose path keeps inside the screen, on each axis.
+  const float x0 = kDragMargin + std::max(0.0f, -travel.x), x1 = screen.width - kDragMargin - std::max(0.0f, travel.x);
+  const float y0 = kDragMargin + std::max(0.0f, -travel.y), y1 = screen.height - kDragMargin - std::max(0.0f, travel.y);
+  if (x0 > x1 || y0 > y1) return std::nullopt;
+  std::vector<Swallower> all;
+  if (shownUp(root)) swallowers(root, all);
+  const engine::Vec2 centred{screen.width / 2 - travel.x / 2, screen.height / 2 - travel.y / 2};
+  // Grid steps from the centred start, nearest first (then lower, then
+  // further left), within the range.
+  std::vector<std::tuple<long, int, int>> steps;
+  const int i0 = static_cast<int>(std::ceil((x0 - centred.x) / kGrid)),
+            i1 = static_cast<int>(std::floor((x1 - centred.x) / kGrid));
+  const int j0 = static_cast<int>(std::ceil((y0 - centred.y) / kGrid)),
+            j1 = static_cast<int>(std::floor((y1 - centred.y) / kGrid));
+  for (int j = j0; j <= j1; ++j)
+    for (int i = i0; i <= i1; ++i) steps.emplace_back(static_cast<long>(i) * i + static_cast<long>(j) * j, j, i);
+  std::sort(steps.begin(), steps.end());
+  for (const auto& [distance, j, i] : steps) {
+    const engine::Vec2 p{centred.x + i * kGrid, centred.y + j * kGrid};
+    if (!takenAt(all, p)) return p;
+  }
+  return std::nullopt;
+}
+
+void MapDrag::frame(engine::Node* running) {
+  if (done_ || !running) return;
+  auto& touches = engine::Director::instance().eventDispatcher();
+  if (step_ >= 0) {
+    // The finger is down: it moves, holds, lifts, whatever the screen does.
+    ++step_;
+    const engine::Vec2 from = *start_;
+    if (step_ <= kDragMoveFrames) {
+      touches.touchesMoved({{kTouchId, from + travel_ * (static_cast<float>(step_) / kDragMoveFrames)}});
+    } else if (step_ > kDragMoveFrames + kDragHoldFrames) {
+      touches.touchesEnded({{kTouchId, from + travel_}});
+      done_ = true;
+    }
+    return;
+  }
+  std::optional<engine::Vec2> start;
+  if (!app::TransitionUtil::current() && touches.isEnabled() && showsDraggedMap(*running))
+    start = dragStart(*running, travel_);
+  if (!start || start != start_) ready_ = 0;
+  start_ = start;
+  if (!start || ++ready_ < kPressAfterFrames) return;
+  core::printInfo("client: dragging %.0f,%.0f from %.0f,%.0f", travel_.x, travel_.y, start->x, start->y);
+  step_ = 0;
+  touches.touchesBegan({{kTouchId, *start}});
 }
 
 }  // namespace client

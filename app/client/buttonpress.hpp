@@ -12,7 +12,11 @@
 // text beginning with TEXT: a city's marker by its name plate, which a map
 // may draw on a layer of its own; markers that show one by one cannot move
 // the press onto another city, as a count could.
+// "NAME#ID" (either form) taps the match that belongs to the map marker of
+// record ID (the war map's cities and roadblocks by their template id), for
+// markers whose names are drawn as pictures, which no text matches.
 
+#include <optional>
 #include <string>
 
 #include "app/client/sceneshots.hpp"
@@ -40,6 +44,8 @@ class ButtonPress {
   bool candidate(engine::Node& node) const;
   // The node's own name, or the name a layout binds it by ("#btLogin").
   bool named(const engine::Node& node) const;
+  // With "#ID": whether the node is in the marker of that record.
+  bool ofRecord(engine::Node& node) const;
   // With a label: the match nearest to a text beginning with it, or null.
   engine::Node* nearestLabelled(engine::Node& root) const;
   // Where the node is tapped, in the scene's space.
@@ -49,13 +55,49 @@ class ButtonPress {
   std::string name_;
   std::string label_;  // "[TEXT]"
   int index_ = 1;
-  bool anyNode_ = false;  // "@NAME"
+  std::optional<double> record_;  // "#ID"
+  bool anyNode_ = false;          // "@NAME"
   int ready_ = 0;
   // What the last frame found: the Nth match only counts as settled while
   // it and the number of matches stay the same (markers that show as their
   // pictures load change what the Nth one is).
   const engine::Node* last_ = nullptr;
   int lastSeen_ = 0;
+  bool done_ = false;
+};
+
+// Frames a --drag's finger moves, then holds still before it lifts: long
+// enough for the map's ticks to see it stop, so nothing glides on.
+constexpr int kDragMoveFrames = 12;
+constexpr int kDragHoldFrames = 8;
+// How far from the screen's edges a drag's path keeps (design units).
+constexpr float kDragMargin = 20;
+
+// Where one finger goes down on the running tree to travel so far: the
+// path centred on the screen, else the nearest one on a grid that keeps
+// inside the screen and starts where no shown widget would swallow the
+// touch, so the map behind takes it; nothing when no path does.
+std::optional<engine::Vec2> dragStart(engine::Node& root, engine::Vec2 travel);
+
+// --drag DX,DY: one finger drags the shown map (a node panned by dragging)
+// so far through the same touch road as a finger, so that the map's own
+// pan handler moves it: down where no button takes the touch, moved over
+// kDragMoveFrames frames, held, lifted. It waits, as a press does, until
+// such a map has shown, the start point the same, for a while.
+class MapDrag {
+ public:
+  explicit MapDrag(engine::Vec2 travel) : travel_(travel) {}
+
+  // Before each frame is stepped.
+  void frame(engine::Node* running);
+  bool done() const { return done_; }
+
+ private:
+  static constexpr int kTouchId = 0;
+  engine::Vec2 travel_;
+  std::optional<engine::Vec2> start_;  // the settling start, then the one taken
+  int ready_ = 0;
+  int step_ = -1;  // frames since the finger went down; -1 before
   bool done_ = false;
 };
 

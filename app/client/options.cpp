@@ -46,6 +46,11 @@ Parsed parseOptions(int argc, char** argv, RunOptions& o, const Program& p) {
     } else if (a == "--press") {
       if (!value(v)) return bad(p, "--press needs a button name");
       o.press.push_back(v);
+    } else if (p.gameOptions && a == "--drag") {
+      if (!value(v)) return bad(p, "--drag needs DX,DY");
+      if (!parseDrag(v))
+        return bad(p, "--drag takes whole design units DX,DY, not both 0, that a path inside the screen can travel");
+      o.press.push_back(dragStep(v));
     } else if (p.gameOptions && a == "--shots-at") {
       if (!value(v)) return bad(p, "--shots-at needs frame numbers");
       const std::optional<std::vector<int>> frames = parseFrames(v);

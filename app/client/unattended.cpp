@@ -1,6 +1,7 @@
 #include "app/client/unattended.hpp"
 
 #include <cstdlib>
+#include <string_view>
 
 #include "app/client/sceneshots.hpp"
 #include "app/models/combat/control/combatmanager.hpp"
@@ -38,16 +39,54 @@ std::optional<std::vector<int>> parseFrames(const std::string& text) {
   return out;
 }
 
-PressSequence::PressSequence(const std::vector<std::string>& names) {
-  for (const std::string& n : names) presses_.emplace_back(n);
+namespace {
+
+constexpr std::string_view kDragStep = "--drag ";
+
+// A whole number of at most limit either way, all of text.
+std::optional<int> wholeWithin(const std::string& text, int limit) {
+  const std::size_t digits = text.starts_with('-') ? 1 : 0;
+  if (text.size() == digits || text.size() > 6 || text.find_first_not_of("0123456789", digits) != std::string::npos)
+    return std::nullopt;
+  char* end = nullptr;
+  const long n = std::strtol(text.c_str(), &end, 10);
+  if (*end != '\0' || n < -limit || n > limit) return std::nullopt;
+  return static_cast<int>(n);
+}
+
+}  // namespace
+
+std::optional<engine::Vec2> parseDrag(const std::string& text) {
+  const std::size_t comma = text.find(',');
+  if (comma == std::string::npos) return std::nullopt;
+  const engine::Size screen = engine::Director::kDesignSize;
+  const std::optional<int> dx = wholeWithin(text.substr(0, comma), static_cast<int>(screen.width - 2 * kDragMargin));
+  const std::optional<int> dy = wholeWithin(text.substr(comma + 1), static_cast<int>(screen.height - 2 * kDragMargin));
+  if (!dx || !dy || (*dx == 0 && *dy == 0)) return std::nullopt;
+  return engine::Vec2(static_cast<float>(*dx), static_cast<float>(*dy));
+}
+
+std::string dragStep(const std::string& travel) { return std::string(kDragStep) + travel; }
+
+PressSequence::PressSequence(const std::vector<std::string>& steps) {
+  for (const std::string& s : steps) {
+    if (s.starts_with(kDragStep))
+      if (const std::optional<engine::Vec2> travel = parseDrag(s.substr(kDragStep.size()))) {
+        steps_.emplace_back(MapDrag(*travel));
+        continue;
+      }
+    steps_.emplace_back(ButtonPress(s));
+  }
 }
 
 void PressSequence::frame(engine::Node* running) {
-  for (ButtonPress& p : presses_)
-    if (!p.done()) {
-      p.frame(running);
+  for (auto& step : steps_) {
+    const bool done = std::visit([](const auto& s) { return s.done(); }, step);
+    if (!done) {
+      std::visit([running](auto& s) { s.frame(running); }, step);
       return;
     }
+  }
 }
 
 bool BattleStart::frame() {

@@ -1,11 +1,12 @@
 #pragma once
-// What an unattended run does on its own: the --press buttons one after
-// the other, pictures at the frames of --shots-at, and the developer's
+// What an unattended run does on its own: the --press buttons and the
+// --drag gestures one after the other, pictures at the frames of --shots-at, and the developer's
 // --battle MSG,ID start request, sent once the player has logged in and
 // the game's first scene has run for a while.
 
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/client/buttonpress.hpp"
@@ -21,16 +22,24 @@ struct BattleRequest {
 std::optional<BattleRequest> parseBattle(const std::string& text);
 // "120,300": frame numbers above 0, ascending or not; nothing when malformed.
 std::optional<std::vector<int>> parseFrames(const std::string& text);
+// "300,-200": a --drag's travel, whole design units that keep a path inside
+// the design screen (kDragMargin from its edges), not both 0; nothing when
+// malformed.
+std::optional<engine::Vec2> parseDrag(const std::string& text);
+// A --drag takes its turn among the presses: its entry in the list of
+// presses is "--drag DX,DY", which names no button.
+std::string dragStep(const std::string& travel);
 
 class PressSequence {
  public:
-  explicit PressSequence(const std::vector<std::string>& names);
-  // Before each frame: the first button not yet pressed gets the frame.
+  // Button names, and dragStep entries.
+  explicit PressSequence(const std::vector<std::string>& steps);
+  // Before each frame: the first step not yet done gets the frame.
   void frame(engine::Node* running);
-  bool empty() const { return presses_.empty(); }
+  bool empty() const { return steps_.empty(); }
 
  private:
-  std::vector<ButtonPress> presses_;
+  std::vector<std::variant<ButtonPress, MapDrag>> steps_;
 };
 
 class BattleStart {

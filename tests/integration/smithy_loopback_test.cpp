@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/component/richtext.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/controls/message/synctimer.hpp"
@@ -51,6 +52,7 @@ class SmithyLoopback : public loopback::ScreenLoopback {
     testsupport::registerEconomyModels();
     forge::registerForgeModels();
     app::registerHintViews();
+    app::registerRichText();
     bag::registerBagViews();
     equip::registerEquipViews();
     // The city over the shipped buildings; the scenario's smithy (124)

@@ -6,8 +6,8 @@ dot skeleton (res/skeleton/ui/holyminimap_dots, looping "effect1"); the
 layouts of the exploration map, its monster marker, the treasure-box
 confirmation and its entry, the reward choice and its cell, and the older
 exploration and treasure hints; the big-chest reward of map 1
-(config/worldmap/explorereward/1) and three sample treasure boxes
-(config/worldmap/maptreasureconst/1001 to 1003).
+(config/worldmap/explorereward/1) and four sample treasure boxes
+(config/worldmap/maptreasureconst/1001 to 1003 and 1007).
 
 The exploration rows of map 1, its explore points and chest rows are the
 sample map's (tools/artgen/worldmap_sample.py). Everything is computed; the
@@ -263,6 +263,11 @@ def tables():
         "maptreasureconst/1003": {"style": 2, "costType": 0, "costValue": 0,
                                   "droptype1": 4, "dropparam1": 503, "dropamount1": 1,
                                   "droptype2": 1, "dropparam2": 2, "dropamount2": 300},
+        # A pick with an equipment piece, below the portal's landing on map 1.
+        "maptreasureconst/1007": {"style": 1, "costType": 0, "costValue": 0,
+                                  "droptype1": 4, "dropparam1": 503, "dropamount1": 1,
+                                  "droptype2": 1, "dropparam2": 2, "dropamount2": 500,
+                                  "droptype3": 1, "dropparam3": 3, "dropamount3": 500},
     }
 
 

@@ -282,8 +282,9 @@ def building_tmpl(bid, kind):
         t["name"] = "金矿" if bid == 1030001 else "林场"
     if kind == "plot":
         # Who joins at the first visit; a joiner's level stands above the root type (type = kind + level << 16).
-        t["dropList"] = [{"type": 2 + (5 << 16), "param": 101, "amount": 1},
-                         {"type": 3 + (3 << 16), "param": 1101, "amount": 20}]
+        # Soldiers of two kinds: a row of soldier cells (a hero would show alone, as its card).
+        t["dropList"] = [{"type": 3 + (3 << 16), "param": 1101, "amount": 20},
+                         {"type": 3 + (2 << 16), "param": 2101, "amount": 10}]
     if kind == "switch":
         t["desc"] = "机关启动了，远处的石门缓缓打开"
     if kind == "monster":

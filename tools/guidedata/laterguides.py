@@ -147,7 +147,7 @@ SITE_50103 = Spot(CENTRE, _MID, inset(_MID, 30, 20, 30, 20), "LEFT")
 SITE = centre(_MID, "LEFT")
 SEASON_BUTTON = centre((470, 12, 96, 96), "RIGHT")     # btSeason of the war map (map_main)
 LIVENESS_BAR = centre((-568, 240, 220, 64), "RIGHT")
-WAR_BUTTON = centre((322, -312, 130, 100), "UP")      # btnTransfer of the main bar
+WAR_BUTTON = centre((390, -312, 100, 100), "UP")      # btnTransfer of the main bar
 _CORNER_BR = (-150, 0, 150, 100)
 CORNER_BOTTOM_RIGHT = Spot(BOTTOM_RIGHT, _CORNER_BR, usual(_CORNER_BR), "LEFT")
 # Popups and war screens from their centres.

@@ -22,6 +22,7 @@
 #include "engine/action_interval.hpp"
 #include "engine/layout/timeline.hpp"
 #include "engine/render/scene_nodes.hpp"
+#include "engine/ui/widget.hpp"
 #include "native/msgtag.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -55,6 +56,16 @@ void UICityResPoint::onCreate(core::Args args) {
   bubble_->setOpacity(0);
   bubble_->setLocalZOrder(1);
   bubbleBg_ = app::ViewUtil::BoundNode(*this, "collectBg");
+  // The bubble takes taps only while it shows: a hidden one lets them
+  // through to the map.
+  tap_ = dynamic_cast<engine::ui::Widget*>(app::ViewUtil::BoundNode(*this, "resCollectTap"));
+  if (tap_) {
+    tap_->setTouchEnabled(false);
+    tap_->setSwallowTouches(true);
+    tap_->addTouchEventListener([this](engine::ui::Widget*, engine::ui::TouchEventType t) {
+      if (t == engine::ui::TouchEventType::Ended) collect();
+    });
+  }
   app::ViewUtil::SetSpriteFrame(app::ViewUtil::BoundNode(*this, "collectIcon"),
                                 "mainmenu/" + std::string(currency::CURRENCY_NAME(type_)) + ".png");
   // The bubble's idle motion.
@@ -114,6 +125,7 @@ bool UICityResPoint::driving() const { return horse_->getActionByTag(kDriveTag) 
 void UICityResPoint::showBubble() {
   if (overCollect_) return;
   overCollect_ = true;
+  if (tap_) tap_->setTouchEnabled(true);
   fade(*bubble_, true);
 }
 
@@ -145,6 +157,7 @@ void UICityResPoint::onUpdate() {
     fade(*horse_, false);
   } else if (overCollect_) {
     overCollect_ = false;
+    if (tap_) tap_->setTouchEnabled(false);
     fade(*bubble_, false);
     fade(*horse_, false);
   }

@@ -8,6 +8,10 @@
 
 #include "packages/mvc/viewbase.hpp"
 
+namespace engine::ui {
+class Widget;
+}
+
 namespace city {
 
 class UICityResPoint final : public app::ViewBase {
@@ -33,6 +37,8 @@ class UICityResPoint final : public app::ViewBase {
   bool driving() const;
   engine::Node* carriage() const { return horse_.get(); }
   engine::Node* collectContainer() const { return bubble_.get(); }
+  // The bubble's tap area, or null when the layout has none.
+  engine::ui::Widget* collectTap() const { return tap_; }
 
   core::Value member(std::string_view name) override;
   core::Value call(std::string_view method, core::Args args) override;
@@ -49,6 +55,7 @@ class UICityResPoint final : public app::ViewBase {
   float seconds_ = 0;
   core::Ref<engine::Node> horse_, bubble_;
   core::Ref<engine::Node> bubbleBg_;
+  engine::ui::Widget* tap_ = nullptr;
 };
 
 void registerCityResPoint();

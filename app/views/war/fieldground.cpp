@@ -3,6 +3,7 @@
 #include "app/controls/component/nodebits.hpp"
 #include "app/models/citybattle/fieldsteps.hpp"
 #include "engine/director.hpp"
+#include "engine/node_marks.hpp"
 #include "engine/ui/image_view.hpp"
 
 namespace war {
@@ -24,6 +25,9 @@ void FieldGround::build(engine::Node& view, bool wall) {
   const double needW = def.back()->getPosition().x - atk.back()->getPosition().x;
   camera_ = app::WorldMapViewUtil::create(
       root, root, needW / 2 - half, needW / 2 + half, [this](double) { update(); }, [] {});
+  // The player drags the field sideways: the queues' far ends lie past the
+  // screen until then.
+  engine::setPannedByDrag(*root, true);
   app::WorldMapViewUtil::ViewPort centre;
   centre.x = half;
   camera_->SetCameraViewPort(centre, false);

@@ -40,6 +40,11 @@ void TeamOneDispatch::reload() {
   if (engine::Node* area = bound(*this, "lyTeamList"); area && listX) {
     const float shift = entries.size() == 1 ? kCardWidth : entries.size() == 2 ? kCardWidth / 2 : 0;
     area->setPosition({*listX + shift, area->getPosition().y});
+    // The shifted list ends where the area did, so no part of it that takes
+    // touches lies past the dialog's edge; a resize lays the cards out
+    // again, so only when the width changes.
+    const float width = area->getContentSize().width - shift;
+    if (table && table->getViewSize().width != width) table->setViewSize({width, table->getViewSize().height});
   }
 }
 

@@ -3,8 +3,8 @@
 // "ui/campaign_battle/campaign_expedition"): a popup over its parent whose
 // close button closes it, a sideways list of team cards 330 wide in
 // `lyTeamList`, a short list moved towards the middle (one card 330 right,
-// two 165), and the bottom row reduced to the close and send buttons (no
-// teleport block, no cost line, no auto-fill button).
+// two 165) and narrowed by as much, and the bottom row reduced to the close
+// and send buttons (no teleport block, no cost line, no auto-fill button).
 
 #include <functional>
 #include <optional>

@@ -33,8 +33,15 @@ class UIWarBattleWatch final : public app::ViewBase {
   static constexpr float kFade = 0.3f;
   static constexpr float kJump = 0.01f;
   static constexpr float kCommitWait = 0.05f;
+  // The hero frames by quality the cards show come with the battle HUD's
+  // sheet, which the HUD loads only once the fight is built.
+  static inline const app::ViewResourceGroup kCardSheet{.items = {{.name = "spritesheets/uicombathud",
+                                                                   .type = "spritesheet",
+                                                                   .url = "spritesheets/uicombathud.plist",
+                                                                   .textures = "spritesheets/uicombathud.png"}},
+                                                        .loadDirect = true};
   static inline const app::ViewClass<UIWarBattleWatch> kViewClass{
-      {.RESOURCE_FILENAME = "ui/campaign_battle/uiwarbattlewatch", .AUTO_LAYOUT = true}};
+      {.RESOURCE_FILENAME = "ui/campaign_battle/uiwarbattlewatch", .RESOURCE_GROUP = kCardSheet, .AUTO_LAYOUT = true}};
 
   enum class Status { None, Load, Combat, NextTurn };
 

@@ -1,5 +1,6 @@
 // What an unattended run is told: the battle start request and the frames
-// to picture, and the buttons pressed one after the other.
+// to picture, and the buttons pressed and the maps dragged one after the
+// other.
 
 #include <gtest/gtest.h>
 
@@ -7,12 +8,16 @@
 #include <vector>
 
 #include "app/client/unattended.hpp"
+#include "app/controls/component/scaledview.hpp"
 #include "engine/director.hpp"
+#include "engine/file_utils.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/ui/table_view.hpp"
 #include "engine/ui/text.hpp"
 #include "native/msgtag.hpp"
+#include "packages/mvc/myapp.hpp"
+#include "tests/support/app_reset.hpp"
 
 namespace {
 
@@ -263,6 +268,200 @@ TEST(UnattendedOptions, AMatchIsTakenByTheTextNearestIt) {
     pressFor(*scene, c.press, 2 * client::kPressAfterFrames);
     EXPECT_EQ(pressed, c.pressed) << c.press;
   }
+  scene->removeAllChildren();
+  engine::Director::instance().reset();
+}
+
+// A map marker holding its record, as the war map's do; a marker put
+// back in its pool holds none.
+struct Marker : app::ViewBase {
+  Marker(app::MyApp& a, core::Value record) : ViewBase(a, "campaignmap.uiwarcity", {}), cityConfig(record) {}
+  core::Value member(std::string_view name) override {
+    return name == "cityConfig" ? cityConfig : ViewBase::member(name);
+  }
+  core::Value cityConfig;
+};
+
+// "NAME#ID" taps the match inside the marker of record ID (its picture
+// name plate matches no text); a match outside any marker, or in a pooled
+// one, is no marker's.
+TEST(UnattendedOptions, AMarkersPartIsTakenByItsRecord) {
+  testsupport::resetAppSingletons();
+  engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR});
+  {
+    core::Ref<app::MyApp> game = app::MyApp::create();
+    auto scene = engine::Node::create();
+    engine::Director::instance().runWithScene(scene);
+    std::vector<std::string> pressed;
+    auto icon = [&pressed](engine::Node& parent, float x, const std::string& name) {
+      auto b = engine::ui::Button::create();
+      b->setName("lyIcon");
+      b->setContentSize({60, 60});
+      b->setPosition({x, 100});
+      b->addClickEventListener([&pressed, name](engine::ui::Widget*) { pressed.push_back(name); });
+      parent.addChild(b);
+    };
+    icon(*scene, 60, "loose");
+    const std::pair<double, const char*> records[] = {{101, "101"}, {400, "400"}, {0, "pooled"}};
+    for (std::size_t i = 0; i < 3; ++i) {
+      core::Value record;
+      if (records[i].first > 0) {
+        record = core::Value(core::Table::make());
+        record.asTable().set("tmplid", core::Value(records[i].first));
+      }
+      core::Ref<Marker> marker(new Marker(*game, record));
+      // Below a part of its own, as a layout holds its parts.
+      auto holder = engine::Node::create();
+      marker->addChild(holder);
+      icon(*holder, 200.0f + 150 * i, records[i].second);
+      scene->addChild(marker);
+    }
+    const PressCase cases[] = {
+        {"lyIcon#400", {"400"}}, {"@lyIcon#101", {"101"}}, {"lyIcon#401", {}},    {"lyIcon#0", {}},
+        {"lyIcon#4x", {}},       {"lyIcon#", {}},          {"lyIcon", {"loose"}},
+    };
+    for (const auto& c : cases) {
+      pressed.clear();
+      pressFor(*scene, c.press, 2 * client::kPressAfterFrames);
+      EXPECT_EQ(pressed, c.pressed) << c.press;
+    }
+    scene->removeAllChildren();
+  }
+  testsupport::resetAppSingletons();
+}
+
+TEST(UnattendedOptions, TheDragsTravel) {
+  const struct {
+    const char* text;
+    std::optional<engine::Vec2> travel;
+  } cases[] = {
+      {"300,-200", engine::Vec2(300, -200)},
+      {"-1096,600", engine::Vec2(-1096, 600)},
+      {"0,5", engine::Vec2(0, 5)},
+      {"0,0", std::nullopt},
+      {"1097,0", std::nullopt},
+      {"0,-601", std::nullopt},
+      {"300", std::nullopt},
+      {"300,", std::nullopt},
+      {",5", std::nullopt},
+      {"-,5", std::nullopt},
+      {"1.5,2", std::nullopt},
+      {" 3,2", std::nullopt},
+      {"+3,2", std::nullopt},
+      {"3,2,1", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(client::parseDrag(c.text), c.travel) << c.text;
+}
+
+// The finger goes down where no shown widget would swallow it: the path
+// centred on the screen (1136 x 640), else the nearest grid point; a
+// widget that lets the touch through, is off, hidden or clipped away does
+// not count; no path at all under a full-screen catcher or for a travel
+// longer than the screen.
+TEST(UnattendedOptions, TheDragStartsWhereTheMapTakesTheTouch) {
+  enum class Cover { None, Button, PassingButton, OffButton, HiddenButton, Catcher, ClippedCatcher };
+  const struct {
+    Cover cover;
+    engine::Vec2 travel;
+    std::optional<engine::Vec2> start;
+  } cases[] = {
+      {Cover::None, {300, -200}, engine::Vec2(418, 420)},
+      {Cover::Button, {300, -200}, engine::Vec2(418, 380)},
+      {Cover::PassingButton, {300, -200}, engine::Vec2(418, 420)},
+      {Cover::OffButton, {300, -200}, engine::Vec2(418, 420)},
+      {Cover::HiddenButton, {300, -200}, engine::Vec2(418, 420)},
+      {Cover::Catcher, {300, -200}, std::nullopt},
+      {Cover::ClippedCatcher, {300, -200}, engine::Vec2(418, 420)},
+      {Cover::None, {1096, 0}, engine::Vec2(20, 320)},
+      {Cover::None, {1200, 0}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    auto scene = engine::Node::create();
+    engine::Director::instance().runWithScene(scene);
+    // A 60 x 60 button on the centred start, or a catcher over the screen.
+    auto button = engine::ui::Button::create();
+    button->setContentSize({60, 60});
+    button->setPosition({418, 420});
+    auto catcher = engine::ui::Layout::create();
+    catcher->setContentSize({1136, 640});
+    catcher->setTouchEnabled(true);
+    auto clip = engine::ui::Layout::create();
+    clip->setContentSize({100, 100});
+    clip->setClippingEnabled(true);
+    switch (c.cover) {
+      case Cover::None: break;
+      case Cover::Button: scene->addChild(button); break;
+      case Cover::PassingButton:
+        button->setSwallowTouches(false);
+        scene->addChild(button);
+        break;
+      case Cover::OffButton:
+        button->setEnabled(false);
+        scene->addChild(button);
+        break;
+      case Cover::HiddenButton: {
+        auto parent = engine::Node::create();
+        parent->setVisible(false);
+        parent->addChild(button);
+        scene->addChild(parent);
+        break;
+      }
+      case Cover::Catcher: scene->addChild(catcher); break;
+      case Cover::ClippedCatcher:
+        clip->addChild(catcher);
+        scene->addChild(clip);
+        break;
+    }
+    EXPECT_EQ(client::dragStart(*scene, c.travel), c.start)
+        << static_cast<int>(c.cover) << " " << c.travel.x << "," << c.travel.y;
+    engine::Director::instance().reset();
+  }
+}
+
+// A drag takes its turn among the presses and waits until a map the player
+// drags shows; then its finger goes down beside the button on the screen's
+// middle, which it leaves untapped, and the map's own one-finger pan moves
+// the map by the travel, with nothing gliding on after the lift.
+TEST(UnattendedOptions, TheDragMovesTheMapByItsTravelInItsTurn) {
+  auto scene = engine::Node::create();
+  engine::Director::instance().runWithScene(scene);
+  auto map = engine::Node::create();
+  map->setContentSize({3000, 2000});
+  map->setPosition({-1000, -600});
+  map->setVisible(false);
+  scene->addChild(map);
+  app::ViewUtil::SetScaledView(map.get(), {3000, 2000});
+  std::vector<std::string> pressed;
+  auto tapped = [&](const std::string& name) {
+    const engine::Vec2 at = map->getPosition();
+    pressed.push_back(name + " at " + std::to_string(static_cast<int>(at.x)) + "," +
+                      std::to_string(static_cast<int>(at.y)));
+  };
+  // btnA on the drag's centred start, btnB out of its way.
+  const std::pair<const char*, engine::Vec2> buttons[] = {{"btnA", {418, 420}}, {"btnB", {100, 100}}};
+  for (const auto& [name, at] : buttons) {
+    auto b = engine::ui::Button::create();
+    b->setName(name);
+    b->setContentSize({200, 200});
+    b->setPosition(at);
+    b->addClickEventListener([&tapped, n = std::string(name)](engine::ui::Widget*) { tapped(n); });
+    scene->addChild(b);
+  }
+  client::PressSequence steps({"btnA", client::dragStep("300,-200"), "btnB"});
+  auto run = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      steps.frame(scene.get());
+      engine::Director::instance().step(1.0f / 60);
+    }
+  };
+  run(4 * client::kPressAfterFrames);
+  EXPECT_EQ(pressed, (std::vector<std::string>{"btnA at -1000,-600"})) << "the drag went on with no map shown";
+  EXPECT_EQ(map->getPosition(), engine::Vec2(-1000, -600));
+  map->setVisible(true);
+  run(2 * client::kPressAfterFrames + client::kDragMoveFrames + client::kDragHoldFrames + 30);
+  EXPECT_EQ(pressed, (std::vector<std::string>{"btnA at -1000,-600", "btnB at -700,-800"}));
+  EXPECT_EQ(map->getPosition(), engine::Vec2(-700, -800));
   scene->removeAllChildren();
   engine::Director::instance().reset();
 }

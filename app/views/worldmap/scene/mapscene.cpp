@@ -170,7 +170,11 @@ void MapScene::createWalking() {
     ViewPort v{0.1 * p.x + 0.9 * cur.x, 0.1 * p.y + 0.9 * cur.y, cur.scale};
     camera_->MoveCameraViewPort(FixPos(camera_->space(), v), {}, false);
   };
-  player->sceneShown = [] { return app::ViewUtil::FindSceneView(kViewName).has_value(); };
+  // Behind the opening doors the map lies inside the transition's own
+  // scene, which goes with the doors: what the avatar opens waits for them.
+  player->sceneShown = [] {
+    return !app::TransitionUtil::current() && app::ViewUtil::FindSceneView(kViewName).has_value();
+  };
   player->moveCamera = [this](PlayerNode::Point p, MapCamera::MoveDone arrived) {
     camera_->MoveCameraViewPort({p.x, p.y, camera_->current()->scale}, std::move(arrived), true);
   };

@@ -53,6 +53,7 @@ std::vector<MapTreasureItem> treasureItems(const core::Value& record) {
 
 Treasure::Treasure(app::MyApp& app, std::string id, const TreasureEntry& entry, TreasureState, GroundLayer& layer)
     : app_(app), id_(std::move(id)), layer_(layer) {
+  setName(kNodeName + id_);
   sprite_ = engine::assets::makeSprite(entry.image);
   sprite_->setAnchorPoint({0, 0});
   addChild(sprite_);

@@ -50,6 +50,9 @@ class Treasure final : public engine::Node {
   static constexpr const char* kRecordFolder = "config/worldmap/maptreasureconst/";
   static constexpr const char* kChooseView = "worldmap.ui.uitreasurechoose";
   static constexpr const char* kConfirmView = "worldmap.ui.uitreasureconfirm";
+  // The node's name is this and the box's id ("worldmap.treasure.1002"):
+  // a box is found by it among the map's nodes.
+  static constexpr const char* kNodeName = "worldmap.treasure.";
   static constexpr double kOpenDistance = 64;
   static constexpr double kTargetRise = 25;
   static constexpr float kTapSlop = 10;

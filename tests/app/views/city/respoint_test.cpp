@@ -14,6 +14,9 @@
 #include "app/views/city/citylayout.hpp"
 #include "app/views/city/uicityrespoint.hpp"
 #include "core/format.hpp"
+#include "engine/director.hpp"
+#include "engine/ui/widget.hpp"
+#include "native/msgtag.hpp"
 #include "tests/app/views/city/cityscene_fixture.hpp"
 #include "tests/support/log_capture.hpp"
 
@@ -109,6 +112,34 @@ TEST_F(ResPoint, WhatIsPendingAndWhenTheCarriageGoes) {
   frames(1);
   EXPECT_FALSE(p.ready());
   EXPECT_FALSE(city().IsHorseMoved(3)) << "nothing left: the next yield drives in again";
+}
+
+TEST_F(ResPoint, TheBubbleTakesTapsOnlyOnceTheCarriageHasCome) {
+  point(1, 3100, 5, now());
+  UICityResPoint& p = make(3);
+  ASSERT_NE(p.collectTap(), nullptr);
+  const auto collects = [this] {
+    int n = 0;
+    for (const auto& l : wire.trace)
+      if (l == "sent " + std::to_string(native::MSG_TAG::Home_CollectAll) + "[]") ++n;
+    return n;
+  };
+  const auto tapBubble = [&p] {
+    const engine::Size s = p.collectTap()->getContentSize();
+    engine::Director::instance().eventDispatcher().tap(
+        p.collectTap()->convertToWorldSpace({s.width / 2, s.height / 2}));
+  };
+  EXPECT_FALSE(p.collectTap()->isTouchEnabled()) << "hidden during the drive";
+  tapBubble();
+  EXPECT_EQ(collects(), 0);
+  frames(60, 0.125f);
+  ASSERT_TRUE(p.ready());
+  EXPECT_TRUE(p.collectTap()->isTouchEnabled());
+  tapBubble();
+  EXPECT_EQ(collects(), 1) << "the shown bubble collects";
+  point(1, 3100, 0, now());
+  frames(1);
+  EXPECT_FALSE(p.collectTap()->isTouchEnabled()) << "nothing left: the bubble lets taps through again";
 }
 
 TEST_F(ResPoint, TheSceneGivesWoodAndIronTheFirstSlots) {

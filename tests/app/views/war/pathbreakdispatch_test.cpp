@@ -95,6 +95,12 @@ TEST_F(PathBreakDispatch, ListsFreeStandingTeamsAtEitherEndInTeamOrderAndShiftsS
     auto& v = open();
     ASSERT_TRUE(v.listX);
     EXPECT_FLOAT_EQ(bound(v, "lyTeamList")->getPosition().x, *v.listX + c.shift) << c.rows.size();
+    // Narrowed by the shift, the list still ends where its area did, every
+    // card in sight.
+    ASSERT_TRUE(v.table);
+    EXPECT_FLOAT_EQ(v.table->getViewSize().width, bound(v, "lyTeamList")->getContentSize().width - c.shift)
+        << c.rows.size();
+    EXPECT_EQ(v.table->getCellsInSight().size(), c.rows.size());
     EXPECT_EQ(v.chosen.has_value(), !c.rows.empty());
     v.close();
     frames(40);

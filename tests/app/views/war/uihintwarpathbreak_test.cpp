@@ -6,6 +6,7 @@
 #include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/combatteam/combatteammgr.hpp"
 #include "app/models/combatteam/registration.hpp"
+#include "app/models/item/registration.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
 #include "app/views/war/uihintwarpathbreak.hpp"
 #include "engine/ui/text.hpp"
@@ -24,6 +25,8 @@ class PathBreakHint : public WarViews {
   void registerMore(testsupport::StandIns& s) override {
     WarViews::registerMore(s);
     combatteam::registerCombatTeamModels();
+    // The sample's rewards hold an item.
+    item::registerItemModels();
     s.service<app::SceneViews>(views);
   }
   void SetUp() override {

@@ -13,6 +13,7 @@
 #include "app/views/war/uiwarbattledurable.hpp"
 #include "app/views/war/uiwarbattleui.hpp"
 #include "app/views/war/uiwarresult.hpp"
+#include "engine/node_marks.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "native/qelnetmsg.hpp"
 #include "tests/app/views/war/war_fixture.hpp"
@@ -119,6 +120,7 @@ TEST_F(Field, TheWallReadsItsDurabilityNeverNaN) {
     EXPECT_FALSE(std::isnan(bar->getPercent())) << c.name;
     EXPECT_GT(f.shownTiles("ndOutBg"), 0) << "the ground outside the wall: " << c.name;
     EXPECT_GT(f.shownTiles("ndInBg"), 0) << "and inside it: " << c.name;
+    EXPECT_TRUE(engine::isPannedByDrag(*bound(f, "ndRoot"))) << "the player drags the field: " << c.name;
     f.removeFromParent();
   }
 }

@@ -17,6 +17,7 @@
 #include "app/models/combat/field/fieldenum.hpp"
 #include "app/models/guide/guidewarmgr.hpp"
 #include "app/views/combat/watch/warscenes.hpp"
+#include "engine/assets/texture_cache.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "native/msgtag.hpp"
 #include "packages/mvc/transitionutil.hpp"
@@ -145,6 +146,27 @@ TEST_F(FightWatch, TheFirstReplayDrawsTheQueuesLeavingTheLastCardEmpty) {
   ASSERT_TRUE(bound(*card, "ndStar", 4));
   EXPECT_TRUE(bound(*card, "ndStar", 3)->isVisible());
   EXPECT_FALSE(bound(*card, "ndStar", 4)->isVisible());
+  testsupport::clearLog();
+}
+
+// Over the game's art: the cards' hero frames by quality come with the
+// view, before any fight has built the HUD that also loads them.
+class FightWatchArt : public FightWatch {
+ protected:
+  bool withArt() const override { return true; }
+};
+
+TEST_F(FightWatchArt, TheCardsQualityFramesComeWithTheView) {
+  auto& frames = engine::assets::SpriteFrameCache::instance();
+  frames.removeSpriteFramesFromFile("spritesheets/uicombathud.plist");
+  team(11, 0, 1, 0);
+  team(21, 1, 1, 0);
+  record(1, 1);
+  frame();
+  Watch& w = open();
+  EXPECT_EQ(w.curStatus, Status::None) << "no fight yet";
+  for (int q = 1; q <= 6; ++q)
+    EXPECT_TRUE(frames.findSpriteFrame("uipreparecombat/iconbg" + std::to_string(q) + ".png")) << q;
   testsupport::clearLog();
 }
 

@@ -101,6 +101,7 @@ TEST_F(TreasureTest, AnOpenedBoxGoesAfterTheNextPassAndBoxesFarAwayAreNotMade) {
   ASSERT_EQ(boxes.count("1001"), 1u);
   EXPECT_EQ(boxes.at("1001")->getParent(), s.m_groundLayer());
   EXPECT_EQ(boxes.at("1001")->getLocalZOrder(), 2048 - (150 + 32));
+  EXPECT_EQ(boxes.at("1001")->getName(), "worldmap.treasure.1001") << "a box is found by its id";
   Treasure::TakeTreasure(*app_, 1001, 0);
   frames(1, 0.15f);  // the change notice
   frames(6, 0.15f);
