@@ -312,7 +312,9 @@ TEST_F(CampaignMapTest, GetterFallbacks) {
   EXPECT_EQ(war().GetCurWarActivityType(), 0);
   push("waractivity", {{1, {{"activityType", core::Value(5)}}}});
   EXPECT_EQ(war().GetCurWarActivityType(), 5);
-  EXPECT_FALSE(war().IsCityHomePlace(101));
+  // A country and its capital share one id in the home places.
+  EXPECT_TRUE(war().IsCityHomePlace(101)) << "the capital of 青龙国";
+  EXPECT_FALSE(war().IsCityHomePlace(102)) << "a city of its own";
   EXPECT_FALSE(war().IsCommunicateDot()) << "no embassy";
   EXPECT_EQ(war().GetCityNpcAmount(101), 4);
   EXPECT_EQ(war().GetWarBuildOreAddPrecent(1), 0) << "oreLevel 0 has no row";
