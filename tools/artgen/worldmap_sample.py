@@ -157,6 +157,18 @@ def open_ground(x, y):
     return 0 <= col < COLS and 0 <= row < ROWS and ground(col, row) in (GRASS, DARK)
 
 
+# How far a tree or rock keeps from a building: one in front of its
+# picture would hide the picture's title.
+CLEAR_SIDE = 48
+CLEAR_BELOW = 48
+CLEAR_ABOVE = 64
+
+
+def clear_of_buildings(x, y, placed):
+    return all(not (bx - hw - CLEAR_SIDE <= x <= bx + hw + CLEAR_SIDE and by - CLEAR_BELOW <= y <= by + h + CLEAR_ABOVE)
+               for _b, _k, bx, by, hw, h in placed)
+
+
 def description():
     placed = placed_buildings()
     cells, obsid = building_cells(placed)
@@ -173,7 +185,7 @@ def description():
             for k in range(3):
                 x = ax * AREA + 60 + (k * 157 + ax * 31 + ay * 17) % 390
                 y = ay * AREA + 50 + (k * 211 + ax * 23 + ay * 41) % 400
-                if open_ground(x, y) and (x // TILE, y // TILE) not in taken:
+                if open_ground(x, y) and (x // TILE, y // TILE) not in taken and clear_of_buildings(x, y, placed):
                     areas.setdefault(area_of(x, y), []).append({"gid": "tree" if k != 1 else "rock", "x": x, "y": y})
     # The big rock stands across the border of areas 1_1 and 2_1: listed
     # once, referred to from the other area.
