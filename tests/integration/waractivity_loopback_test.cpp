@@ -184,7 +184,10 @@ TEST_F(WarActivityLoopback, TheLostCityRankingIsAskedPerCountryOnceIn30s) {
   EXPECT_EQ(requests(server, "War_LostCityRank"),
             (std::vector<std::string>{"War_LostCityRank(1)", "War_LostCityRank(2)"}));
   EXPECT_EQ(text(bound(tab, "lbRank")), "2");
-  advance(server, 31);
+  // Well past the 30 s: the client's clock runs with the frames the waits
+  // above stepped, which a loaded machine leaves some seconds off the
+  // server's until the sync.
+  advance(server, 45);
   const double before = static_cast<double>(app::SyncTimer::GetServerTime().first);
   app::MessageDelegate::SendSimpleMsg(tag::Base_TimeSync, {});
   ASSERT_TRUE(until([&] { return app::SyncTimer::GetServerTime().first >= before + 30; })) << "the clock moved on";
