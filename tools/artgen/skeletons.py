@@ -130,6 +130,23 @@ def editor_soldiers():
         png(os.path.join(heads, "%d.png" % resid), 96, 96, [(0, 0, 96, 96, coat), (24, 16, 48, 48, face)])
 
 
+def pulsing_frame(name, width, height, bars, colours, period):
+    """A frame of bars ({bone: (x, y, w, h, attachment)}) whose colour goes
+    from colours[0] to colours[1] and back over period seconds, on
+    "animation"."""
+    low, high = colours
+    return {
+        "skeleton": {"hash": name, "width": width, "height": height},
+        "bones": [{"name": "root"}] + [{"name": n, "parent": "root", "x": x, "y": y} for n, (x, y, _, _, _) in
+                                       bars.items()],
+        "slots": [{"name": n, "bone": n, "attachment": a} for n, (_, _, _, _, a) in bars.items()],
+        "skins": {"default": {n: {a: {"width": w, "height": h}} for n, (_, _, w, h, a) in bars.items()}},
+        "animations": {"animation": {"slots": {n: {"color": [
+            {"time": 0, "color": low}, {"time": period / 2, "color": high}, {"time": period, "color": low}]}
+            for n in bars}}},
+    }
+
+
 def underattack():
     out = os.path.join(HERE, "ui", "underattack")
     os.makedirs(out, exist_ok=True)
@@ -138,19 +155,7 @@ def underattack():
     atlas(os.path.join(out, "skeleton.atlas"), 64, 16, [("bar", 0, 0, 64, 8), ("side", 0, 8, 8, 8)])
     bars = {"top": (0, 300, 1136, 16, "bar"), "bottom": (0, -300, 1136, 16, "bar"),
             "left": (-560, 0, 16, 600, "side"), "right": (560, 0, 16, 600, "side")}
-    skeleton = {
-        "skeleton": {"hash": "underattack", "width": 1136, "height": 640},
-        "bones": [{"name": "root"}] + [{"name": n, "parent": "root", "x": x, "y": y} for n, (x, y, _, _, _) in
-                                       bars.items()],
-        "slots": [{"name": n, "bone": n, "attachment": a} for n, (_, _, _, _, a) in bars.items()],
-        "skins": {"default": {n: {a: {"width": w, "height": h}} for n, (_, _, w, h, a) in bars.items()}},
-        "animations": {"animation": {"slots": {n: {"color": [
-            {"time": 0, "color": "ffffff00"}, {"time": 0.5, "color": "ffffffc0"}, {"time": 1, "color": "ffffff00"}]}
-            for n in bars}}},
-    }
-    with open(os.path.join(out, "skeleton.json"), "w") as f:
-        json.dump(skeleton, f, indent="\t")
-        f.write("\n")
+    write_skeleton(out, pulsing_frame("underattack", 1136, 640, bars, ("ffffff00", "ffffffc0"), 1))
 
 
 def maintask_rect():
@@ -165,16 +170,7 @@ def maintask_rect():
     atlas(os.path.join(out, "skeleton.atlas"), 32, 8, [("bar", 0, 0, 32, 4), ("side", 0, 4, 4, 4)])
     bars = {"top": (80, 11, 164, 2, "bar"), "bottom": (80, -11, 164, 2, "bar"),
             "left": (-1, 0, 2, 24, "side"), "right": (161, 0, 2, 24, "side")}
-    write_skeleton(out, {
-        "skeleton": {"hash": "maintask_rect", "width": 164, "height": 24},
-        "bones": [{"name": "root"}] + [{"name": n, "parent": "root", "x": x, "y": y} for n, (x, y, _, _, _) in
-                                       bars.items()],
-        "slots": [{"name": n, "bone": n, "attachment": a} for n, (_, _, _, _, a) in bars.items()],
-        "skins": {"default": {n: {a: {"width": w, "height": h}} for n, (_, _, w, h, a) in bars.items()}},
-        "animations": {"animation": {"slots": {n: {"color": [
-            {"time": 0, "color": "ffffff60"}, {"time": 0.6, "color": "ffffffff"}, {"time": 1.2, "color": "ffffff60"}]}
-            for n in bars}}},
-    })
+    write_skeleton(out, pulsing_frame("maintask_rect", 164, 24, bars, ("ffffff60", "ffffffff"), 1.2))
 
 
 # The intro's countries, by animation: the banner's colour.
