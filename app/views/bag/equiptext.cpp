@@ -27,13 +27,6 @@ void replaceAll(std::string& s, std::string_view from, std::string_view to) {
 
 }  // namespace
 
-void setText(engine::Node* node, const std::string& text) {
-  if (auto* rich = dynamic_cast<app::RichText*>(node))
-    rich->setString(text);
-  else if (auto* t = dynamic_cast<engine::ui::Text*>(node))
-    t->setString(text);
-}
-
 void fillLine(engine::Node* line, core::Args args) {
   auto* rich = dynamic_cast<app::RichText*>(line);
   if (!rich) {

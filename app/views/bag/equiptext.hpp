@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "app/controls/component/nodebits.hpp"
 #include "app/models/item/itemmanager.hpp"
 #include "core/value.hpp"
 #include "engine/node.hpp"
@@ -24,7 +25,7 @@ std::string exAttrText(item::ItemManager& items, const core::Value& record);
 
 // A line's text, on a label or a rich text (layouts ask for rich text where
 // a line shows coloured amounts).
-void setText(engine::Node* node, const std::string& text);
+using app::nodebits::setText;
 // Fills a line's format, its first text, kept for later fills: {1}, {2}
 // take args. Nodes of other kinds are left alone.
 void fillLine(engine::Node* line, core::Args args);
