@@ -263,4 +263,28 @@ void MapDrag::frame(engine::Node* running) {
   touches.touchesBegan({{kTouchId, *start}});
 }
 
+void FingersTouch::frame(engine::Node* running) {
+  if (done_ || !running) return;
+  auto& touches = engine::Director::instance().eventDispatcher();
+  const engine::Size screen = engine::Director::instance().getVisibleSize();
+  std::vector<engine::EventDispatcher::Point> fingers;
+  for (int i = 0; i < fingers_; ++i)
+    fingers.push_back({i, {screen.width / 2 + (i - (fingers_ - 1) / 2.0f) * kFingerSpacing, screen.height / 2}});
+  if (step_ >= 0) {
+    // The fingers are down: they lift, whatever the screen does.
+    if (++step_ >= kFingersHoldFrames) {
+      touches.touchesEnded(fingers);
+      done_ = true;
+    }
+    return;
+  }
+  const bool takes = !app::TransitionUtil::current() && touches.isEnabled();
+  if (!takes || running != scene_) ready_ = 0;
+  scene_ = takes ? running : nullptr;
+  if (!takes || ++ready_ < kPressAfterFrames) return;
+  core::printInfo("client: touching %d fingers", fingers_);
+  step_ = 0;
+  touches.touchesBegan(fingers);
+}
+
 }  // namespace client

@@ -101,4 +101,32 @@ class MapDrag {
   bool done_ = false;
 };
 
+// Fingers a --fingers touch may put down at once: a hand's.
+constexpr int kMaxFingers = 10;
+// Frames its fingers stay down, still, before they lift together.
+constexpr int kFingersHoldFrames = 4;
+// How far apart its fingers go down (design units).
+constexpr float kFingerSpacing = 40;
+
+// --fingers N: N fingers go down at once on a row through the screen's
+// middle, through the same touch road as a hand, hold still and lift
+// together: one touch sequence of the debug overlay's four-finger switch,
+// which a one-finger press cannot make. It waits, as a press does, until
+// the same scene has taken touches, its doors open, for a while.
+class FingersTouch {
+ public:
+  explicit FingersTouch(int fingers) : fingers_(fingers) {}
+
+  // Before each frame is stepped.
+  void frame(engine::Node* running);
+  bool done() const { return done_; }
+
+ private:
+  int fingers_;
+  const engine::Node* scene_ = nullptr;  // the scene it waits on
+  int ready_ = 0;
+  int step_ = -1;  // frames since the fingers went down; -1 before
+  bool done_ = false;
+};
+
 }  // namespace client

@@ -51,6 +51,11 @@ Parsed parseOptions(int argc, char** argv, RunOptions& o, const Program& p) {
       if (!parseDrag(v))
         return bad(p, "--drag takes whole design units DX,DY, not both 0, that a path inside the screen can travel");
       o.press.push_back(dragStep(v));
+    } else if (p.gameOptions && a == "--fingers") {
+      if (!value(v)) return bad(p, "--fingers needs a number of fingers");
+      if (!parseFingers(v))
+        return bad(p, "--fingers takes a whole number of fingers from 1 to " + std::to_string(kMaxFingers));
+      o.press.push_back(fingersStep(v));
     } else if (p.gameOptions && a == "--shots-at") {
       if (!value(v)) return bad(p, "--shots-at needs frame numbers");
       const std::optional<std::vector<int>> frames = parseFrames(v);

@@ -42,6 +42,7 @@ std::optional<std::vector<int>> parseFrames(const std::string& text) {
 namespace {
 
 constexpr std::string_view kDragStep = "--drag ";
+constexpr std::string_view kFingersStep = "--fingers ";
 
 // A whole number of at most limit either way, all of text.
 std::optional<int> wholeWithin(const std::string& text, int limit) {
@@ -68,11 +69,24 @@ std::optional<engine::Vec2> parseDrag(const std::string& text) {
 
 std::string dragStep(const std::string& travel) { return std::string(kDragStep) + travel; }
 
+std::optional<int> parseFingers(const std::string& text) {
+  const std::optional<int> n = wholeWithin(text, kMaxFingers);
+  if (!n || *n < 1) return std::nullopt;
+  return n;
+}
+
+std::string fingersStep(const std::string& count) { return std::string(kFingersStep) + count; }
+
 PressSequence::PressSequence(const std::vector<std::string>& steps) {
   for (const std::string& s : steps) {
     if (s.starts_with(kDragStep))
       if (const std::optional<engine::Vec2> travel = parseDrag(s.substr(kDragStep.size()))) {
         steps_.emplace_back(MapDrag(*travel));
+        continue;
+      }
+    if (s.starts_with(kFingersStep))
+      if (const std::optional<int> fingers = parseFingers(s.substr(kFingersStep.size()))) {
+        steps_.emplace_back(FingersTouch(*fingers));
         continue;
       }
     steps_.emplace_back(ButtonPress(s));

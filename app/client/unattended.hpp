@@ -1,8 +1,9 @@
 #pragma once
-// What an unattended run does on its own: the --press buttons and the
-// --drag gestures one after the other, pictures at the frames of --shots-at, and the developer's
-// --battle MSG,ID start request, sent once the player has logged in and
-// the game's first scene has run for a while.
+// What an unattended run does on its own: the --press buttons, the
+// --drag gestures and the --fingers touches one after the other, pictures
+// at the frames of --shots-at, and the developer's --battle MSG,ID start
+// request, sent once the player has logged in and the game's first scene
+// has run for a while.
 
 #include <optional>
 #include <string>
@@ -29,17 +30,23 @@ std::optional<engine::Vec2> parseDrag(const std::string& text);
 // A --drag takes its turn among the presses: its entry in the list of
 // presses is "--drag DX,DY", which names no button.
 std::string dragStep(const std::string& travel);
+// "4": a --fingers count, a whole number from 1 to kMaxFingers; nothing
+// when malformed.
+std::optional<int> parseFingers(const std::string& text);
+// A --fingers touch takes its turn among the presses as a drag does:
+// "--fingers N".
+std::string fingersStep(const std::string& count);
 
 class PressSequence {
  public:
-  // Button names, and dragStep entries.
+  // Button names, and dragStep and fingersStep entries.
   explicit PressSequence(const std::vector<std::string>& steps);
   // Before each frame: the first step not yet done gets the frame.
   void frame(engine::Node* running);
   bool empty() const { return steps_.empty(); }
 
  private:
-  std::vector<std::variant<ButtonPress, MapDrag>> steps_;
+  std::vector<std::variant<ButtonPress, MapDrag, FingersTouch>> steps_;
 };
 
 class BattleStart {

@@ -1,5 +1,5 @@
 // Armies into war cities against localserver's "warmap.json" (country 1,
-// capital 101, assembly city 102): the war-city popup's first button opens
+// capital 101, assembly city 1102): the war-city popup's first button opens
 // the dispatch dialog, whose march sends War_MoveArmy with the free teams'
 // pairs and the server's pushed armies march; a teleport into the own big
 // city takes its silver; a phantom is placed from the capital's popup
@@ -116,19 +116,19 @@ class ArmiesLoopback : public loopback::ScreenLoopback {
 TEST_F(ArmiesLoopback, PopupMarchSendsTheFreeTeamsAndTheirArmiesMarch) {
   localserver::LocalServer server(loopback::scenarioOptions("warmap.json"));
   ASSERT_TRUE(in(server));
-  popupButton(103, 1);
+  popupButton(1103, 1);
   auto* dialog = shownView<war::UIWarDispatchTeam>();
   ASSERT_NE(dialog, nullptr);
   ASSERT_EQ(dialog->rows.size(), 4u);
-  // 701 is on its way to 103, 703 has no soldiers: only 702 and 704 go.
+  // 701 is on its way to 1103, 703 has no soldiers: only 702 and 704 go.
   EXPECT_EQ(dialog->chosen().size(), 2u) << reasons(*dialog);
   dialog->onDispatch();
   ASSERT_TRUE(replied(native::MSG_TAG::War_MoveArmy));
   frames(30);
   EXPECT_EQ(loopback::requests(server, "War_MoveArmy"),
-            std::vector<std::string>{"War_MoveArmy(10001, 1, 2, 702, 103, 704, 103)"});
+            std::vector<std::string>{"War_MoveArmy(10001, 1, 2, 702, 1103, 704, 1103)"});
   for (double team : {702.0, 704.0}) {
-    EXPECT_EQ(app::numberField(army(team), "cityId"), 103) << team;
+    EXPECT_EQ(app::numberField(army(team), "cityId"), 1103) << team;
     EXPECT_GT(app::numberField(army(team), "moveEndTime"), 0) << team;
   }
   EXPECT_EQ(shownView<war::UIWarDispatchTeam>(), nullptr) << "closed on the server's yes";
@@ -186,7 +186,7 @@ TEST_F(ArmiesLoopback, TheBaseCityMovesUnlessTheServerRefuses) {
   ASSERT_TRUE(in(server));
   const double before = app::numberField(data().GetPlayerDataOne("warjoiner"), "cityId");
   auto moveTo102 = [&] {
-    war().triggerWarCityOpt(campaignmap::CampaignMapMgr::CityOpt::MOVECITY, 102);
+    war().triggerWarCityOpt(campaignmap::CampaignMapMgr::CityOpt::MOVECITY, 1102);
     frames(30);
     auto* dialog = shownView<war::UIWarCityTrans>();
     ASSERT_NE(dialog, nullptr);
@@ -206,10 +206,10 @@ TEST_F(ArmiesLoopback, TheBaseCityMovesUnlessTheServerRefuses) {
   moveTo102();
   ASSERT_TRUE(loopback::pumpUntil([&] {
     frame();
-    return app::numberField(data().GetPlayerDataOne("warjoiner"), "cityId") == 102;
+    return app::numberField(data().GetPlayerDataOne("warjoiner"), "cityId") == 1102;
   }));
   EXPECT_EQ(loopback::requests(server, "War_MoveCity"),
-            (std::vector<std::string>{"War_MoveCity(102)", "War_MoveCity(102)"}));
+            (std::vector<std::string>{"War_MoveCity(1102)", "War_MoveCity(1102)"}));
   EXPECT_GT(app::numberField(data().GetPlayerDataOne("warjoiner"), "moveCdTime"), 0);
 }
 

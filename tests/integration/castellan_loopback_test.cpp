@@ -125,14 +125,14 @@ TEST_F(CastellanLoopback, AConfirmedFightPlaysItsReplayAndReturnsToTheRoot) {
   (void)battles();
   engine::Node* root = engine::Director::instance().getRunningScene();
   // What the line-up does: the request, then the dialog kept by the manager.
-  const core::Value fields[] = {data().m_nPlayerID, core::Value(102)};
+  const core::Value fields[] = {data().m_nPlayerID, core::Value(1102)};
   app::MessageDelegate::SendSimpleMsg(native::MSG_TAG::War_CastellanFight, core::Args(fields, 2));
   dialog_ = core::Ref<WaitDialogStandIn>(
       dynamic_cast<WaitDialogStandIn*>(app_->createView("war.uinationcityinforesponse", core::Args()).get()));
   ASSERT_TRUE(dialog_);
   root->addChild(dialog_);
   war().waitView = core::Value(core::Ref<core::HostObject>(dialog_));
-  war().cityId = core::Value(102);
+  war().cityId = core::Value(1102);
   war().heroData = core::Value(core::Table::map({{core::Value("tmplId"), core::Value(101)}}));
 
   ASSERT_TRUE(until([&] { return !dialog_->updates.empty(); })) << "the push turns the dialog to style 2";
@@ -141,7 +141,7 @@ TEST_F(CastellanLoopback, AConfirmedFightPlaysItsReplayAndReturnsToTheRoot) {
   dialog_->updates[0][4].asCallable().call({});
   ASSERT_TRUE(until([] { return shown<CombatScene>() != nullptr; }));
   EXPECT_EQ(requests(server, "War_CastellanFightConfirm"),
-            std::vector<std::string>{"War_CastellanFightConfirm(102, 1)"});
+            std::vector<std::string>{"War_CastellanFightConfirm(1102, 1)"});
   ASSERT_TRUE(battles().field);
   EXPECT_TRUE(battles().field->isCamera);
   ASSERT_TRUE(war().mailExItem);

@@ -31,7 +31,7 @@ class RealWarMapGuides : public CampaignMapViews {
     guide::defineGuideDataModules();
     scene_->removeChild(host_.get());
     MapScene::initFunc = {};
-    cities({{101, 1, 0}, {102, 1, 0}, {103, 1, 0}, {104, 1, 0}, {500, 2, 0}});
+    cities({{101, 1, 0}, {1102, 1, 0}, {1103, 1, 0}, {1104, 1, 0}, {1500, 2, 0}});
   }
   void TearDown() override {
     map_ = nullptr;

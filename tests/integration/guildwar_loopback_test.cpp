@@ -1,10 +1,10 @@
 // The guild war against localserver's tests/fixtures/war/guildwar.json
-// (the player's guild 7 holds 102, 103 and 203, the last marked to be given
-// up, and has declared on 104; guild 8 holds 201): the city hint of 201
+// (the player's guild 7 holds 1102, 1103 and 1203, the last marked to be given
+// up, and has declared on 1104; guild 8 holds 201): the city hint of 201
 // leads to the declaration, short of force; its give-up button opens the
-// retreat dialog, which marks 102 as well and sends War_RetreatCity; the
+// retreat dialog, which marks 1102 as well and sends War_RetreatCity; the
 // pushed marks raise the given-up force in the declaration at once and it
-// declares; the city info of 103 moves the player in and gives the stay up.
+// declares; the city info of 1103 moves the player in and gives the stay up.
 
 #include <gtest/gtest.h>
 
@@ -93,12 +93,12 @@ TEST_F(GuildWarLoopback, GiveUpACityInTheRetreatDialogAndDeclare) {
   ASSERT_NE(dialog, nullptr);
   ASSERT_EQ(dialog->entries.size(), 3u);
   EXPECT_EQ(dialog->markedForce, 200);
-  dialog->flip(0);  // 东关 (102)
+  dialog->flip(0);  // 东关 (1102)
   tap(bound(*dialog, "btRetreat"));
   ASSERT_TRUE(replied(native::MSG_TAG::War_RetreatCity));
   frames(40);
-  EXPECT_EQ(requests(server, "War_RetreatCity"), (std::vector<std::string>{"War_RetreatCity(2, 102, 203)"}));
-  EXPECT_EQ(retreat(102), 1);
+  EXPECT_EQ(requests(server, "War_RetreatCity"), (std::vector<std::string>{"War_RetreatCity(2, 1102, 1203)"}));
+  EXPECT_EQ(retreat(1102), 1);
   EXPECT_EQ(toastTexts(), (std::vector<std::string>{"+已放弃东关", "+已放弃西林"}));
   EXPECT_EQ(shown<war::UIWarRetreatCity>(), nullptr);
 
@@ -119,7 +119,7 @@ TEST_F(GuildWarLoopback, ARefusedDeclarationKeepsTheDialog) {
   localserver::LocalServer server(loopback::fixtureScenarioOptions("war/guildwar.json"));
   server.setVar("failDeclare", 1.0);
   ASSERT_TRUE(in(server));
-  hintButton(202, "btDeclareWar");  // level 1: no held-city condition, force 100
+  hintButton(1202, "btDeclareWar");  // level 1: no held-city condition, force 100
   auto* declaration = shown<war::UIWarDeclare>();
   ASSERT_NE(declaration, nullptr);
   ASSERT_TRUE(declaration->allPass) << declaration->freeForce << "+" << declaration->givenUpForce;
@@ -133,18 +133,18 @@ TEST_F(GuildWarLoopback, ARefusedDeclarationKeepsTheDialog) {
 TEST_F(GuildWarLoopback, CityInfoMovesInAndGivesTheStayUp) {
   localserver::LocalServer server(loopback::fixtureScenarioOptions("war/guildwar.json"));
   ASSERT_TRUE(in(server));
-  hintButton(103, "btVisitCity");
+  hintButton(1103, "btVisitCity");
   auto* info = shown<war::UIWarCityInfo>();
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info->members.size(), 3u);
   tap(bound(*info, "btTrans"));
   ASSERT_TRUE(replied(native::MSG_TAG::War_ImmigrantCity));
   frames(40);
-  EXPECT_EQ(requests(server, "War_ImmigrantCity"), (std::vector<std::string>{"War_ImmigrantCity(10001, 103)"}));
+  EXPECT_EQ(requests(server, "War_ImmigrantCity"), (std::vector<std::string>{"War_ImmigrantCity(10001, 1103)"}));
   EXPECT_EQ(toastTexts(), (std::vector<std::string>{"+迁移成功"}));
   EXPECT_EQ(shown<war::UIWarCityInfo>(), nullptr);
 
-  hintButton(103, "btVisitCity");
+  hintButton(1103, "btVisitCity");
   info = shown<war::UIWarCityInfo>();
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info->members.size(), 4u);

@@ -1,5 +1,5 @@
 // The roadblock road against the local server on "warmap.json", with team
-// 702 standing free and fatigued in city 500: the roadblock 500-203's marker
+// 702 standing free and fatigued in city 1500: the roadblock 1500-1203's marker
 // opens its hint, the hint the attack dispatch; the card's fatigue button
 // sends War_TeamTiredClear (a refusal toasts and clears nothing), the
 // dispatch War_PathBreakClear, and the timed rule's clearing ends in the
@@ -53,7 +53,7 @@ using campaignmap::MapScene;
 namespace tag = native::MSG_TAG;
 
 constexpr double kPlayer = 10001;
-constexpr double kRoad = (203 << 12) + 500;
+constexpr double kRoad = (1203 << 12) + 1500;
 
 class PathBreakLoopback : public loopback::ScreenLoopback {
  protected:

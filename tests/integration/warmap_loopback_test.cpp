@@ -56,8 +56,8 @@ TEST_F(WarMapLoopback, TheSeasonMapLoadsAfterLoginAndARouteIsFound) {
   ASSERT_EQ(war().currentMapId, 1);
   EXPECT_FALSE(app_->manager<guide::GuideWarMgr>()->isGuide);
   war()._updatePathBreak();
-  EXPECT_EQ(war().GetMovePath(101, 103, 1).route, (campaignmap::CampaignMapMgr::Route{102, 103}));
-  EXPECT_EQ(war().GetMovePath(101, 500, 1).route, (campaignmap::CampaignMapMgr::Route{104, 500}));
+  EXPECT_EQ(war().GetMovePath(101, 1103, 1).route, (campaignmap::CampaignMapMgr::Route{1102, 1103}));
+  EXPECT_EQ(war().GetMovePath(101, 1500, 1).route, (campaignmap::CampaignMapMgr::Route{1104, 1500}));
   std::string reply = "none";
   const core::Value fields[] = {core::Value(-1), core::Value(-1), core::Value(-1), core::Value(-1)};
   app::MessageDelegate::SendSimpleWaitingMsg(
@@ -141,20 +141,20 @@ TEST_F(WarBattleLoopback, ACitysBattleIsEnteredAfterItsSubscriptionAndLeftWithIt
   localserver::LocalServer server(loopback::scenarioOptions("warmap.json"));
   ASSERT_TRUE(logIn(server, [&] { return data().GetPlayerDataAmount("warcity") == 14; }));
   data().m_nPlayerID = core::Value(10001);  // as the login manager sets it
-  war().EnterCityBattle(102);
+  war().EnterCityBattle(1102);
   EXPECT_EQ(BattleSceneStandIn::made, 0) << "no scene before the reply";
   ASSERT_TRUE(replied(native::MSG_TAG::War_CityBattleEnter));
   EXPECT_EQ(BattleSceneStandIn::made, 1) << "the pushed battle record picks the inner battle";
-  EXPECT_EQ(war().watchBattleCityId, 102);
+  EXPECT_EQ(war().watchBattleCityId, 1102);
   EXPECT_EQ(war().watchBattleRef, 1) << "only the scene's hold is left";
   EXPECT_TRUE(requests(server, "War_CityBattleLeave").empty());
   // The battle over, the own city has nothing to show: above the root, back to it.
-  data().DeletePlayerData("warcitybattle", 102);
-  war().EnterCityBattle(102);
+  data().DeletePlayerData("warcitybattle", 1102);
+  war().EnterCityBattle(1102);
   for (int i = 0; i < 3; ++i) frame();
   EXPECT_TRUE(app::SceneStack::upScene().empty());
   ASSERT_TRUE(replied(native::MSG_TAG::War_CityBattleLeave));
-  EXPECT_EQ(requests(server, "War_CityBattleEnter"), std::vector<std::string>{"War_CityBattleEnter(102)"});
+  EXPECT_EQ(requests(server, "War_CityBattleEnter"), std::vector<std::string>{"War_CityBattleEnter(1102)"});
   EXPECT_EQ(requests(server, "War_CityBattleLeave").size(), 1u);
   EXPECT_FALSE(war().watchBattleCityId);
 }

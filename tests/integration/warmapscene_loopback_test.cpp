@@ -112,7 +112,7 @@ TEST_F(WarMapSceneLoopback, TheSceneShowsTheMarchesFollowsTheServerAndLeaves) {
     return requests(server, "War_Enter").size() == 1;
   }));
   EXPECT_EQ(requests(server, "War_Enter")[0], "War_Enter(0, 200, 1420, 800)");
-  // 701 marching out of the capital; the two enemy armies on 104 to 101 a
+  // 701 marching out of the capital; the two enemy armies on 1104 to 101 a
   // second apart share one marker.
   ASSERT_EQ(s.mapView->m_warArmy.size(), 2u);
   EXPECT_EQ(s.mapView->m_warArmyMap.size(), 3u);
@@ -121,16 +121,16 @@ TEST_F(WarMapSceneLoopback, TheSceneShowsTheMarchesFollowsTheServerAndLeaves) {
   EXPECT_TRUE(s.haveTeamBusy);
   EXPECT_EQ(s.slotTeam(1), std::nullopt);
 
-  // The timed rule moves 701 on to the road 102 to 103.
+  // The timed rule moves 701 on to the road 1102 to 1103.
   advance(server, 21);
   ASSERT_TRUE(loopback::pumpUntil([&] {
     frame();
-    return app::numberField(data().GetPlayerData("wararmy", 701), "pathKey") == 102 * 4096 + 103;
+    return app::numberField(data().GetPlayerData("wararmy", 701), "pathKey") == 1102 * 4096 + 1103;
   }));
   frame();
   auto* marker = dynamic_cast<campaignmap::UIWarArmy*>(s.mapView->m_warArmyMap.at(701).get());
   ASSERT_TRUE(marker);
-  EXPECT_EQ(marker->armyInfo()->fromCity, 102);
+  EXPECT_EQ(marker->armyInfo()->fromCity, 1102);
 
   testsupport::tapMiddle(*bound(s, "btnEnterCity"));
   ASSERT_TRUE(loopback::pumpUntil([&] {

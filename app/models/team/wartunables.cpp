@@ -30,9 +30,9 @@ core::Ref<core::Table> War_Guide_citys() {
 }
 
 core::Ref<core::Table> War_Guide_city_mapping() {
-  return core::Table::map({{core::Value(1), list({102, 103, 104, 500})},
-                           {core::Value(2), list({202, 203, 204, 500})},
-                           {core::Value(3), list({302, 303, 304, 500})}});
+  return core::Table::map({{core::Value(1), list({1102, 1103, 1104, 1500})},
+                           {core::Value(2), list({1202, 1203, 1204, 1500})},
+                           {core::Value(3), list({1302, 1303, 1304, 1500})}});
 }
 
 core::Ref<core::Table> War_Guide_city_list() { return core::Table::list({3002, 3003, 3004, 3005}); }

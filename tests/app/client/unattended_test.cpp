@@ -1,6 +1,6 @@
 // What an unattended run is told: the battle start request and the frames
-// to picture, and the buttons pressed and the maps dragged one after the
-// other.
+// to picture, and the buttons pressed, the maps dragged and the fingers
+// touched one after the other.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 
 #include "app/client/unattended.hpp"
 #include "app/controls/component/scaledview.hpp"
+#include "app/debug/appdebug.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
 #include "engine/ui/button.hpp"
@@ -464,6 +465,61 @@ TEST(UnattendedOptions, TheDragMovesTheMapByItsTravelInItsTurn) {
   EXPECT_EQ(map->getPosition(), engine::Vec2(-700, -800));
   scene->removeAllChildren();
   engine::Director::instance().reset();
+}
+
+// A --fingers touch waits as a press does, then puts its fingers down at
+// once on a row through the screen's middle, holds them and lifts them all:
+// the overlay's switch, fed what the dispatcher reports, turns on the third
+// touch of exactly four fingers in a row, and on no other.
+TEST(UnattendedOptions, FingersTouchTheScreenAtOnceInTheirTurn) {
+  const struct {
+    std::vector<int> touches;
+    int toggles;
+  } cases[] = {
+      {{4, 4, 4}, 1}, {{4, 4}, 0}, {{3, 3, 3}, 0}, {{4, 5, 4, 4}, 0}, {{4, 4, 4, 4, 4, 4}, 2}, {{1}, 0},
+  };
+  for (const auto& c : cases) {
+    auto scene = engine::Node::create();
+    engine::Director::instance().runWithScene(scene);
+    const engine::Size screen = engine::Director::instance().getVisibleSize();
+    appdebug::FourFingerSwitch gesture;
+    int toggles = 0, frame = 0;
+    std::vector<int> peaks;           // fingers down at once, each touch
+    std::vector<int> heldFor;         // frames from the first down to the last lift
+    std::vector<engine::Vec2> first;  // where the first touch's fingers went down
+    int down = 0, downAt = 0;
+    auto listener = engine::TouchListener::create();
+    listener->onBegan = [&](const engine::Touch& t) {
+      if (down++ == 0) downAt = frame, peaks.push_back(0);
+      peaks.back() = std::max(peaks.back(), down);
+      if (peaks.size() == 1) first.push_back(t.location);
+      toggles += gesture.down(t.id);
+      return true;
+    };
+    listener->onEnded = [&](const engine::Touch& t) {
+      if (--down == 0) heldFor.push_back(frame - downAt);
+      toggles += gesture.ended(t.id);
+    };
+    engine::Director::instance().eventDispatcher().addListener(listener, -1);
+    std::vector<std::string> steps;
+    for (int n : c.touches) steps.push_back(client::fingersStep(std::to_string(n)));
+    client::PressSequence presses(steps);
+    for (; frame < client::kPressAfterFrames - 1; ++frame) presses.frame(scene.get());
+    EXPECT_TRUE(peaks.empty()) << "down before the scene had settled";
+    for (; frame < static_cast<int>(c.touches.size()) * (client::kPressAfterFrames + client::kFingersHoldFrames);
+         ++frame)
+      presses.frame(scene.get());
+    EXPECT_EQ(peaks, c.touches);
+    EXPECT_EQ(heldFor, std::vector<int>(c.touches.size(), client::kFingersHoldFrames));
+    EXPECT_EQ(down, 0) << "a finger stayed down";
+    EXPECT_EQ(toggles, c.toggles) << c.touches.size() << " touches";
+    std::vector<engine::Vec2> row;
+    for (int i = 0; i < c.touches[0]; ++i)
+      row.push_back({screen.width / 2 + (i - (c.touches[0] - 1) / 2.0f) * client::kFingerSpacing, screen.height / 2});
+    EXPECT_EQ(first, row);
+    engine::Director::instance().eventDispatcher().removeListener(listener.get());
+    engine::Director::instance().reset();
+  }
 }
 
 }  // namespace

@@ -60,19 +60,19 @@ class CampaignMapTest : public CampaignMapFixture {
   }
   void sampleCities() {
     cities({{101, 1, 0},
-            {102, 1, 0},
-            {103, 1, 0},
-            {104, 1, 0},
+            {1102, 1, 0},
+            {1103, 1, 0},
+            {1104, 1, 0},
             {201, 2, 0},
-            {202, 2, 0},
-            {203, 2, 0},
-            {204, 2, 0},
+            {1202, 2, 0},
+            {1203, 2, 0},
+            {1204, 2, 0},
             {301, 3, 0},
-            {302, 3, 0},
-            {303, 3, 0},
-            {304, 3, 0},
-            {400, 0, 0},
-            {500, 0, 0}});
+            {1302, 3, 0},
+            {1303, 3, 0},
+            {1304, 3, 0},
+            {1400, 0, 0},
+            {1500, 0, 0}});
   }
 };
 
@@ -185,7 +185,7 @@ TEST_F(CampaignMapTest, RoutesOnTheSampleMap) {
   seasonOne();
   sampleCities();
   war()._updatePathBreak();
-  const double road = static_cast<double>(BuildPathKey(102, 103));
+  const double road = static_cast<double>(BuildPathKey(1102, 1103));
   struct Case {
     const char* name;
     double from, to;
@@ -193,57 +193,57 @@ TEST_F(CampaignMapTest, RoutesOnTheSampleMap) {
     std::optional<Route> route;
     std::string message = "";
   } cases[] = {
-      {"two roads", 101, 103, {}, Route{102, 103}},
-      {"round the standing roadblock to a neutral target", 101, 500, {}, Route{104, 500}},
-      {"A to A goes out and back", 101, 101, {}, Route{102, 101}},
-      {"from an enemy city only to a passable city", 201, 202, {}, std::nullopt},
-      {"on a road, asked for its end", road, 103, {}, Route{103}},
-      {"on a road, asked for its start", road, 102, {}, Route{102}},
-      {"on a road, asked for a third city", road, 101, {}, Route{102, 101}},
-      {"never through a city under attack", 101, 103,
+      {"two roads", 101, 1103, {}, Route{1102, 1103}},
+      {"round the standing roadblock to a neutral target", 101, 1500, {}, Route{1104, 1500}},
+      {"A to A goes out and back", 101, 101, {}, Route{1102, 101}},
+      {"from an enemy city only to a passable city", 201, 1202, {}, std::nullopt},
+      {"on a road, asked for its end", road, 1103, {}, Route{1103}},
+      {"on a road, asked for its start", road, 1102, {}, Route{1102}},
+      {"on a road, asked for a third city", road, 101, {}, Route{1102, 101}},
+      {"never through a city under attack", 101, 1103,
        [&] {
-         cities({{102, 1, 2}});
+         cities({{1102, 1, 2}});
        },
        std::nullopt},
-      {"a lost city out of its window", 101, 400, {}, std::nullopt, "非活动时间无法进入"},
-      {"a lost city in its window", 101, 400,
+      {"a lost city out of its window", 101, 1400, {}, std::nullopt, "非活动时间无法进入"},
+      {"a lost city in its window", 101, 1400,
        [&] {
          push("lostcity", {{1,
-                            {{"cityId", core::Value(400)},
+                            {{"cityId", core::Value(1400)},
                              {"startTime", core::Value(kNoon - 10)},
                              {"endTime", core::Value(kNoon + 10)}}}});
        },
-       Route{102, 103, 400}},
-      {"a lost city at its end time", 101, 400,
+       Route{1102, 1103, 1400}},
+      {"a lost city at its end time", 101, 1400,
        [&] {
          push("lostcity", {{1,
-                            {{"cityId", core::Value(400)},
+                            {{"cityId", core::Value(1400)},
                              {"startTime", core::Value(kNoon - 10)},
                              {"endTime", core::Value(kNoon)}}}});
        },
        std::nullopt, "非活动时间无法进入"},
-      {"a closed lost city", 101, 400,
+      {"a closed lost city", 101, 1400,
        [&] {
          push("lostcity", {{1,
-                            {{"cityId", core::Value(400)},
+                            {{"cityId", core::Value(1400)},
                              {"startTime", core::Value(kNoon - 10)},
                              {"endTime", core::Value(kNoon + 10)},
                              {"closed", core::Value(1)}}}});
        },
        std::nullopt, "非活动时间无法进入"},
-      {"a standing roadblock closes its road", 103, 500, {}, Route{102, 101, 104, 500}},
-      {"broken but not shown yet: still closed", 103, 500,
+      {"a standing roadblock closes its road", 1103, 1500, {}, Route{1102, 101, 1104, 1500}},
+      {"broken but not shown yet: still closed", 1103, 1500,
        [&] {
-         push("warpathbreak", {{1, {{"pathKey", core::Value(422388)}, {"newOpen", core::Value(1)}}}});
+         push("warpathbreak", {{1, {{"pathKey", core::Value(4519388)}, {"newOpen", core::Value(1)}}}});
          war()._updatePathBreak();
        },
-       Route{102, 101, 104, 500}},
-      {"broken and shown: open", 103, 500,
+       Route{1102, 101, 1104, 1500}},
+      {"broken and shown: open", 1103, 1500,
        [&] {
-         push("warpathbreak", {{1, {{"pathKey", core::Value(422388)}, {"newOpen", core::Value(0)}}}});
+         push("warpathbreak", {{1, {{"pathKey", core::Value(4519388)}, {"newOpen", core::Value(0)}}}});
          war()._updatePathBreak();
        },
-       Route{500}},
+       Route{1500}},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -314,7 +314,7 @@ TEST_F(CampaignMapTest, GetterFallbacks) {
   EXPECT_EQ(war().GetCurWarActivityType(), 5);
   // A country and its capital share one id in the home places.
   EXPECT_TRUE(war().IsCityHomePlace(101)) << "the capital of 青龙国";
-  EXPECT_FALSE(war().IsCityHomePlace(102)) << "a city of its own";
+  EXPECT_FALSE(war().IsCityHomePlace(1102)) << "a city of its own";
   EXPECT_FALSE(war().IsCommunicateDot()) << "no embassy";
   EXPECT_EQ(war().GetCityNpcAmount(101), 4);
   EXPECT_EQ(war().GetWarBuildOreAddPrecent(1), 0) << "oreLevel 0 has no row";
@@ -353,9 +353,9 @@ TEST_F(CampaignMapTest, PublicBuildingsSumTheirLevelColumn) {
 
 TEST_F(CampaignMapTest, AFiefBuildingLoadsTheCityOfItsSite) {
   seasonOne();
-  const core::Value farm = war().GetWarCityBuildingTmpl(core::Value(50003));
+  const core::Value farm = war().GetWarCityBuildingTmpl(core::Value(150003));
   ASSERT_TRUE(farm.isTable());
-  EXPECT_EQ(farm.asTable().get("cityId"), core::Value(500));
+  EXPECT_EQ(farm.asTable().get("cityId"), core::Value(1500));
   EXPECT_EQ(war().GetWarCityBuildingTmpls(101, true)->length(), 3u);
   EXPECT_EQ(war().GetWarCityBuildingTmpls(101, false)->length(), 4u) << "two farms, a mine and a shrine";
   EXPECT_EQ(war().GetWarCityBuildingTmpls(101)->length(), 7u);
@@ -364,17 +364,17 @@ TEST_F(CampaignMapTest, AFiefBuildingLoadsTheCityOfItsSite) {
 TEST_F(CampaignMapTest, ATutorialCityGivesItsRealCitysBuildingsAndRoutes) {
   seasonOne(0, 1);
   ASSERT_TRUE(tutorial().guideStarted);
-  // 3003 stands for 103, 3002 for 102.
+  // 3003 stands for 1103, 3002 for 1102.
   const core::Ref<core::Table> buildings = war().GetWarCityBuildingTmpls(3003);
   ASSERT_EQ(buildings->length(), 5u);
-  EXPECT_EQ(buildings->get(1.0).asTable().get("cityId"), core::Value(103));
+  EXPECT_EQ(buildings->get(1.0).asTable().get("cityId"), core::Value(1103));
   EXPECT_EQ(war().GetWarMapTmpl(3003).asTable().get("name"), core::Value("东林"));
-  EXPECT_EQ(war().GetCityConfig(3003), war().GetCityConfig(103));
+  EXPECT_EQ(war().GetCityConfig(3003), war().GetCityConfig(1103));
   // The tutorial's rows carry tutorial ids.
   cities({{101, 1, 0}, {3002, 1, 0}, {3003, 1, 0}});
   war()._updatePathBreak();
-  EXPECT_EQ(war().GetMovePath(101, 3003, 1).route, (Route{102, 103}));
-  EXPECT_EQ(war().GetMovePath(3003, 103, 1).route, Route{}) << "a tutorial city and its real city";
+  EXPECT_EQ(war().GetMovePath(101, 3003, 1).route, (Route{1102, 1103}));
+  EXPECT_EQ(war().GetMovePath(3003, 1103, 1).route, Route{}) << "a tutorial city and its real city";
 }
 
 TEST_F(CampaignMapTest, ARiseOfTheAttacksWarnsOnce) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "app/models/campaignmap/raidtruce.hpp"
 #include "app/models/task/taskmgr.hpp"
 #include "core/callable.hpp"
@@ -88,9 +90,9 @@ TEST_F(CityOptTest, OperationsCheckInOrder) {
     double city;
     std::string expected;
   } cases[] = {
-      {"move to an own city", [] {}, Opt::MOVEARMY, 102, "open war.uiwardispatchteam;"},
-      {"a protected enemy city", [&] { city(202, 2, kNoon + 60); }, Opt::MOVEARMY, 202, "toast 免战中，无法进入;"},
-      {"a protected own city is no matter", [&] { city(102, 1, kNoon + 60); }, Opt::MOVEARMY, 102,
+      {"move to an own city", [] {}, Opt::MOVEARMY, 1102, "open war.uiwardispatchteam;"},
+      {"a protected enemy city", [&] { city(1202, 2, kNoon + 60); }, Opt::MOVEARMY, 1202, "toast 免战中，无法进入;"},
+      {"a protected own city is no matter", [&] { city(1102, 1, kNoon + 60); }, Opt::MOVEARMY, 1102,
        "open war.uiwardispatchteam;"},
       {"protection comes before the capital rules", [&] { city(201, 2, kNoon + 60); }, Opt::MOVEARMY, 201,
        "toast 免战中，无法进入;"},
@@ -107,7 +109,7 @@ TEST_F(CityOptTest, OperationsCheckInOrder) {
       {"a capital no longer its owner's",
        [&] {
          stage(1);
-         push("warcountry", {{2, {{"countryId", core::Value(2)}, {"homeCity", core::Value(202)}}}});
+         push("warcountry", {{2, {{"countryId", core::Value(2)}, {"homeCity", core::Value(1202)}}}});
        },
        Opt::MOVEARMY, 201, "open war.uiwardispatchteam;"},
       {"moving to the own capital has no capital rule", [&] { stage(1); }, Opt::MOVEARMY, 101,
@@ -126,31 +128,31 @@ TEST_F(CityOptTest, OperationsCheckInOrder) {
          city(301, 2);
        },
        Opt::MOVEARMYATK, 201, "toast 需要消灭该国家其他大城市才可进攻;"},
-      {"moving the base while the target fights", [&] { city(102, 1, 0, 2); }, Opt::MOVECITY, 102,
+      {"moving the base while the target fights", [&] { city(1102, 1, 0, 2); }, Opt::MOVECITY, 1102,
        "toast 城市交战中，不能转移;"},
-      {"moving the base while the base fights", [&] { city(101, 1, 0, 2); }, Opt::MOVECITY, 102,
+      {"moving the base while the base fights", [&] { city(101, 1, 0, 2); }, Opt::MOVECITY, 1102,
        "toast 城市交战中，不能转移;"},
       {"moving the base where the only army still marches",
        [&] {
-         push("wararmy", {{1, {{"cityId", core::Value(102)}, {"moveEndTime", core::Value(kNoon + 60)}}}});
+         push("wararmy", {{1, {{"cityId", core::Value(1102)}, {"moveEndTime", core::Value(kNoon + 60)}}}});
        },
-       Opt::MOVECITY, 102, "toast 该城市没有我方部队，不能转移;"},
+       Opt::MOVECITY, 1102, "toast 该城市没有我方部队，不能转移;"},
       {"moving the base to a city with a standing army",
        [&] {
-         push("wararmy", {{1, {{"cityId", core::Value(102)}, {"moveEndTime", core::Value(0)}}}});
+         push("wararmy", {{1, {{"cityId", core::Value(1102)}, {"moveEndTime", core::Value(0)}}}});
        },
-       Opt::MOVECITY, 102, "open war.uiwarcitytrans;"},
+       Opt::MOVECITY, 1102, "open war.uiwarcitytrans;"},
       {"moving the base to a city cut off",
        [&] {
-         push("wararmy", {{1, {{"cityId", core::Value(203)}, {"moveEndTime", core::Value(0)}}}});
-         city(203, 2);
+         push("wararmy", {{1, {{"cityId", core::Value(1203)}, {"moveEndTime", core::Value(0)}}}});
+         city(1203, 2);
        },
-       Opt::MOVECITY, 203, "toast 该城市与所在城市不连通;"},
-      {"stopping the base move does nothing", [] {}, Opt::MOVECITYSTOP, 102, ""},
+       Opt::MOVECITY, 1203, "toast 该城市与所在城市不连通;"},
+      {"stopping the base move does nothing", [] {}, Opt::MOVECITYSTOP, 1102, ""},
       {"details of an own big city", [] {}, Opt::VISITCITY, 101, "open war.uiwarcitydetail;"},
-      {"details of an own small city", [] {}, Opt::VISITCITY, 102, "open war.uiwarothercitydetail;"},
+      {"details of an own small city", [] {}, Opt::VISITCITY, 1102, "open war.uiwarothercitydetail;"},
       {"details of an enemy big city", [] {}, Opt::VISITCITY, 201, "open war.uiwarothercitydetail;"},
-      {"the public buildings", [] {}, Opt::CITYBUILD, 102, "open campaignmap.uiwarcitybuilding;"},
+      {"the public buildings", [] {}, Opt::CITYBUILD, 1102, "open campaignmap.uiwarcitybuilding;"},
       {"the lordship", [] {}, Opt::CITYPOWER, 101, "open campaignmap.uiwarcitypower;"},
   };
   for (const Case& c : cases) {
@@ -158,7 +160,9 @@ TEST_F(CityOptTest, OperationsCheckInOrder) {
     TearDown();
     SetUp();
     toasts.shown.clear();
-    for (double id : {101, 102, 103, 104, 201, 202, 203, 204, 500}) city(id, id < 200 ? 1 : id < 300 ? 2 : 0);
+    const std::pair<double, double> owners[] = {{101, 1},  {1102, 1}, {1103, 1}, {1104, 1}, {201, 2},
+                                                {1202, 2}, {1203, 2}, {1204, 2}, {1500, 0}};
+    for (const auto& [id, country] : owners) city(id, country);
     c.setup();
     outcome();
     war().triggerWarCityOpt(c.opt, c.city);
@@ -168,24 +172,24 @@ TEST_F(CityOptTest, OperationsCheckInOrder) {
 
 TEST_F(CityOptTest, TheOpenedViewsGetTheirArguments) {
   city(101, 1);
-  city(102, 1);
-  push("wararmy", {{1, {{"cityId", core::Value(102)}, {"moveEndTime", core::Value(0)}}}});
-  war().triggerWarCityOpt(Opt::MOVEARMY, 102);
-  war().triggerWarCityOpt(Opt::MOVECITY, 102);
+  city(1102, 1);
+  push("wararmy", {{1, {{"cityId", core::Value(1102)}, {"moveEndTime", core::Value(0)}}}});
+  war().triggerWarCityOpt(Opt::MOVEARMY, 1102);
+  war().triggerWarCityOpt(Opt::MOVECITY, 1102);
   ASSERT_EQ(views.opened.size(), 2u);
-  EXPECT_EQ(views.opened[0].args, (std::vector<core::Value>{core::Value(102), core::Value(1)}));
+  EXPECT_EQ(views.opened[0].args, (std::vector<core::Value>{core::Value(1102), core::Value(1)}));
   ASSERT_EQ(views.opened[1].args.size(), 2u);
   const core::Value route = views.opened[1].args[1];
   ASSERT_TRUE(route.isTable());
-  EXPECT_EQ(route.asTable().arrayPart(), std::vector<core::Value>{core::Value(102)});
+  EXPECT_EQ(route.asTable().arrayPart(), std::vector<core::Value>{core::Value(1102)});
 }
 
 TEST_F(CityOptTest, WithoutTheRecordsNothingHappens) {
-  war().triggerWarCityOpt(Opt::MOVEARMY, 102);  // no warcity
+  war().triggerWarCityOpt(Opt::MOVEARMY, 1102);  // no warcity
   EXPECT_EQ(outcome(), "");
   data().DeletePlayerDataAll("warjoiner");
-  city(102, 1);
-  war().triggerWarCityOpt(Opt::MOVEARMY, 102);
+  city(1102, 1);
+  war().triggerWarCityOpt(Opt::MOVEARMY, 1102);
   EXPECT_EQ(outcome(), "");
   EXPECT_TRUE(infoContains("no warjoiner record"));
 }
@@ -201,33 +205,34 @@ TEST_F(CityOptTest, OperationRecordsAreKnownByIdentity) {
   const core::Value copy(core::Table::map(
       {{core::Value("title"), core::Value("城战")}, {core::Value("icon"), core::Value("nation/opt_atk")}}));
   EXPECT_FALSE(war().cityOptOf(copy)) << "an equal record is not the operation";
-  city(102, 1);
-  const core::Value args[] = {copy, core::Value(102)};
+  city(1102, 1);
+  const core::Value args[] = {copy, core::Value(1102)};
   war().call("triggerWarCityOpt", core::Args(args, 2));
   EXPECT_EQ(outcome(), "") << "a value that is none of the ten does nothing";
-  const core::Value real[] = {types->get("VISITCITY"), core::Value(102)};
+  const core::Value real[] = {types->get("VISITCITY"), core::Value(1102)};
   war().call("triggerWarCityOpt", core::Args(real, 2));
   EXPECT_EQ(outcome(), "open war.uiwarothercitydetail;");
 }
 
 TEST_F(CityOptTest, TheAttackGuideFiresOrIsDroppedForGood) {
   file("config/war/warattackcityguide", "{[2] = {check = {type = 1}}, [103] = {check = {type = 2}}}");
-  for (double id : {101.0, 102.0, 103.0, 201.0, 202.0, 203.0}) city(id, id < 200 ? 1 : 2);
+  const std::pair<double, double> owners[] = {{101, 1}, {1102, 1}, {1103, 1}, {201, 2}, {1202, 2}, {1203, 2}};
+  for (const auto& [id, country] : owners) city(id, country);
   *FakeTasks::answer = true;
-  war().triggerWarCityOpt(Opt::MOVEARMYATK, 203);  // small, level 2: key 2
+  war().triggerWarCityOpt(Opt::MOVEARMYATK, 1203);  // small, level 2: key 2
   EXPECT_EQ(outcome(), "") << "the guide's action ran: stop without a toast";
   EXPECT_EQ(*FakeTasks::calls, 1);
   *FakeTasks::answer = false;
-  war().triggerWarCityOpt(Opt::MOVEARMYATK, 203);
+  war().triggerWarCityOpt(Opt::MOVEARMYATK, 1203);
   EXPECT_EQ(*FakeTasks::calls, 2);
-  war().triggerWarCityOpt(Opt::MOVEARMYATK, 203);
+  war().triggerWarCityOpt(Opt::MOVEARMYATK, 1203);
   EXPECT_EQ(*FakeTasks::calls, 2) << "an entry that failed once is not tried again";
-  EXPECT_FALSE(war().checkAttackWarCityGuide(202)) << "no entry for key 1";
+  EXPECT_FALSE(war().checkAttackWarCityGuide(1202)) << "no entry for key 1";
   *FakeTasks::answer = true;
   stage(2);
   EXPECT_TRUE(war().checkAttackWarCityGuide(201)) << "big, level 3: key 103";
   EXPECT_FALSE(war().checkAttackWarCityGuide(9999)) << "no template";
-  war().triggerWarCityOpt(Opt::MOVEARMYATK, 102);
+  war().triggerWarCityOpt(Opt::MOVEARMYATK, 1102);
   EXPECT_EQ(*FakeTasks::calls, 3) << "only an enemy city asks the guide";
 }
 

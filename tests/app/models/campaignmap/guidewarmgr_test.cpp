@@ -88,13 +88,13 @@ TEST_F(GuideWarTest, ArmedWithoutACountry) {
   EXPECT_TRUE(tutorial().isGuide);
   EXPECT_FALSE(tutorial().guideStarted);
   EXPECT_EQ(tutorial().getOriginalCity(3003), 3003);
-  EXPECT_EQ(tutorial().getGuideCity(103), 103);
+  EXPECT_EQ(tutorial().getGuideCity(1103), 1103);
   // The twins and the cover are on already.
   app::MessageDelegate::SendSimpleMsg(MSG_TAG::War_CityBattleEnter, {});
   EXPECT_EQ(sent(MSG_TAG::War_Guide_CityBattleEnter), 1u);
   EXPECT_EQ(sent(MSG_TAG::War_CityBattleEnter), 0u);
   push("wararmy",
-       {{7, {{"teamId", core::Value(7)}, {"armyPlayerId", core::Value(kPlayer)}, {"cityId", core::Value(103)}}}});
+       {{7, {{"teamId", core::Value(7)}, {"armyPlayerId", core::Value(kPlayer)}, {"cityId", core::Value(1103)}}}});
   push("warguidearmy",
        {{1, {{"teamId", core::Value(7)}, {"armyPlayerId", core::Value(kPlayer)}, {"cityId", core::Value(3003)}}}});
   EXPECT_EQ(data().GetPlayerData("wararmy", 7)->member("cityId"), core::Value(3003));
@@ -108,9 +108,9 @@ TEST_F(GuideWarTest, LookupsBeforeDuringAndAfter) {
   info(1);
   tutorial().enterGuideWar();
   ASSERT_TRUE(tutorial().guideStarted);
-  EXPECT_EQ(tutorial().getOriginalCity(3003), 103);
-  EXPECT_FALSE(tutorial().getOriginalCity(103));
-  EXPECT_EQ(tutorial().getGuideCity(103), 3003);
+  EXPECT_EQ(tutorial().getOriginalCity(3003), 1103);
+  EXPECT_FALSE(tutorial().getOriginalCity(1103));
+  EXPECT_EQ(tutorial().getGuideCity(1103), 3003);
   EXPECT_FALSE(tutorial().getGuideCity(3003));
   const auto mapping = *tutorial().toGuide;
   tutorial().enterGuideWar();
@@ -119,7 +119,7 @@ TEST_F(GuideWarTest, LookupsBeforeDuringAndAfter) {
   player(1);
   frame();
   EXPECT_FALSE(tutorial().isGuide);
-  EXPECT_EQ(tutorial().getOriginalCity(3003), 103) << "the mapping is kept";
+  EXPECT_EQ(tutorial().getOriginalCity(3003), 1103) << "the mapping is kept";
   EXPECT_EQ(sent(MSG_TAG::War_Guide_OverWarGuide), 0u);
   app::MessageDelegate::SendSimpleMsg(MSG_TAG::War_CityBattleEnter, {});
   EXPECT_EQ(sent(MSG_TAG::War_CityBattleEnter), 1u);

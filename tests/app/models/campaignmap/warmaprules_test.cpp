@@ -1,5 +1,5 @@
 // The war-map scene's rules as plain queries, and the quest finders over
-// the sample season map (roads 101-102-103-500, 101-104-500, 103-400-203;
+// the sample season map (roads 101-1102-1103-1500, 101-1104-1500, 1103-1400-1203;
 // 101, 201 and 301 the big cities).
 
 #include <gtest/gtest.h>
@@ -185,9 +185,9 @@ class QuestFinders : public campaignmaptest::CampaignMapFixture {
 };
 
 TEST_F(QuestFinders, HighestLevelBigCityNeedsAnOwnBigCity) {
-  cities({{101, 2, 0}, {102, 1, 0}});
+  cities({{101, 2, 0}, {1102, 1, 0}});
   EXPECT_EQ(war().GetHighestLevelBigCity(), std::nullopt);
-  cities({{101, 1, 0}, {102, 1, 0}, {201, 1, 0}});
+  cities({{101, 1, 0}, {1102, 1, 0}, {201, 1, 0}});
   std::set<double> seen;
   core::scriptRandom().seed(7);
   for (int i = 0; i < 40; ++i) seen.insert(*war().GetHighestLevelBigCity());
@@ -196,27 +196,27 @@ TEST_F(QuestFinders, HighestLevelBigCityNeedsAnOwnBigCity) {
 }
 
 TEST_F(QuestFinders, NearestEnemySmallCitySearchesFromTheStrongestArmiesOnly) {
-  cities({{101, 1, 0}, {102, 1, 0}, {103, 1, 0}, {104, 1, 0}, {400, 2, 0}, {500, 2, 0}});
-  army(1, 103, 30);
-  army(2, 104, 20);
-  EXPECT_EQ(war().GetNearestEnemySmallCity(), 400.0);
+  cities({{101, 1, 0}, {1102, 1, 0}, {1103, 1, 0}, {1104, 1, 0}, {1400, 2, 0}, {1500, 2, 0}});
+  army(1, 1103, 30);
+  army(2, 1104, 20);
+  EXPECT_EQ(war().GetNearestEnemySmallCity(), 1400.0);
   // An army whose hero record is missing takes no part.
-  push("wararmy", {{3, {{"armyPlayerId", Value(kPlayer)}, {"teamId", Value(99)}, {"cityId", Value(104)}}}});
-  EXPECT_EQ(war().GetNearestEnemySmallCity(), 400.0);
+  push("wararmy", {{3, {{"armyPlayerId", Value(kPlayer)}, {"teamId", Value(99)}, {"cityId", Value(1104)}}}});
+  EXPECT_EQ(war().GetNearestEnemySmallCity(), 1400.0);
 }
 
 TEST_F(QuestFinders, AnArmyNeverFindsTheEnemyCityItStandsIn) {
-  cities({{101, 1, 0}, {102, 1, 0}, {103, 1, 0}, {104, 1, 0}, {400, 2, 0}, {500, 1, 0}});
-  army(1, 400, 30);
+  cities({{101, 1, 0}, {1102, 1, 0}, {1103, 1, 0}, {1104, 1, 0}, {1400, 2, 0}, {1500, 1, 0}});
+  army(1, 1400, 30);
   const std::optional<double> found = war().GetNearestEnemySmallCity();
-  EXPECT_NE(found, 400.0);
+  EXPECT_NE(found, 1400.0);
 }
 
 TEST_F(QuestFinders, NearestNotFiefBigCityCountsTheArmysOwnCityAtZero) {
-  cities({{101, 1, 0}, {102, 1, 0}, {103, 1, 0}, {104, 1, 0}});
+  cities({{101, 1, 0}, {1102, 1, 0}, {1103, 1, 0}, {1104, 1, 0}});
   EXPECT_EQ(war().GetNotPowerNearestBigCity(), std::nullopt);  // no armies
   army(1, 101, 10);
-  army(2, 104, 10);
+  army(2, 1104, 10);
   EXPECT_EQ(war().GetNotPowerNearestBigCity(), 101.0);
   push("warplyPowerCity", {{1, {{"cityId", Value(101)}}}});
   EXPECT_EQ(war().GetNotPowerNearestBigCity(), std::nullopt);
@@ -273,7 +273,7 @@ TEST_F(BigCityFinders, HighestLevelOwnFiefAndUpgradableCities) {
   } cases[] = {
       {"no own big city", {{101, 2, 0}, {201, 2, 0}, {301, 0, 0}}, {}, {}, {}, 1, false, none, none, none, none, none},
       {"no country: the unheld cities are nobody's",
-       {{101, 0, 0}, {201, 0, 0}, {301, 0, 0}, {102, 0, 0}, {104, 0, 0}},
+       {{101, 0, 0}, {201, 0, 0}, {301, 0, 0}, {1102, 0, 0}, {1104, 0, 0}},
        {101},
        {},
        {},
@@ -288,7 +288,7 @@ TEST_F(BigCityFinders, HighestLevelOwnFiefAndUpgradableCities) {
       {"a higher level alone", {}, {}, {{301, 5}}, {}, 1, false, {"301"}, {"301"}, none, none, none},
       {"another country's big city", {{201, 2, 0}}, {}, {{301, 2}}, {}, 1, false, {"101"}, {"101"}, none, none, none},
       {"cut off from the capital",
-       {{202, 2, 0}, {204, 0, 4}},
+       {{1202, 2, 0}, {1204, 0, 4}},
        {},
        {{301, 2}},
        {},
@@ -389,7 +389,8 @@ TEST_F(BigCityFinders, HighestLevelOwnFiefAndUpgradableCities) {
     clear("warplyPowerCity");
     clear("warPrivateBuild");
     std::map<double, std::tuple<double, double, double>> rows;
-    for (double id : {101, 102, 103, 104, 201, 202, 203, 204, 301, 302, 303, 304, 400, 500}) rows[id] = {id, 1, 0};
+    for (double id : {101, 1102, 1103, 1104, 201, 1202, 1203, 1204, 301, 1302, 1303, 1304, 1400, 1500})
+      rows[id] = {id, 1, 0};
     for (const auto& r : c.held) rows[std::get<0>(r)] = r;
     std::vector<std::tuple<double, double, double>> all;
     for (const auto& [id, r] : rows) all.push_back(r);
@@ -413,9 +414,9 @@ TEST_F(BigCityFinders, HighestLevelOwnFiefAndUpgradableCities) {
 
 // The nearest finders ask the same of "own": nothing without a country.
 TEST_F(BigCityFinders, WithoutACountryTheNearestFindersFindNoOwnCity) {
-  cities({{101, 0, 0}, {102, 0, 0}, {104, 0, 0}});
+  cities({{101, 0, 0}, {1102, 0, 0}, {1104, 0, 0}});
   push("warplyPowerCity", {{1, {{"cityId", Value(101)}}}});
-  army(1, 102, 10);
+  army(1, 1102, 10);
   clear("dsplayerinfo");
   EXPECT_EQ(war().GetNotPowerNearestBigCity(), std::nullopt);
   EXPECT_EQ(war().GetPowerNearestBigCity(), std::nullopt);

@@ -30,7 +30,7 @@ struct StubView : app::ViewBase {
 // One army (row 1, team 701, hero 11) at a change.
 struct Army {
   double move = 0;  // moveEndTime
-  double city = 102;
+  double city = 1102;
   double warStatus = 0;
   double teamStatus = 0;
 };
@@ -88,43 +88,49 @@ TEST_F(WarPushesTest, ArmyPrompts) {
     std::vector<std::string> prompts;
     std::vector<std::string> toasts;
   } cases[] = {
-      {"an army seen for the first time gets no message", {{0, 102, -1, 5}}, 20, 0, nullptr, {}, {}},
-      {"arriving in an idle city", {{later, 101}, {0, 102}}, 20, 0, nullptr, {kArrived}, {}},
+      {"an army seen for the first time gets no message", {{0, 1102, -1, 5}}, 20, 0, nullptr, {}, {}},
+      {"arriving in an idle city", {{later, 101}, {0, 1102}}, 20, 0, nullptr, {kArrived}, {}},
       {"a second arrival while the first prompt is open",
-       {{later, 101}, {0, 102}, {later, 102}, {0, 102}},
+       {{later, 101}, {0, 1102}, {later, 1102}, {0, 1102}},
        20,
        0,
        nullptr,
        {kArrived},
        {}},
-      {"arriving into the city's battle", {{later, 101}, {0, 102, -1}}, 20, 0, nullptr, {}, {}},
-      {"the battle won, in the same city", {{later, 101}, {0, 102, -1}, {0, 102, 0}}, 20, 0, nullptr, {kWonAtEast}, {}},
+      {"arriving into the city's battle", {{later, 101}, {0, 1102, -1}}, 20, 0, nullptr, {}, {}},
+      {"the battle won, in the same city",
+       {{later, 101}, {0, 1102, -1}, {0, 1102, 0}},
+       20,
+       0,
+       nullptr,
+       {kWonAtEast},
+       {}},
       {"beaten at level 9: free revival whatever the style",
-       {{0, 102, -1}, {0, 101, 0}},
+       {{0, 1102, -1}, {0, 101, 0}},
        9,
        0,
        nullptr,
        {kBeatenAtEast + "\n" + kFree},
        {}},
       {"beaten at level 10, protected only",
-       {{0, 102, -1}, {0, 101, 0}},
+       {{0, 1102, -1}, {0, 101, 0}},
        10,
        2,
        nullptr,
        {kBeatenAtEast + "\n" + kProtected},
        {}},
       {"beaten at level 10 with both bits",
-       {{0, 102, -1}, {0, 101, 0}},
+       {{0, 1102, -1}, {0, 101, 0}},
        10,
        3,
        nullptr,
        {kBeatenAtEast + "\n" + kFree},
        {}},
-      {"beaten at level 10 unprotected: one line", {{0, 102, -1}, {0, 101, 0}}, 10, 1, nullptr, {kBeatenAtEast}, {}},
-      {"revived", {{0, 102, 0, 5}, {0, 102, 0, 0x105}, {0, 102, 0, 0x100}}, 20, 0, nullptr, {}, {kRevived}},
-      {"a battle screen keeps the prompts quiet", {{later, 101}, {0, 102}}, 20, 0, "war.uiwarbattlewatch", {}, {}},
+      {"beaten at level 10 unprotected: one line", {{0, 1102, -1}, {0, 101, 0}}, 10, 1, nullptr, {kBeatenAtEast}, {}},
+      {"revived", {{0, 1102, 0, 5}, {0, 1102, 0, 0x105}, {0, 1102, 0, 0x100}}, 20, 0, nullptr, {}, {kRevived}},
+      {"a battle screen keeps the prompts quiet", {{later, 101}, {0, 1102}}, 20, 0, "war.uiwarbattlewatch", {}, {}},
       {"the revival toast shows over a battle screen",
-       {{0, 102, 0, 5}, {0, 102, 0, 0}},
+       {{0, 1102, 0, 5}, {0, 1102, 0, 0}},
        20,
        0,
        "war.uiwaroutwardmain",
@@ -174,11 +180,11 @@ TEST_F(WarPushesInTutorial, ArrivingIntoTheBattlePlaysTheTutorialsPlotOnce) {
   (void)war();
   tutorial().isGuide = true;
   army({kNoon + 60, 101});
-  army({0, 102, -1});
+  army({0, 1102, -1});
   EXPECT_TRUE(alerts.shown.empty());
   EXPECT_EQ(PlotStandIn::opened, std::vector<core::Value>{core::Value(9001)}) << "the war tutorial's plot";
-  army({kNoon + 60, 102});
-  army({0, 102, -1});
+  army({kNoon + 60, 1102});
+  army({0, 1102, -1});
   EXPECT_EQ(PlotStandIn::opened.size(), 1u) << "once";
 }
 
@@ -187,13 +193,13 @@ TEST_F(WarPushesTest, APromptRemovedWithoutAPressLetsTheNextOneShow) {
   player(20, 0);
   (void)war();
   army({kNoon + 60, 101});
-  army({0, 102});
+  army({0, 1102});
   ASSERT_EQ(alerts.shown.size(), 1u);
   EXPECT_TRUE(war().battleConfirmOpening);
   alerts.shown[0].closed();  // gone with its scene
   EXPECT_FALSE(war().battleConfirmOpening);
-  army({kNoon + 60, 102});
-  army({0, 102});
+  army({kNoon + 60, 1102});
+  army({0, 1102});
   EXPECT_EQ(alerts.shown.size(), 2u);
 }
 
@@ -203,7 +209,7 @@ TEST_F(WarPushesTest, ConfirmingGoesToTheArmysCity) {
   (void)war();
   // Not on the war map: the camera moves once the map is built, after the gate.
   army({kNoon + 60, 101});
-  army({0, 102});
+  army({0, 1102});
   ASSERT_EQ(alerts.shown.size(), 1u);
   alerts.shown[0].press(true);
   EXPECT_FALSE(war().battleConfirmOpening);
@@ -211,15 +217,15 @@ TEST_F(WarPushesTest, ConfirmingGoesToTheArmysCity) {
   EXPECT_TRUE(mapScene.moved.empty());
   ASSERT_TRUE(mapScene.initFunc);
   mapScene.initFunc();
-  EXPECT_EQ(mapScene.moved, std::vector<double>{102});
+  EXPECT_EQ(mapScene.moved, std::vector<double>{1102});
   // On the war map: the camera moves at once.
   onScene(Mgr::kMapScene);
-  army({kNoon + 60, 102});
+  army({kNoon + 60, 1102});
   army({0, 101});
   ASSERT_EQ(alerts.shown.size(), 2u);
   alerts.shown[1].press(true);
   EXPECT_EQ(gate.entered, 1);
-  EXPECT_EQ(mapScene.moved, (std::vector<double>{102, 101}));
+  EXPECT_EQ(mapScene.moved, (std::vector<double>{1102, 101}));
 }
 
 TEST_F(WarPushesTest, TheWarningSoundsOnARiseAndTheNodeAnimatesWhileAttacked) {
@@ -251,22 +257,22 @@ TEST_F(WarPushesTest, TheWarningSoundsOnARiseAndTheNodeAnimatesWhileAttacked) {
   EXPECT_EQ(war().underAttackNode(), nullptr);
 }
 
-// The sample map's roadblock 102-103 (key 422388): its row stands, so the
+// The sample map's roadblock 1103-1500 (key 4519388): its row stands, so the
 // road is closed from the manager's creation on.
 TEST_F(WarPushesTest, TheRoadStateIsRightAtCreationAndOpeningsQueueOnce) {
   seasonOne();
-  EXPECT_TRUE(war().m_pathBreakMap.count(422388)) << "no row: the roadblock stands before any change";
+  EXPECT_TRUE(war().m_pathBreakMap.count(4519388)) << "no row: the roadblock stands before any change";
   TearDown();
   SetUp();
   seasonOne();
-  push("warpathbreak", {{1, {{"pathKey", core::Value(422388)}, {"newOpen", core::Value(0)}}}});
-  EXPECT_FALSE(war().m_pathBreakMap.count(422388)) << "a row with newOpen 0 opens its road from the start";
+  push("warpathbreak", {{1, {{"pathKey", core::Value(4519388)}, {"newOpen", core::Value(0)}}}});
+  EXPECT_FALSE(war().m_pathBreakMap.count(4519388)) << "a row with newOpen 0 opens its road from the start";
   TearDown();
   SetUp();
   seasonOne();
   const std::size_t standing = war().m_pathBreakMap.size();
-  const double other = static_cast<double>(campaignmap::BuildPathKey(101, 104));
-  push("warpathbreak", {{1, {{"pathKey", core::Value(422388)}, {"newOpen", core::Value(1)}}},
+  const double other = static_cast<double>(campaignmap::BuildPathKey(101, 1104));
+  push("warpathbreak", {{1, {{"pathKey", core::Value(4519388)}, {"newOpen", core::Value(1)}}},
                         {2, {{"pathKey", core::Value(other)}, {"newOpen", core::Value(1)}}}});
   EXPECT_EQ(war().newOpenPathBreakAry.size(), 2u);
   EXPECT_EQ(war().m_pathBreakMap.size(), standing) << "an opening not shown keeps its road closed";
@@ -328,20 +334,20 @@ TEST_F(WarPushesTest, ACountryLevelViewThatCannotOpenKeepsItsPair) {
 
 TEST_F(WarPushesTest, RoadblockAttacksAreReportedOnTheNextFrame) {
   seasonOne();
-  push("warpathbreakarmy", {{7, {{"teamId", core::Value(701)}, {"pathKey", core::Value(422388)}}}});
+  push("warpathbreakarmy", {{7, {{"teamId", core::Value(701)}, {"pathKey", core::Value(4519388)}}}});
   (void)war();
   data().DeletePlayerData("warpathbreakarmy", 7);
   frame();
   EXPECT_TRUE(toasts.shown.empty()) << "a row from before the first change is not reported";
-  push("warpathbreakarmy", {{8, {{"teamId", core::Value(701)}, {"pathKey", core::Value(422388)}}},
-                            {9, {{"teamId", core::Value(702)}, {"pathKey", core::Value(422388)}}}});
+  push("warpathbreakarmy", {{8, {{"teamId", core::Value(701)}, {"pathKey", core::Value(4519388)}}},
+                            {9, {{"teamId", core::Value(702)}, {"pathKey", core::Value(4519388)}}}});
   data().DeletePlayerData("warpathbreakarmy", 8);
   EXPECT_TRUE(toasts.shown.empty()) << "not in the change itself";
   frame();
   ASSERT_EQ(toasts.shown.size(), 1u);
-  const std::string name = app::textField(war().GetWarPathBreakTmpl(422388), "name");
+  const std::string name = app::textField(war().GetWarPathBreakTmpl(4519388), "name");
   EXPECT_EQ(toasts.shown[0], std::make_pair("攻击" + name + "失败", true)) << "no roadblock row: the attack failed";
-  push("warpathbreak", {{1, {{"pathKey", core::Value(422388)}, {"newOpen", core::Value(0)}}}});
+  push("warpathbreak", {{1, {{"pathKey", core::Value(4519388)}, {"newOpen", core::Value(0)}}}});
   data().DeletePlayerData("warpathbreakarmy", 9);
   frame();
   ASSERT_EQ(toasts.shown.size(), 2u);
@@ -353,7 +359,7 @@ TEST_F(WarPushesTest, AMissedBattleIsOfferedOnceTheTeamIsFreeUntilMoved) {
   player(20, 0);
   push("team", {{701, {{"status", core::Value(5)}}}, {702, {{"status", core::Value(0)}}}});
   (void)war();
-  serverPush(native::MSG_TAG::War_NoticeToPlayer_CityInBattle, {core::Value(701), core::Value(102)});
+  serverPush(native::MSG_TAG::War_NoticeToPlayer_CityInBattle, {core::Value(701), core::Value(1102)});
   push("team", {{702, {{"status", core::Value(0)}}}});
   EXPECT_TRUE(alerts.shown.empty()) << "the dead team is busy";
   push("team", {{701, {{"status", core::Value(0)}}}});
@@ -380,7 +386,7 @@ TEST_F(WarPushesTest, AMissedBattleIsOfferedOnceTheTeamIsFreeUntilMoved) {
   wire.trace.clear();
   alerts.shown[0].ok();
   EXPECT_EQ(wire.sent(native::MSG_TAG::War_MoveIn_NoticeCityInBattle),
-            std::vector<std::string>{"416[501,1,2,702,101,701,102]"});
+            std::vector<std::string>{"416[501,1,2,702,101,701,1102]"});
   EXPECT_TRUE(war().cityInBattleStack->empty());
   alerts.shown.clear();
   push("team", {{701, {{"status", core::Value(0)}}}});
@@ -399,8 +405,8 @@ TEST_F(WarPushesTest, RaidingAndDefendingTeamsAreBusy) {
          {{"raidPlayerId", core::Value(kPlayer)}, {"raidPlayerType", core::Value(0)}, {"dsArmyId", core::Value(31)}}}});
   push("raid", {{kPlayer, {{"defenceArmyId", core::Value(32)}}}});
   (void)war();
-  serverPush(native::MSG_TAG::War_NoticeToPlayer_CityInBattle, {core::Value(701), core::Value(102)});
-  serverPush(native::MSG_TAG::War_NoticeToPlayer_CityInBattle, {core::Value(702), core::Value(102)});
+  serverPush(native::MSG_TAG::War_NoticeToPlayer_CityInBattle, {core::Value(701), core::Value(1102)});
+  serverPush(native::MSG_TAG::War_NoticeToPlayer_CityInBattle, {core::Value(702), core::Value(1102)});
   push("team", {{701, {{"status", core::Value(3)}}}});
   EXPECT_TRUE(alerts.shown.empty()) << "one raids, one defends the castle";
   push("raid", {{kPlayer, {{"defenceArmyId", core::Value(0)}}}});
@@ -408,7 +414,7 @@ TEST_F(WarPushesTest, RaidingAndDefendingTeamsAreBusy) {
   wire.trace.clear();
   alerts.shown[0].ok();
   EXPECT_EQ(wire.sent(native::MSG_TAG::War_MoveIn_NoticeCityInBattle),
-            std::vector<std::string>{"416[501,1,1,702,102]"});
+            std::vector<std::string>{"416[501,1,1,702,1102]"});
 }
 
 TEST_F(WarPushesTest, PlayerResetClearsAndKeepsTheListedFields) {
@@ -418,7 +424,7 @@ TEST_F(WarPushesTest, PlayerResetClearsAndKeepsTheListedFields) {
   (void)war();
   army({kNoon + 60, 101});
   push("warcountry", {{1, {{"countryId", core::Value(1)}, {"level", core::Value(4)}}}});
-  serverPush(native::MSG_TAG::War_NoticeToPlayer_CityInBattle, {core::Value(701), core::Value(102)});
+  serverPush(native::MSG_TAG::War_NoticeToPlayer_CityInBattle, {core::Value(701), core::Value(1102)});
   serverPush(native::MSG_TAG::War_SeeScreen, {core::Value(2), core::Value(9)});
   const core::Value list(core::Table::list({core::Value(703)}));
   app::NotifyDispatch::DispatchNotification(core::Value(app::NOTIFY_TAG::COMBAT_REAL_START), core::Args(&list, 1));

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +18,7 @@
 #include "app/controls/common/serialize.hpp"
 #include "app/models/forge/equiprules.hpp"
 #include "core/format.hpp"
+#include "core/json.hpp"
 #include "tests/app/models/forge/forge_fixture.hpp"
 #include "tests/support/shipped_records.hpp"
 
@@ -121,6 +127,61 @@ TEST(ShippedEquipment, EveryPieceThatRollsExtraAttributesHasItsKindTable) {
     }
   }
   EXPECT_GE(pieces, 8);
+}
+
+// The pieces of the shipped scenarios carry what a server would send them:
+// no more extra attributes than their template rolls, each one its kind
+// table lists, at most that entry's best roll.
+TEST(ShippedEquipment, TheScenariosPiecesCarryOnlyExtraAttributesTheirTemplatesRoll) {
+  const app::FileReader reader = app::configFolderReader(GAME_SOURCE_DIR "/config");
+  const std::string folder = GAME_SOURCE_DIR "/tools/localserver/scenarios/";
+  std::vector<std::string> files;
+  for (const auto& f : std::filesystem::directory_iterator(folder))
+    if (f.path().extension() == ".json") files.push_back(f.path().filename().string());
+  std::sort(files.begin(), files.end());
+  int records = 0;
+  for (const std::string& file : files) {
+    std::ifstream in(folder + file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const core::Decoded<core::Document> doc = core::readJson(text, file);
+    ASSERT_TRUE(doc.ok()) << doc.errorText();
+    const core::Value rows = app::recordField(app::recordField(doc->root, "playerdata"), "rows");
+    std::map<double, core::Value> pieces;  // "equip" by dataId
+    const core::Value equip = app::recordField(rows, "equip");
+    if (equip.isTable())
+      for (const core::Value& row : equip.asTable().arrayPart()) pieces[app::numberField(row, "dataId")] = row;
+    const core::Value exAttrs = app::recordField(rows, "equipExAttr");
+    if (!exAttrs.isTable()) continue;
+    std::map<double, int> carried;  // by piece
+    for (const core::Value& row : exAttrs.asTable().arrayPart()) {
+      ++records;
+      const std::string where = file + " equipExAttr " + core::formatNumber(app::numberField(row, "dataId"));
+      const double piece = app::numberField(row, "equipId");
+      const auto found = pieces.find(piece);
+      if (found == pieces.end()) {
+        ADD_FAILURE() << where << ": no piece " << piece;
+        continue;
+      }
+      const std::string tmplId = core::formatNumber(app::numberField(found->second, "tmplId"));
+      const core::Value tmpl = app::readRecord(reader, "config/equips/" + tmplId);
+      if (!tmpl.isTable()) {
+        ADD_FAILURE() << where << ": piece " << piece << " has no template " << tmplId;
+        continue;
+      }
+      EXPECT_LE(++carried[piece], app::numberField(tmpl, "exAttr"))
+          << where << ": piece " << piece << " of template " << tmplId << " carries more than it rolls";
+      const double exAttr = app::numberField(row, "tmplId");
+      const std::string kind = forge::kindTableName(tmpl);
+      bool listed = false;
+      for (const core::Value& e : forge::sortedKindEntries(app::readRecord(reader, "config/equipexattrshow/" + kind))) {
+        if (app::numberField(e, "id") != exAttr) continue;
+        listed = true;
+        EXPECT_LE(app::numberField(row, "value"), app::numberField(e, "attrValueMax")) << where;
+      }
+      EXPECT_TRUE(listed) << where << ": kind table " << kind << " of template " << tmplId << " lists no " << exAttr;
+    }
+  }
+  EXPECT_GT(records, 0);
 }
 
 // Chart item 401 (chart 1: material key 501, 500 coin and five of item 101)

@@ -46,7 +46,7 @@ TEST_F(NationRules, TheEmbassyOpensTheFeed) {
 }
 
 TEST_F(NationRules, NextLevelConditions) {
-  // City 101 is a big level-3 city, 102 a small level-1 one.
+  // City 101 is a big level-3 city, 1102 a small level-1 one.
   const struct {
     const char* name;
     double level, force;
@@ -57,7 +57,7 @@ TEST_F(NationRules, NextLevelConditions) {
   } cases[] = {
       {"top level", 11, 5000, {101}, true, 0, 0, false, false},
       {"level 1 to 2 with a level-3 big city", 1, 90, {101}, false, 90, 2, true, true},
-      {"only small cities count as level 0", 1, 10, {102}, false, 90, 2, false, false},
+      {"only small cities count as level 0", 1, 10, {1102}, false, 90, 2, false, false},
       {"no city", 2, 200, {}, false, 180, 3, true, false},
   };
   for (const auto& c : cases) {
@@ -88,19 +88,19 @@ TEST_F(NationRules, ANextLevelWithoutACityCondition) {
 
 TEST_F(NationRules, FiefsByLevelThenIdWithoutTemplatesLeftOut) {
   push("warplyPowerCity", {{1, {{"cityId", Value(101)}}},
-                           {2, {{"cityId", Value(104)}}},
+                           {2, {{"cityId", Value(1104)}}},
                            {3, {{"cityId", Value(9999)}}},
-                           {4, {{"cityId", Value(102)}}},
-                           {5, {{"cityId", Value(103)}}}});
+                           {4, {{"cityId", Value(1102)}}},
+                           {5, {{"cityId", Value(1103)}}}});
   std::vector<double> ids;
   for (const nation::Fief& f : nation::fiefs(app())) ids.push_back(f.cityId);
-  EXPECT_EQ(ids, (std::vector<double>{102, 104, 103, 101}));
+  EXPECT_EQ(ids, (std::vector<double>{1102, 1104, 1103, 101}));
 }
 
 TEST_F(NationRules, RaceBonusesCountAMissingBuildingAsLevelOne) {
-  cities({{101, 1, 0}, {103, 1, 0}});
-  push("warplyPowerCity", {{1, {{"cityId", Value(101)}}}, {2, {{"cityId", Value(103)}}}});
-  // 101's shrine at level 3 (a show map); 103's has no record: level 1
+  cities({{101, 1, 0}, {1103, 1, 0}});
+  push("warplyPowerCity", {{1, {{"cityId", Value(101)}}}, {2, {{"cityId", Value(1103)}}}});
+  // 101's shrine at level 3 (a show map); 1103's has no record: level 1
   // (race 1, index 1, 5).
   const double record101 = numberField(
       data().GetPlayerDataOne("warcity", core::Table::map({{Value("cityId"), Value(101)}}).get()), "dataId");
@@ -123,8 +123,8 @@ TEST(NationIncome, BuildingIncomeIsFlooredAndAZeroCycleGivesNothing) {
 
 TEST_F(NationRules, HourlyIncomeAddsTheLordShareOnlyInTheLordsCity) {
   push("wartime", {{1, {{"warTmplId", Value(1)}, {"oreLevel", Value(1)}, {"startTime", Value(kNoon - 3600)}}}});
-  cities({{101, 1, 0}, {103, 1, 0}});
-  push("warplyPowerCity", {{1, {{"cityId", Value(101)}}}, {2, {{"cityId", Value(103)}}}});
+  cities({{101, 1, 0}, {1103, 1, 0}});
+  push("warplyPowerCity", {{1, {{"cityId", Value(101)}}}, {2, {{"cityId", Value(1103)}}}});
   // Each city: farms of level 1 (10 per 600 s, +10 % ore bonus: 66 an
   // hour) and a silver mine (5 per 900 s: 20). 101 has two farms.
   const nation::Income plain = nation::hourlyIncome(app(), nation::fiefs(app()), 0);

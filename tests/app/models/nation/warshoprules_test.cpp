@@ -216,9 +216,9 @@ TEST_F(WarShopRules, SpecialtiesByKindAndTheFiefsThatOpenThem) {
   EXPECT_EQ(listed, (std::vector<double>{2002, 2001, 2005, 2004})) << "by cityLv, file order among equals";
 
   // Fiefs in cities of levels 2, 3 and 4, and one without a template.
-  push("warplyPowerCity", {{1, {{"cityId", Value(103)}}},
+  push("warplyPowerCity", {{1, {{"cityId", Value(1103)}}},
                            {2, {{"cityId", Value(101)}}},
-                           {3, {{"cityId", Value(500)}}},
+                           {3, {{"cityId", Value(1500)}}},
                            {4, {{"cityId", Value(999)}}}});
   EXPECT_EQ(nation::fiefsAtLeast(app(), 3), 2);
   EXPECT_EQ(nation::fiefsAtLeast(app(), 0), 3) << "a fief without a template does not count";

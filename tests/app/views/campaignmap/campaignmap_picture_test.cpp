@@ -16,13 +16,13 @@ TEST_F(CampaignMapViews, PictureAtTheCapitalAndAfterADragPastTheEdge) {
   // Map 1 without the roads round the barrier: beyond it the middle region
   // stays under its cloud.
   std::string desc = *engine::FileUtils::instance().getStringFromFile("config/war/map1.json");
-  for (const std::string road : {"\"101,104,500\",", ",\n  \"103,400,203\""}) {
+  for (const std::string road : {"\"101,1104,1500\",", ",\n  \"1103,1400,1203\""}) {
     const std::size_t at = desc.find(road);
     ASSERT_NE(at, std::string::npos) << road;
     desc.erase(at, road.size());
   }
   file("config/war/map1.json", desc);
-  cities({{101, 1, 0}, {102, 1, 0}, {103, 1, 0}, {104, 1, 0}});
+  cities({{101, 1, 0}, {1102, 1, 0}, {1103, 1, 0}, {1104, 1, 0}});
   // At the capital, zoomed out to show the middle region's edge.
   auto pos = core::Table::make();
   pos->set("x", Value(600));

@@ -77,13 +77,13 @@ TEST_F(CampaignMapViews, TheVisibleRectangleGoesOut0Point3SecondsAfterAChangeAnd
 }
 
 TEST_F(CampaignMapViews, MarkersStreamNearestFirstOneStepAFrameWithTheMapScale) {
-  cities({{101, 1, 0}, {102, 1, 0}});
+  cities({{101, 1, 0}, {1102, 1, 0}});
   open();
   seconds(1);
   // Centre (710, 600): 101 at 110, farm 10102 at 190, farm 10101 at 360,
   // the shrine 10150 at 370, the castle 10000101 at 410, the mine 10140 at
-  // 430, 102 at 490.
-  const std::vector<std::string> want{"101", "10102", "10101", "10150", "10000101", "10140", "102"};
+  // 430, 1102 at 490.
+  const std::vector<std::string> want{"101", "10102", "10101", "10150", "10000101", "10140", "1102"};
   EXPECT_EQ(shownOrder(), want);
   ASSERT_TRUE(marker("campaignmap.uiwarcity_101"));
   EXPECT_DOUBLE_EQ(marker("campaignmap.uiwarcity_101")->scale, 0.8);
@@ -112,9 +112,9 @@ TEST_F(CampaignMapViews, AMarkerLeftOutOfViewGoesToThePoolOnItsNextChangeAndIsRe
   EXPECT_EQ(marker("campaignmap.uiwarcity_201"), second);
   // The next war city that needs a marker takes the pooled one.
   v.MoveCamera(2048, 2048, false);
-  cities({{500, 0, 0}});
+  cities({{1500, 0, 0}});
   seconds(1);
-  EXPECT_EQ(marker("campaignmap.uiwarcity_500"), first);
+  EXPECT_EQ(marker("campaignmap.uiwarcity_1500"), first);
 }
 
 TEST_F(CampaignMapViews, WaitIfNoCityTapsTheMarkerOnceItIsAttachedAndAPanCancelsIt) {
@@ -160,7 +160,7 @@ TEST_F(CampaignMapViews, OpeningsWaitForTheWarMapSceneAndPlayOneAfterTheOther) {
   auto battle = engine::Node::create();
   engine::Director::instance().pushScene(battle);
   frames(2);
-  const double barrier = campaignmap::templateKey(103, 500), other = campaignmap::templateKey(203, 500);
+  const double barrier = campaignmap::templateKey(1103, 1500), other = campaignmap::templateKey(1203, 1500);
   push("warpathbreak", {{71, {{"pathKey", Value(barrier)}, {"newOpen", Value(1)}, {"dataId", Value(71)}}},
                         {72, {{"pathKey", Value(other)}, {"newOpen", Value(1)}, {"dataId", Value(72)}}}});
   frames(2);
@@ -188,7 +188,7 @@ TEST_F(CampaignMapViews, AQueuedOpeningWithoutRoadblockTemplateCountsAsShownAtOn
   CampaignMap& v = open();
   seconds(0.5);
   push("warpathbreak",
-       {{73, {{"pathKey", Value(campaignmap::templateKey(101, 102))}, {"newOpen", Value(1)}, {"dataId", Value(73)}}}});
+       {{73, {{"pathKey", Value(campaignmap::templateKey(101, 1102))}, {"newOpen", Value(1)}, {"dataId", Value(73)}}}});
   frames(2);
   seconds(1);
   EXPECT_EQ(sent(native::MSG_TAG::War_PathBreakOpenAnima), (std::vector<std::string>{"sent 422[73]"}));

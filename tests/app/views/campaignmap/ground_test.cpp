@@ -141,8 +141,8 @@ TEST_F(WarMapGround, ACloudSpanningTwoMarkerAreasStaysWhileEitherIsInView) {
 
 TEST_F(WarMapGround, CloudAreasOpenFromTheBaseCityAndRoadCloudsWithEitherSide) {
   CampaignMap& v = open();
-  const std::int64_t road = campaignmap::templateKey(103, 500);
-  // Every region is reachable from 101 (round the barrier by 104).
+  const std::int64_t road = campaignmap::templateKey(1103, 1500);
+  // Every region is reachable from 101 (round the barrier by 1104).
   for (std::int64_t area : {1, 2, 3, 4}) EXPECT_TRUE(v.m_cloudAreaOpenMap[area]) << area;
   EXPECT_TRUE(v.m_cloudAreaOpenMap[road]) << "both sides open";
   EXPECT_TRUE(v.m_tUsedCloud.empty());

@@ -27,14 +27,14 @@ class GuildWarPictures : public GuildWarViews {
     member(900, kGuild, "关山", 35, 420);
     member(901, kGuild, "白羽", 28, 260);
     hold(201, kOther, 3);
-    hold(102, kGuild, 1);
-    hold(103, kGuild, 2);
-    hold(203, kGuild, 2, 1);
-    hold(104, 0, 1);
-    declare(1, 104, kGuild);
-    stay(31, 103, 900, 1);
-    stay(32, 103, 901, 2);
-    stay(33, 103, kPlayer, 3);
+    hold(1102, kGuild, 1);
+    hold(1103, kGuild, 2);
+    hold(1203, kGuild, 2, 1);
+    hold(1104, 0, 1);
+    declare(1, 1104, kGuild);
+    stay(31, 1103, 900, 1);
+    stay(32, 1103, 901, 2);
+    stay(33, 1103, kPlayer, 3);
     stay(34, 201, 950);
     push("holycity", {{1, {{"cityId", Value(201)}}}});
   }
@@ -67,7 +67,7 @@ TEST_F(GuildWarPictures, TheRetreatList) {
 TEST_F(GuildWarPictures, TheCityInfo) {
   auto made = engine::render::testing::makePictureScreen(1136, 640);
   if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
-  war::UIWarCityInfo& w = open<war::UIWarCityInfo>(war::UIWarCityInfo::kViewName, 103);
+  war::UIWarCityInfo& w = open<war::UIWarCityInfo>(war::UIWarCityInfo::kViewName, 1103);
   frames(30);
   const engine::render::Image shot = testsupport::shootPicture(made, "guildwar_cityinfo.png");
   EXPECT_TRUE(testsupport::drawnOver(shot, *bound(w, "lyCityPlayer")));
@@ -83,7 +83,7 @@ TEST_F(GuildWarPictures, TheHints) {
     const char* name;
   };
   for (const Shot& s : {Shot{war::UIHintWarCity::kViewName, 201, "guildwar_hint_city.png"},
-                        Shot{war::UIHintWarCityBattle::kViewName, 104, "guildwar_hint_battle.png"}}) {
+                        Shot{war::UIHintWarCityBattle::kViewName, 1104, "guildwar_hint_battle.png"}}) {
     const Value arg(s.city);
     core::Ref<app::ViewBase> v = app_->createView(s.view, core::Args(&arg, 1));
     auto* hint = dynamic_cast<app::HintBase*>(v.get());

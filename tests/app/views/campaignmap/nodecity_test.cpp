@@ -63,7 +63,7 @@ TEST_F(CityIcon, PlatesFollowTheRaidStateTheHolderAndTheStay) {
       {"held city", 201, false, kOther, false, true, true, true, false, "Lv.3", "白虎城"},
       {"dark garrison: no top plate", 201, false, 0.0, false, true, false, true, false, "Lv.3", "白虎城"},
       {"no warmap record: no top plate", 201, false, std::nullopt, false, true, false, true, false, "Lv.3", "白虎城"},
-      {"stationed: crown", 103, false, kGuild, true, true, true, true, true, "Lv.2", "东林"},
+      {"stationed: crown", 1103, false, kGuild, true, true, true, true, true, "Lv.2", "东林"},
       {"truce: city keeps its picture", 201, true, kOther, false, true, true, false, false, "", ""},
       {"truce: raid site hidden", 10000201, true, std::nullopt, false, false, false, false, false, "", ""},
       {"raid site in the pairing", 10000201, false, std::nullopt, false, true, false, true, false, "Lv.17", "对手"},

@@ -20,8 +20,8 @@ using campaignmap::UIWarCityOpt;
 TEST_F(WarCityMarkers, TapTableOpensClosesAndIgnoresDrags) {
   auto a = make<RingMarker>(RingMarker::kViewName);
   auto b = make<RingMarker>(RingMarker::kViewName);
-  showAt(*a, 102);
-  showAt(*b, 103);
+  showAt(*a, 1102);
+  showAt(*b, 1103);
   struct Step {
     RingMarker* tapped;
     bool moved;
@@ -30,11 +30,11 @@ TEST_F(WarCityMarkers, TapTableOpensClosesAndIgnoresDrags) {
     bool ringA, ringB;
   };
   const Step steps[] = {
-      {a.get(), true, 0, nullptr, false, false},    // a drag above 10 units ends on it
-      {a.get(), false, 102, a.get(), true, false},  // a tap opens
-      {b.get(), false, 103, b.get(), false, true},  // another marker takes over
-      {b.get(), false, 0, nullptr, false, false},   // the open one tapped again closes
-      {a.get(), false, 102, a.get(), true, false},  // and reopens
+      {a.get(), true, 0, nullptr, false, false},     // a drag above 10 units ends on it
+      {a.get(), false, 1102, a.get(), true, false},  // a tap opens
+      {b.get(), false, 1103, b.get(), false, true},  // another marker takes over
+      {b.get(), false, 0, nullptr, false, false},    // the open one tapped again closes
+      {a.get(), false, 1102, a.get(), true, false},  // and reopens
   };
   for (const Step& s : steps) {
     host_->moved = s.moved;
@@ -43,7 +43,7 @@ TEST_F(WarCityMarkers, TapTableOpensClosesAndIgnoresDrags) {
     EXPECT_EQ(host_->taken, taken + (s.moved ? 0 : 1));
     EXPECT_EQ(host_->openId, s.openId);
     EXPECT_EQ(host_->open, s.open);
-    EXPECT_EQ(a->style, s.openId == 102 ? 1 : 0);
+    EXPECT_EQ(a->style, s.openId == 1102 ? 1 : 0);
     EXPECT_EQ(static_cast<bool>(a->optView), s.ringA);
     EXPECT_EQ(static_cast<bool>(b->optView), s.ringB);
   }
@@ -70,8 +70,8 @@ TEST_F(WarCityMarkers, TapWithoutRecordStopsAfterTakingTheTouch) {
 TEST_F(WarCityMarkers, CloseRingNoticeRedrawsOnceAndOnlyTheOpenMarker) {
   auto a = make<RingMarker>(RingMarker::kViewName);
   auto b = make<RingMarker>(RingMarker::kViewName);
-  showAt(*a, 102);
-  showAt(*b, 103);
+  showAt(*a, 1102);
+  showAt(*b, 1103);
   a->onTouch();
   a->onUpdate(a->cityConfig);  // more updates register nothing more
   const int before = a->updates, beforeB = b->updates;
@@ -84,7 +84,7 @@ TEST_F(WarCityMarkers, CloseRingNoticeRedrawsOnceAndOnlyTheOpenMarker) {
   // Back from the pool: one registration again for the new shown period.
   hide(*a);
   EXPECT_FALSE(a->listening);
-  showAt(*a, 104);
+  showAt(*a, 1104);
   a->onTouch();
   const int again = a->updates;
   app::ViewUtil::DispatchPlayerDataChange(campaignmap::CampaignMapMgr::CLOSEOPTVIEW);
@@ -94,7 +94,7 @@ TEST_F(WarCityMarkers, CloseRingNoticeRedrawsOnceAndOnlyTheOpenMarker) {
 
 TEST_F(WarCityMarkers, DetachedWhileOpenClearsTheMapsOpenMarkerAndRing) {
   auto a = make<RingMarker>(RingMarker::kViewName);
-  showAt(*a, 102);
+  showAt(*a, 1102);
   a->onTouch();
   ASSERT_TRUE(a->optView);
   core::Ref<app::ViewBase> ring = a->optView;
@@ -120,12 +120,12 @@ TEST_F(WarCityMarkers, ANewIconWaitsForItsCallbackAndRecomputesTheTapArea) {
   // Another icon: hidden until it lands, then the smaller box.
   a->setVisible(true);
   a->customVisible = [] { return false; };
-  a->onUpdate(war().GetCityConfig(102));
+  a->onUpdate(war().GetCityConfig(1102));
   frames(1);
   EXPECT_FALSE(a->isVisible());  // customVisible decided once the icon was in place
   EXPECT_LT(nodeOf(*a, "lyIcon")->getContentSize().height, big + 1);
   a->customVisible = nullptr;
-  a->onUpdate(war().GetCityConfig(103));
+  a->onUpdate(war().GetCityConfig(1103));
   frames(1);
   EXPECT_TRUE(a->isVisible());
   // A marker taken from its pool shows nothing until its icon is set again.
@@ -158,7 +158,7 @@ TEST_F(WarCityMarkers, TapAreaCoversIconAndNamePlateAroundTheIconsCentre) {
   EXPECT_FLOAT_EQ(nodeOf(*a, "ndFlag")->getPosition().x, -60 + 75);  // flagpos (-60, 30)
   EXPECT_FLOAT_EQ(nodeOf(*a, "ndFlag")->getPosition().y, 30 + 40);
   // A small city has no flagpos: the flag stands at the icon's corner.
-  showAt(*a, 102);
+  showAt(*a, 1102);
   EXPECT_FLOAT_EQ(nodeOf(*a, "ndFlag")->getPosition().x, -32 + 75);
 }
 
@@ -180,14 +180,14 @@ TEST_F(WarCityMarkers, AnIconWithoutFrameAndPlateLeavesAnUntappableCorner) {
 
 TEST_F(WarCityMarkers, RingScaleIsFixedByTheFirstZoom) {
   auto a = make<RingMarker>(RingMarker::kViewName);
-  showAt(*a, 102, 0.5);
+  showAt(*a, 1102, 0.5);
   a->onTouch();
   a->UpdateScale(1.0);
   ASSERT_TRUE(a->optView);
   EXPECT_NEAR(a->optView->getScale(), std::sqrt(0.5), 1e-4);
   // Pool reuse keeps the reference.
   hide(*a);
-  showAt(*a, 103, 1.0);
+  showAt(*a, 1103, 1.0);
   a->onTouch();
   a->UpdateScale(1.0);
   EXPECT_NEAR(a->optView->getScale(), std::sqrt(0.5), 1e-4);
@@ -195,8 +195,8 @@ TEST_F(WarCityMarkers, RingScaleIsFixedByTheFirstZoom) {
 
 TEST_F(WarCityMarkers, RingButtonsRunTheirOperationsGreyOnesToo) {
   auto a = make<RingMarker>(RingMarker::kViewName);
-  showAt(*a, 202);  // another country's city under protection: the operation refuses
-  city(202, {{"countryId", Value(2)}, {"safeEndTime", Value(double(kNoon + 600))}});
+  showAt(*a, 1202);  // another country's city under protection: the operation refuses
+  city(1202, {{"countryId", Value(2)}, {"safeEndTime", Value(double(kNoon + 600))}});
   a->onTouch();
   auto* ring = dynamic_cast<UIWarCityOpt*>(a->optView.get());
   ASSERT_TRUE(ring);
@@ -220,7 +220,7 @@ TEST_F(WarCityMarkers, RingButtonsRunTheirOperationsGreyOnesToo) {
 
 TEST_F(WarCityMarkers, ClosingRingIgnoresTapsAndIsGoneAfterEightFrames) {
   auto a = make<RingMarker>(RingMarker::kViewName);
-  showAt(*a, 102);
+  showAt(*a, 1102);
   a->onTouch();
   core::Ref<app::ViewBase> ring = a->optView;
   frames(30);
@@ -238,7 +238,7 @@ TEST_F(WarCityMarkers, ClosingRingIgnoresTapsAndIsGoneAfterEightFrames) {
 }
 
 TEST_F(WarCityMarkers, RingWithoutEntriesGoesAtOnce) {
-  const Value args[] = {Value(core::Table::make()), Value(102)};
+  const Value args[] = {Value(core::Table::make()), Value(1102)};
   core::Ref<app::ViewBase> v = app_->createView(UIWarCityOpt::kViewName, core::Args(args, 2));
   auto* ring = dynamic_cast<UIWarCityOpt*>(v.get());
   ASSERT_TRUE(ring);
@@ -257,7 +257,7 @@ TEST_F(WarCityMarkers, RingPlacesForOneToFourEntries) {
       entry->set("type", types->get("MOVEARMY"));
       list->push(Value(entry));
     }
-    const Value args[] = {Value(list), Value(102)};
+    const Value args[] = {Value(list), Value(1102)};
     core::Ref<app::ViewBase> v = app_->createView(UIWarCityOpt::kViewName, core::Args(args, 2));
     auto* ring = dynamic_cast<UIWarCityOpt*>(v.get());
     ASSERT_EQ(ring->shown.size(), static_cast<std::size_t>(n));

@@ -15,15 +15,15 @@ TEST_F(WarCityMarkers, PictureOfTheMarkerStates) {
   auto made = engine::render::testing::makePictureScreen(1136, 640);
   if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
   const double t = double(now);
-  push("holycity", {{1, {{"cityId", Value(103)}, {"endTime", Value(t + 3600)}}}});
-  push("monstercity", {{1, {{"cityId", Value(104)}, {"endTime", Value(t + 1800)}}}});
-  push("wartreasure", {{1, {{"warPlayerId", Value(kPlayer)}, {"cityId", Value(203)}, {"smallNum", Value(3)}}}});
+  push("holycity", {{1, {{"cityId", Value(1103)}, {"endTime", Value(t + 3600)}}}});
+  push("monstercity", {{1, {{"cityId", Value(1104)}, {"endTime", Value(t + 1800)}}}});
+  push("wartreasure", {{1, {{"warPlayerId", Value(kPlayer)}, {"cityId", Value(1203)}, {"smallNum", Value(3)}}}});
   push("warcountry", {{1,
                        {{"countryId", Value(1)},
                         {"homeCity", Value(101)},
                         {"level", Value(2)},
                         {"force", Value(300)},
-                        {"signCityId", Value(203)}}},
+                        {"signCityId", Value(1203)}}},
                       {2, {{"countryId", Value(2)}, {"homeCity", Value(201)}, {"force", Value(500)}}},
                       {3, {{"countryId", Value(3)}, {"homeCity", Value(301)}, {"force", Value(100)}}}});
   city(101, {{"countryId", Value(1)}, {"durable", Value(3000)}});
@@ -32,14 +32,14 @@ TEST_F(WarCityMarkers, PictureOfTheMarkerStates) {
              {"durRecoverTime", Value(t - 120)},
              {"castellanName", Value("白虎守将")}});
   city(301, {{"countryId", Value(3)}, {"durable", Value(3000)}, {"castellanName", Value("朱雀城的守将")}});
-  city(103, {{"countryId", Value(1)}, {"activityType", Value(1)}});
-  city(104, {{"countryId", Value(1)}, {"activityType", Value(2)}, {"attackCountry", Value(2)}});
-  city(202, {{"countryId", Value(2)}, {"safeEndTime", Value(t + 300)}});
-  city(203, {{"countryId", Value(2)}, {"status", Value(1)}});
-  city(102, {{"countryId", Value(1)}});
-  const std::pair<double, engine::Vec2> at[] = {{101, {160, 440}}, {201, {440, 440}}, {301, {720, 440}},
-                                                {103, {990, 440}}, {104, {160, 150}}, {202, {440, 150}},
-                                                {203, {720, 150}}, {102, {990, 150}}};
+  city(1103, {{"countryId", Value(1)}, {"activityType", Value(1)}});
+  city(1104, {{"countryId", Value(1)}, {"activityType", Value(2)}, {"attackCountry", Value(2)}});
+  city(1202, {{"countryId", Value(2)}, {"safeEndTime", Value(t + 300)}});
+  city(1203, {{"countryId", Value(2)}, {"status", Value(1)}});
+  city(1102, {{"countryId", Value(1)}});
+  const std::pair<double, engine::Vec2> at[] = {{101, {160, 440}},  {201, {440, 440}},  {301, {720, 440}},
+                                                {1103, {990, 440}}, {1104, {160, 150}}, {1202, {440, 150}},
+                                                {1203, {720, 150}}, {1102, {990, 150}}};
   std::vector<core::Ref<UIWarCity>> shown;
   host_->openId = 101;
   for (const auto& [id, p] : at) {

@@ -31,11 +31,11 @@ std::size_t glyphs(engine::Node* name) {
 }
 
 TEST_F(WarCityMarkers, NameLevelAndBaseMark) {
-  cities({{101, 1, 0}, {102, 1, 0}});
+  cities({{101, 1, 0}, {1102, 1, 0}});
   auto capital = make();
   showAt(*capital, 101);
   auto base = make();
-  showAt(*base, 102);
+  showAt(*base, 1102);
   EXPECT_EQ(glyphs(nodeOf(*capital, "cityName")), 3u);  // 青龙城, no level
   EXPECT_EQ(glyphs(nodeOf(*base, "cityName")), 7u);     // 东关 Lv.1
   EXPECT_FALSE(nodeOf(*capital, "cityNameIcon")->isVisible());
@@ -46,9 +46,9 @@ TEST_F(WarCityMarkers, NameLevelAndBaseMark) {
 TEST_F(WarCityMarkers, FlagInTheOwnersColourOnlyForCountriesOneToSix) {
   const std::pair<double, bool> cases[] = {{1, true}, {3, true}, {0, false}, {7, false}};
   for (const auto& [country, shown] : cases) {
-    city(102, {{"countryId", Value(country)}});
+    city(1102, {{"countryId", Value(country)}});
     auto m = make();
-    showAt(*m, 102);
+    showAt(*m, 1102);
     ASSERT_TRUE(m->flagView);
     EXPECT_EQ(m->flagView->isVisible(), shown) << country;
     if (shown) {
@@ -137,8 +137,8 @@ TEST_F(WarCityMarkers, LordPlateByNameAndAReusedMarkerForASmallCityShowsNone) {
     EXPECT_FLOAT_EQ(plate->getPosition().y, -74);
     hide(*m);
     EXPECT_FALSE(label->isVisible());
-    city(102, {{"countryId", Value(1)}});
-    showAt(*m, 102);
+    city(1102, {{"countryId", Value(1)}});
+    showAt(*m, 1102);
     EXPECT_FALSE(label->isVisible());
     EXPECT_FALSE(nodeOf(*m, "ndCastellan")->isVisible());
     EXPECT_FALSE(nodeOf(*m, "ndCastellanEmpty")->isVisible());
@@ -148,9 +148,9 @@ TEST_F(WarCityMarkers, LordPlateByNameAndAReusedMarkerForASmallCityShowsNone) {
 TEST_F(WarCityMarkers, TimePlateHolyMonsterMissingProtectionAndNone) {
   auto m = make();
   // A blessing: yellow name, the bar filling toward the end.
-  push("holycity", {{1, {{"cityId", Value(102)}, {"endTime", Value(double(now + 3600))}}}});
-  city(102, {{"countryId", Value(1)}, {"activityType", Value(1)}});
-  showAt(*m, 102);
+  push("holycity", {{1, {{"cityId", Value(1102)}, {"endTime", Value(double(now + 3600))}}}});
+  city(1102, {{"countryId", Value(1)}, {"activityType", Value(1)}});
+  showAt(*m, 1102);
   EXPECT_TRUE(nodeOf(*m, "timeBg")->isVisible());
   EXPECT_EQ(textOf(nodeOf(*m, "lbTime")), "01:00:00");
   EXPECT_EQ(percentOf(nodeOf(*m, "timeBar")), 50);
@@ -163,40 +163,40 @@ TEST_F(WarCityMarkers, TimePlateHolyMonsterMissingProtectionAndNone) {
   // A blessing without its record: no plate.
   push("holycity", {});
   data().GetPlayerDataAll("holycity");
-  city(103, {{"countryId", Value(1)}, {"activityType", Value(1)}});
+  city(1103, {{"countryId", Value(1)}, {"activityType", Value(1)}});
   auto missing = make();
-  showAt(*missing, 103);
+  showAt(*missing, 1103);
   EXPECT_FALSE(nodeOf(*missing, "timeBg")->isVisible());
   // A monster siege ahead, then under way after its end (redrawn).
-  push("monstercity", {{1, {{"cityId", Value(104)}, {"endTime", Value(double(now + 1800))}}}});
-  city(104, {{"countryId", Value(1)}, {"activityType", Value(2)}});
+  push("monstercity", {{1, {{"cityId", Value(1104)}, {"endTime", Value(double(now + 1800))}}}});
+  city(1104, {{"countryId", Value(1)}, {"activityType", Value(2)}});
   auto monster = make();
-  showAt(*monster, 104);
+  showAt(*monster, 1104);
   EXPECT_EQ(textOf(nodeOf(*monster, "lbTime")), "00:30:00后怪物攻城");
   EXPECT_EQ(percentOf(nodeOf(*monster, "timeBar")), 50);
   advance(1801);
   EXPECT_EQ(textOf(nodeOf(*monster, "lbTime")), "怪物攻城中");
   EXPECT_FALSE(nodeOf(*monster, "timeBar")->isVisible());
   // Protection, emptying over the city level's 600 seconds; gone at its end.
-  city(202, {{"countryId", Value(2)}, {"safeEndTime", Value(double(now + 300))}});
+  city(1202, {{"countryId", Value(2)}, {"safeEndTime", Value(double(now + 300))}});
   auto safe = make();
-  showAt(*safe, 202);
+  showAt(*safe, 1202);
   EXPECT_EQ(textOf(nodeOf(*safe, "lbTime")), "保护中：00:05:00");
   EXPECT_EQ(percentOf(nodeOf(*safe, "timeBar")), 50);
   advance(301);
   EXPECT_FALSE(nodeOf(*safe, "timeBg")->isVisible());
   // None.
-  city(203, {{"countryId", Value(2)}});
+  city(1203, {{"countryId", Value(2)}});
   auto none = make();
-  showAt(*none, 203);
+  showAt(*none, 1203);
   EXPECT_FALSE(nodeOf(*none, "timeBg")->isVisible());
 }
 
 TEST_F(WarCityMarkers, TheMiddleCityInStageOneMeasuresProtectionFromTheSeasonStart) {
   push("wartime", {{1, {{"warTmplId", Value(1)}, {"warStatus", Value(1)}, {"startTime", Value(double(now - 900))}}}});
-  city(500, {{"countryId", Value(0)}, {"safeEndTime", Value(double(now + 900))}});
+  city(1500, {{"countryId", Value(0)}, {"safeEndTime", Value(double(now + 900))}});
   auto m = make();
-  showAt(*m, 500);
+  showAt(*m, 1500);
   EXPECT_EQ(percentOf(nodeOf(*m, "timeBar")), 50);  // 900 left of 1800 since the start
   push("wartime", {{1, {{"warTmplId", Value(1)}, {"warStatus", Value(2)}, {"startTime", Value(double(now - 900))}}}});
   m->onUpdate(m->cityConfig);
@@ -210,7 +210,7 @@ TEST_F(WarCityMarkers, SiegeSignByStatusScaledByIcon) {
     bool shown;
     float scale;
   };
-  const Case cases[] = {{101, 1, true, 0.7f}, {102, 2, true, 1.0f}, {103, 0, false, 1.0f}};
+  const Case cases[] = {{101, 1, true, 0.7f}, {1102, 2, true, 1.0f}, {1103, 0, false, 1.0f}};
   for (const Case& c : cases) {
     city(c.city, {{"countryId", Value(1)}, {"status", Value(c.status)}});
     auto m = make();
@@ -238,9 +238,9 @@ TEST_F(WarCityMarkers, CapitalPanelWhileOpenInTheMapsLayer) {
 }
 
 TEST_F(WarCityMarkers, TapOpensThePopupBesideTheMarkerAndNeverOpensTheMarker) {
-  cities({{102, 1, 0}, {202, 2, 0}});
+  cities({{1102, 1, 0}, {1202, 2, 0}});
   auto left = make();
-  showAt(*left, 102);
+  showAt(*left, 1102);
   const float w = engine::Director::instance().getVisibleSize().width;
   struct Case {
     float x;
@@ -260,7 +260,7 @@ TEST_F(WarCityMarkers, TapOpensThePopupBesideTheMarkerAndNeverOpensTheMarker) {
     EXPECT_EQ(host_->openId, 0);
     EXPECT_EQ(host_->open, nullptr);
   }
-  EXPECT_EQ(PopupStandIn::made, (std::vector<double>{102, 102}));
+  EXPECT_EQ(PopupStandIn::made, (std::vector<double>{1102, 1102}));
   // A drag is no tap; a tap through the touch listener takes the touch.
   host_->moved = true;
   testsupport::tapMiddle(*nodeOf(*left, "lyIcon"));
@@ -272,9 +272,9 @@ TEST_F(WarCityMarkers, TapOpensThePopupBesideTheMarkerAndNeverOpensTheMarker) {
 }
 
 TEST_F(WarCityMarkers, TutorialTapOutsideItsCitiesLightsTheTaskAndToasts) {
-  cities({{102, 1, 0}});
+  cities({{1102, 1, 0}});
   auto m = make();
-  showAt(*m, 102);
+  showAt(*m, 1102);
   tutorialMaps(101, 3002);
   const Value hint = m->onTouch();
   EXPECT_TRUE(hint.isNil());
@@ -293,7 +293,7 @@ TEST_F(WarCityMarkers, PoolReuseForAnotherCityKeepsNothingOfThePreviousOne) {
              {"attackCountry", Value(2)},
              {"status", Value(1)},
              {"safeEndTime", Value(double(now + 100))}});
-  city(104, {{"countryId", Value(1)}});
+  city(1104, {{"countryId", Value(1)}});
   auto m = make();
   showAt(*m, 101);
   EXPECT_TRUE(nodeOf(*m, "nddur")->isVisible());
@@ -301,7 +301,7 @@ TEST_F(WarCityMarkers, PoolReuseForAnotherCityKeepsNothingOfThePreviousOne) {
   EXPECT_TRUE(nodeOf(*m, "lySign")->isVisible());
   EXPECT_TRUE(nodeOf(*m, "ndSiege")->isVisible());
   hide(*m);
-  showAt(*m, 104);
+  showAt(*m, 1104);
   EXPECT_FALSE(nodeOf(*m, "nddur")->isVisible());
   EXPECT_FALSE(nodeOf(*m, "ndBox")->isVisible());
   EXPECT_FALSE(nodeOf(*m, "lySign")->isVisible());
@@ -309,21 +309,21 @@ TEST_F(WarCityMarkers, PoolReuseForAnotherCityKeepsNothingOfThePreviousOne) {
   EXPECT_FALSE(nodeOf(*m, "timeBg")->isVisible());
   EXPECT_EQ(SkeletonPath(nodeOf(*m, "ndSkCbt1")), std::nullopt);
   EXPECT_EQ(SkeletonPath(nodeOf(*m, "ndSign")), std::nullopt);
-  EXPECT_EQ(m->cityId, 104);
+  EXPECT_EQ(m->cityId, 1104);
 }
 
 // ---- command sign ----
 
 TEST_F(WarCityMarkers, SignAndAssemblyAlternateEachSecondSignFirst) {
-  city(202, {{"countryId", Value(2)}});
+  city(1202, {{"countryId", Value(2)}});
   push("warcountry", {{1,
                        {{"countryId", Value(1)},
                         {"homeCity", Value(101)},
-                        {"signCityId", Value(202)},
-                        {"assembleCityId", Value(202)},
+                        {"signCityId", Value(1202)},
+                        {"assembleCityId", Value(1202)},
                         {"assembleEndTime", Value(double(now + 100))}}}});
   auto m = make();
-  showAt(*m, 202);
+  showAt(*m, 1202);
   std::vector<std::string> seen;
   for (int i = 0; i < 4; ++i) {
     seen.push_back(m->signAnimation);
@@ -343,7 +343,7 @@ TEST_F(WarCityMarkers, SignTapMarchesToAnOwnCityAtPeaceElseEntersTheBattle) {
     double city, country, attack;
     bool march;
   };
-  const Case cases[] = {{102, 1, 0, true}, {102, 1, 2, false}, {202, 2, 0, false}};
+  const Case cases[] = {{1102, 1, 0, true}, {1102, 1, 2, false}, {1202, 2, 0, false}};
   for (const Case& c : cases) {
     city(c.city, {{"countryId", Value(c.country)}, {"attackCountry", Value(c.attack)}});
     push("warcountry", {{1, {{"countryId", Value(1)}, {"homeCity", Value(101)}, {"signCityId", Value(c.city)}}}});
@@ -368,11 +368,11 @@ TEST_F(WarCityMarkers, SignTapMarchesToAnOwnCityAtPeaceElseEntersTheBattle) {
 }
 
 TEST_F(WarCityMarkers, NoSignDuringTheTutorial) {
-  city(102, {{"countryId", Value(1)}});
-  push("warcountry", {{1, {{"countryId", Value(1)}, {"homeCity", Value(101)}, {"signCityId", Value(102)}}}});
+  city(1102, {{"countryId", Value(1)}});
+  push("warcountry", {{1, {{"countryId", Value(1)}, {"homeCity", Value(101)}, {"signCityId", Value(1102)}}}});
   tutorial().isGuide = true;
   auto m = make();
-  showAt(*m, 102);
+  showAt(*m, 1102);
   EXPECT_EQ(m->signAnimation, "");
   EXPECT_FALSE(nodeOf(*m, "lySign")->isVisible());
   tutorial().isGuide = false;
@@ -414,16 +414,16 @@ TEST_F(WarCityMarkers, BubbleTapChecksInOrder) {
                             {"cityId", Value(guideCity ? guideCity : 9999)},
                             {"moveEndTime", Value(0)}}}});
     t["warPlayerId"] = Value(kPlayer);
-    t["cityId"] = Value(104);
+    t["cityId"] = Value(1104);
     push("wartreasure", {{1, t}});
-    city(104, {{"countryId", Value(1)}, {"attackCountry", Value(c.attack)}});
+    city(1104, {{"countryId", Value(1)}, {"attackCountry", Value(c.attack)}});
     push("wararmy", {{7,
                       {{"armyPlayerId", Value(kPlayer)},
                        {"teamId", Value(7)},
-                       {"cityId", Value(c.army ? 104 : 102)},
+                       {"cityId", Value(c.army ? 1104 : 1102)},
                        {"moveEndTime", Value(c.marching ? double(now + 9) : 0.0)}}}});
     auto m = make();
-    showAt(*m, 104);
+    showAt(*m, 1104);
     ASSERT_TRUE(nodeOf(*m, "ndBox")->isVisible());
     toasts.shown.clear();
     m->onTreasureTap();
@@ -438,10 +438,10 @@ TEST_F(WarCityMarkers, BubbleTapChecksInOrder) {
     }
   }
   // Taken: the bubble goes.
-  push("wartreasure", {{1, {{"warPlayerId", Value(kPlayer)}, {"cityId", Value(104)}, {"smallIsGet", Value(1)}}}});
+  push("wartreasure", {{1, {{"warPlayerId", Value(kPlayer)}, {"cityId", Value(1104)}, {"smallIsGet", Value(1)}}}});
   frame();
   auto m = make();
-  showAt(*m, 104);
+  showAt(*m, 1104);
   EXPECT_FALSE(nodeOf(*m, "ndBox")->isVisible())
       << app::numberField(data().GetPlayerDataOne("wartreasure"), "smallIsGet");
 }

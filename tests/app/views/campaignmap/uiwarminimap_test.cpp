@@ -1,10 +1,13 @@
 // The holy-city minimap over sample map 1 (4096 x 4096, a field of 500 x
 // 500) with a stand-in war-map view that records the camera moves: the
 // frame and the clamped camera step, the one followed touch, the cities'
-// icons and colours, the attackers' signs in turn, the legends, and the
-// minimap without a war-map view. A picture with colours and a sign.
+// icons and colours, the log of a small city below 1000, the attackers'
+// signs in turn, the legends, and the minimap without a war-map view. A
+// picture with colours and a sign.
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "app/controls/component/portraitutil.hpp"
 #include "app/views/campaignmap/uiwarminimap.hpp"
@@ -12,6 +15,7 @@
 #include "engine/director.hpp"
 #include "tests/app/views/campaignmap/warcity_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
+#include "tests/support/log_capture.hpp"
 #include "tests/support/pictures.hpp"
 #include "tests/support/touches.hpp"
 
@@ -56,7 +60,6 @@ class MiniMap : public WarCityMarkers {
                    engine::Director::instance().getVisibleSize().height / 2);
     scene_->addChild(v);
     frames(2);
-    testsupport::takeErrors();  // the sample's small cities are below 1000
     return *dynamic_cast<UIWarMiniMap*>(v.get());
   }
   // A field point in screen coordinates.
@@ -171,19 +174,19 @@ TEST_F(MiniMap, CityIconsAndColoursByKindCountryAndFief) {
   };
   const campaignmap::Rgb white{255, 255, 255}, black{0, 0, 0};
   const Case cases[] = {
-      {"a small city of country 2", 202, 2, 0, "#campaign/xiaocheng.png", {0, 255, 0}, false},
+      {"a small city of country 2", 1202, 2, 0, "#campaign/xiaocheng.png", {0, 255, 0}, false},
       {"a small holy city keeps its colour and blinks",
-       102,
+       1102,
        1,
        1,
        "#campaign/nationdots_blessed.png",
        {255, 0, 0},
        true},
-      {"a small monster city is white", 302, 3, 2, "#campaign/nationdots_monster.png", white, false},
-      {"a lost city is white and blinks", 400, 1, 0, "#campaign/nationdots_blessed.png", white, true},
+      {"a small monster city is white", 1302, 3, 2, "#campaign/nationdots_monster.png", white, false},
+      {"a lost city is white and blinks", 1400, 1, 0, "#campaign/nationdots_blessed.png", white, true},
       {"a big city keeps its icon, white with monsters", 301, 3, 2, "#campaign/dacheng3.png", white, false},
       {"a fief in a big city: the home dot, white", 201, 2, 0, "#campaign/nationdots_home.png", white, false},
-      {"a country without a colour is black", 104, 7, 0, "#campaign/xiaocheng.png", black, false},
+      {"a country without a colour is black", 1104, 7, 0, "#campaign/xiaocheng.png", black, false},
   };
   for (const Case& c : cases) city(c.id, c.country, 0, c.activity);
   auto& m = open();
@@ -193,7 +196,7 @@ TEST_F(MiniMap, CityIconsAndColoursByKindCountryAndFief) {
     EXPECT_EQ(m.cityNodes.at(c.id)->getNumberOfRunningActions() > 0, c.blinks) << c.what;
   }
   // Dots at the cities' places on the field.
-  EXPECT_NEAR(m.cityNodes.at(202)->getPosition().x, 3000 * 500.0 / 4096, 0.01);
+  EXPECT_NEAR(m.cityNodes.at(1202)->getPosition().x, 3000 * 500.0 / 4096, 0.01);
   // The legend: country names and colours; the activity met last in record order.
   EXPECT_EQ(textOf(nodeOf(*app::nodebits::bound(m, "ndCountry", 2), "nationName")), "白虎国");
   EXPECT_EQ(colourOf(nodeOf(*app::nodebits::bound(m, "ndCountry", 3), "ndDot")), (campaignmap::Rgb{0, 0, 255}));
@@ -201,10 +204,32 @@ TEST_F(MiniMap, CityIconsAndColoursByKindCountryAndFief) {
   EXPECT_TRUE(app::nodebits::bound(m, "lyActivity", 1)->isVisible());
   EXPECT_FALSE(app::nodebits::bound(m, "lyActivity", 2)->isVisible());
   // A redraw stops the blink of a city that no longer has its activity.
-  city(102, 1, 0, 0);
+  city(1102, 1, 0, 0);
   frames(2);
-  EXPECT_EQ(m.cityNodes.at(102)->getNumberOfRunningActions(), 0u);
-  EXPECT_EQ(m.cityNodes.at(102)->getOpacity(), 255);
+  EXPECT_EQ(m.cityNodes.at(1102)->getNumberOfRunningActions(), 0u);
+  EXPECT_EQ(m.cityNodes.at(1102)->getOpacity(), 255);
+}
+
+// Ids below 1000 are meant for big cities: a small city there is logged once,
+// at its first sight, and drawn like any small city; the sample's small
+// cities (1102 to 1500) and its capitals log nothing.
+TEST_F(MiniMap, OnlyASmallCityBelow1000IsLoggedAtItsFirstSight) {
+  city(101, 1);
+  city(1102, 1);
+  city(1500, 0);
+  auto& m = open();
+  EXPECT_TRUE(testsupport::takeErrors().empty());
+  city(999, 2);  // no template, no fief sites
+  frames(2);
+  const std::vector<std::string> logged = testsupport::takeErrors();
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_NE(logged[0].find("find big city 999 is not bigCity str 999 val 999"), std::string::npos) << logged[0];
+  EXPECT_EQ(frameOf(dot(m, 999)), "#campaign/xiaocheng.png");
+  EXPECT_EQ(colourOf(dot(m, 999)), (campaignmap::Rgb{0, 255, 0}));
+  city(999, 1);
+  frames(2);
+  EXPECT_TRUE(testsupport::takeErrors().empty()) << "a redraw logs it no second time";
+  EXPECT_EQ(colourOf(dot(m, 999)), (campaignmap::Rgb{255, 0, 0}));
 }
 
 TEST_F(MiniMap, AttackersTakeTurnsAndAnUnchangedMaskKeepsTheCycle) {
@@ -221,9 +246,9 @@ TEST_F(MiniMap, AttackersTakeTurnsAndAnUnchangedMaskKeepsTheCycle) {
       {65536, {}},  // only the low 16 bits count
   };
   for (const Case& c : cases) {
-    city(202, 2, c.mask);
+    city(1202, 2, c.mask);
     auto& m = open();
-    engine::Node* s = sign(m, 202);
+    engine::Node* s = sign(m, 1202);
     if (c.shown.empty()) {
       EXPECT_EQ(frameOf(s), "") << c.mask;
     } else {
@@ -237,29 +262,29 @@ TEST_F(MiniMap, AttackersTakeTurnsAndAnUnchangedMaskKeepsTheCycle) {
     frames(1);
   }
   // The same mask again does not restart the cycle.
-  city(202, 2, 5);
+  city(1202, 2, 5);
   auto& m = open();
   frames(72);
-  EXPECT_EQ(colourOf(sign(m, 202)), red);
-  city(202, 1, 5);  // the owner changes, the attackers stay
+  EXPECT_EQ(colourOf(sign(m, 1202)), red);
+  city(1202, 1, 5);  // the owner changes, the attackers stay
   frames(2);
-  EXPECT_EQ(colourOf(sign(m, 202)), red);
-  EXPECT_EQ(colourOf(dot(m, 202)), red);
+  EXPECT_EQ(colourOf(sign(m, 1202)), red);
+  EXPECT_EQ(colourOf(dot(m, 1202)), red);
   // The mask cleared: no sign.
-  city(202, 1, 0);
+  city(1202, 1, 0);
   frames(2);
-  EXPECT_EQ(frameOf(sign(m, 202)), "");
+  EXPECT_EQ(frameOf(sign(m, 1202)), "");
 }
 
 TEST_F(MiniMap, MarkedCitiesAndBigCityIconsBySetMiniCityIcon) {
   push("dsplayerinfo", {{kPlayer, {{"infoPlayerId", Value(kPlayer)}, {"countryId", Value(1)}}}});
-  push("warcountry", {{1, {{"countryId", Value(1)}, {"homeCity", Value(101)}, {"signCityId", Value(102)}}}});
+  push("warcountry", {{1, {{"countryId", Value(1)}, {"homeCity", Value(101)}, {"signCityId", Value(1102)}}}});
   auto node = engine::Node::create();
   const std::tuple<double, double, std::string> cases[] = {
-      {102, 1, "#campaign/dacheng9.png"},  // marked, own country's
-      {102, 2, "#campaign/dacheng8.png"},  // marked, another's
-      {201, 2, "#campaign/dacheng3.png"},  // a big city of level 3
-      {202, 2, "#campaign/xiaocheng.png"},
+      {1102, 1, "#campaign/dacheng9.png"},  // marked, own country's
+      {1102, 2, "#campaign/dacheng8.png"},  // marked, another's
+      {201, 2, "#campaign/dacheng3.png"},   // a big city of level 3
+      {1202, 2, "#campaign/xiaocheng.png"},
   };
   for (const auto& [id, owner, frame] : cases) {
     city(id, owner);
@@ -269,12 +294,12 @@ TEST_F(MiniMap, MarkedCitiesAndBigCityIconsBySetMiniCityIcon) {
 }
 
 TEST_F(MiniMap, PictureWithCountryColoursAndAnAttackSign) {
-  for (double id : {101.0, 102.0, 103.0, 104.0}) city(id, 1);
-  for (double id : {201.0, 202.0, 203.0, 204.0}) city(id, 2);
-  for (double id : {301.0, 302.0, 304.0}) city(id, 3);
-  city(303, 3, 0, 1);  // a holy city
-  city(400, 0);
-  city(500, 0, 3);  // attacked by countries 1 and 2
+  for (double id : {101.0, 1102.0, 1103.0, 1104.0}) city(id, 1);
+  for (double id : {201.0, 1202.0, 1203.0, 1204.0}) city(id, 2);
+  for (double id : {301.0, 1302.0, 1304.0}) city(id, 3);
+  city(1303, 3, 0, 1);  // a holy city
+  city(1400, 0);
+  city(1500, 0, 3);  // attacked by countries 1 and 2
   auto made = engine::render::testing::makePictureScreen(1136, 640);
   engine::Director::instance().runWithScene(scene_);
   auto& m = open();

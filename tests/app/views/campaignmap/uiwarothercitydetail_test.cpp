@@ -45,9 +45,9 @@ TEST_F(OtherCityDetail, KindsOfCityAndTheirBlocks) {
   };
   const Case cases[] = {
       {201, 2, 1, true, true, true, false, "西方"},  // a big city: its fiefs win over the activity
-      {203, 0, 1, true, true, false, true, "黑暗军团"},
-      {203, 0, 1, false, true, false, false, "黑暗军团"},  // the activity block without its blessing line
-      {202, 2, 0, false, true, false, false, "西方"},
+      {1203, 0, 1, true, true, false, true, "黑暗军团"},
+      {1203, 0, 1, false, true, false, false, "黑暗军团"},  // the activity block without its blessing line
+      {1202, 2, 0, false, true, false, false, "西方"},
   };
   for (const Case& c : cases) {
     city(c.city, {{"countryId", Value(c.country)},
@@ -100,11 +100,11 @@ TEST_F(OtherCityDetail, NoDurabilityBlockWithoutATemplateDurableAndARedrawAfterA
   ASSERT_NE(at, std::string::npos);
   table.replace(at, std::string("durable = 1000").size(), "durable = 0");
   file("config/war/warmap", table);
-  city(202, {{"countryId", Value(2)}, {"teamAmt", Value(1)}});
-  auto p = open(202);
+  city(1202, {{"countryId", Value(2)}, {"teamAmt", Value(1)}});
+  auto p = open(1202);
   EXPECT_FALSE(shown(*p, "ndDurable"));
-  EXPECT_EQ(wire.sent(native::MSG_TAG::War_ReqPublicBuild).back(), "1300[202]");
-  city(202, {{"countryId", Value(2)}, {"teamAmt", Value(3)}});
+  EXPECT_EQ(wire.sent(native::MSG_TAG::War_ReqPublicBuild).back(), "1300[1202]");
+  city(1202, {{"countryId", Value(2)}, {"teamAmt", Value(3)}});
   EXPECT_EQ(textOf(nodeOf(*p, "lbPlayerArmyAmt")), "城内部队 3") << "the warcity listener";
   auto reply = native::QelNetMsg::create();
   reply->WriteType(native::MSG_TAG::War_ReqPublicBuild);

@@ -16,9 +16,9 @@ namespace {
 
 using campaignmap::UIWarPathBreak;
 
-// 103-500, the barrier's roadblock of the sample: box 80 x 84, picture at
+// 1103-1500, the barrier's roadblock of the sample: box 80 x 84, picture at
 // (40, 8) inside it.
-constexpr double kRoad = (103 << 12) + 500;
+constexpr double kRoad = (1103 << 12) + 1500;
 
 // The roadblock hint: a tooltip that keeps the road of the template it got.
 class PathBreakHintStandIn final : public app::HintBase {
@@ -135,7 +135,7 @@ TEST_F(PathBreakMarker, TapsThatOpenNothing) {
   frames(30);
   // Cleared, its opening not played yet: the marker still stands, a tap
   // opens nothing; another road's record does not count.
-  push("warpathbreak", {{7, {{"pathKey", Value((103 << 12) + 104)}, {"newOpen", Value(1)}}}});
+  push("warpathbreak", {{7, {{"pathKey", Value((1103 << 12) + 1104)}, {"newOpen", Value(1)}}}});
   frame();
   EXPECT_FALSE(m->onTouch().isNil());
   app::HintBase::CloseHint();
@@ -173,20 +173,20 @@ TEST_F(PathBreakMarker, ScaleGrowsWithTheSquareRootOfTheZoom) {
 }
 
 TEST_F(PathBreakMarker, DetachingLeavesTheMapsOpenMarkerAndReuseTakesTheNextRoad) {
-  cities({{102, 1, 0}});
+  cities({{1102, 1, 0}});
   auto city = make();
-  showAt(*city, 102);
+  showAt(*city, 1102);
   host_->open = city.get();
-  host_->openId = 102;
+  host_->openId = 1102;
   auto m = shown(tmpl());
   // The map's pooling: no record, hook, detach with clean-up.
   m->setMember("cityConfig", Value());
   m->beforeSetVisible(false);
   m->removeFromParent(true);
   EXPECT_EQ(host_->open, city.get());
-  EXPECT_EQ(host_->openId, 102);
+  EXPECT_EQ(host_->openId, 1102);
   // Reused for the other roadblock.
-  constexpr double other = (203 << 12) + 500;
+  constexpr double other = (1203 << 12) + 1500;
   ASSERT_TRUE(tmpl(other).isTable());
   host_->markers->addChild(core::Ref<engine::Node>(m));
   m->onUpdate(tmpl(other));

@@ -131,7 +131,7 @@ class WarCityMarkers : public campaignmaptest::CampaignMapFixture {
     file("config/place/pkplace",
          "{[101] = {name = \"青龙城\"}, [201] = {name = \"白虎城\"}, [301] = {name = \"朱雀城\"}}");
     seasonOne(3, 1);
-    push("warjoiner", {{1, {{"warPlayerId", Value(kPlayer)}, {"countryId", Value(1)}, {"cityId", Value(102)}}}});
+    push("warjoiner", {{1, {{"warPlayerId", Value(kPlayer)}, {"countryId", Value(1)}, {"cityId", Value(1102)}}}});
     push("warcountry",
          {{1, {{"countryId", Value(1)}, {"homeCity", Value(101)}, {"level", Value(2)}, {"force", Value(300)}}},
           {2, {{"countryId", Value(2)}, {"homeCity", Value(201)}, {"force", Value(500)}}}});

@@ -71,7 +71,7 @@ class WarMapScene : public CampaignMapViews {
     scene_->removeChild(host_.get());
     MapScene::initFunc = {};
     push("warplayer", {{kPlayer, {{"warPlayerId", Value(kPlayer)}, {"watching", Value(1)}}}});
-    cities({{101, 1, 0}, {102, 1, 0}, {103, 1, 0}, {104, 1, 0}, {500, 2, 0}});
+    cities({{101, 1, 0}, {1102, 1, 0}, {1103, 1, 0}, {1104, 1, 0}, {1500, 2, 0}});
   }
   void TearDown() override {
     scene = nullptr;
@@ -127,8 +127,8 @@ class WarMapScene : public CampaignMapViews {
   core::Ref<MapScene> scene;
 };
 
-constexpr double kRoad = 101 * 4096 + 102;  // 101 (600, 600) to 102 (1100, 700)
-constexpr double kBack = 102 * 4096 + 101;
+constexpr double kRoad = 101 * 4096 + 1102;  // 101 (600, 600) to 1102 (1100, 700)
+constexpr double kBack = 1102 * 4096 + 101;
 
 TEST_F(WarMapScene, BuildsTheMapLeavesOneWayBackAndRunsTheInitFunctionOnce) {
   std::vector<std::string> order;
@@ -238,8 +238,8 @@ TEST_F(WarMapScene, TwoStatusChangesDuringTheFadeInApplyOneAfterTheOther) {
 TEST_F(WarMapScene, PointerNeedsAMarkedCityAndNoTutorial) {
   build();
   EXPECT_FALSE(node("playerPointer")->isVisible());
-  // Marked city 500 (country 2) far off screen: red, within 0.3 s.
-  push("warcountry", {{1, {{"countryId", Value(1)}, {"homeCity", Value(101)}, {"signCityId", Value(500)}}}});
+  // Marked city 1500 (country 2) far off screen: red, within 0.3 s.
+  push("warcountry", {{1, {{"countryId", Value(1)}, {"homeCity", Value(101)}, {"signCityId", Value(1500)}}}});
   frames(2);
   seconds(0.5);
   EXPECT_TRUE(node("playerPointer")->isVisible());
@@ -252,7 +252,7 @@ TEST_F(WarMapScene, PointerNeedsAMarkedCityAndNoTutorial) {
   EXPECT_FALSE(node("playerPointer")->isVisible());
   // The tutorial hides it.
   tutorial().isGuide = true;
-  push("warcountry", {{1, {{"countryId", Value(1)}, {"homeCity", Value(101)}, {"signCityId", Value(500)}}}});
+  push("warcountry", {{1, {{"countryId", Value(1)}, {"homeCity", Value(101)}, {"signCityId", Value(1500)}}}});
   frames(2);
   seconds(0.8);
   EXPECT_FALSE(node("playerPointer")->isVisible());
@@ -263,8 +263,8 @@ TEST_F(WarMapScene, AssembleShowsOnlyWithCountryGuideCityAndTimeLeft) {
     double warGuide, city, end;
     bool tutorial, shown;
   } cases[] = {
-      {3, 102, kNoon + 60, false, true}, {2, 102, kNoon + 60, false, false}, {3, 0, kNoon + 60, false, false},
-      {3, 102, kNoon, false, false},     {3, 102, kNoon + 60, true, false},
+      {3, 1102, kNoon + 60, false, true}, {2, 1102, kNoon + 60, false, false}, {3, 0, kNoon + 60, false, false},
+      {3, 1102, kNoon, false, false},     {3, 1102, kNoon + 60, true, false},
   };
   for (const Case& c : cases) {
     tutorial().isGuide = c.tutorial;
@@ -319,8 +319,6 @@ TEST_F(WarMapScene, TheToggleOpensTheMinimapOverTheHiddenBarsAndItsCloseButtonTo
   EXPECT_EQ(s.miniMapView, nullptr);
   EXPECT_TRUE(node("ndTeamRoot")->isVisible());
   EXPECT_TRUE(node("btSeason")->isVisible());
-  // The sample's small cities have ids below 1000, which the minimap logs.
-  testsupport::takeErrors();
 }
 
 // ---- army markers ----
@@ -353,7 +351,7 @@ TEST_F(WarMapScene, ArmiesOfOneRoadShareAMarkerWhileCloserThanSixty) {
 
 // Hero 102's template names no walker (no walkid, no resid): its army
 // marches as the shipped fallback figure, which has every direction (this
-// road runs east: 101 at (600, 600) to 102 at (1100, 700)).
+// road runs east: 101 at (600, 600) to 1102 at (1100, 700)).
 TEST_F(WarMapScene, AnArmyOfAHeroWithoutAWalkerMarchesAsTheFallback) {
   army(1, 900, kRoad, kNoon + 15, "", 102);
   MapScene& s = build();
@@ -372,7 +370,7 @@ TEST_F(WarMapScene, AnArmyOfAHeroWithoutAWalkerMarchesAsTheFallback) {
 }
 
 TEST_F(WarMapScene, ASelectedArmyDrawsItsRouteAndTheOthersDim) {
-  army(1, kPlayer, kRoad, kNoon + 15, "103,500");
+  army(1, kPlayer, kRoad, kNoon + 15, "1103,1500");
   army(2, 900, kRoad, kNoon + 16);
   army(3, 900, kRoad, kNoon + 17);
   MapScene& s = build();
@@ -390,7 +388,7 @@ TEST_F(WarMapScene, ASelectedArmyDrawsItsRouteAndTheOthersDim) {
   EXPECT_EQ(UIWarArmy::GetCurrentShowArmyId(), 1.0);
   ASSERT_EQ(m.lineList.size(), 3u);
   EXPECT_EQ(m.lineList[1]->from.x, 600);
-  EXPECT_EQ(m.lineList[2]->from.x, 1100);  // 102 to 103
+  EXPECT_EQ(m.lineList[2]->from.x, 1100);  // 1102 to 1103
   EXPECT_EQ(m.lineList[3]->to.x, m.lineList[3]->to.x);
   const auto looks = m.slotLooks();
   ASSERT_GE(looks.size(), 3u);
@@ -440,7 +438,7 @@ TEST_F(WarMapScene, ARoadblockAttackWalksToTheRoadsMidpointAlone) {
   army(1, kPlayer, 0, 0);
   push("warpathbreakarmy", {{61,
                              {{"teamId", Value(1)},
-                              {"pathKey", Value(103 * 4096 + 500)},
+                              {"pathKey", Value(1103 * 4096 + 1500)},
                               {"moveEndTime", Value(kNoon + team::LogicGlobalDef::War_PathBreakMoveTime)}}}});
   MapScene& s = build();
   s.mapView->onUpdateArmy();
@@ -448,7 +446,7 @@ TEST_F(WarMapScene, ARoadblockAttackWalksToTheRoadsMidpointAlone) {
   UIWarArmy& m = *markers(*s.mapView)[0];
   EXPECT_TRUE(m.armyInfo()->pathBreak);
   seconds(team::LogicGlobalDef::War_PathBreakMoveTime + 1);
-  const Value mid = war().GetWarPathBreakTmpl(103 * 4096 + 500);
+  const Value mid = war().GetWarPathBreakTmpl(1103 * 4096 + 1500);
   EXPECT_FLOAT_EQ(m.getPosition().x, std::floor(app::numberField(mid, "x")));
 }
 
@@ -470,7 +468,7 @@ TEST_F(WarMapScene, TeamBarFillsTheLastSlotsAndATapOpensTheArmyDuringTheTutorial
   team(701, 1, 0);
   team(702, 2, 0);
   team(703, 3, kNoon + 7200);
-  mine(701, kRoad, kNoon + 20, "103", 0);
+  mine(701, kRoad, kNoon + 20, "1103", 0);
   mine(702, 0, 0, "", kNoon + 100);
   mine(703, 0, 0, "", 0);
   MapScene& s = build();
@@ -539,13 +537,13 @@ TEST_F(WarMapScene, PictureOfTheTeamBarAndASelectedArmysRoute) {
                      {"cityId", Value(101)},
                      {"pathKey", Value(kRoad)},
                      {"moveEndTime", Value(kNoon + 10)},
-                     {"movePath", Value("103")},
+                     {"movePath", Value("1103")},
                      {"heroTmplId", Value(101)},
                      {"name", Value("甲")}}},
                    {702,
                     {{"armyPlayerId", Value(kPlayer)},
                      {"teamId", Value(702)},
-                     {"cityId", Value(102)},
+                     {"cityId", Value(1102)},
                      {"heroTmplId", Value(103)}}}});
   MapScene& s = build();
   s.mapView->onUpdateArmy();
@@ -690,7 +688,7 @@ namespace campaignmapviewtest {
 namespace {
 
 TEST_F(WarMapScene, QuestTargetsWithNothingFoundToastTheGivenTextExceptTypeOne) {
-  cities({{101, 2, 0}, {102, 1, 0}});
+  cities({{101, 2, 0}, {1102, 1, 0}});
   MapScene& s = build();
   auto text = core::Table::make();
   text->push(Value("攻下更多大城，就能开辟更多封地"));
@@ -708,12 +706,12 @@ TEST_F(WarMapScene, QuestTargetsWithNothingFoundToastTheGivenTextExceptTypeOne) 
     }
   }
   // A treasure already taken counts as none.
-  push("wartreasure", {{1, {{"warPlayerId", Value(kPlayer)}, {"cityId", Value(102)}, {"smallIsGet", Value(1)}}}});
+  push("wartreasure", {{1, {{"warPlayerId", Value(kPlayer)}, {"cityId", Value(1102)}, {"smallIsGet", Value(1)}}}});
   toasts.shown.clear();
   s.gotoCity(7, std::nullopt, Value(text));
   EXPECT_EQ(toasts.shown.size(), 1u);
   // One not taken, no army in its city: the camera goes there.
-  push("wartreasure", {{1, {{"warPlayerId", Value(kPlayer)}, {"cityId", Value(102)}, {"smallIsGet", Value(0)}}}});
+  push("wartreasure", {{1, {{"warPlayerId", Value(kPlayer)}, {"cityId", Value(1102)}, {"smallIsGet", Value(0)}}}});
   toasts.shown.clear();
   s.gotoCity(7, std::nullopt, Value(text));
   seconds(2);
@@ -735,7 +733,7 @@ TEST_F(WarMapScene, AFoundCitysPopupLightsTheAskedButtonOrTheChallenge) {
   };
   auto popup = core::make<Popup>();
   MarkerStandIn::touchReply = Value(core::Ref<core::HostObject>(popup));
-  cities({{101, 1, 0}, {102, 1, 0}});
+  cities({{101, 1, 0}, {1102, 1, 0}});
   push("warplyPowerCity", {{1, {{"cityId", Value(101)}}}});
   MapScene& s = build();
   struct Case {
@@ -813,7 +811,7 @@ TEST_F(WarMapScene, AFiefQuestBlinksTheIconsOfTheCoinSitesItCanRaise) {
 // An army of the player's standing on the treasure city: the tutorial gets
 // a one-off guide for this scene pointing at that city's marker.
 TEST_F(WarMapScene, AnArmyOnTheTreasureCityGetsAClientGuideAtItsMarker) {
-  cities({{101, 2, 0}, {102, 1, 0}});
+  cities({{101, 2, 0}, {1102, 1, 0}});
   MapScene& s = build();
   push("wartreasure", {{1, {{"warPlayerId", Value(kPlayer)}, {"cityId", Value(101)}, {"smallIsGet", Value(0)}}}});
   army(5, kPlayer, 0, 0);

@@ -57,7 +57,7 @@ class BayonetDispatch : public DispatchViews {
 };
 
 TEST_F(BayonetDispatch, TeamsStandingInTheCityTheFirstChosenAndTapsThatChooseClearOrMove) {
-  teams({{11, 2, kCity}, {12, 1, kCity}, {13, 3, kCity, kNoon + 30}, {14, 4, 202}});
+  teams({{11, 2, kCity}, {12, 1, kCity}, {13, 3, kCity, kNoon + 30}, {14, 4, 1202}});
   auto& d = open();
   EXPECT_EQ(listed(d), (std::vector<double>{12, 11}));
   EXPECT_EQ(d.selTeamId, std::optional<double>(12));
@@ -103,7 +103,7 @@ TEST_F(BayonetDispatch, RefusalsBeforeSendingAndTheRequest) {
   };
   for (const Case& c : cases) {
     gate(c.durable, c.inner);
-    teams({{11, 1, c.empty ? 202.0 : kCity, 0, 0, c.tiredLeft ? kNoon + c.tiredLeft : 0}});
+    teams({{11, 1, c.empty ? 1202.0 : kCity, 0, 0, c.tiredLeft ? kNoon + c.tiredLeft : 0}});
     wire.trace.clear();
     toasts.shown.clear();
     auto& d = open();

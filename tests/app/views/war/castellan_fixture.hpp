@@ -53,7 +53,7 @@ class CastellanViews : public ArmyViews {
          "  {amount = 1, teamId = 9008},\n  {amount = 1, teamId = 120011},\n}\n");
     push("wartime",
          {{1, {{"warTmplId", Value(1)}, {"startTime", Value(1)}, {"seasonTime", Value(2)}, {"oreLevel", Value(15)}}}});
-    cities({{kBigCity, 2, 0}, {202, 2, 0}});
+    cities({{kBigCity, 2, 0}, {1202, 2, 0}});
     push("hero", {{7, {{"tmplId", Value(101)}, {"level", Value(12)}, {"star", Value(3)}}},
                   {8, {{"tmplId", Value(102)}, {"level", Value(10)}, {"star", Value(2)}}}});
     // Team 11 free, team 12 on the march, team 13 free without soldiers.

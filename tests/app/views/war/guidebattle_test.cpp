@@ -92,7 +92,7 @@ class GuideBattle : public FieldOnClock<ArmyViews, Scene> {
     // One road away from the capital, so the dispatch may choose them.
     for (const double team : {11, 12, 13})
       push("wararmy",
-           {{100 + team, {{"teamId", Value(team)}, {"armyPlayerId", Value(kPlayer)}, {"cityId", Value(202)}}}});
+           {{100 + team, {{"teamId", Value(team)}, {"armyPlayerId", Value(kPlayer)}, {"cityId", Value(1202)}}}});
   }
   void record(double time) { push("warguide", {{1, {{"time", Value(time)}}}}); }
   using FieldOnClock::open;

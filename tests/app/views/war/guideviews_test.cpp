@@ -39,7 +39,7 @@ class GuideViews : public ArmyViews {
     // Both stand one road away from the capital.
     for (const double team : {11, 12})
       push("wararmy",
-           {{100 + team, {{"teamId", Value(team)}, {"armyPlayerId", Value(kPlayer)}, {"cityId", Value(202)}}}});
+           {{100 + team, {{"teamId", Value(team)}, {"armyPlayerId", Value(kPlayer)}, {"cityId", Value(1202)}}}});
     frames(1);
   }
   template <class T>
@@ -138,7 +138,7 @@ TEST_F(GuideViews, TheTutorialCardIsNeverGreyAndTellsWhereTheTeamIs) {
                     {{"teamId", Value(12)},
                      {"armyPlayerId", Value(kPlayer)},
                      {"cityId", Value(kCity)},
-                     {"pathKey", Value((201 << 12) | 202)},
+                     {"pathKey", Value((201 << 12) | 1202)},
                      {"moveEndTime", Value(static_cast<double>(now) + 60)}}}});
   auto entry = core::Table::map({{Value("data"), Value(data().GetPlayerData("team", 12))}});
   card.onUpdate(Value(entry), kCity);

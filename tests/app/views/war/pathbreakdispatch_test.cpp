@@ -1,4 +1,4 @@
-// The roadblock attack dispatch over sample map 1's roadblock 103-500: the
+// The roadblock attack dispatch over sample map 1's roadblock 1103-1500: the
 // list of free teams standing at either end in team order, the list's shift
 // for short lists, the choice by taps, War_PathBreakClear and its reply,
 // and the team card: where the chosen team stands, the march time box, the
@@ -29,7 +29,7 @@ using war::UIWarDispatchTeamNodePathBreak;
 using war::UIWarDispatchTeamSelectOne;
 namespace tag = native::MSG_TAG;
 
-constexpr double kRoad = (103 << 12) + 500;
+constexpr double kRoad = (1103 << 12) + 1500;
 const double R = team::LogicGlobalDef::War_TiredReduceTime;
 
 using TeamRow = DispatchTeam;
@@ -66,12 +66,12 @@ class PathBreakDispatch : public DispatchViews {
 };
 
 TEST_F(PathBreakDispatch, ListsFreeStandingTeamsAtEitherEndInTeamOrderAndShiftsShortLists) {
-  teams({{11, 3, 500},
-         {12, 1, 103},
-         {13, 2, 103, kNoon + 30},                                      // marching
-         {14, 4, 500, 0, team::LogicGlobalDef::TEAM_STATUS_PATHBREAK},  // attacking a roadblock
-         {15, 5, 102},                                                  // elsewhere
-         {16, 6, 103, 0, team::LogicGlobalDef::TEAM_STATUS_LOCKCHANGE}});
+  teams({{11, 3, 1500},
+         {12, 1, 1103},
+         {13, 2, 1103, kNoon + 30},                                      // marching
+         {14, 4, 1500, 0, team::LogicGlobalDef::TEAM_STATUS_PATHBREAK},  // attacking a roadblock
+         {15, 5, 1102},                                                  // elsewhere
+         {16, 6, 1103, 0, team::LogicGlobalDef::TEAM_STATUS_LOCKCHANGE}});
   auto& d = open();
   EXPECT_EQ(listed(d), (std::vector<double>{12, 11, 16}));
   EXPECT_EQ(d.chosen, std::optional<std::size_t>(0));
@@ -87,9 +87,9 @@ TEST_F(PathBreakDispatch, ListsFreeStandingTeamsAtEitherEndInTeamOrderAndShiftsS
     float shift;
   };
   const Case cases[] = {{{}, 0},
-                        {{{11, 1, 103}}, 330},
-                        {{{11, 1, 103}, {12, 2, 500}}, 165},
-                        {{{11, 1, 103}, {12, 2, 500}, {13, 3, 103}}, 0}};
+                        {{{11, 1, 1103}}, 330},
+                        {{{11, 1, 1103}, {12, 2, 1500}}, 165},
+                        {{{11, 1, 1103}, {12, 2, 1500}, {13, 3, 1103}}, 0}};
   for (const Case& c : cases) {
     teams(c.rows);
     auto& v = open();
@@ -108,7 +108,7 @@ TEST_F(PathBreakDispatch, ListsFreeStandingTeamsAtEitherEndInTeamOrderAndShiftsS
 }
 
 TEST_F(PathBreakDispatch, TapsMoveTheChoiceAndTheChosenCardRisesWithWhereItStands) {
-  teams({{11, 1, 103}, {12, 2, 500}});
+  teams({{11, 1, 1103}, {12, 2, 1500}});
   auto& d = open();
   UIWarDispatchTeamNodePathBreak* first = card(d, 0);
   ASSERT_TRUE(first);
@@ -136,7 +136,7 @@ TEST_F(PathBreakDispatch, TapsMoveTheChoiceAndTheChosenCardRisesWithWhereItStand
 }
 
 TEST_F(PathBreakDispatch, SendsTheChosenTeamAndClosesOnlyOnSuccess) {
-  teams({{11, 1, 103}, {12, 2, 500}});
+  teams({{11, 1, 1103}, {12, 2, 1500}});
   auto& d = open();
   d.choose(1);
   testsupport::tapMiddle(*bound(d, "btDispatch"));
@@ -167,7 +167,7 @@ TEST_F(PathBreakDispatch, SendsTheChosenTeamAndClosesOnlyOnSuccess) {
 
 TEST_F(PathBreakDispatch, FatigueCountsDownAndItsItemDialogClearsOnlyWhatIsLeft) {
   push("item", {{61, {{"tmplId", Value(team::LogicGlobalDef::War_TiredReduceItem)}, {"stack", Value(9)}}}});
-  teams({{11, 1, 103, 0, 0, kNoon + 24 * R + 1}, {12, 2, 500}});  // 25 points, 10 an item
+  teams({{11, 1, 1103, 0, 0, kNoon + 24 * R + 1}, {12, 2, 1500}});  // 25 points, 10 an item
   auto& d = open();
   UIWarDispatchTeamNodePathBreak* tired = card(d, 0);
   EXPECT_TRUE(shown(bound(*tired, "lbTired")));
@@ -217,7 +217,7 @@ TEST_F(PathBreakDispatch, FatigueCountsDownAndItsItemDialogClearsOnlyWhatIsLeft)
 
 TEST_F(PathBreakDispatch, AFatigueItemThatRemovesNoPointsOpensNoDialog) {
   file("config/item/701", "{id = 701, type = 1, name = \"军需酒\", quality = 2, icon = 701, param = 0}");
-  teams({{11, 1, 103, 0, 0, kNoon + 600}});
+  teams({{11, 1, 1103, 0, 0, kNoon + 600}});
   auto& d = open();
   EXPECT_EQ(team::fatiguePerItem(*app_), 0);
   testsupport::tapMiddle(*bound(*card(d, 0), "btTiredHint"));
@@ -226,7 +226,7 @@ TEST_F(PathBreakDispatch, AFatigueItemThatRemovesNoPointsOpensNoDialog) {
 }
 
 TEST_F(PathBreakDispatch, SoldierSlotsShowShortAmountsAndGreyEmptyStacks) {
-  teams({{11, 1, 103}});
+  teams({{11, 1, 1103}});
   struct Case {
     double amount;
     std::string text;

@@ -1,4 +1,4 @@
-// The phantom window of city 202 (country 2's): the list and its counts,
+// The phantom window of city 1202 (country 2's): the list and its counts,
 // the strength block, removal by a tap on a head, and the place tests of a
 // team row in their order with the position taken and the reward toast;
 // a picture of the window.
@@ -18,7 +18,7 @@ namespace {
 
 using namespace wartest;
 
-constexpr double kShadowCity = 202;
+constexpr double kShadowCity = 1202;
 
 class CityShadow : public ArmyViews {
  protected:
@@ -152,7 +152,7 @@ TEST_F(CityShadow, PlaceTestsInOrder) {
     bool grey;          // the row's button before the tap
   };
   const Case cases[] = {
-      {"first phantom of team 1", [] {}, 0, "", "[501,202,1,11]", false},
+      {"first phantom of team 1", [] {}, 0, "", "[501,1202,1,11]", false},
       {"marching in", [this] { armies(now + 60); }, 1, "部队需在本城才可施放幻影", "", false},
       {"hero already here",
        [this] {
@@ -164,7 +164,7 @@ TEST_F(CityShadow, PlaceTestsInOrder) {
          push("warplyPowerCity", {{1, {{"cityId", Value(kShadowCity)}, {"warjoinerId", Value(1)}}}});
          phantoms({{1, kShadowCity, 101, 2, {}}});
        },
-       1, "", "[501,202,5,12]", false},
+       1, "", "[501,1202,5,12]", false},
       {"city limit without a fief",
        [this] {
          phantoms({{1, kShadowCity, 103, 2, {}}});

@@ -83,9 +83,9 @@ TEST_F(CityPopup, ButtonTableRowsWithTheirPlacesAndTheSecondRow) {
       {"tutorial capital", 201, 2, 0, true, {5}, false, true},
       {"own, attacked", 201, 2, 1, false, {1, 6, 7}, false, true},
       {"own big at peace", 201, 2, 0, false, {1, 2, 4, 6}, true, true},
-      {"own small", 202, 2, 0, false, {1, 6}, false, true},
+      {"own small", 1202, 2, 0, false, {1, 6}, false, true},
       {"another country's big", 101, 1, 0, false, {5, 6, 7}, false, false},
-      {"no country's small", 500, 0, 0, false, {5, 6, 7}, false, false},
+      {"no country's small", 1500, 0, 0, false, {5, 6, 7}, false, false},
   };
   for (const Case& c : cases) {
     if (c.tutorial)
@@ -169,7 +169,7 @@ TEST_F(CityPopup, ACityWithoutDurableShowsFullWithoutNaN) {
 
 TEST_F(CityPopup, SendsThePublicBuildRequestAndVisitsBigCitiesOnly) {
   city(201, {{"countryId", Value(2)}});
-  city(202, {{"countryId", Value(2)}});
+  city(1202, {{"countryId", Value(2)}});
   wire.trace.clear();
   open(201);
   EXPECT_EQ(sent(native::MSG_TAG::War_ReqPublicBuild), 1u);
@@ -178,7 +178,7 @@ TEST_F(CityPopup, SendsThePublicBuildRequestAndVisitsBigCitiesOnly) {
   frames(30);
   app::MessageDelegate::Reset();
   wire.trace.clear();
-  open(202);
+  open(1202);
   EXPECT_EQ(sent(native::MSG_TAG::War_ReqPublicBuild), 1u);
   EXPECT_EQ(sent(native::MSG_TAG::War_VisitCity), 0u);
 }
@@ -196,8 +196,8 @@ TEST_F(CityPopup, LightsOnlyVisibleButtons) {
 }
 
 TEST_F(CityPopup, OrderWithoutAnOfficeIsGreyAndToasts) {
-  city(202, {{"countryId", Value(2)}});
-  UIHintCityWar& h = open(202);
+  city(1202, {{"countryId", Value(2)}});
+  UIHintCityWar& h = open(1202);
   testsupport::tapMiddle(*button(h, 6));
   frames(30);
   ASSERT_FALSE(toasts.shown.empty());

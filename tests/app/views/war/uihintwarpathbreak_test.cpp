@@ -1,4 +1,4 @@
-// The roadblock hint over sample map 1's roadblock 103-500: the garrison's
+// The roadblock hint over sample map 1's roadblock 1103-1500: the garrison's
 // level and teams, the reward slots, a missing monster template, and the
 // attack button's checks, each after the tooltip is hidden.
 
@@ -18,7 +18,7 @@ namespace {
 
 using war::UIHintWarPathBreak;
 
-constexpr double kRoad = (103 << 12) + 500;
+constexpr double kRoad = (1103 << 12) + 1500;
 
 class PathBreakHint : public WarViews {
  protected:
@@ -111,15 +111,15 @@ TEST_F(PathBreakHint, AttackChecksAStandingFreeTeamAtEitherEndThenThatNoneAttack
     std::string toast;  // "" opens the dispatch
   };
   const Case cases[] = {
-      {"idle in cityA", 103, 0, 0, true, false, ""},
-      {"idle in cityB", 500, 0, 0, true, false, ""},
-      {"idle with the lock bit", 103, 0, 0x100, true, false, ""},
-      {"marching from an end", 103, campaignmaptest::kNoon + 30, 0, true, false, noTeam},
-      {"in another city", 102, 0, 0, true, false, noTeam},
-      {"attacking another roadblock", 500, 0, 4, true, false, noTeam},
-      {"its team record gone", 103, 0, 0, false, false, noTeam},
-      {"under attack", 103, 0, 0, true, true, busy},
-      {"both checks fail: the first toast only", 102, 0, 0, true, true, noTeam},
+      {"idle in cityA", 1103, 0, 0, true, false, ""},
+      {"idle in cityB", 1500, 0, 0, true, false, ""},
+      {"idle with the lock bit", 1103, 0, 0x100, true, false, ""},
+      {"marching from an end", 1103, campaignmaptest::kNoon + 30, 0, true, false, noTeam},
+      {"in another city", 1102, 0, 0, true, false, noTeam},
+      {"attacking another roadblock", 1500, 0, 4, true, false, noTeam},
+      {"its team record gone", 1103, 0, 0, false, false, noTeam},
+      {"under attack", 1103, 0, 0, true, true, busy},
+      {"both checks fail: the first toast only", 1102, 0, 0, true, true, noTeam},
   };
   for (const Case& c : cases) {
     push("team", c.teamExists ? std::vector<std::pair<double, campaignmaptest::Fields>>{{11,

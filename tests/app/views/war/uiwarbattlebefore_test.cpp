@@ -24,7 +24,7 @@ namespace {
 
 using namespace wartest;
 using Scene = war::UIWarBattleBefore;
-constexpr double kSmallCity = 202;
+constexpr double kSmallCity = 1202;
 
 class BeforeBattle : public WarViews {
  protected:
@@ -194,7 +194,7 @@ TEST_F(BeforeBattle, RowsForArmiesMarchingHere) {
                     {{"armyPlayerId", Value(kPlayer)},
                      {"teamId", Value(2)},
                      {"moveEndTime", Value(t0 + 60)},
-                     {"pathKey", Value((7 << 12) | 203)}}},
+                     {"pathKey", Value((7 << 12) | 1203)}}},
                    {303, {{"armyPlayerId", Value(kPlayer)}, {"teamId", Value(3)}, {"cityId", Value(kCity)}}}});
   frame();
   Scene& s = open();

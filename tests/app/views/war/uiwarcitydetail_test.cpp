@@ -41,9 +41,9 @@ class CityDetail : public CastellanViews {
     push("warcity",
          {{kBigCity,
            {{"cityId", Value(kBigCity)}, {"countryId", Value(2)}, {"durable", Value(1500)}, {"teamAmt", Value(6)}}},
-          {102, {{"cityId", Value(102)}, {"countryId", Value(2)}}},
-          {103, {{"cityId", Value(103)}, {"countryId", Value(2)}}}});
-    // The lord's mansion of 201 at level 2 adds 2 fiefs, of 103 at 1 one.
+          {1102, {{"cityId", Value(1102)}, {"countryId", Value(2)}}},
+          {1103, {{"cityId", Value(1103)}, {"countryId", Value(2)}}}});
+    // The lord's mansion of 201 at level 2 adds 2 fiefs, of 1103 at 1 one.
     push("warPublicBuild", {{1, {{"warcityId", Value(kBigCity)}, {"tmplId", Value(2010005)}, {"level", Value(2)}}}});
     frames(1);
   }
@@ -101,8 +101,8 @@ TEST_F(CityDetail, FiefsGarrisonAndDurability) {
     double percent;
   };
   const Case cases[] = {
-      {"no limit", 102, 3, true, "", -1},
-      {"just below: the count, the bar and the maximum", 103, 3, false, "3/9999999", 0},
+      {"no limit", 1102, 3, true, "", -1},
+      {"just below: the count, the bar and the maximum", 1103, 3, false, "3/9999999", 0},
       {"before the reply: 0 of the maximum with the mansion's two", kBigCity, std::nullopt, false, "0/6", 0},
       {"after the reply", kBigCity, 3, false, "3/6", 50},
   };
@@ -155,7 +155,7 @@ TEST_F(CityDetail, ChallengeCases) {
       {"another player, protected", true, 0, 9, protectedEnd, {"保护期内无法争夺"}, 0, std::nullopt, 0},
       {"another player: kind 2", true, 0, 9, openEnd, {}, 0, 2, 101},
       {"the own post: nothing", true, 0, kPlayer, openEnd, {}, 0, std::nullopt, 0},
-      {"castellan of another city: asked first", true, 102, std::nullopt, 0, {}, 1, std::nullopt, 0},
+      {"castellan of another city: asked first", true, 1102, std::nullopt, 0, {}, 1, std::nullopt, 0},
   };
   for (const Case& c : cases) {
     toasts.shown.clear();
@@ -195,7 +195,7 @@ TEST_F(CityDetail, ChallengeCases) {
 
 TEST_F(CityDetail, TheOtherPostsQuestionHasItsButtonsSwapped) {
   fief(kBigCity);
-  joiner(102);
+  joiner(1102);
   UIWarCityDetail& d = open();
   d.challenge();
   ASSERT_EQ(alerts.shown.size(), 1u);

@@ -1,4 +1,4 @@
-// The city info of city 103 (level 2: works 1 城主 40, 2 守将 20, 3 谋士 10)
+// The city info of city 1103 (level 2: works 1 城主 40, 2 守将 20, 3 谋士 10)
 // held by the player's guild: the members' order, the player's own stay
 // with its buttons and income, the rows' labels, the explanation of the
 // works and War_ImmigrantCity with its toasts.
@@ -17,7 +17,7 @@ namespace {
 using war::UIWarCityInfo;
 using war::UIWarCityInfoNode;
 
-constexpr double kCity = 103;
+constexpr double kCity = 1103;
 
 class CityInfo : public GuildWarViews {
  protected:
@@ -182,7 +182,7 @@ struct MoveCase {
 
 TEST_F(CityInfo, MovingInAndGivingUpSendTheirRequestsAndClose) {
   const MoveCase cases[] = {
-      {"move in", false, "btTrans", "[501,103]", "+迁移成功"},
+      {"move in", false, "btTrans", "[501,1103]", "+迁移成功"},
       {"give up", true, "btDismiss", "[501,0]", "+放弃成功"},
   };
   for (const MoveCase& c : cases) {

@@ -33,7 +33,7 @@ class CityTrans : public WarViews {
 
 TEST_F(CityTrans, CardsShowBothCitiesWithoutTheResourceLine) {
   joiner(0);
-  war::UIWarCityTrans& d = open(202);
+  war::UIWarCityTrans& d = open(1202);
   EXPECT_EQ(text(bound(*bound(d, "city", 1), "cityName")), "白虎城 Lv.3");
   EXPECT_EQ(text(bound(*bound(d, "city", 2), "cityName")), "西关 Lv.1");
   EXPECT_FALSE(shown(bound(*bound(d, "city", 1), "lyRes")));
@@ -43,7 +43,7 @@ TEST_F(CityTrans, CardsShowBothCitiesWithoutTheResourceLine) {
 
 TEST_F(CityTrans, OneSecondLeftOnlyToasts) {
   joiner(war::serverNow() + 1);
-  war::UIWarCityTrans& d = open(202);
+  war::UIWarCityTrans& d = open(1202);
   EXPECT_TRUE(shown(bound(d, "lbTime")));
   EXPECT_FALSE(shown(bound(d, "lbTitle")));
   d.onTrans();
@@ -56,7 +56,7 @@ TEST_F(CityTrans, OneSecondLeftOnlyToasts) {
 TEST_F(CityTrans, CooldownEndingWhileOpenShowsTheTitleAndThenSends) {
   const double t = war::serverNow();
   joiner(t + 3);
-  war::UIWarCityTrans& d = open(202);
+  war::UIWarCityTrans& d = open(1202);
   core::Ref<war::UIWarCityTrans> keep(&d);
   EXPECT_TRUE(shown(bound(d, "lbTime")));
   now += 4;
@@ -65,7 +65,7 @@ TEST_F(CityTrans, CooldownEndingWhileOpenShowsTheTitleAndThenSends) {
   EXPECT_TRUE(shown(bound(d, "lbTitle")));
   wire.trace.clear();
   d.onTrans();
-  EXPECT_EQ(moves(), (std::vector<std::string>{std::to_string(native::MSG_TAG::War_MoveCity) + "[202]"}));
+  EXPECT_EQ(moves(), (std::vector<std::string>{std::to_string(native::MSG_TAG::War_MoveCity) + "[1202]"}));
   // Not waited on.
   for (const std::string& t : wire.trace) EXPECT_NE(t, "StartWait");
   frames(30);

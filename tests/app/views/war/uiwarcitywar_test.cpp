@@ -124,7 +124,7 @@ TEST_F(CityWar, APlayersPostRefusesInOrder) {
   };
   for (const Case& c : cases) {
     castellan(c.holder, "城主", c.endTime, {{1, 101, 12, 3}});
-    cities({{kBigCity, 2, c.attack}, {202, 2, 0}});
+    cities({{kBigCity, 2, c.attack}, {1202, 2, 0}});
     if (c.underWay)
       castellan(11, "争夺者", c.endTime, {}, -kBigCity, 9);
     else
@@ -143,7 +143,7 @@ TEST_F(CityWar, APlayersPostRefusesInOrder) {
 }
 
 TEST_F(CityWar, TheGarrisonsEnemiesAreCopiesByAmountStoppedAtThree) {
-  // Cities 102 and 103 stand on garrison tables 1 and 2, 201 on the
+  // Cities 1102 and 1103 stand on garrison tables 1 and 2, 201 on the
   // fixture's table 3 of four entries of one.
   file("config/war/warcityarmy/1", "{\n  {amount = 5, teamId = 1010031},\n}\n");
   file("config/war/warcityarmy/2", "{\n  {amount = 2, teamId = 9008},\n  {amount = 2, teamId = 1010031},\n}\n");
@@ -153,9 +153,9 @@ TEST_F(CityWar, TheGarrisonsEnemiesAreCopiesByAmountStoppedAtThree) {
     std::vector<double> heroes;
   };
   const Case cases[] = {
-      {"one entry of five", 102, {341, 341, 341}},
+      {"one entry of five", 1102, {341, 341, 341}},
       {"four entries of one", kBigCity, {321, 341, 312}},
-      {"two of two", 103, {312, 312, 341}},
+      {"two of two", 1103, {312, 312, 341}},
   };
   for (const Case& c : cases) {
     PrepareStandIn::made.clear();

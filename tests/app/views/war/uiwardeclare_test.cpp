@@ -50,7 +50,7 @@ TEST_F(Declaration, ConditionsRowsAndTheGiveUpBlock) {
   const ConditionCase cases[] = {
       {"all pass",
        2,
-       {{103, 0}, {102, 0}},
+       {{1103, 0}, {1102, 0}},
        {},
        {0, 0},
        "pass pass pass",
@@ -60,7 +60,7 @@ TEST_F(Declaration, ConditionsRowsAndTheGiveUpBlock) {
        false},
       {"no city of level 2",
        2,
-       {{102, 0}, {104, 0}},
+       {{1102, 0}, {1104, 0}},
        {},
        {0, 0},
        "fail pass pass",
@@ -70,8 +70,8 @@ TEST_F(Declaration, ConditionsRowsAndTheGiveUpBlock) {
        true},
       {"a running declaration takes force",
        2,
-       {{103, 0}, {102, 0}},
-       {104},
+       {{1103, 0}, {1102, 0}},
+       {1104},
        {0, 0},
        "pass pass fail",
        "势力：200+0/300",
@@ -80,8 +80,8 @@ TEST_F(Declaration, ConditionsRowsAndTheGiveUpBlock) {
        true},
       {"a marked city counts at once",
        2,
-       {{103, 0}, {102, 1}},
-       {104},
+       {{1103, 0}, {1102, 1}},
+       {1104},
        {0, 0},
        "pass pass pass",
        "势力：200+100/300",
@@ -90,8 +90,8 @@ TEST_F(Declaration, ConditionsRowsAndTheGiveUpBlock) {
        false},
       {"no giving up can help",
        1,
-       {{103, 0}},
-       {104},
+       {{1103, 0}},
+       {1104},
        {0, 0},
        "pass pass fail",
        "势力：0+0/300",
@@ -100,7 +100,7 @@ TEST_F(Declaration, ConditionsRowsAndTheGiveUpBlock) {
        true},
       {"today's declarations made",
        2,
-       {{103, 0}},
+       {{1103, 0}},
        {},
        {2, 0},
        "pass fail pass",
@@ -110,7 +110,7 @@ TEST_F(Declaration, ConditionsRowsAndTheGiveUpBlock) {
        true},
       {"a new server day gives the whole count",
        2,
-       {{103, 0}},
+       {{1103, 0}},
        {},
        {2, 1},
        "pass pass pass",
@@ -152,12 +152,12 @@ TEST_F(Declaration, ConditionsRowsAndTheGiveUpBlock) {
 TEST_F(Declaration, ALevelZeroTemplateHidesTheFirstRowAndMovesTheOthersUp) {
   guild(kGuild, 2);
   member(kPlayer, kGuild);
-  hold(202, kOther, 1);  // template level 0: no held-city condition
+  hold(1202, kOther, 1);  // template level 0: no held-city condition
   UIWarDeclare& high = openDeclaration();
   const float row1 = bound(high, "lbOccupyLimit")->getPosition().y;
   const float row2 = bound(high, "lbDeclareLimit")->getPosition().y;
   high.removeFromParent(true);
-  UIWarDeclare& low = open<UIWarDeclare>(UIWarDeclare::kViewName, 202);
+  UIWarDeclare& low = open<UIWarDeclare>(UIWarDeclare::kViewName, 1202);
   EXPECT_FALSE(shown(bound(low, "lbOccupyLimit")));
   EXPECT_FALSE(shown(bound(low, "ndOccupyLimit")));
   EXPECT_FLOAT_EQ(bound(low, "lbDeclareLimit")->getPosition().y, row1);
@@ -177,9 +177,10 @@ TEST_F(Declaration, MarkedNamesShowTheFirstTwoAndThenEtc) {
     std::vector<double> marked;
     const char* shown;
   };
-  const Case cases[] = {{{102}, "放弃：东关"}, {{102, 103}, "放弃：东关,东林"}, {{102, 103, 104}, "放弃：东关,东林等"}};
+  const Case cases[] = {
+      {{1102}, "放弃：东关"}, {{1102, 1103}, "放弃：东关,东林"}, {{1102, 1103, 1104}, "放弃：东关,东林等"}};
   for (const Case& c : cases) {
-    for (double city : {102.0, 103.0, 104.0})
+    for (double city : {1102.0, 1103.0, 1104.0})
       hold(city, kGuild, 1, std::find(c.marked.begin(), c.marked.end(), city) != c.marked.end() ? 1 : 0);
     UIWarDeclare& d = openDeclaration();
     EXPECT_EQ(text(bound(d, "lbSelRetreat")), c.shown);
@@ -190,10 +191,10 @@ TEST_F(Declaration, MarkedNamesShowTheFirstTwoAndThenEtc) {
 TEST_F(Declaration, RemovingTheLastMarkLeavesAnEmptyNameLine) {
   guild(kGuild, 3);
   member(kPlayer, kGuild);
-  hold(102, kGuild, 1, 1);
+  hold(1102, kGuild, 1, 1);
   UIWarDeclare& d = openDeclaration();
   EXPECT_EQ(text(bound(d, "lbSelRetreat")), "放弃：东关");
-  hold(102, kGuild, 1, 0);
+  hold(1102, kGuild, 1, 0);
   frames(1);
   EXPECT_TRUE(shown(bound(d, "lbSelRetreat")));
   EXPECT_EQ(text(bound(d, "lbSelRetreat")), "");
@@ -206,7 +207,7 @@ TEST_F(Declaration, TheHolderTheGarrisonAndTheOutput) {
   guild(kGuild, 2);
   member(kPlayer, kGuild);
   stay(1, kTarget, 900);
-  stay(2, kTarget, 901, 0, 103);  // moving on: not counted
+  stay(2, kTarget, 901, 0, 1103);  // moving on: not counted
   UIWarDeclare& d = openDeclaration();
   EXPECT_EQ(text(bound(d, "lbGuildName")), "[虎]白虎堂");
   EXPECT_FALSE(shown(bound(d, "lbGuildEmptyName")));
@@ -228,9 +229,9 @@ TEST_F(Declaration, TheHolderTheGarrisonAndTheOutput) {
 TEST_F(Declaration, TheGreyButtonIgnoresTapsAndTheRequestToasts) {
   guild(kGuild, 2);
   member(kPlayer, kGuild);
-  hold(103, kGuild, 2);
-  hold(102, kGuild, 1);
-  declare(1, 104, kGuild);  // force short
+  hold(1103, kGuild, 2);
+  hold(1102, kGuild, 1);
+  declare(1, 1104, kGuild);  // force short
   UIWarDeclare& d = openDeclaration();
   testsupport::tapMiddle(*bound(d, "btDeclare"));
   EXPECT_TRUE(wire.sent(native::MSG_TAG::War_DeclareWar).empty());
@@ -255,7 +256,7 @@ TEST_F(Declaration, TheGreyButtonIgnoresTapsAndTheRequestToasts) {
 TEST_F(Declaration, ACityWithoutItsHoldCannotBeDeclaredOn) {
   guild(kGuild, 2);
   member(kPlayer, kGuild);
-  UIWarDeclare& d = open<UIWarDeclare>(UIWarDeclare::kViewName, 202);  // no warmap record
+  UIWarDeclare& d = open<UIWarDeclare>(UIWarDeclare::kViewName, 1202);  // no warmap record
   EXPECT_FALSE(d.allPass);
   EXPECT_EQ(text(bound(d, "lbGuildName")), "[{1}]{2}");
   d.onDeclare();
@@ -265,9 +266,9 @@ TEST_F(Declaration, ACityWithoutItsHoldCannotBeDeclaredOn) {
 TEST_F(Declaration, TheGiveUpButtonOpensTheRetreatDialog) {
   guild(kGuild, 2);
   member(kPlayer, kGuild);
-  hold(103, kGuild, 2);
-  hold(102, kGuild, 1);
-  declare(1, 104, kGuild);
+  hold(1103, kGuild, 2);
+  hold(1102, kGuild, 1);
+  declare(1, 1104, kGuild);
   UIWarDeclare& d = openDeclaration();
   ASSERT_TRUE(shown(bound(d, "lbNeedSelRetreat")));
   testsupport::tapMiddle(*bound(d, "btSelRetreat"));

@@ -1,5 +1,5 @@
 // The army dispatch dialog and its team rows over the sample season map
-// (country 2 holds the big city 201 and the small cities 202 and 203): the
+// (country 2 holds the big city 201 and the small cities 1202 and 1203): the
 // bottom row by city and style, the teleport's price and confirmation, the
 // march and teleport requests and their tutorial forms, the truce, the
 // auto-fill refused for teams in a city battle, grey rows and kept choices.
@@ -31,7 +31,7 @@ class DispatchDialog : public ArmyViews {
   void SetUp() override {
     ArmyViews::SetUp();
     push("warcountry", {{2, {{"countryId", Value(2)}, {"homeCity", Value(201)}}}});
-    cities({{201, 2, 0}, {202, 2, 0}, {203, 2, 0}, {500, 0, 0}});
+    cities({{201, 2, 0}, {1202, 2, 0}, {1203, 2, 0}, {1500, 0, 0}});
     // Teams 11 and 12 at home with soldiers; 13 empty.
     push("team", {{11, {{"pos", Value(1)}, {"heroId", Value(7)}}},
                   {12, {{"pos", Value(2)}, {"heroId", Value(7)}}},
@@ -85,14 +85,14 @@ TEST_F(DispatchDialog, BottomRowByCityAndStyle) {
   };
   const Case cases[] = {
       {"own big city", 201, {}, {}, 2, "btClose btAutoAdd ndDispatch ndTrans"},
-      {"own small city", 202, {}, {}, 2, "btClose btAutoAdd ndDispatch"},
+      {"own small city", 1202, {}, {}, 2, "btClose btAutoAdd ndDispatch"},
       {"enemy big city", 201, {}, {}, 3, "btClose btAutoAdd ndDispatch"},
-      {"assembly city", 202, {}, 202, 2, "btClose btAutoAdd ndTrans"},
+      {"assembly city", 1202, {}, 1202, 2, "btClose btAutoAdd ndTrans"},
       {"style 7 at an own big city", 201, 7, {}, 2, "btClose btAutoAdd ndDispatch"},
-      {"style 7 at the assembly city", 202, 7, 202, 2, "btClose btAutoAdd"},
+      {"style 7 at the assembly city", 1202, 7, 1202, 2, "btClose btAutoAdd"},
   };
   for (const Case& c : cases) {
-    cities({{201, c.owner201, 0}, {202, 2, 0}});
+    cities({{201, c.owner201, 0}, {1202, 2, 0}});
     if (c.assembly)
       assemble(*c.assembly, war::serverNow() + 600);
     else
@@ -111,14 +111,14 @@ TEST_F(DispatchDialog, BottomRowByCityAndStyle) {
 }
 
 TEST_F(DispatchDialog, RowsDefaultChoiceGreyReasonAndKeptChoices) {
-  war::UIWarDispatchArmy& d = open(202);
+  war::UIWarDispatchArmy& d = open(1202);
   ASSERT_EQ(d.rows.size(), 3u);
   EXPECT_TRUE(chosen(d, 0));
   EXPECT_TRUE(chosen(d, 1));
   EXPECT_FALSE(chosen(d, 2));
   EXPECT_TRUE(d.teamAry[2].asTable().get("isGray").truthy());
   EXPECT_EQ(text(bound(*d.rows[2], "lbGrayDesc")), "队伍没有士兵");
-  // One road from 201 to 202.
+  // One road from 201 to 1202.
   EXPECT_EQ(text(bound(*d.rows[0], "lbTime")),
             "行军 " + app::TimeUtil::DescTime("hhmmss", G::War_ArmyMoveTime, true, 2));
   // A grey tap only repeats the reason.
@@ -138,8 +138,8 @@ TEST_F(DispatchDialog, RowsDefaultChoiceGreyReasonAndKeptChoices) {
 TEST_F(DispatchDialog, AMarchingRowCountsDownToItsPathsEndOrGrowsWhileTurningBack) {
   const double move = G::War_ArmyMoveTime;
   auto shows = [](double seconds) { return "行军 " + app::TimeUtil::DescTime("hhmmss", seconds, true, 2); };
-  // Team 12 marches 20 s from its road's end; the target 203 is two roads
-  // on, by 202.
+  // Team 12 marches 20 s from its road's end; the target 1203 is two roads
+  // on, by 1202.
   const struct {
     const char* what;
     double from, to;
@@ -147,8 +147,8 @@ TEST_F(DispatchDialog, AMarchingRowCountsDownToItsPathsEndOrGrowsWhileTurningBac
     // 80 s later (past the whole march).
     double atOpen, past, done;
   } cases[] = {
-      {"going on from 201 to 202", 201, 202, 20 + move, move - 5, 0},
-      {"turning back from 202 to 201", 202, 201, 2 * move - 20, 2 * move, 2 * move},
+      {"going on from 201 to 1202", 201, 1202, 20 + move, move - 5, 0},
+      {"turning back from 1202 to 201", 1202, 201, 2 * move - 20, 2 * move, 2 * move},
   };
   for (const auto& c : cases) {
     push("wararmy", {{32,
@@ -158,7 +158,7 @@ TEST_F(DispatchDialog, AMarchingRowCountsDownToItsPathsEndOrGrowsWhileTurningBac
                        {"pathKey", Value(static_cast<double>(campaignmap::BuildPathKey(c.from, c.to)))},
                        {"moveEndTime", Value(war::serverNow() + 20)}}}});
     frames(1);
-    war::UIWarDispatchArmy& d = open(203);
+    war::UIWarDispatchArmy& d = open(1203);
     ASSERT_EQ(d.rows.size(), 3u) << c.what;
     ASSERT_FALSE(d.rows[1]->verdict.gray) << c.what << ": " << d.rows[1]->verdict.reason;
     EXPECT_FALSE(chosen(d, 1)) << c.what;
@@ -177,19 +177,19 @@ TEST_F(DispatchDialog, AMarchingRowCountsDownToItsPathsEndOrGrowsWhileTurningBac
 }
 
 TEST_F(DispatchDialog, MarchSendsThePairsAndTellsTheWarMap) {
-  war().cityInBattleStack = std::map<double, double>{{11, 203}, {12, 203}};
-  war::UIWarDispatchArmy& d = open(202);
+  war().cityInBattleStack = std::map<double, double>{{11, 1203}, {12, 1203}};
+  war::UIWarDispatchArmy& d = open(1202);
   d.rows[1]->onTouch();
   d.onDispatch();
   // Told right after sending: only the sent team leaves the missed-battle list.
-  EXPECT_EQ(*war().cityInBattleStack, (std::map<double, double>{{12, 203}}));
+  EXPECT_EQ(*war().cityInBattleStack, (std::map<double, double>{{12, 1203}}));
   EXPECT_EQ(wire.sent(native::MSG_TAG::War_MoveArmy),
-            (std::vector<std::string>{std::to_string(native::MSG_TAG::War_MoveArmy) + "[501,2,1,11,202]"}));
+            (std::vector<std::string>{std::to_string(native::MSG_TAG::War_MoveArmy) + "[501,2,1,11,1202]"}));
   EXPECT_TRUE(wire.sent(native::MSG_TAG::War_Guide_MoveArmy).empty());
 }
 
 TEST_F(DispatchDialog, ARefusedMarchToastsAndKeepsTheDialogAndItsChoices) {
-  war::UIWarDispatchArmy& d = open(202);
+  war::UIWarDispatchArmy& d = open(1202);
   d.onDispatch();
   reply(native::MSG_TAG::War_MoveArmy, "部队数量不足");
   ASSERT_FALSE(toasts.shown.empty());
@@ -202,7 +202,7 @@ TEST_F(DispatchDialog, ARefusedMarchToastsAndKeepsTheDialogAndItsChoices) {
 
 TEST_F(DispatchDialog, TutorialFormsAndNoWordToTheWarMap) {
   tutorial().isGuide = true;
-  war().cityInBattleStack = std::map<double, double>{{11, 203}};
+  war().cityInBattleStack = std::map<double, double>{{11, 1203}};
   war::UIWarDispatchArmy& d = open(201);
   d.onDispatch();
   d.onTrans();
@@ -222,18 +222,18 @@ TEST_F(DispatchDialog, TeleportPricesAndConfirmation) {
   };
   const double gold = 2 * G::War_TransTeamGold;
   ASSERT_EQ(2 * G::War_TransTeamSilver, 10000);
-  // Both teams stand in 202.
-  push("wararmy", {{31, {{"teamId", Value(11)}, {"armyPlayerId", Value(kPlayer)}, {"cityId", Value(202)}}},
-                   {32, {{"teamId", Value(12)}, {"armyPlayerId", Value(kPlayer)}, {"cityId", Value(202)}}}});
+  // Both teams stand in 1202.
+  push("wararmy", {{31, {{"teamId", Value(11)}, {"armyPlayerId", Value(kPlayer)}, {"cityId", Value(1202)}}},
+                   {32, {{"teamId", Value(12)}, {"armyPlayerId", Value(kPlayer)}, {"cityId", Value(1202)}}}});
   const Case cases[] = {
       {"quiet own big city: silver, no confirmation", 201, 0, {}, false, "10.0K"},
       {"attacked own big city: gold, confirmed", 201, 4, {}, true, "40"},
-      {"assembly city: free", 203, 0, 203, false, "0"},
+      {"assembly city: free", 1203, 0, 1203, false, "0"},
   };
   for (const Case& c : cases) {
     wire.trace.clear();
     alerts.shown.clear();
-    cities({{201, 2, c.attack}, {203, 2, 0}});
+    cities({{201, 2, c.attack}, {1203, 2, 0}});
     if (c.assembly)
       assemble(*c.assembly, war::serverNow() + 600);
     else
@@ -261,8 +261,8 @@ TEST_F(DispatchDialog, TeleportPricesAndConfirmation) {
 }
 
 TEST_F(DispatchDialog, AssemblyEndWhileOpenRefreshesTheRow) {
-  assemble(202, war::serverNow() + 5);
-  war::UIWarDispatchArmy& d = open(202);
+  assemble(1202, war::serverNow() + 5);
+  war::UIWarDispatchArmy& d = open(1202);
   EXPECT_EQ(shownRow(d), "btClose btAutoAdd ndTrans");
   now += 6;
   frames(6 * 60 + 30);
@@ -287,8 +287,8 @@ TEST_F(DispatchDialog, TruceStopsAMarchOnAnEnemyBigCityOnly) {
   const double t = war::serverNow();
   wire.serverClockAt(static_cast<std::int64_t>(war::midnightOf(t) + 23 * 3600));
   frames(1);
-  cities({{201, 3, 0}, {202, 2, 0}});
-  for (double city : {201.0, 202.0}) {
+  cities({{201, 3, 0}, {1202, 2, 0}});
+  for (double city : {201.0, 1202.0}) {
     wire.trace.clear();
     toasts.shown.clear();
     war::UIWarDispatchArmy& d = open(city);
@@ -308,7 +308,7 @@ TEST_F(DispatchDialog, AutoFillWithEveryTeamInACityBattleOnlyToasts) {
   push("wararmy", {{31, {{"teamId", Value(11)}, {"armyPlayerId", Value(kPlayer)}, {"status", Value(-1)}}},
                    {32, {{"teamId", Value(12)}, {"armyPlayerId", Value(kPlayer)}, {"status", Value(-1)}}},
                    {33, {{"teamId", Value(13)}, {"armyPlayerId", Value(kPlayer)}, {"status", Value(-2)}}}});
-  war::UIWarDispatchArmy& d = open(202);
+  war::UIWarDispatchArmy& d = open(1202);
   wire.trace.clear();
   d.onAutoAdd();
   ASSERT_FALSE(toasts.shown.empty());
@@ -317,7 +317,7 @@ TEST_F(DispatchDialog, AutoFillWithEveryTeamInACityBattleOnlyToasts) {
 }
 
 TEST_F(DispatchDialog, NoWarcityRecordOpensNothing) {
-  const Value args[] = {Value(core::Ref<core::HostObject>(scene_)), Value(204), Value(2)};
+  const Value args[] = {Value(core::Ref<core::HostObject>(scene_)), Value(1204), Value(2)};
   core::Ref<app::ViewBase> v = app_->createView(war::UIWarDispatchTeam::kViewName, core::Args(args, 3));
   auto* d = dynamic_cast<war::UIWarDispatchArmy*>(v.get());
   ASSERT_NE(d, nullptr);
@@ -342,7 +342,7 @@ class DispatchPicture : public DispatchDialog {
 TEST_F(DispatchPicture, GreyChosenAndMarchingRowsWithTheTeleportGroup) {
   auto made = engine::render::testing::makePictureScreen(1136, 640);
   if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
-  // 11 at home (chosen), 12 marching from 202 to 203, 13 without soldiers,
+  // 11 at home (chosen), 12 marching from 1202 to 1203, 13 without soldiers,
   // 14 standing in the quiet target.
   push("team", {{11, {{"pos", Value(1)}, {"heroId", Value(7)}}},
                 {12, {{"pos", Value(2)}, {"heroId", Value(7)}}},
@@ -351,8 +351,8 @@ TEST_F(DispatchPicture, GreyChosenAndMarchingRowsWithTheTeleportGroup) {
   push("wararmy", {{32,
                     {{"teamId", Value(12)},
                      {"armyPlayerId", Value(kPlayer)},
-                     {"cityId", Value(203)},
-                     {"pathKey", Value(static_cast<double>(campaignmap::BuildPathKey(202, 203)))},
+                     {"cityId", Value(1203)},
+                     {"pathKey", Value(static_cast<double>(campaignmap::BuildPathKey(1202, 1203)))},
                      {"moveEndTime", Value(war::serverNow() + 20)}}},
                    {34, {{"teamId", Value(14)}, {"armyPlayerId", Value(kPlayer)}, {"cityId", Value(201)}}}});
   push("teamsoldier", {{21, stack(11, 50)}, {22, stack(12, 60)}, {23, stack(12, 60, 2)}, {24, stack(14, 30)}});

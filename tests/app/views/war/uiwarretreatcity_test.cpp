@@ -50,12 +50,12 @@ struct NeedCase {
 
 TEST_F(Retreat, ListsTemplatedCitiesWithTheirMarksAndTheForceNeededAsComputed) {
   const NeedCase cases[] = {
-      {"short of force", 2, {104}, "已选势力：100    需要势力：100"},
+      {"short of force", 2, {1104}, "已选势力：100    需要势力：100"},
       {"room already: needed below 0", 3, {}, "已选势力：100    需要势力：-400"},
       {"no guild template: no capacity", 9, {}, "已选势力：100    需要势力：600"},
   };
-  hold(103, kGuild, 2, 0);
-  hold(102, kGuild, 1, 1);
+  hold(1103, kGuild, 2, 0);
+  hold(1102, kGuild, 1, 1);
   hold(9999, kGuild, 1, 1);  // no template: neither listed nor counted
   for (const NeedCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -63,7 +63,7 @@ TEST_F(Retreat, ListsTemplatedCitiesWithTheirMarksAndTheForceNeededAsComputed) {
     data().DeletePlayerDataAll("wardeclare");
     for (std::size_t i = 0; i < c.declared.size(); ++i) declare(static_cast<double>(i + 1), c.declared[i], kGuild);
     UIWarRetreatCity& r = openRetreat();
-    EXPECT_EQ(listed(r), (std::vector<double>{103, 102}));  // the mirror's order
+    EXPECT_EQ(listed(r), (std::vector<double>{1103, 1102}));  // the mirror's order
     EXPECT_EQ(text(bound(r, "lbSelForce")), c.line);
     r.removeFromParent(true);
   }
@@ -71,8 +71,8 @@ TEST_F(Retreat, ListsTemplatedCitiesWithTheirMarksAndTheForceNeededAsComputed) {
 
 TEST_F(Retreat, ATapFlipsAMarkAndTwiceLeavesItAsItWas) {
   guild(kGuild, 2);
-  hold(102, kGuild, 1, 1);
-  hold(103, kGuild, 2, 0);
+  hold(1102, kGuild, 1, 1);
+  hold(1103, kGuild, 2, 0);
   UIWarRetreatCity& r = openRetreat();
   auto marks = [&] {
     std::vector<bool> out;
@@ -87,7 +87,7 @@ TEST_F(Retreat, ATapFlipsAMarkAndTwiceLeavesItAsItWas) {
   EXPECT_EQ(marks(), (std::vector<bool>{true, false}));
   EXPECT_EQ(r.markedForce, 100);
   // the pushed record does not undo the taps: the entries are built once
-  hold(103, kGuild, 2, 1);
+  hold(1103, kGuild, 2, 1);
   frames(1);
   EXPECT_EQ(marks(), (std::vector<bool>{true, false}));
   const std::vector<UIWarRetreatCityNode*> shownRows = rows(r);
@@ -106,13 +106,13 @@ TEST_F(Retreat, TheButtonSendsTheMarksInListOrderAndToastsEachGivenUpCity) {
   guild(kGuild, 2);
   const SendCase cases[] = {
       {"none marked", {}, "[0]", {}},
-      {"one", {1}, "[1,103]", {"+已放弃东林"}},
-      {"both", {0, 1}, "[2,102,103]", {"+已放弃东关", "+已放弃东林"}},
+      {"one", {1}, "[1,1103]", {"+已放弃东林"}},
+      {"both", {0, 1}, "[2,1102,1103]", {"+已放弃东关", "+已放弃东林"}},
   };
   for (const SendCase& c : cases) {
     SCOPED_TRACE(c.name);
-    hold(102, kGuild, 1, 0);
-    hold(103, kGuild, 2, 0);
+    hold(1102, kGuild, 1, 0);
+    hold(1103, kGuild, 2, 0);
     toasts.shown.clear();
     wire.trace.clear();
     UIWarRetreatCity& r = openRetreat();
@@ -138,7 +138,7 @@ TEST_F(Retreat, WithoutAGuildTheButtonSendsNothing) {
 
 TEST_F(Retreat, ARefusalKeepsTheDialogAndItsMarks) {
   guild(kGuild, 2);
-  hold(102, kGuild, 1, 1);
+  hold(1102, kGuild, 1, 1);
   UIWarRetreatCity& r = openRetreat();
   testsupport::tapMiddle(*bound(r, "btRetreat"));
   wire.serverSends(native::MSG_TAG::War_RetreatCity, "不是盟主");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/controls/component/colorutil.hpp"
+#include "app/controls/component/portraitutil.hpp"
 #include "app/views/combat/prepare/uimultiprepare.hpp"
 #include "app/views/combat/prepare/uiteamselect.hpp"
 #include "engine/ui/button.hpp"
@@ -22,8 +23,23 @@ using combatprepare::UIMultiPrepare;
 using preparetest::enemyTeam;
 namespace tag = native::MSG_TAG;
 
+// The stacks drawn in the dialog's slots, own and enemy, that show.
+void shownCells(engine::Node& n, std::vector<soldier::UITeamSoldier*>& out) {
+  if (!n.isVisible()) return;
+  if (auto* cell = dynamic_cast<soldier::UITeamSoldier*>(&n)) out.push_back(cell);
+  for (auto& c : n.getChildren()) shownCells(*c, out);
+}
+
 class MultiPrepare : public preparetest::PrepareFixture {
  protected:
+  // An own stack against two enemy teams: the stacks that show.
+  std::vector<soldier::UITeamSoldier*> openWithStacks() {
+    ownRow(1, 1101, 1, 1);
+    team(11, 1, 320);
+    std::vector<soldier::UITeamSoldier*> cells;
+    if (UIMultiPrepare* v = openByBattle({1201, 1202})) shownCells(*v, cells);
+    return cells;
+  }
   // Opened by the battle manager against enemies of those ids.
   UIMultiPrepare* openByBattle(std::vector<double> ids = {1201, 1202, 1203}) {
     for (double id : ids) preparetest::BattleTeamsStandIn::enemies[id] = enemyTeam(100, {100, 50});
@@ -169,20 +185,8 @@ TEST_F(MultiPrepare, NoEnemiesNoComparison) {
   EXPECT_TRUE(dynamic_cast<engine::ui::Button*>(at(w, "btnContrast"))->isEnabled());
 }
 
-// The stacks drawn in the dialog's slots, own and enemy, that show.
-void shownCells(engine::Node& n, std::vector<soldier::UITeamSoldier*>& out) {
-  if (!n.isVisible()) return;
-  if (auto* cell = dynamic_cast<soldier::UITeamSoldier*>(&n)) out.push_back(cell);
-  for (auto& c : n.getChildren()) shownCells(*c, out);
-}
-
 TEST_F(MultiPrepare, EachLevelTagStandsClearOfItsIconWithTheSubLevelRightAfterIt) {
-  ownRow(1, 1101, 1, 1);
-  team(11, 1, 320);
-  UIMultiPrepare* v = openByBattle({1201, 1202});
-  ASSERT_NE(v, nullptr);
-  std::vector<soldier::UITeamSoldier*> cells;
-  shownCells(*v, cells);
+  const std::vector<soldier::UITeamSoldier*> cells = openWithStacks();
   ASSERT_GE(cells.size(), 3u) << "an own stack and two enemy stacks";
   int subLevels = 0;
   for (soldier::UITeamSoldier* cell : cells) {
@@ -191,6 +195,26 @@ TEST_F(MultiPrepare, EachLevelTagStandsClearOfItsIconWithTheSubLevelRightAfterIt
       ++subLevels;
   }
   EXPECT_GT(subLevels, 0) << "the enemy's level 2 is tagged 5 + 2";
+}
+
+// The talent match badge sits on the icon's corner, its skill icon inside
+// it, and keeps off the level tag above.
+TEST_F(MultiPrepare, TheTalentBadgeKeepsOffTheLevelTag) {
+  const std::vector<soldier::UITeamSoldier*> cells = openWithStacks();
+  ASSERT_FALSE(cells.empty());
+  for (soldier::UITeamSoldier* cell : cells) {
+    engine::Node* badge = at(*cell, "imgSkillMatch");
+    badge->setVisible(true);
+    app::PortraitUtil::SetIcon(at(*cell, "ndSkillIcon"), core::Value("skill/30011b"));
+  }
+  frames(2);
+  for (soldier::UITeamSoldier* cell : cells) {
+    engine::Node* badge = at(*cell, "imgSkillMatch");
+    const engine::Rect icon = testsupport::drawnBox(*at(*cell, "ndSkillIcon"));
+    ASSERT_GT(icon.size.width, 0) << "the skill icon drew nothing";
+    EXPECT_TRUE(testsupport::insideWithMargin(icon, testsupport::worldBox(*badge)));
+    EXPECT_TRUE(testsupport::apart(badge->getCascadeBoundingBox(), testsupport::worldBox(*at(*cell, "labelLevel"))));
+  }
 }
 
 TEST_F(MultiPrepare, SlotOneDraggedToTheEmptyThirdGoesUpLast) {

@@ -129,7 +129,7 @@ TEST_F(AppointAndOrders, NoApplicantsAnEmptyListOnlyTheKingSends) {
 
 TEST_F(AppointAndOrders, TheMarkSendsTheOldAndTheNewCity) {
   servants({{1, kOther, "王"}, {3, kPlayer, "我"}});
-  cities({{101, 1, 0}, {102, 1, 0}, {201, 2, 0}});
+  cities({{101, 1, 0}, {1102, 1, 0}, {201, 2, 0}});
   struct Case {
     double marked, city;
     bool asks;
@@ -138,7 +138,7 @@ TEST_F(AppointAndOrders, TheMarkSendsTheOldAndTheNewCity) {
   const std::vector<Case> cases = {
       {0, 101, false, "标记该城", "1923[0,101]", "已标记该城！"},
       {101, 101, false, "取消标记", "1923[101,0]", "已经取消标记"},
-      {102, 101, true, "标记该城", "1923[102,101]", "已标记该城！"},
+      {1102, 101, true, "标记该城", "1923[1102,101]", "已标记该城！"},
       {0, 201, false, "标记该城", "1923[0,201]", "已标记该城！"},
   };
   for (const Case& c : cases) {
@@ -166,10 +166,10 @@ TEST_F(AppointAndOrders, TheMarkSendsTheOldAndTheNewCity) {
 
 TEST_F(AppointAndOrders, AnAssemblyElsewhereGreysEveryOwnCityUntilItEnds) {
   servants({{3, kPlayer, "我"}});
-  cities({{101, 1, 0}, {102, 1, 0}, {201, 2, 0}});
+  cities({{101, 1, 0}, {1102, 1, 0}, {201, 2, 0}});
   gold(1000);
   countryOrders(3, 0, static_cast<double>(kNoon) + 3);
-  UICountryOfficeOrder& o = order(102);
+  UICountryOfficeOrder& o = order(1102);
   EXPECT_TRUE(shown(bound(o, "ndDefence")));
   EXPECT_FALSE(shown(bound(o, "ndAttack")));
   EXPECT_TRUE(greyed(bound(o, "btAssemble")));
@@ -184,7 +184,7 @@ TEST_F(AppointAndOrders, AnAssemblyElsewhereGreysEveryOwnCityUntilItEnds) {
   EXPECT_FALSE(greyed(bound(o, "btAssemble"))) << "enabled again at zero";
   EXPECT_FALSE(shown(bound(o, "lbAssembleTime")));
   tap(bound(o, "btAssemble"));
-  EXPECT_EQ(sent(tag::War_ServantAssembleCity), (std::vector<std::string>{"1924[102]"}));
+  EXPECT_EQ(sent(tag::War_ServantAssembleCity), (std::vector<std::string>{"1924[1102]"}));
   reply(tag::War_ServantAssembleCity, "");
   EXPECT_EQ(toastTexts(), (std::vector<std::string>{"成功开启快速集结！"}));
 }

@@ -84,7 +84,7 @@ TEST_F(ExchangePictures, TheExchangeWithAFloatAndItsSpecialties) {
   EXPECT_TRUE(testsupport::drawnOver(shot, *bound(*bound(*p.tabView(), "slot", 5), "btBuy")));
   EXPECT_TRUE(testsupport::drawnOver(shot, *bound(p, "resourceExchange")));
 
-  push("warplyPowerCity", {{1, {{"cityId", Value(103)}}}, {2, {{"cityId", Value(101)}}}});
+  push("warplyPowerCity", {{1, {{"cityId", Value(1103)}}}, {2, {{"cityId", Value(101)}}}});
   auto& d = make<war::country::UICountryWarshopSpecialty>(war::country::UICountryWarshopSpecialty::kViewName,
                                                           {Value(scene_)});
   frames(40);

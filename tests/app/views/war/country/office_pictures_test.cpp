@@ -19,8 +19,8 @@ class OfficePictures : public OfficeViews {
   void SetUp() override {
     OfficeViews::SetUp();
     push("player", {{kPlayer, {{"playerId", Value(kPlayer)}, {"warGuide", Value(3)}, {"gold", Value(1200)}}}});
-    push("warcountry", {{1, {{"countryId", Value(1)}, {"level", Value(2)}, {"signCityId", Value(102)}}}});
-    cities({{101, 1, 0}, {102, 1, 0}});
+    push("warcountry", {{1, {{"countryId", Value(1)}, {"level", Value(2)}, {"signCityId", Value(1102)}}}});
+    cities({{101, 1, 0}, {1102, 1, 0}});
     push("warjoiner", {{1,
                         {{"warPlayerId", Value(kPlayer)},
                          {"countryId", Value(1)},
@@ -64,7 +64,7 @@ TEST_F(OfficePictures, AMembersOfficesAndTheOrderDialog) {
   push("warcountry", {{1,
                        {{"countryId", Value(1)},
                         {"level", Value(2)},
-                        {"signCityId", Value(102)},
+                        {"signCityId", Value(1102)},
                         {"assembleEndTime", Value(static_cast<double>(kNoon) + 600)}}}});
   auto& order = make<war::country::UICountryOfficeOrder>(war::country::UICountryOfficeOrder::kViewName,
                                                          {Value(scene_), Value(101)});

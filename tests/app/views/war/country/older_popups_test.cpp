@@ -47,7 +47,7 @@ class OlderPopups : public OlderViews {
 
 TEST_F(OlderPopups, TheForceBreakdownByCityLevel) {
   // 101 is a capital here; 999 has no war-map template.
-  cities({{101, 1, 0}, {500, 2, 0}, {303, 1, 0}, {102, 1, 0}, {104, 2, 0}, {203, 2, 0}, {999, 1, 0}});
+  cities({{101, 1, 0}, {1500, 2, 0}, {1303, 1, 0}, {1102, 1, 0}, {1104, 2, 0}, {1203, 2, 0}, {999, 1, 0}});
   UIWarCountryForce& f = make<UIWarCountryForce>(UIWarCountryForce::kViewName, {Value(scene_)});
   EXPECT_EQ(
       rowTexts(f.table(), {"lbLevel", "lbForce", "lbOccupyAmt"}),
@@ -182,7 +182,7 @@ TEST_F(OlderPopups, PicturesOfTheRewardsSeasonForceAndPicker) {
   auto made = engine::render::testing::makePictureScreen(1136, 640);
   if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
   countries({{1, 3, 0, 1}, {2, 1, 0, 2}, {3, 1, 0, 3}});
-  cities({{102, 1, 0}, {103, 1, 0}, {500, 2, 0}});
+  cities({{1102, 1, 0}, {1103, 1, 0}, {1500, 2, 0}});
   struct Shot {
     const char* view;
     std::vector<Value> args;

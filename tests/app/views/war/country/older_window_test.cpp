@@ -33,7 +33,7 @@ class OlderWindow : public OlderViews {
   // capital 101 among them.
   void myCountry(double level, double force) {
     countries({{1, level, force, 101}, {2, 1, 500, 201}, {3, 1, 20, 301}});
-    cities({{101, 1, 0}, {102, 1, 0}, {201, 2, 0}});
+    cities({{101, 1, 0}, {1102, 1, 0}, {201, 2, 0}});
   }
   static float percent(engine::Node* n) {
     auto* bar = dynamic_cast<engine::ui::LoadingBar*>(n);

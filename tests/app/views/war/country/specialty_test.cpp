@@ -25,7 +25,7 @@ class Specialties : public ExchangeViews {
            ", cityLv = " + std::to_string(lv) + "},\n";
     file("config/war/warshopspecial/1", t + "}");
   }
-  // Fiefs in cities 103 (level 2), 101 (3) and 500 (4).
+  // Fiefs in cities 1103 (level 2), 101 (3) and 1500 (4).
   void fiefs(std::vector<double> cities) {
     std::vector<std::pair<double, campaignmaptest::Fields>> out;
     double id = 1;
@@ -50,7 +50,7 @@ class Specialties : public ExchangeViews {
 
 TEST_F(Specialties, BasicRowsInTheSlotsAndListedRowsByCityLevel) {
   table({{0, 0}, {1, 5}, {2, 3}});
-  fiefs({103, 101, 500});
+  fiefs({1103, 101, 1500});
   UICountryWarshopSpecialty& d = dialog();
   EXPECT_TRUE(shown(bound(d, "lyBg", 1)));
   EXPECT_FALSE(shown(bound(d, "lyBg", 2))) << "one basic row";
@@ -68,9 +68,9 @@ TEST_F(Specialties, ARowWithOneZeroIsBothBasicAndListed) {
   };
   const std::vector<Case> cases = {
       {"(0, 3): always available", {{0, 3}}, {}, {true}},
-      {"(2, 0): any two fiefs", {{2, 0}}, {102, 103}, {true}},
-      {"(2, 0) with one fief", {{2, 0}}, {102}, {false}},
-      {"(2, 3) and (3, 3) over levels 2, 3, 4", {{2, 3}, {3, 3}}, {103, 101, 500}, {true, false}},
+      {"(2, 0): any two fiefs", {{2, 0}}, {1102, 1103}, {true}},
+      {"(2, 0) with one fief", {{2, 0}}, {1102}, {false}},
+      {"(2, 3) and (3, 3) over levels 2, 3, 4", {{2, 3}, {3, 3}}, {1103, 101, 1500}, {true, false}},
       {"a fief without a template counts nothing", {{1, 1}}, {999}, {false}},
   };
   for (const Case& c : cases) {
@@ -89,10 +89,10 @@ TEST_F(Specialties, ARowWithOneZeroIsBothBasicAndListed) {
 
 TEST_F(Specialties, AGainedFiefRefillsTheListAtOnce) {
   table({{2, 2}});
-  fiefs({103});
+  fiefs({1103});
   UICountryWarshopSpecialty& d = dialog();
   EXPECT_EQ(cells(d), (std::vector<std::pair<std::string, bool>>{{"拥有2级及以上城市的封地", false}}));
-  fiefs({103, 101});
+  fiefs({1103, 101});
   frames(1);
   EXPECT_EQ(cells(d), (std::vector<std::pair<std::string, bool>>{{"拥有2级及以上城市的封地", true}}));
 }

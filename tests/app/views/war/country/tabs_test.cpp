@@ -67,7 +67,7 @@ TEST_F(Tabs, MyCountryAtTheTopLevelShowsNoCondition) {
 
 TEST_F(Tabs, MyCountrysNextLevelAgainstItsBigCities) {
   country(2, 200);
-  cities({{102, 1, 0}});  // a small city only: highest big-city level 0
+  cities({{1102, 1, 0}});  // a small city only: highest big-city level 0
   UICountryMine& mine = make<UICountryMine>(UICountryMine::kViewName);
   EXPECT_FALSE(shown(bound(mine, "lbMaxLv")));
   engine::Node* force = bound(mine, "lbNextLvCon", 1);
@@ -92,13 +92,13 @@ TEST_F(Tabs, AnEmptyAnnouncementKeepsTheLayoutTextAndAPushRedraws) {
 
 TEST_F(Tabs, MoreFiefsThanSlotsShowsTheLowestAndIncomeSlots) {
   push("wartime", {{1, {{"warTmplId", Value(1)}, {"oreLevel", Value(1)}, {"startTime", Value(kNoon - 3600)}}}});
-  cities({{101, 1, 0}, {103, 1, 0}});
+  cities({{101, 1, 0}, {1103, 1, 0}});
   joiner(3, 0, 0, 101);
   push("warplyPowerCity", {{1, {{"cityId", Value(101)}}},
-                           {2, {{"cityId", Value(102)}}},
-                           {3, {{"cityId", Value(103)}}},
-                           {4, {{"cityId", Value(104)}}},
-                           {5, {{"cityId", Value(202)}}}});
+                           {2, {{"cityId", Value(1102)}}},
+                           {3, {{"cityId", Value(1103)}}},
+                           {4, {{"cityId", Value(1104)}}},
+                           {5, {{"cityId", Value(1202)}}}});
   UICountryMine& mine = make<UICountryMine>(UICountryMine::kViewName);
   const std::vector<engine::Node*> slots = app::nodebits::boundList(mine, "lyPowerCity");
   ASSERT_EQ(slots.size(), 4u);
@@ -119,9 +119,9 @@ TEST_F(Tabs, MoreFiefsThanSlotsShowsTheLowestAndIncomeSlots) {
 TEST_F(Tabs, FiefIconsAreTheMinimapsOwnByLevelAndMark) {
   push("wartime", {{1, {{"warTmplId", Value(1)}, {"oreLevel", Value(1)}, {"startTime", Value(kNoon - 3600)}}}});
   joiner(3, 0, 0, 101);
-  // The fief slots go by level: 102 (1), 103 (2), 101 (3).
+  // The fief slots go by level: 1102 (1), 1103 (2), 101 (3).
   push("warplyPowerCity",
-       {{1, {{"cityId", Value(101)}}}, {2, {{"cityId", Value(102)}}}, {3, {{"cityId", Value(103)}}}});
+       {{1, {{"cityId", Value(101)}}}, {2, {{"cityId", Value(1102)}}}, {3, {{"cityId", Value(1103)}}}});
   const struct {
     const char* what;
     double marked, markedOwner;
@@ -132,11 +132,11 @@ TEST_F(Tabs, FiefIconsAreTheMinimapsOwnByLevelAndMark) {
        1,
        {"#campaign/xiaocheng.png", "#campaign/xiaocheng.png", "#campaign/dacheng3.png"}},
       {"the country's mark held by the country",
-       103,
+       1103,
        1,
        {"#campaign/xiaocheng.png", "#campaign/dacheng9.png", "#campaign/dacheng3.png"}},
       {"the country's mark held by another",
-       103,
+       1103,
        2,
        {"#campaign/xiaocheng.png", "#campaign/dacheng8.png", "#campaign/dacheng3.png"}},
   };
@@ -144,7 +144,7 @@ TEST_F(Tabs, FiefIconsAreTheMinimapsOwnByLevelAndMark) {
   engine::assets::SpriteFrameCache::instance().removeSpriteFramesFromFile(campaignmap::UIWarMiniMap::kSheet);
   for (const auto& c : cases) {
     push("warcountry", {{1, {{"countryId", Value(1)}, {"homeCity", Value(101)}, {"signCityId", Value(c.marked)}}}});
-    cities({{101, 1, 0}, {102, 1, 0}, {103, c.markedOwner, 0}});
+    cities({{101, 1, 0}, {1102, 1, 0}, {1103, c.markedOwner, 0}});
     UICountryMine& mine = make<UICountryMine>(UICountryMine::kViewName);
     const std::vector<engine::Node*> slots = app::nodebits::boundList(mine, "lyPowerCity");
     ASSERT_GE(slots.size(), c.icons.size()) << c.what;

@@ -275,7 +275,7 @@ TEST_F(SeasonWindow, AThirdRankedPlayersListOpensAtTheTop) {
 
 TEST_F(SeasonWindow, StageOneHeldShowsTheTimeHeldAndTheStageRewards) {
   season(1);
-  cities({{500, 3, 0}});
+  cities({{1500, 3, 0}});
   UISeason& w = window();
   auto* page = dynamic_cast<UISeasonTarget*>(w.tabView());
   ASSERT_TRUE(page && page->stage());
@@ -301,7 +301,8 @@ TEST_F(SeasonWindow, StageOneTruceCountsDownWithThreeUnitsAtMost) {
     UISeason& w = window();
     // No time passes between the truce's push and the look.
     push("warcity",
-         {{500, {{"cityId", Value(500)}, {"countryId", Value(0)}, {"safeEndTime", Value(war::serverNow() + c.left)}}}});
+         {{1500,
+           {{"cityId", Value(1500)}, {"countryId", Value(0)}, {"safeEndTime", Value(war::serverNow() + c.left)}}}});
     frames(2, 0);
     auto* page = dynamic_cast<UISeasonTarget*>(w.tabView());
     ASSERT_TRUE(page && page->stage());
@@ -456,7 +457,7 @@ TEST_F(SeasonWindow, PicturesOfTheTargetsAndTheDailyRanking) {
   auto made = engine::render::testing::makePictureScreen(1136, 640);
   if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
   season(1);
-  cities({{500, 3, 0}});
+  cities({{1500, 3, 0}});
   UISeason& w = window();
   reply(native::MSG_TAG::War_ReqTotalDevoteRank, ranking(20, 7));
   frames(10);
