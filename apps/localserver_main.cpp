@@ -1,17 +1,22 @@
 // localserver: the loopback stand-in for the game server.
 //   localserver [--port N] [--scenario FILE] [--port-file FILE] [--http-port N] [--control]
-//               [--update-dir DIR [--update-fail PATH:N] [--update-cut PATH:N]
+//               [--start-clock SECONDS] [--update-dir DIR [--update-fail PATH:N] [--update-cut PATH:N]
 //                [--update-corrupt PATH:N] [--update-throttle BYTES]]
 // --port 0 picks a free port; --port-file writes the port taken, so a
 // script can start the client against it. --http-port opens the HTTP side
 // (0: a free port, logged). --control reads control commands
-// from stdin (docs/protocol.md) and stops at its end. --update-dir serves
+// from stdin (docs/protocol.md) and stops at its end. --start-clock starts
+// the server clock at that instant (seconds since 1970 UTC), from where it
+// runs with the wall clock: a run then meets the same time of day whenever
+// it is started. --update-dir serves
 // that folder's files under /update/ on the HTTP side (which it opens on a
 // free port when --http-port is not given); the other --update- options
 // make a file fail, break off half way or arrive wrong N times, or slow
 // every file to BYTES a second.
 
+#include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -37,6 +42,7 @@ struct Args {
   std::string portFile;
   std::optional<std::uint16_t> httpPort;
   bool control = false;
+  std::optional<std::int64_t> startClock;
   std::string updateDir;
   localserver::UpdateFiles::Controls updateControls;
 };
@@ -58,6 +64,15 @@ bool portNumber(const char* text, std::uint16_t& port) {
   if (*text == '\0' || *end != '\0' || n < 0 || n > 65535) return false;
   port = static_cast<std::uint16_t>(n);
   return true;
+}
+
+// Seconds since 1970 UTC, from 1 to the year 9999.
+std::optional<std::int64_t> instant(const char* text) {
+  char* end = nullptr;
+  errno = 0;
+  const long long n = std::strtoll(text, &end, 10);
+  if (*text == '\0' || *end != '\0' || errno != 0 || n < 1 || n > 253402300799LL) return std::nullopt;
+  return n;
 }
 
 bool parse(int argc, char** argv, Args& args) {
@@ -84,6 +99,9 @@ bool parse(int argc, char** argv, Args& args) {
       args.updateControls.throttle = static_cast<std::size_t>(n);
     } else if (a == "--control") {
       args.control = true;
+    } else if (a == "--start-clock" && i + 1 < argc) {
+      args.startClock = instant(argv[++i]);
+      if (!args.startClock) return false;
     } else if (a == "--scenario" && i + 1 < argc) {
       args.scenario = argv[++i];
     } else if (a == "--port-file" && i + 1 < argc && argv[i + 1][0] != '\0') {
@@ -100,10 +118,11 @@ bool parse(int argc, char** argv, Args& args) {
 int main(int argc, char** argv) {
   Args args;
   if (!parse(argc, argv, args)) {
-    std::fprintf(stderr,
-                 "usage: localserver [--port N] [--scenario FILE] [--port-file FILE] [--http-port N] [--control]\n"
-                 "                   [--update-dir DIR [--update-fail PATH:N] [--update-cut PATH:N]\n"
-                 "                    [--update-corrupt PATH:N] [--update-throttle BYTES]]\n");
+    std::fprintf(
+        stderr,
+        "usage: localserver [--port N] [--scenario FILE] [--port-file FILE] [--http-port N] [--control]\n"
+        "                   [--start-clock SECONDS] [--update-dir DIR [--update-fail PATH:N] [--update-cut PATH:N]\n"
+        "                    [--update-corrupt PATH:N] [--update-throttle BYTES]]\n");
     return 2;
   }
   // Block the stop signals before any thread starts, so only sigwait sees them.
@@ -120,6 +139,8 @@ int main(int argc, char** argv) {
     // Only the server thread logs while main waits.
     options.log = [](const std::string& line) { core::printInfo("%s", line.c_str()); };
     localserver::LocalServer server(std::move(options));
+    // Before the port is written, so no client meets the wall clock's time.
+    if (args.startClock) server.advanceClock(*args.startClock - server.now());
     core::printInfo("localserver: listening on 127.0.0.1:%u with %s", static_cast<unsigned>(server.port()),
                     args.scenario.c_str());
     localserver::HttpSide http;

@@ -5,7 +5,7 @@
 # The channel run's client options come from here too, so that scripts/run
 # and its test press the same buttons.
 start_localserver() {
-  "$1" --port 0 --port-file "$3" "${@:4}" >"$2" 2>&1 &
+  "$1" --port 0 --port-file "$3" $(start_clock_option) "${@:4}" >"$2" 2>&1 &
   server=$!
   trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT
   await_port "$3"
@@ -19,7 +19,7 @@ start_localserver() {
 #   start_logged_localserver BINARY OUT [MORE LOCALSERVER OPTIONS...]
 start_logged_localserver() {
   mkfifo "$2/control"
-  "$1" --port 0 --port-file "$2/port" --control "${@:3}" <"$2/control" 2>"$2/localserver.log" |
+  "$1" --port 0 --port-file "$2/port" --control $(start_clock_option) "${@:3}" <"$2/control" 2>"$2/localserver.log" |
     grep --line-buffered -v "^MsgTpChannelLogin(" >"$2/requests.log" &
   server=$!
   exec 3>"$2/control"
@@ -31,6 +31,13 @@ stop_logged_localserver() {
   echo log >&3
   exec 3>&-
   wait "$server" || true
+}
+
+# With LOCALSERVER_START_CLOCK set (seconds since 1970 UTC), the server
+# clock starts at that instant: the tests set it, so that a road meets the
+# same time of day (the war's truces, the raids' hours) whenever it runs.
+start_clock_option() {
+  [ -z "${LOCALSERVER_START_CLOCK:-}" ] || printf -- '--start-clock %s' "$LOCALSERVER_START_CLOCK"
 }
 
 # Until the server has written its port or has gone; sets port.

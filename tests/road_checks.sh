@@ -18,6 +18,12 @@
 # to the server, a lost connection or a --press of the options that never
 # came.
 
+# Every road's server clock starts at one instant, a Thursday at 19:00 in
+# the scenarios' zone (UTC+8): the war's truces and the raids' hours follow
+# the time of day, so a road run in them would see other screens. Set it
+# to walk the roads at another time.
+export LOCALSERVER_START_CLOCK="${LOCALSERVER_START_CLOCK:-1798714800}"
+
 road_trim() {
   local s="$1"
   s="${s#"${s%%[![:space:]]*}"}"

@@ -3,10 +3,10 @@
 
 - config/war/map1.json: 4096 x 4096 px; three countries, each with a
   capital that is a big city with fief sites (a fief site listed under the
-  empty key belongs to the middle city 500, which is no big city), a lost
-  city (400) between countries 1 and 2, personal raid sites (the castles of
+  empty key belongs to the middle city 1500, which is no big city), a lost
+  city (1400) between countries 1 and 2, personal raid sites (the castles of
   each country, 10000000 + its capital, and a plain one), two roadblocks
-  (103-500 a barrier, 203-500 not) and clouds by region and over the
+  (1103-1500 a barrier, 1203-1500 not) and clouds by region and over the
   barrier's road;
 - config/war/: the season, war-city and roadblock templates, the war-city
   constants, drops, declarations, chariots, transfers, the tutorial's army
@@ -22,6 +22,7 @@ This generator owns the config/war files it writes: later rows for those
 files are added here. Everything is fixed data, so a run gives the same
 bytes. The files are committed; this runs again only when the sample changes."""
 
+import argparse
 import json
 import math
 import os
@@ -30,43 +31,41 @@ from luatable import Raw, lua
 from pngfile import write_png
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-CONFIG = os.path.join(ROOT, "config")
-GROUND = os.path.join(ROOT, "res", "campaignmap")
 GROUND_TILE = 128
 GROUND_CROP = 512
 
 # id: (name, x, y, country, level, big)
 CITIES = {
     101: ("青龙城", 600, 600, 1, 3, True),
-    102: ("东关", 1100, 700, 1, 1, False),
-    103: ("东林", 1500, 1100, 1, 2, False),
-    104: ("东湖", 800, 1200, 1, 1, False),
+    1102: ("东关", 1100, 700, 1, 1, False),
+    1103: ("东林", 1500, 1100, 1, 2, False),
+    1104: ("东湖", 800, 1200, 1, 1, False),
     201: ("白虎城", 3500, 600, 2, 3, True),
-    202: ("西关", 3000, 700, 2, 1, False),
-    203: ("西林", 2600, 1100, 2, 2, False),
-    204: ("西湖", 3300, 1200, 2, 1, False),
+    1202: ("西关", 3000, 700, 2, 1, False),
+    1203: ("西林", 2600, 1100, 2, 2, False),
+    1204: ("西湖", 3300, 1200, 2, 1, False),
     301: ("朱雀城", 2048, 3600, 3, 3, True),
-    302: ("南关", 1700, 3100, 3, 1, False),
-    303: ("南林", 2048, 2700, 3, 2, False),
-    304: ("南湖", 2400, 3100, 3, 1, False),
-    400: ("失落之城", 2048, 800, 0, 2, False),
-    500: ("中原", 2048, 2048, 0, 4, False),
+    1302: ("南关", 1700, 3100, 3, 1, False),
+    1303: ("南林", 2048, 2700, 3, 2, False),
+    1304: ("南湖", 2400, 3100, 3, 1, False),
+    1400: ("失落之城", 2048, 800, 0, 2, False),
+    1500: ("中原", 2048, 2048, 0, 4, False),
 }
-LOST = {400}
+LOST = {1400}
 PATHS = [
-    "101,102,103,500",
-    "101,104,500",
-    "201,202,203,500",
-    "201,204,500",
-    "301,302,303,500",
-    "301,304,500",
-    "103,400,203",
+    "101,1102,1103,1500",
+    "101,1104,1500",
+    "201,1202,1203,1500",
+    "201,1204,1500",
+    "301,1302,1303,1500",
+    "301,1304,1500",
+    "1103,1400,1203",
 ]
-ROADBLOCKS = [(103, 500, "黑暗要塞", True), (500, 203, "黑暗关隘", False)]
+ROADBLOCKS = [(1103, 1500, "黑暗要塞", True), (1500, 1203, "黑暗关隘", False)]
 # Each roadblock's garrison: monster, description, rewards (type, param, amount).
-ROADBLOCK_GARRISONS = [(19001, "盘踞在要道上的黑暗军团，击败后道路畅通", [[1, 1, 5000], [2, 701, 2], [1, 2, 300]]),
+ROADBLOCK_GARRISONS = [(19001, "盘踞在要道上的黑暗军团，击败后道路畅通", [[1, 1, 5000], [4, 701, 2], [1, 2, 300]]),
                        (11003, "守在关隘的黑暗军团", [[1, 1, 2000]])]
-AREAS = {1: [101, 102, 103, 104], 2: [201, 202, 203, 204], 3: [301, 302, 303, 304], 4: [400, 500]}
+AREAS = {1: [101, 1102, 1103, 1104], 2: [201, 1202, 1203, 1204], 3: [301, 1302, 1303, 1304], 4: [1400, 1500]}
 
 
 def path_key(a, b):
@@ -111,7 +110,7 @@ def site(sid, x, y):
 
 
 def description():
-    cities = [city(c) for c in sorted(CITIES)]
+    cities = [city(c) for c in CITIES]
     for capital in (101, 201, 301):
         _, x, y, _, _, _ = CITIES[capital]
         cities.append(raid_site(10000000 + capital, x - 150, y - 150))
@@ -121,7 +120,7 @@ def description():
         "101": [site(10101, 450, 700), site(10102, 750, 450), site(10140, 300, 620), site(10150, 620, 320)],
         "201": [site(20101, 3650, 700), site(20140, 3800, 560), site(20150, 3450, 330)],
         "301": [site(30101, 2200, 3750), site(30140, 1850, 3800), site(30150, 2300, 3450)],
-        "": [site(50003, 2150, 1900)],
+        "": [site(150003, 2150, 1900)],
     }
     clouds = {}
     for area, ids in AREAS.items():
@@ -129,7 +128,7 @@ def description():
         ys = [CITIES[c][2] for c in ids]
         clouds[str(area)] = [{"x": min(xs) - 200, "y": min(ys) - 200, "width": max(xs) - min(xs) + 400,
                               "height": max(ys) - min(ys) + 400, "icon": "campaign/cloud.png"}]
-    barrier_road = template_key(103, 500)
+    barrier_road = template_key(1103, 1500)
     clouds[str(barrier_road)] = [{"x": 1700, "y": 1500, "width": 256, "height": 256, "icon": "campaign/cloud.png"}]
     return {
         "width": 4096,
@@ -201,11 +200,11 @@ def sub_tables():
         if big:
             rows.append({"tmplid": cid * 10000 + 5, "buildtype": 5, "paramtype": 1, "ispublic": 1, "name": "城主府",
                          "desc": "增加封地"})
-        farms = {101: [10101, 10102], 103: [10301], 201: [20101], 301: [30101], 500: [50003]}.get(cid, [])
+        farms = {101: [10101, 10102], 1103: [110301], 201: [20101], 301: [30101], 1500: [150003]}.get(cid, [])
         for f in farms:
             rows.append({"tmplid": f, "buildtype": 3, "paramtype": 1, "ispublic": 0, "name": "农田", "desc": "产出粮食"})
         # A silver mine and a race shrine in the capitals and one small city.
-        if cid in (101, 201, 301, 103):
+        if cid in (101, 201, 301, 1103):
             rows.append({"tmplid": cid * 100 + 40, "buildtype": 3, "paramtype": 2, "ispublic": 0, "name": "银矿",
                          "desc": "产出银币"})
             rows.append({"tmplid": cid * 100 + 50, "buildtype": 4, "paramtype": 1, "ispublic": 0, "name": "神殿",
@@ -239,7 +238,7 @@ def sub_tables():
                             "shadowamount": lv, "heroshadowamount": 1, "dropList": [[1, 1, 100 * lv]]}
                        for lv, n in ((1, "士兵"), (2, "校尉"), (3, "将军"))}
     s["warbuildore/1"] = {1: {"addPercent": 10}, 2: {"addPercent": 20}}
-    s["wartargetconfig/1"] = [{"middleCityId": 500, "secdropList": [[1, 1, 5000]]}]
+    s["wartargetconfig/1"] = [{"middleCityId": 1500, "secdropList": [[1, 1, 5000]]}]
     s["wartotaldevoterank/1"] = [{"dropList": [[1, 1, a]]} for a in (3000, 2000, 1000, 500)]
     s["wardaydevoterank/1"] = {k: {"dropList": [[1, 1, a]], "secdropList": [[1, 1, 2 * a]]}
                                for k, a in ((1, 1000), (2, 800), (3, 600), (10, 400), (50, 200), (100, 100))}
@@ -555,7 +554,7 @@ def decorations():
     def put(x, y, gid, w, h):
         areas.setdefault(crop_key(x, y), []).append({"gid": gid, "x": x, "y": y, "width": w, "height": h})
 
-    for cid, (_, x, y, _, _, _) in sorted(CITIES.items()):
+    for cid, (_, x, y, _, _, _) in CITIES.items():
         put(x + 90, y - 120, 1, 96, 64)
         put(x - 180, y + 60, 2, 64, 64)
     # A ridge across the line x = 1024: listed by the area on its left and
@@ -572,8 +571,22 @@ def write(path, text):
         f.write(text)
 
 
-def main():
-    war = os.path.join(CONFIG, "war")
+def home_places():
+    """The countries' home places, and beside them each capital under its own id, as the war map looks a
+    place up by city."""
+    names = {1: "青龙国", 2: "白虎国", 3: "朱雀国"}
+    capitals = {cid: names[country] for cid, (_, _, _, country, _, big) in CITIES.items() if big}
+    return {k: {"name": n} for k, n in {**names, **capitals}.items()}
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    # Another root writes the same files elsewhere (tools/checks/samples_current.py compares them).
+    parser.add_argument("--root", default=ROOT, help="the tree to write into (default: this repository)")
+    args = parser.parse_args(argv)
+    config = os.path.join(args.root, "config")
+    ground = os.path.join(args.root, "res", "campaignmap")
+    war = os.path.join(config, "war")
     write(os.path.join(war, "map1.json"), json.dumps(description(), ensure_ascii=False, indent=1) + "\n")
     for name, value in war_tables().items():
         write(os.path.join(war, name), table_file(value))
@@ -584,23 +597,22 @@ def main():
     for name, value in nation_tables().items():
         write(os.path.join(war, name), OWN_ROWS_MARK + table_file(value))
     write(os.path.join(war, "schema.json"), schema_text(SCHEMA))
-    write(os.path.join(CONFIG, "place", "pkplace"), table_file({1: {"name": "青龙国"}, 2: {"name": "白虎国"},
-                                                                  3: {"name": "朱雀国"}}))
-    write(os.path.join(CONFIG, "place", "schema.json"),
+    write(os.path.join(config, "place", "pkplace"), table_file(home_places()))
+    write(os.path.join(config, "place", "schema.json"),
           schema_text({"family": "place", "format": "table", "record": {"kind": "map", "of": "Place"},
                        "shapes": {"Place": {"fields": [{"name": "name", "kind": "text", "required": True}]}}}))
-    write(os.path.join(CONFIG, "raid", "investigatecost"),
+    write(os.path.join(config, "raid", "investigatecost"),
           table_file([{"playerLv": lv, "cost": [[1, 1, c]]} for lv, c in ((1, 100), (20, 500), (40, 1000))]))
-    write(os.path.join(CONFIG, "raid", "schema.json"),
+    write(os.path.join(config, "raid", "schema.json"),
           schema_text({"family": "raid", "format": "table", "record": {"kind": "list", "of": "Cost"},
                        "shapes": {"Cost": {"fields": [{"name": "playerLv", "kind": "integer", "required": True},
                                                       {"name": "cost", "kind": "list", "of": "any",
                                                        "required": True}]}}}))
-    write(os.path.join(CONFIG, "hero", "herotips"), table_file(HERO_TIPS))
-    write(os.path.join(GROUND, "map1.tmx"), ground_tmx())
-    ground_png(os.path.join(GROUND, "ground.png"))
-    write(os.path.join(GROUND, "map1.json"), json.dumps(decorations(), indent=1) + "\n")
-    write(os.path.join(GROUND, "map1_road.json"), json.dumps(roads(), indent=1) + "\n")
+    write(os.path.join(config, "hero", "herotips"), table_file(HERO_TIPS))
+    write(os.path.join(ground, "map1.tmx"), ground_tmx())
+    ground_png(os.path.join(ground, "ground.png"))
+    write(os.path.join(ground, "map1.json"), json.dumps(decorations(), indent=1) + "\n")
+    write(os.path.join(ground, "map1_road.json"), json.dumps(roads(), indent=1) + "\n")
 
 
 if __name__ == "__main__":

@@ -17,6 +17,7 @@ Everything is computed from the tile position (no random numbers), so a run
 gives the same bytes. The files are committed; this runs again only when the
 sample changes."""
 
+import argparse
 import json
 import math
 import re
@@ -26,8 +27,6 @@ from luatable import lua
 from pngfile import write_png
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-RES = os.path.join(ROOT, "res", "worldmap")
-CONFIG = os.path.join(ROOT, "config", "worldmap")
 
 MAP_ID = 1
 WIDTH, HEIGHT, TILE = 4096, 2048, 32
@@ -330,11 +329,17 @@ def tables(placed):
                          "level": 1, "monsterId": 0, "action": 5, "token": 0,
                          "dropList": [{"type": 1, "param": 3, "amount": 60, "const": 1}]}
     out["respointcd"] = {1: {"cdtime": 60}, 5: {"cdtime": 300}, 10: {"cdtime": 900}}
-    out["bootcamp/1"] = {"id": 1, "soldierTmplId": 1101, "level": 1, "amount": 50,
-                         "price": {1: [{"type": 1, "param": 2, "value": 20}]}}
-    out["brush/1"] = {1: {"id": 3, "monsterId": 11013, "enemyDesc": "第三关", "level": 5, "dropId": 0},
-                      2: {"id": 1, "monsterId": 11011, "enemyDesc": "第一关", "level": 1, "dropId": 0},
-                      3: {"id": 2, "monsterId": 11012, "enemyDesc": "第二关", "level": 3, "dropId": 0}}
+    # A soldier costs coin and wood; the camp restocks once a day.
+    out["bootcamp/1"] = {"id": 1, "soldierTmplId": 1101, "level": 1, "amount": 50, "time": 86400,
+                         "price": {1: [{"type": 1, "param": 2, "value": 20}, {"type": 1, "param": 3, "value": 10}]}}
+    # The training ground's stages by row: stage, guard (the monster rows above), title, level and the
+    # rewards (resource, amount); the second stage gives none.
+    stages = [(3, 11003, "第三关", 5, ((2, 3000), (3, 2000), (4, 2000), (5, 2000), (1, 50), (9, 20), (6, 1000))),
+              (1, 11001, "第一关", 1, ((2, 1000), (3, 500))),
+              (2, 19001, "第二关", 3, ())]
+    out["brush/1"] = {row: {"id": sid, "monsterId": m, "enemyDesc": d, "level": lv, "dropId": 0,
+                            "dropList": [{"type": 1, "param": p, "amount": a} for p, a in drops]}
+                      for row, (sid, m, d, lv, drops) in enumerate(stages, 1)}
     out["mapmonsterlimit/300"] = {"countLimit": 3}
     out["occupyresnum"] = [2, 3, 3, 4, 4, 5, 5, 6, 6, 8]
     out["transfer"] = [{"mapId": 1, "buildId": 1060001, "name": "晨曦平原", "pos": 1},
@@ -342,6 +347,8 @@ def tables(placed):
     # Map 2, not reached in the sample: its transfer point and one exploration row (a generated outpost),
     # so the transfer list shows it as the one undiscovered map.
     out["building/2060001"] = dict(building_tmpl(1060001, "transfer"), id=2060001)
+    # A mine of map 2, which a player may hold from map 1: with it the quota fills (worldmapfull.json).
+    out["building/2030001"] = dict(building_tmpl(1030002, "respoint"), id=2030001)
     out["explore/2"] = [{"buildId": 2051001, "icon": 1, "dropList": [{"type": 1, "param": 2, "amount": 800}]}]
     # The exploration of map 1 (its pictures: tools/artgen/worldmap_explore.py): explore points in the
     # picture node's coordinates (its centre), chests and monsters in the exploration map's.
@@ -361,14 +368,20 @@ def write(path, text):
         f.write(text)
 
 
-def main():
+def main(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    # Another root writes the same files elsewhere (tools/checks/samples_current.py compares them).
+    parser.add_argument("--root", default=ROOT, help="the tree to write into (default: this repository)")
+    args = parser.parse_args(argv)
+    res = os.path.join(args.root, "res", "worldmap")
+    config = os.path.join(args.root, "config", "worldmap")
     desc = description()
-    write(os.path.join(RES, "tiledmap", "%d.json" % MAP_ID), json.dumps(desc, ensure_ascii=False, separators=(",", ":")) + "\n")
-    write(os.path.join(RES, "tiledmap", "%d.tmx" % MAP_ID), tmx())
-    terrain_png(os.path.join(RES, "tiledmap", "terrain.png"))
-    write(os.path.join(RES, "ressheet.json"), json.dumps({str(MAP_ID): "plain"}) + "\n")
+    write(os.path.join(res, "tiledmap", "%d.json" % MAP_ID), json.dumps(desc, ensure_ascii=False, separators=(",", ":")) + "\n")
+    write(os.path.join(res, "tiledmap", "%d.tmx" % MAP_ID), tmx())
+    terrain_png(os.path.join(res, "tiledmap", "terrain.png"))
+    write(os.path.join(res, "ressheet.json"), json.dumps({str(MAP_ID): "plain"}) + "\n")
     for name, value in tables(placed_buildings()).items():
-        write(os.path.join(CONFIG, name), lua(value) + "\n")
+        write(os.path.join(config, name), lua(value) + "\n")
 
 
 if __name__ == "__main__":
