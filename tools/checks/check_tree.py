@@ -3,8 +3,9 @@
 order, outside headers (SDL, GL) against the folders allowed to use them,
 forbidden texts, file names per top folder, and tests mirroring source
 folders, calls between features by name, members reached by name outside
-their class's member table, and includes between features' view folders. The
-rules live in one data file (rules.toml beside this script).
+their class's member table, includes between features' view folders, and
+resets of static state missing from the shared reset list. The rules live in
+one data file (rules.toml beside this script).
 
 Usage: check_tree.py [--root DIR] [--rules FILE]
 Prints one line per finding ("path:line: what") and exits 1 on any."""
@@ -24,6 +25,15 @@ SOURCE_SUFFIXES = (".cpp", ".hpp", ".inc")
 INCLUDE_RE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 # The overrides data reaches a class through: obj.name, obj.name = v, obj:name(...).
 BY_NAME_RE = re.compile(r'\b(?:member|setMember|call)\s*\(\s*std::string_view\s+(\w+)[^)]*\)[^;{)]*\{')
+# Resets of static state: functions without parameters named reset.../clear...
+RESET_NAME = r'(?:[Rr]eset|[Cc]lear)\w*'
+# A definition at namespace scope (column 0): "void Class::name() {" or "void name() {".
+RESET_DEF_RE = re.compile(r'^(?:static\s+|inline\s+)?void\s+(?:(\w+)::)?(%s)\s*\(\s*\)\s*\{' % RESET_NAME, re.M)
+# A class's static member, declared or defined inline.
+STATIC_RESET_RE = re.compile(r'^[ \t]*static\s+void\s+(%s)\s*\(\s*\)\s*(?:;|\{)' % RESET_NAME, re.M)
+CLASS_RE = re.compile(r'\b(?:class|struct)\s+(\w+)(?:\s+final)?\s*(?::[^;{()]*)?\{')
+RESET_CALL_RE = re.compile(r'(?:\b(\w+)::)?\b(%s)\s*\(' % RESET_NAME)
+ADDRESS_RE = re.compile(r'&\s*(?:(\w+)::)?(\w+)')
 
 
 def list_files(root):
@@ -77,6 +87,11 @@ class Rules:
         self.views_root = views.get("root")
         self.views_shared = views.get("shared", [])
         self.reuse = data.get("reuse", [])
+        self.statics = data.get("statics")
+        self.unlisted = data.get("unlisted_reset", [])
+        for entry in self.unlisted:
+            if not entry.get("file") or not entry.get("reset") or not entry.get("why"):
+                raise ValueError(f"unlisted_reset entry {entry!r}: needs a file, the reset and why")
         for entry in self.reuse:
             if not entry.get("header") or not entry.get("by"):
                 raise ValueError(f"reuse entry {entry!r}: needs a header and the folders (by) that take it")
@@ -213,6 +228,131 @@ def check_dispatch(rules, path, lines, findings):
                 findings.append((path, number, rule["name"], f"{rule['why']}: {line}"))
 
 
+def strip_comments(text):
+    """text with comments blanked (newlines kept, so lines still count);
+    string and character literals stay."""
+    out = []
+    i, n = 0, len(text)
+    while i < n:
+        c = text[i]
+        if c == '"' or (c == "'" and i and not text[i - 1].isalnum()):
+            j = i + 1
+            while j < n and text[j] != c and text[j] != "\n":
+                j += 2 if text[j] == "\\" else 1
+            out.append(text[i:j + 1])
+            i = j + 1
+        elif text.startswith("//", i):
+            j = text.find("\n", i)
+            j = n if j < 0 else j
+            i = j
+        elif text.startswith("/*", i):
+            j = text.find("*/", i + 2)
+            j = n if j < 0 else j + 2
+            out.append("\n" * text.count("\n", i, j))
+            i = j
+        else:
+            out.append(c)
+            i += 1
+    return "".join(out)
+
+
+def call_end(text, start):
+    """The index just past the parenthesis that closes the one opened before start."""
+    depth = 1
+    i = start
+    while i < len(text) and depth:
+        c = text[i]
+        if c == '"':
+            i += 1
+            while i < len(text) and text[i] != c:
+                i += 2 if text[i] == "\\" else 1
+        elif c == "(":
+            depth += 1
+        elif c == ")":
+            depth -= 1
+        i += 1
+    return i
+
+
+def check_static_resets(root, rules, paths, findings):
+    """Every reset of static state is on the shared reset list: its file
+    passes it to addStaticReset, or a listed reset calls it. A reset is a
+    function without parameters named reset.../Reset.../clear.../Clear...:
+    a class's static member, or a function at namespace scope."""
+    rule = rules.statics
+    if not rule:
+        return
+    texts = {}
+    for path in paths:
+        if path.endswith(SOURCE_SUFFIXES) and any(path.startswith(p) for p in rule["in"]) \
+                and path not in rule.get("except", []):
+            try:
+                with open(os.path.join(root, path), encoding="utf-8") as f:
+                    texts[path] = strip_comments(f.read())
+            except UnicodeDecodeError:
+                continue  # reported as not UTF-8
+    line_of = lambda text, at: text.count("\n", 0, at) + 1
+
+    # The resets: key -> (shown name, file, line, body start or None); a
+    # class's static is "Class::name", a namespace-scope one "name@file".
+    resets = {}
+    for path, text in texts.items():
+        classes = [(m.start(), body_end(text, m.end()), m.group(1)) for m in CLASS_RE.finditer(text)]
+        for m in STATIC_RESET_RE.finditer(text):
+            inside = [c for c in classes if c[0] < m.start() < c[1]]
+            if not inside:
+                continue
+            owner = max(inside)[2]
+            inline = text[m.end() - 1] == "{"
+            resets[f"{owner}::{m.group(1)}"] = (f"{owner}::{m.group(1)}", path, line_of(text, m.start()),
+                                                 m.end() if inline else None)
+    for path, text in texts.items():
+        for m in RESET_DEF_RE.finditer(text):
+            owner, name = m.groups()
+            if owner:
+                key = f"{owner}::{name}"
+                if key in resets:  # a static member's definition: report it here
+                    resets[key] = (key, path, line_of(text, m.start()), m.end())
+            else:
+                resets[f"{name}@{path}"] = (name, path, line_of(text, m.start()), m.end())
+
+    def resolve(owner, name, path, within):
+        if owner and f"{owner}::{name}" in resets:
+            return [f"{owner}::{name}"]
+        if within and f"{within}::{name}" in resets:
+            return [f"{within}::{name}"]
+        if f"{name}@{path}" in resets:
+            return [f"{name}@{path}"]
+        return [k for k in resets if "@" in k and k.split("@")[0] == name]
+
+    # What the list holds: what each addStaticReset is given (a function's
+    # address, or a lambda and the resets it calls), then what those call.
+    listed = set()
+    work = []
+    for path, text in texts.items():
+        for m in re.finditer(r'\baddStaticReset\s*\(', text):
+            args = text[m.end():call_end(text, m.end())]
+            refs = [r.groups() for r in ADDRESS_RE.finditer(args)] + [r.groups() for r in RESET_CALL_RE.finditer(args)]
+            for owner, name in refs:
+                work += [(k, path) for k in resolve(owner, name, path, None)]
+    while work:
+        key, _ = work.pop()
+        if key in listed:
+            continue
+        listed.add(key)
+        _, path, _, body = resets[key]
+        if body is None:
+            continue
+        text = texts[path]
+        within = key.split("::")[0] if "::" in key else None
+        for r in RESET_CALL_RE.finditer(text, body, body_end(text, body)):
+            work += [(k, path) for k in resolve(r.group(1), r.group(2), path, within)]
+
+    for key, (shown, path, line, _) in sorted(resets.items(), key=lambda kv: (kv[1][1], kv[1][2])):
+        if key not in listed:
+            findings.append((path, line, rule["name"], f"{rule['why']}: {shown}"))
+
+
 def check_name(rules, path, findings):
     rule = longest_prefix(path, rules.names, "in")
     if rule is None:
@@ -236,7 +376,8 @@ def run(root, rules):
     findings = []
     reused = set()
     test_dirs = set()
-    for path in list_files(root):
+    paths = [p for p in list_files(root) if not rules.skipped(p)]
+    for path in paths:
         if rules.skipped(path):
             continue
         check_name(rules, path, findings)
@@ -247,6 +388,7 @@ def run(root, rules):
                 findings.append((path, 0, "layer", "source file outside every layer"))
             check_file(root, rules, path, findings, reused)
     check_mirror(root, rules, test_dirs, findings)
+    check_static_resets(root, rules, paths, findings)
     # A reuse entry names each folder that takes the header; one that no
     # longer does is reported, so the list only shrinks.
     for i, entry in enumerate(rules.reuse):
@@ -254,6 +396,25 @@ def run(root, rules):
             if (i, folder) not in reused:
                 findings.append((entry["header"], 0, "reuse",
                                  f"reuse entry: the {folder} views no longer include it"))
+
+    # Resets kept off the list on purpose, each with its reason; an entry
+    # that names no reset left off is reported.
+    used = [False] * len(rules.unlisted)
+    kept = []
+    for finding in findings:
+        path, _, what, message = finding
+        hit = next((i for i, u in enumerate(rules.unlisted)
+                    if rules.statics and what == rules.statics["name"] and u["file"] == path
+                    and message.endswith(": " + u["reset"])), None)
+        if hit is None:
+            kept.append(finding)
+        else:
+            used[hit] = True
+    for i, entry in enumerate(rules.unlisted):
+        if not used[i]:
+            kept.append((entry["file"], 0, "unlisted_reset",
+                         f"unlisted_reset entry names no reset left off the list: {entry['reset']}"))
+    findings = kept
 
     # Known violations: each entry silences matching findings; an entry that
     # matches nothing is stale and reported, so the list only shrinks.

@@ -9,6 +9,7 @@
 #include "app/controls/common/notifydefine.hpp"
 #include "app/controls/common/notifydispatch.hpp"
 #include "app/controls/common/servicemodule.hpp"
+#include "app/controls/common/staticresets.hpp"
 #include "app/controls/component/bindstate.hpp"
 #include "core/error.hpp"
 #include "core/log.hpp"
@@ -449,5 +450,7 @@ void ResetCalls() {
   q.exists = false;
   processorClock() = nullptr;
 }
+
+[[maybe_unused]] const bool kResetListed = addStaticReset("ViewUtil", &ResetCalls);
 
 }  // namespace app::ViewUtil

@@ -6,6 +6,7 @@
 
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/common/staticresets.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "core/error.hpp"
 #include "core/format.hpp"
@@ -239,6 +240,8 @@ void SyncTimer::resetState() {
   g_tick = 0;
   s = State{};
 }
+
+[[maybe_unused]] const bool kResetListed = addStaticReset("SyncTimer", &SyncTimer::resetState);
 
 bool sameServerDay(double a, double b) {
   const std::int64_t zone = SyncTimer::state().m_nServerZoneTime.value_or(0);

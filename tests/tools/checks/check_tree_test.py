@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The convention checkers against small trees with planted faults:
 tools/checks/check_tree.py (layers, outside headers, texts, calls between
-features, file names, mirrored tests, the allow-list) and scripts/check-format."""
+features, file names, mirrored tests, resets of static state, the allow-list)
+and scripts/check-format."""
 
 import os
 import subprocess
@@ -20,17 +21,24 @@ RULES = os.path.join(ROOT, "tools", "checks", "rules.toml")
 
 
 def load_rules(extra=""):
-    """The tree's rules without the tree's own allow and reuse lists, plus extra."""
+    """The tree's rules without the tree's own allow, reuse and unlisted-reset
+    lists, plus extra."""
     with open(RULES, encoding="utf-8") as f:
         data = check_tree.tomllib.loads(f.read())
     more = check_tree.tomllib.loads(extra)
     data["allow"] = more.get("allow", [])
     data["reuse"] = more.get("reuse", [])
+    data["unlisted_reset"] = more.get("unlisted_reset", [])
     return check_tree.Rules(data)
 
 
 def findings(rules):
     return sorted((path, line, message) for path, line, _, message in check_tree.run(LAYERS, rules))
+
+
+UNLISTED = ("reset of static state (a static member or namespace-scope function without parameters "
+            "named reset/Reset/clear/Clear...) not on the shared reset list: list it beside its definition "
+            "with addStaticReset, or call it from a listed reset: ")
 
 
 class CheckTreeTest(unittest.TestCase):
@@ -56,7 +64,12 @@ class CheckTreeTest(unittest.TestCase):
             ("app/views/login/uilogin_members.cpp", 23,
              'members reached by name bind in a core::MemberTable: '
              'if (method != "Update") return ViewBase::call(method, a);'),
-        ] + [("app/views/team/uiteam.cpp", line, f'the team views may not include the hero views ("{header}"): '
+        ] + [(path, line, UNLISTED + reset) for path, line, reset in [
+            ("app/controls/common/tally.cpp", 5, "Tally::Reset"),  # listed in a comment only
+            ("app/controls/common/tally.cpp", 7, "Tally::clearMarks"),  # called by an unlisted reset
+            ("app/controls/common/tally.cpp", 18, "resetLater"),
+            ("app/controls/common/tally.hpp", 7, "Tally::ResetPeak"),  # defined in its class
+        ]] + [("app/views/team/uiteam.cpp", line, f'the team views may not include the hero views ("{header}"): '
               "share it through app/views/base or list it under [[reuse]]")
              for line, header in [(7, "app/views/hero/herohead.hpp"), (8, "app/views/hero/uihero.hpp")]]))
 
@@ -103,12 +116,33 @@ rule = "by-name dispatch"
         self.assertEqual([f[1] for f in calls], [5])
         self.assertNotIn("app/views/login/uilogin_members.cpp", paths)
 
+    def test_unlisted_resets_are_named_one_by_one_and_stale_entries_reported(self):
+        extra = """
+[[unlisted_reset]]
+file = "app/controls/common/tally.cpp"
+reset = "Tally::clearMarks"
+why = "planted"
+[[unlisted_reset]]
+file = "app/controls/common/tally.cpp"
+reset = "resetCount"
+why = "listed already"
+"""
+        got = [f for f in findings(load_rules(extra)) if f[0].startswith("app/controls/common/tally")]
+        self.assertEqual(got, [
+            ("app/controls/common/tally.cpp", 0, "unlisted_reset entry names no reset left off the list: resetCount"),
+            ("app/controls/common/tally.cpp", 5, UNLISTED + "Tally::Reset"),
+            ("app/controls/common/tally.cpp", 18, UNLISTED + "resetLater"),
+            ("app/controls/common/tally.hpp", 7, UNLISTED + "Tally::ResetPeak"),
+        ])
+
     def test_bad_rules_are_refused(self):
         cases = [
             ("unknown layer in only", '[[layer]]\nname = "x"\nrank = 1\npaths = ["x/"]\nonly = ["nope"]\n',
              "unknown layer 'nope'"),
             ("layer without rank", '[[layer]]\nname = "x"\npaths = ["x/"]\n', "needs a whole-number rank"),
             ("reuse without folders", '[[reuse]]\nheader = "app/views/x/y.hpp"\n', "needs a header and the folders"),
+            ("unlisted reset without why", '[[unlisted_reset]]\nfile = "app/x.cpp"\nreset = "X::Reset"\n',
+             "needs a file, the reset and why"),
         ]
         for name, text, why in cases:
             with self.subTest(name):

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/controls/common/localization.hpp"
+#include "app/controls/common/staticresets.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/hero/heromanager.hpp"
@@ -220,6 +221,8 @@ std::optional<TrainQueue>& HeroTrain::trainQueue() {
 }
 
 void HeroTrain::clearTrainQueue() { trainQueue().reset(); }
+
+[[maybe_unused]] const bool kResetListed = app::addStaticReset("HeroTrain", &HeroTrain::clearTrainQueue);
 
 HeroTrain::HeroTrain(app::MyApp& app, GroundLayer& layer, int mapId) : layer_(layer) {
   for (int i = 1; i <= TRAIN_MAX; ++i) {

@@ -423,6 +423,16 @@ TEST_F(DelayQueueTest, ANewQueueStartsAfterTheOldOneEmptied) {
   EXPECT_EQ(ran_, (std::vector<std::string>{"a", "b"}));
 }
 
+TEST_F(DelayQueueTest, TheSharedResetForgetsTheQueueAndItsEntry) {
+  VU::DelayCallQueue(work("left", 0));
+  testsupport::resetAppSingletons();
+  EXPECT_EQ(VU::DelayCallQueueSize(), 0u);
+  VU::setProcessorClock([this] { return cpu_; });
+  VU::DelayCallQueue(work("next", 0));
+  step(0.1f);
+  EXPECT_EQ(ran_, std::vector<std::string>{"next"}) << "a fresh queue, with an entry of its own";
+}
+
 // ---- SetFrequenceCall ----
 
 TEST_F(ViewUtilCalls, FrequenceCallCadenceReplaceAndStop) {
