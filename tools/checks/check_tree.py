@@ -185,8 +185,9 @@ def check_view_include(rules, path, number, header, target_path, findings, reuse
                      f"share it through app/views/base or list it under [[reuse]]"))
 
 
-def body_end(text, start):
-    """The index just past the brace that closes the one opened before start."""
+def closing_end(text, start, opening="{", closing="}"):
+    """The index just past the bracket that closes the one opened before
+    start; string and character literals and line comments are skipped."""
     depth = 1
     i = start
     while i < len(text) and depth:
@@ -201,12 +202,17 @@ def body_end(text, start):
             i = text.find("\n", i)
             if i < 0:
                 return len(text)
-        elif c == "{":
+        elif c == opening:
             depth += 1
-        elif c == "}":
+        elif c == closing:
             depth -= 1
         i += 1
     return i
+
+
+def body_end(text, start):
+    """The index just past the brace that closes the one opened before start."""
+    return closing_end(text, start)
 
 
 def check_dispatch(rules, path, lines, findings):
@@ -258,20 +264,7 @@ def strip_comments(text):
 
 def call_end(text, start):
     """The index just past the parenthesis that closes the one opened before start."""
-    depth = 1
-    i = start
-    while i < len(text) and depth:
-        c = text[i]
-        if c == '"':
-            i += 1
-            while i < len(text) and text[i] != c:
-                i += 2 if text[i] == "\\" else 1
-        elif c == "(":
-            depth += 1
-        elif c == ")":
-            depth -= 1
-        i += 1
-    return i
+    return closing_end(text, start, "(", ")")
 
 
 def check_static_resets(root, rules, paths, findings):
