@@ -392,39 +392,32 @@ def run(root, rules):
 
     # Resets kept off the list on purpose, each with its reason; an entry
     # that names no reset left off is reported.
-    used = [False] * len(rules.unlisted)
-    kept = []
-    for finding in findings:
-        path, _, what, message = finding
-        hit = next((i for i, u in enumerate(rules.unlisted)
-                    if rules.statics and what == rules.statics["name"] and u["file"] == path
-                    and message.endswith(": " + u["reset"])), None)
-        if hit is None:
-            kept.append(finding)
-        else:
-            used[hit] = True
-    for i, entry in enumerate(rules.unlisted):
-        if not used[i]:
-            kept.append((entry["file"], 0, "unlisted_reset",
-                         f"unlisted_reset entry names no reset left off the list: {entry['reset']}"))
-    findings = kept
+    statics = rules.statics["name"] if rules.statics else None
+    findings = silence(findings, rules.unlisted,
+                       lambda u, f: f[2] == statics and u["file"] == f[0] and f[3].endswith(": " + u["reset"]),
+                       lambda u: (u["file"], 0, "unlisted_reset",
+                                  f"unlisted_reset entry names no reset left off the list: {u['reset']}"))
 
     # Known violations: each entry silences matching findings; an entry that
     # matches nothing is stale and reported, so the list only shrinks.
-    used = [False] * len(rules.allow)
+    return silence(findings, rules.allow,
+                   lambda a, f: a["file"] == f[0] and a.get("include", a.get("rule")) == f[2],
+                   lambda a: (a["file"], 0, "allow",
+                              f"allow-list entry matches nothing: {a.get('include', a.get('rule'))}"))
+
+
+def silence(findings, entries, matches, stale):
+    """findings without those the first matching entry silences, followed
+    by the stale finding of each entry that silenced none."""
+    used = [False] * len(entries)
     kept = []
     for finding in findings:
-        path, _, what, _ = finding
-        hit = next((i for i, a in enumerate(rules.allow)
-                    if a["file"] == path and a.get("include", a.get("rule")) == what), None)
+        hit = next((i for i, e in enumerate(entries) if matches(e, finding)), None)
         if hit is None:
             kept.append(finding)
         else:
             used[hit] = True
-    for i, entry in enumerate(rules.allow):
-        if not used[i]:
-            kept.append((entry["file"], 0, "allow",
-                         f"allow-list entry matches nothing: {entry.get('include', entry.get('rule'))}"))
+    kept.extend(stale(e) for i, e in enumerate(entries) if not used[i])
     return kept
 
 
