@@ -11,7 +11,7 @@
 #include "app/models/combat/control/registration.hpp"
 #include "app/models/editor/map/registration.hpp"
 #include "app/models/editor/registration.hpp"
-#include "app/views/editor/simulator/crazycombat.hpp"
+#include "app/models/editor/simulator/crazycombat.hpp"
 #include "app/views/editor/simulator/simulatorview.hpp"
 #include "core/log.hpp"
 #include "engine/director.hpp"

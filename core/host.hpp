@@ -131,8 +131,8 @@ class MemberTable {
     out = e->call(e->callSlot, self, args, e->name);
     return true;
   }
-  // The overrides of a bound class in one line each:
-  //   return members().getOr(*this, name, [&] { return Base::member(name); });
+  // The overrides of a bound class (core/bound.hpp writes them) in one line each:
+  //   return memberTable().getOr(*this, name, [&] { return Base::member(name); });
   template <class F>
   Value getOr(T& self, std::string_view name, F&& fallback) const {
     enter();

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/bound.hpp"
 #include "core/host.hpp"
 
 namespace native {
@@ -47,7 +48,7 @@ class QelNetMsg final : public core::HostObject {
   std::string_view typeName() const override { return kTypeName; }
   // WriteType, Write, ReadType, ReadNumber, ReadString, ReadLLong by name
   // (qelnetmsg_binding.cpp).
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(QelNetMsg, HostObject)
 
  private:
   QelNetMsg() = default;

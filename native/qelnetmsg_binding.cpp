@@ -28,8 +28,6 @@ const core::MemberTable<QelNetMsg>& members() {
 
 }  // namespace
 
-core::Value QelNetMsg::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return HostObject::call(method, args); });
-}
+const core::MemberTable<QelNetMsg>& QelNetMsg::memberTable() { return members(); }
 
 }  // namespace native

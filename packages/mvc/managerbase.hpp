@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/bound.hpp"
 #include "core/host.hpp"
 
 namespace app {
@@ -24,8 +25,7 @@ class ManagerBase : public core::HostObject {
   virtual void init() {}
 
   // Published for data: the field "name_" and the method getName.
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(ManagerBase, HostObject)
 
  protected:
   MyApp* app_;

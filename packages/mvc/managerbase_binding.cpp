@@ -18,12 +18,6 @@ const core::MemberTable<ManagerBase>& members() {
 
 }  // namespace
 
-core::Value ManagerBase::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return HostObject::member(name); });
-}
-
-core::Value ManagerBase::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return HostObject::call(method, args); });
-}
+const core::MemberTable<ManagerBase>& ManagerBase::memberTable() { return members(); }
 
 }  // namespace app

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/controls/common/app_host.hpp"
+#include "core/bound.hpp"
 #include "core/table.hpp"
 #include "packages/mvc/managerbase.hpp"
 #include "packages/mvc/modulecatalog.hpp"
@@ -78,12 +79,9 @@ class MyApp final : public core::HostObject, public AppHost {
 
   std::string_view typeName() const override { return "MyApp"; }
   // The members data may use: myapp_binding.cpp.
-  core::Value member(std::string_view name) override;
-  void setMember(std::string_view name, const core::Value& v) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_WRITABLE_MEMBERS(MyApp, HostObject)
 
  private:
-  static const core::MemberTable<MyApp>& members();
   MyApp() = default;
   void onCreate();
   void loadRegistries();

@@ -5,7 +5,7 @@
 
 namespace app {
 
-const core::MemberTable<MyApp>& MyApp::members() {
+const core::MemberTable<MyApp>& MyApp::memberTable() {
   static const auto table = [] {
     core::MemberTable<MyApp> t;
     t.field("message", &MyApp::message_)
@@ -30,18 +30,6 @@ const core::MemberTable<MyApp>& MyApp::members() {
     return t;
   }();
   return table;
-}
-
-core::Value MyApp::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return HostObject::member(name); });
-}
-
-void MyApp::setMember(std::string_view name, const core::Value& v) {
-  members().setOr(*this, name, v, [&] { HostObject::setMember(name, v); });
-}
-
-core::Value MyApp::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return HostObject::call(method, args); });
 }
 
 }  // namespace app

@@ -14,7 +14,7 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/messagedelegate.hpp"
-#include "app/views/bag/baglist.hpp"
+#include "app/models/item/baglist.hpp"
 #include "app/views/bag/bagpanel.hpp"
 #include "app/views/bag/equiptext.hpp"
 #include "app/views/bag/itemuse.hpp"

@@ -1,7 +1,7 @@
 // Rows, currencies, rich texts and close buttons as layouts ask for them by
-// name, bound in a generic layout view over the real player-data mirror,
-// with the economy's managers stood in; and a currency node over loopback
-// following the sample player's gold.
+// name, bound in a generic layout view over the real player-data mirror and
+// the economy's own managers (the cost tooltip stood in); and a currency
+// node over loopback following the sample player's gold.
 
 #include <gtest/gtest.h>
 

@@ -131,9 +131,8 @@ TEST_F(CastellanLoopback, AConfirmedFightPlaysItsReplayAndReturnsToTheRoot) {
       dynamic_cast<WaitDialogStandIn*>(app_->createView("war.uinationcityinforesponse", core::Args()).get()));
   ASSERT_TRUE(dialog_);
   root->addChild(dialog_);
-  war().waitView = core::Value(core::Ref<core::HostObject>(dialog_));
-  war().cityId = core::Value(1102);
-  war().heroData = core::Value(core::Table::map({{core::Value("tmplId"), core::Value(101)}}));
+  war().SetFightWaitView(core::Value(core::Ref<core::HostObject>(dialog_)));
+  war().SetFightHero(core::Value(core::Table::map({{core::Value("tmplId"), core::Value(101)}})), core::Value(1102));
 
   ASSERT_TRUE(until([&] { return !dialog_->updates.empty(); })) << "the push turns the dialog to style 2";
   ASSERT_EQ(dialog_->updates[0].size(), 5u);
@@ -144,10 +143,10 @@ TEST_F(CastellanLoopback, AConfirmedFightPlaysItsReplayAndReturnsToTheRoot) {
             std::vector<std::string>{"War_CastellanFightConfirm(1102, 1)"});
   ASSERT_TRUE(battles().field);
   EXPECT_TRUE(battles().field->isCamera);
-  ASSERT_TRUE(war().mailExItem);
-  EXPECT_EQ(war().mailExItem->get("fieldId"), core::Value(1001));
+  ASSERT_TRUE(war().battleMailItems());
+  EXPECT_EQ(war().battleMailItems()->get("fieldId"), core::Value(1001));
   EXPECT_FALSE(dialog_->getParent()) << "the dialog goes once the replay plays";
-  EXPECT_TRUE(war().waitView.isNil());
+  EXPECT_TRUE(war().fightWaitView().isNil());
 
   // Leaving the battle's result: back to the root scene.
   ASSERT_TRUE(battles().callback.isCallable());
@@ -226,9 +225,9 @@ TEST_F(CastellanScreensLoopback, ChallengeToTheReplayAndBackToTheRoot) {
   // The three teams in their slots' order.
   EXPECT_EQ(requests(server, "War_CastellanFight"),
             std::vector<std::string>{"War_CastellanFight(10001, 301, 3, 701, 702, 703)"});
-  ASSERT_TRUE(war().waitView.isHost());
+  ASSERT_TRUE(war().fightWaitView().isHost());
   core::Ref<war::UINationCityInfoResponse> dialog(
-      dynamic_cast<war::UINationCityInfoResponse*>(&war().waitView.asHost()));
+      dynamic_cast<war::UINationCityInfoResponse*>(&war().fightWaitView().asHost()));
   ASSERT_TRUE(dialog);
   ASSERT_TRUE(until([&] { return dialog->form == war::UINationCityInfoResponse::kDecision; }))
       << "the server's answer turns the dialog to its decision form";
@@ -242,7 +241,7 @@ TEST_F(CastellanScreensLoopback, ChallengeToTheReplayAndBackToTheRoot) {
             std::vector<std::string>{"War_CastellanFightConfirm(301, 1)"});
   ASSERT_TRUE(battles().field);
   EXPECT_TRUE(battles().field->isCamera);
-  EXPECT_TRUE(war().waitView.isNil());
+  EXPECT_TRUE(war().fightWaitView().isNil());
   EXPECT_FALSE(dialog->isOpen());
 
   ASSERT_TRUE(battles().callback.isCallable());

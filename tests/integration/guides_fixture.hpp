@@ -2,17 +2,21 @@
 // The shipped guide files through the real quest-guide search: quest
 // templates made up per test (template N names guide N; template N + 10000
 // names guide N too, the other open quest of the absent test), the shipped
-// guides and equipment templates, the guide data modules and the war
-// stand-ins.
+// guides and equipment templates, the guide data modules, the war
+// stand-ins and the war-map model over a made-up capital (roads as a test
+// sets them, private buildings with their level rows).
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
+#include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/guide/guidematch.hpp"
 #include "app/models/guide/guidemgr.hpp"
 #include "app/models/guide/guidewarmgr.hpp"
@@ -24,6 +28,7 @@
 #include "engine/file_utils.hpp"
 #include "packages/mvc/myapp.hpp"
 #include "tests/support/app_reset.hpp"
+#include "tests/support/log_capture.hpp"
 #include "tests/support/playerdata_rows.hpp"
 #include "tests/support/scene_app_test.hpp"
 #include "tests/support/stand_ins.hpp"
@@ -44,11 +49,34 @@ inline std::optional<std::string> questTemplate(std::string_view name) {
          ", name = \"q\", value = 1, sort = 1, guide = " + testsupport::war::wholeText(guideId) + "}";
 }
 
+// Capital 101's private buildings, each with a level table of its own
+// (config/war/warbuild/90_<paramtype>): by level, the currency it makes.
+// 7104's table has no rows.
+struct PrivateBuilding {
+  double tmplId, paramType;
+  std::vector<double> cyTypeByLevel;
+};
+inline const std::vector<PrivateBuilding> kPrivateBuildings = {
+    {7001, 1, {3, 3}},  // wood
+    {7002, 2, {2, 3}},  // coin at level 1 only
+    {7003, 3, {2}},    {7101, 4, {13}}, {7102, 5, {13, 13}}, {7104, 6, {}},
+};
+
 class GuidesFixture : public testsupport::SceneAppTest {
  protected:
   void SetUp() override {
     freshStart();
-    testsupport::war::WarMapMgrStandIn::clear();
+    // Files written here come before the source tree's.
+    engine::FileUtils::instance().setSearchPaths({dir_, GAME_SOURCE_DIR});
+    std::string builds = "{\n";
+    for (const PrivateBuilding& b : kPrivateBuildings) {
+      builds += "  {buildtype = 90, ispublic = 0, paramtype = " + testsupport::war::wholeText(b.paramType) +
+                ", tmplid = " + testsupport::war::wholeText(b.tmplId) + "},\n";
+      std::string levels = "{\n";
+      for (double cy : b.cyTypeByLevel) levels += "  {cyType = " + testsupport::war::wholeText(cy) + "},\n";
+      file("config/war/warbuild/90_" + testsupport::war::wholeText(b.paramType), levels + "}\n");
+    }
+    file("config/war/citybuild/101", builds + "}\n");
     testsupport::war::QuestWindowStandIn::reward = false;
     standIns_.manager(task::TaskMgr::kKey, [](app::MyApp& app, const std::string& key) {
       task::TaskMgr::Options o;
@@ -63,6 +91,7 @@ class GuidesFixture : public testsupport::SceneAppTest {
     app::ViewUtil::registerViewUtilBinding();
     app::ViewUtil::registerViewUtilNodes();
     testsupport::war::registerWarGuideStandIns(standIns_);
+    campaignmap::registerCampaignMapMgr();
   }
   // After the fixture's own registrations.
   void start() {
@@ -84,6 +113,26 @@ class GuidesFixture : public testsupport::SceneAppTest {
   }
   void record(const char* tag, double id, const std::vector<std::pair<std::string, core::Value>>& fields) {
     testsupport::syncRecord(data(), tag, id, fields);
+  }
+  // The season map (map 1 of season 1) with capital 101's roads to these
+  // cities, in order; loaded at once.
+  void roads(const std::vector<double>& neighbours) {
+    auto city = [](double id) {
+      return "{\"tmplid\": " + testsupport::war::wholeText(id) +
+             ", \"type\": 1, \"pos\": {\"x\": 0, \"y\": 0}, \"anchorB\": {\"x\": 0, \"y\": 0}, "
+             "\"anchorT\": {\"x\": 0, \"y\": 0}, \"imgoffset\": {\"x\": 0, \"y\": 0}, \"icon\": \"c.png\"}";
+    };
+    std::string cities = city(101), paths;
+    for (double n : neighbours) {
+      cities += ", " + city(n);
+      paths += std::string(paths.empty() ? "" : ", ") + "\"101," + testsupport::war::wholeText(n) + "\"";
+    }
+    file("config/war/map1.json", "{\"width\": 4096, \"height\": 4096, \"cities\": [" + cities +
+                                     "], \"cityFarms\": {}, \"paths\": [" + paths +
+                                     "], \"area\": {}, \"cloud\": {}, \"barrier\": []}");
+    record("wartime", 1, {{"warTmplId", core::Value(1)}});
+    // A player reset reads the map anew.
+    app_->manager<campaignmap::CampaignMapMgr>()->onPlayerReset();
   }
   // The player of country c, whose capital is home.
   void country(double c, double home) {
@@ -115,6 +164,15 @@ class GuidesFixture : public testsupport::SceneAppTest {
 
   std::optional<guide::Match> matched;
   testsupport::StandIns standIns_;
+
+ private:
+  void file(const std::string& name, const std::string& text) {
+    const std::filesystem::path p = std::filesystem::path(dir_) / name;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p) << text;
+    engine::FileUtils::instance().purgeCachedEntries();
+  }
+  std::string dir_ = testsupport::tempDir();
 };
 
 }  // namespace guidestest

@@ -23,7 +23,6 @@ using core::Value;
 using guidestest::Quest;
 using testsupport::war::CityPopupStandIn;
 using testsupport::war::ScreenStandIn;
-using testsupport::war::WarMapMgrStandIn;
 using testsupport::war::WarSceneStandIn;
 
 class WarGuides : public guidestest::GuidesFixture {
@@ -77,7 +76,6 @@ class WarGuides : public guidestest::GuidesFixture {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::to_string(static_cast<int>(c.guide)) + " " + c.view + ": " + c.what);
       data().resetData();
-      WarMapMgrStandIn::clear();
       testsupport::war::QuestWindowStandIn::reward = false;
       if (auto war = app_->managerIfAny<guide::GuideWarMgr>()) war->toOriginal.reset();
       view_ = &top(c.view);
@@ -102,10 +100,7 @@ const auto kWarguideRunning = [](WarGuides& t, ScreenStandIn&) { t.record("wargu
 const auto kWarguideWaiting = [](WarGuides& t, ScreenStandIn&) { t.record("warguide", 1, {{"time", Value(0)}}); };
 const auto kCoinBuilding = [](WarGuides& t, ScreenStandIn&) {
   t.capital101();
-  WarMapMgrStandIn::privateBuildings[101] = {7001, 7002, 7003};
-  WarMapMgrStandIn::cyTypeByLevel[7001] = {{1, 3}, {2, 3}};  // wood
-  WarMapMgrStandIn::cyTypeByLevel[7002] = {{1, 2}, {2, 3}};  // coin at level 1 only
-  WarMapMgrStandIn::cyTypeByLevel[7003] = {{1, 2}};
+  // 7001 makes wood; 7002 coin at level 1 only; 7003 coin.
   t.privateBuild(1, 7001, 2);
   t.privateBuild(2, 7002, 0);  // no level: counts as 1
   t.privateBuild(3, 7003, 1);
@@ -137,9 +132,7 @@ TEST_F(WarGuides, WarTutorialQuestSteps) {
        "campaignmap.mapscene",
        Quest::Open,
        [](WarGuides& t, ScreenStandIn&) {
-         t.capital101();
-         WarMapMgrStandIn::privateBuildings[101] = {7001};
-         WarMapMgrStandIn::cyTypeByLevel[7001] = {{1, 2}};
+         t.capital101();  // the buildings stand, the player has none
        },
        0,
        {}},
@@ -308,7 +301,7 @@ TEST_F(WarGuides, LaterQuestSteps) {
   const auto roadblock = [](std::vector<double> neighbours, std::vector<double> blocked) {
     return [neighbours, blocked](WarGuides& t, ScreenStandIn&) {
       t.capital101();
-      WarMapMgrStandIn::neighbours[101] = neighbours;
+      t.roads(neighbours);
       for (double key : blocked)
         t.map().map->used["campaignmap.uiwarpathbreak_" + testsupport::war::wholeText(key)] = engine::Node::create();
     };
@@ -319,9 +312,7 @@ TEST_F(WarGuides, LaterQuestSteps) {
   const auto silver = [](double level) {
     return [level](WarGuides& t, ScreenStandIn&) {
       t.capital101();
-      WarMapMgrStandIn::privateBuildings[101] = {7101, 7102};
-      WarMapMgrStandIn::cyTypeByLevel[7101] = {{1, 13}};
-      WarMapMgrStandIn::cyTypeByLevel[7102] = {{1, 13}, {2, 13}};
+      // Both make silver: 7101 at level 1, 7102 at levels 1 and 2.
       t.privateBuild(1, 7101, level);
       t.privateBuild(2, 7102, 2);
     };
@@ -418,8 +409,7 @@ TEST_F(WarGuides, FiltersMeetingAMissingRecordAnswerNoWithoutAnError) {
       {"no upgrade rows", 50219,
        [](WarGuides& t) {
          t.capital101();
-         WarMapMgrStandIn::privateBuildings[101] = {7101};
-         t.privateBuild(1, 7101, 1);
+         t.privateBuild(1, 7104, 1);  // its level table has no rows
        }},
       {"no map entry", 50212, [](WarGuides& t) { t.capital101(); }},
       {"countryId 0", 50114, [](WarGuides& t) { t.country(0, 101); }},
@@ -428,7 +418,6 @@ TEST_F(WarGuides, FiltersMeetingAMissingRecordAnswerNoWithoutAnError) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     data().resetData();
-    WarMapMgrStandIn::clear();
     view_ = &top("campaignmap.mapscene");
     quest(c.guide, Quest::Open);
     c.setup(*this);

@@ -53,7 +53,7 @@ class WarMapLoopback : public loopback::ModelLoopback {
 TEST_F(WarMapLoopback, TheSeasonMapLoadsAfterLoginAndARouteIsFound) {
   localserver::LocalServer server(loopback::scenarioOptions("warmap.json"));
   ASSERT_TRUE(logIn(server, [&] { return data().GetPlayerDataAmount("warcity") == 14; }));
-  ASSERT_EQ(war().currentMapId, 1);
+  ASSERT_EQ(war().loadedMapId(), 1);
   EXPECT_FALSE(app_->manager<guide::GuideWarMgr>()->isGuide);
   war()._updatePathBreak();
   EXPECT_EQ(war().GetMovePath(101, 1103, 1).route, (campaignmap::CampaignMapMgr::Route{1102, 1103}));
@@ -93,7 +93,7 @@ TEST_F(WarMapLoopback, ATeamThatMissedItsCitysBattleIsSentIn) {
   notice->WriteNumber(701);
   notice->WriteNumber(101);
   server.push(*notice);
-  ASSERT_TRUE(loopback::pumpUntil([&] { return war().cityInBattleStack.has_value(); }));
+  ASSERT_TRUE(loopback::pumpUntil([&] { return war().missedBattles().has_value(); }));
   // The end of a field battle asks again; team 701 is free.
   const core::Value none(core::Table::list({}));
   app::NotifyDispatch::DispatchNotification(core::Value(app::NOTIFY_TAG::COMBAT_END), core::Args(&none, 1));
@@ -104,7 +104,7 @@ TEST_F(WarMapLoopback, ATeamThatMissedItsCitysBattleIsSentIn) {
       [&] { return !app::MessageDelegate::isWaiting(native::MSG_TAG::War_MoveIn_NoticeCityInBattle); }));
   EXPECT_EQ(loopback::requests(server, "War_MoveIn_NoticeCityInBattle"),
             std::vector<std::string>{"War_MoveIn_NoticeCityInBattle(10001, 1, 1, 701, 101)"});
-  EXPECT_TRUE(war().cityInBattleStack->empty());
+  EXPECT_TRUE(war().missedBattles()->empty());
 }
 
 // The inner battle scene as a stand-in that holds the city's subscription
@@ -145,8 +145,8 @@ TEST_F(WarBattleLoopback, ACitysBattleIsEnteredAfterItsSubscriptionAndLeftWithIt
   EXPECT_EQ(BattleSceneStandIn::made, 0) << "no scene before the reply";
   ASSERT_TRUE(replied(native::MSG_TAG::War_CityBattleEnter));
   EXPECT_EQ(BattleSceneStandIn::made, 1) << "the pushed battle record picks the inner battle";
-  EXPECT_EQ(war().watchBattleCityId, 1102);
-  EXPECT_EQ(war().watchBattleRef, 1) << "only the scene's hold is left";
+  EXPECT_EQ(war().watchedBattleCity(), 1102);
+  EXPECT_EQ(war().watchBattleHolds(), 1) << "only the scene's hold is left";
   EXPECT_TRUE(requests(server, "War_CityBattleLeave").empty());
   // The battle over, the own city has nothing to show: above the root, back to it.
   data().DeletePlayerData("warcitybattle", 1102);
@@ -156,7 +156,7 @@ TEST_F(WarBattleLoopback, ACitysBattleIsEnteredAfterItsSubscriptionAndLeftWithIt
   ASSERT_TRUE(replied(native::MSG_TAG::War_CityBattleLeave));
   EXPECT_EQ(requests(server, "War_CityBattleEnter"), std::vector<std::string>{"War_CityBattleEnter(1102)"});
   EXPECT_EQ(requests(server, "War_CityBattleLeave").size(), 1u);
-  EXPECT_FALSE(war().watchBattleCityId);
+  EXPECT_FALSE(war().watchedBattleCity());
 }
 
 }  // namespace

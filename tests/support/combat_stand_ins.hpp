@@ -8,6 +8,7 @@
 
 #include "app/controls/common/notifydispatch.hpp"
 #include "app/models/combat/control/roundcheck.hpp"
+#include "core/callable.hpp"
 #include "core/table.hpp"
 #include "native/msgtag.hpp"
 #include "native/qelnetmsg.hpp"
@@ -21,11 +22,6 @@ namespace testsupport {
 struct ButtonStandIn final : core::HostObject {
   std::vector<bool> enabled;
   std::string_view typeName() const override { return "Button"; }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method != "setEnabled") return HostObject::call(method, a);
-    enabled.push_back(core::arg(a, 0).truthy());
-    return {};
-  }
 };
 
 // A prepare view: keeps its name and arguments (the running scene first).
@@ -38,9 +34,13 @@ struct PrepareStandIn final : app::ViewBase {
     args.emplace_back(a.begin(), a.end());
     setName(name);
   }
-  core::Value member(std::string_view name) override {
-    if (name == "btnCombat") return core::Value(core::Ref<core::HostObject>(btnCombat));
-    return ViewBase::member(name);
+  // What the view hands the enter function besides the teams: how to set
+  // its combat button.
+  core::Value setEnterEnabled() const {
+    return core::Value(core::function([button = btnCombat](core::Args a) {
+      button->enabled.push_back(core::arg(a, 0).truthy());
+      return core::Value();
+    }));
   }
   static void reset() {
     opened.clear();

@@ -2,9 +2,8 @@
 // The neighbours of the tooltips over HintWorld: the item, hero and
 // soldier models with the queries the tooltips make faked on their own
 // types, the real city model over files made from the world (hintCity),
-// and stand-ins:
-//   - TaskStandIn ("task.taskmgr"): DoTaskTmplGoTo, recorded;
-//   - MagicNumberStandIn ("magicnumber"): GetNum, ten times the level.
+// and a stand-in:
+//   - TaskStandIn ("task.taskmgr"): DoTaskTmplGoTo, recorded.
 // Header-only.
 
 #include <map>
@@ -150,16 +149,6 @@ class TaskStandIn final : public task::TaskMgr {
  public:
   TaskStandIn(app::MyApp& app, std::string key) : TaskMgr(app, std::move(key)) {}
   void DoTaskTmplGoTo(const core::Value& list) override { HintWorld::get().gotos.push_back(list); }
-};
-
-class MagicNumberStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  std::string_view typeName() const override { return "MagicNumber"; }
-  core::Value call(std::string_view method, core::Args args) override {
-    if (method != "GetNum") return ManagerBase::call(method, args);
-    return core::arg(args, 0).numberOr(0) * 10;
-  }
 };
 
 }  // namespace testsupport

@@ -1,11 +1,10 @@
 #pragma once
 // Stand-ins of the war screens as the guide files read them by name: the
 // war map scene with its map view (the markers in use and every camera
-// call recorded), a marker with its style and operation view, the war-map
-// manager's map config and building tables, the war-city popup's buttons,
-// the dispatch dialogs' button, the season window's tabs and page, the
-// nation panel's tabs; and a named screen for the views the files know by
-// name only. Register them with registerWarGuideStandIns.
+// call recorded), a marker with its style and operation view, the war-city
+// popup's buttons, the dispatch dialogs' button, the season window's tabs
+// and page, the nation panel's tabs; and a named screen for the views the
+// files know by name only. Register them with registerWarGuideStandIns.
 
 #include <map>
 #include <string>
@@ -17,7 +16,6 @@
 #include "core/table.hpp"
 #include "engine/node.hpp"
 #include "engine/ui/button.hpp"
-#include "packages/mvc/managerbase.hpp"
 #include "packages/mvc/viewbase.hpp"
 #include "tests/support/stand_ins.hpp"
 
@@ -165,76 +163,11 @@ class QuestWindowStandIn final : public ScreenStandIn {
   }
 };
 
-// "campaignmap.campaignmapmgr": the map config's cities with their
-// neighbours, the private building templates of each city and the level
-// rows of each building.
-class WarMapMgrStandIn final : public app::ManagerBase {
- public:
-  using ManagerBase::ManagerBase;
-  static inline std::map<double, std::vector<double>> neighbours;
-  static inline std::map<double, std::vector<double>> privateBuildings;
-  static inline std::map<double, std::map<double, double>> cyTypeByLevel;  // building -> level -> cyType
-  static void clear() {
-    neighbours.clear();
-    privateBuildings.clear();
-    cyTypeByLevel.clear();
-  }
-  std::string_view typeName() const override { return "WarMapMgrStandIn"; }
-  core::Value member(std::string_view name) override {
-    return members().getOr(*this, name, [&] { return ManagerBase::member(name); });
-  }
-  core::Value call(std::string_view method, core::Args args) override {
-    return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-  }
-
- private:
-  static const core::MemberTable<WarMapMgrStandIn>& members() {
-    static const auto table = [] {
-      core::MemberTable<WarMapMgrStandIn> t;
-      t.field("m_tMapConfig",
-              [](WarMapMgrStandIn&) {
-                auto cities = core::Table::make();
-                for (const auto& [id, list] : neighbours) {
-                  auto n = core::Table::make();
-                  for (double c : list) n->set(static_cast<double>(n->length() + 1), core::Value(c));
-                  cities->set(id, core::Value(core::Table::map({{"neibour", core::Value(n)}})));
-                }
-                return core::Value(core::Table::map({{"cities", core::Value(cities)}}));
-              })
-          .method("BuildPathKey",
-                  [](WarMapMgrStandIn&, core::Args a) {
-                    const auto from = static_cast<long long>(core::arg(a, 0).numberOr(0));
-                    const auto to = static_cast<long long>(core::arg(a, 1).numberOr(0));
-                    return core::Value(static_cast<double>(((from << 12) & 0xfff000) + (to & 0xfff)));
-                  })
-          .method("GetWarCityBuildingTmpls",
-                  [](WarMapMgrStandIn&, core::Args a) {
-                    auto list = core::Table::make();
-                    for (double id : privateBuildings[core::arg(a, 0).numberOr(0)])
-                      list->set(static_cast<double>(list->length() + 1),
-                                core::Value(core::Table::map({{"tmplid", core::Value(id)}})));
-                    return core::Value(list);
-                  })
-          .method("GetWarCityBuildingUpgradeTmpl", [](WarMapMgrStandIn&, core::Args a) {
-            auto it = cyTypeByLevel.find(core::arg(a, 0).numberOr(0));
-            if (it == cyTypeByLevel.end()) return core::Value();
-            auto rows = core::Table::make();
-            for (const auto& [level, cy] : it->second)
-              rows->set(level, core::Value(core::Table::map({{"cyType", core::Value(cy)}})));
-            return core::Value(rows);
-          });
-      return t;
-    }();
-    return table;
-  }
-};
-
 // The war screens, the quest window and every view the files name only.
 inline void registerWarGuideStandIns(StandIns& s) {
   s.view<WarSceneStandIn>("campaignmap.mapscene")
       .view<CityPopupStandIn>("war.uihintcitywar")
-      .view<QuestWindowStandIn>("task.uitask")
-      .manager<WarMapMgrStandIn>("campaignmap.campaignmapmgr");
+      .view<QuestWindowStandIn>("task.uitask");
   for (const char* name :
        {"war.uiwarbattleguide", "war.uiwarbattlebefore", "war.uiwardispatchteam", "war.uiwardispatchteamguide",
         "campaignmap.uiwarcitypower", "campaignmap.uiwarcitybepower", "campaignmap.uiwarcitybuilding",

@@ -2,8 +2,8 @@
 // Stand-ins for the world map's neighbours: the battle start (sends the
 // request waiting unless a battle is pending), the guide chain (counts its
 // triggers, or runs its passes of occupation popups), the client
-// conditions (fire for chosen ids), the world-map scene with its ground
-// layer and hints, and the occupation popup.
+// conditions (fire for chosen ids), the world-map scene with its hint
+// opener, and the occupation popup.
 
 #include <set>
 #include <string>
@@ -146,61 +146,18 @@ class QuestResumeStandIn final : public app::QuestResume {
   }
 };
 
-// A building hint: what was asked of it goes into the log it shares.
-class HintStandIn final : public core::HostObject {
- public:
-  HintStandIn(std::vector<std::string>& log, bool enterable) : log_(log), enterable_(enterable) {}
-  std::string_view typeName() const override { return "HintStandIn"; }
-  core::Value member(std::string_view name) override {
-    if (name == "HideHint" || (enterable_ && name == "EnterBuilding")) {
-      std::string n(name);
-      return core::Value(core::function([this, n](core::Args) { log_.push_back(n); }));
-    }
-    return HostObject::member(name);
-  }
-  core::Value call(std::string_view method, core::Args a) override {
-    const core::Value f = member(method);
-    if (!f.isCallable()) return HostObject::call(method, a);
-    return f.asCallable().call(a);
-  }
-
- private:
-  std::vector<std::string>& log_;
-  bool enterable_;
-};
-
-// The ground layer: OpenBuildingHint (building id, completion) logs the id
-// and completes at once with its hint and the was-go-to flag.
-class GroundStandIn final : public core::HostObject {
- public:
-  std::vector<std::string> log;
-  bool enterable = true;
-  bool wasGoto = false;
-  std::string_view typeName() const override { return "GroundLayer"; }
-  core::Value member(std::string_view name) override {
-    if (name == "OpenBuildingHint")
-      return core::Value(core::function([this](core::Args a) { return call("OpenBuildingHint", a); }));
-    return HostObject::member(name);
-  }
-  core::Value call(std::string_view method, core::Args a) override {
-    if (method != "OpenBuildingHint") return HostObject::call(method, a);
-    log.push_back("hint " + core::formatNumber(core::arg(a, 0).numberOr(0)));
-    auto hint = core::make<HintStandIn>(log, enterable);
-    if (core::arg(a, 1).isCallable())
-      core::arg(a, 1).asCallable().invoke(core::Value(core::Ref<core::HostObject>(hint)), wasGoto);
-    return {};
-  }
-};
-
 // The world-map scene as the map manager sees it: a child of the running
-// scene named "worldmap.mapscene" with its ground layer.
+// scene named "worldmap.mapscene", and the way it opens a building's hint
+// that it hands the manager (logging "hint <id>").
 class MapSceneStandIn final : public engine::Node {
  public:
-  core::Ref<GroundStandIn> ground = core::make<GroundStandIn>();
+  std::vector<std::string> hints;
   MapSceneStandIn() { setName("worldmap.mapscene"); }
-  core::Value member(std::string_view name) override {
-    if (name == "m_groundLayer") return core::Value(core::Ref<core::HostObject>(ground));
-    return Node::member(name);
+  static worldmap::MapManager::HintOpener opener() {
+    return [](engine::Node& scene, double buildId) {
+      if (auto* map = dynamic_cast<MapSceneStandIn*>(&scene))
+        map->hints.push_back("hint " + core::formatNumber(buildId));
+    };
   }
 };
 

@@ -2,10 +2,12 @@
 """Checks the tree against its conventions: #include lines against the layer
 order, outside headers (SDL, GL) against the folders allowed to use them,
 forbidden texts, file names per top folder, and tests mirroring source
-folders, calls between features by name, members reached by name outside
+folders, calls between features by name, by-name calls on built managers,
+raw integer casts of numbers from outside, members reached by name outside
 their class's member table, includes between features' view folders, and
 resets of static state missing from the shared reset list. The rules live in
-one data file (rules.toml beside this script).
+one data file (rules.toml beside this script); known violations stand on its
+allow list, some with the most findings their file keeps (a ratchet).
 
 Usage: check_tree.py [--root DIR] [--rules FILE]
 Prints one line per finding ("path:line: what") and exits 1 on any."""
@@ -57,6 +59,37 @@ def list_files(root):
     return sorted(files)
 
 
+def allow_entries(entries, ratchets):
+    """The allow list, one entry a file: an entry names its file, or gives
+    a table most of files and the most findings each may keep. Each says
+    why; one for a ratchet rule gives its most."""
+    out = []
+    for entry in entries:
+        if not entry.get("why"):
+            raise ValueError(f"allow entry {entry!r}: needs why")
+        if not (entry.get("rule") or entry.get("include")):
+            raise ValueError(f"allow entry {entry!r}: needs the rule (or the include) it allows")
+        most = entry.get("most")
+        if isinstance(most, dict) and entry.get("file"):
+            raise ValueError(f"allow entry {entry!r}: names its file or gives a table most of files, not both")
+        files = most.items() if isinstance(most, dict) else [(entry.get("file"), most)]
+        if not files:
+            raise ValueError(f"allow entry {entry!r}: needs a file")
+        for file, count in files:
+            if not file:
+                raise ValueError(f"allow entry {entry!r}: needs a file")
+            if count is not None and (not isinstance(count, int) or isinstance(count, bool) or count < 1):
+                raise ValueError(f"allow entry for {file}: most is a whole number from 1")
+            if count is None and entry.get("rule") in ratchets:
+                raise ValueError(f"allow entry for {file}: the rule {entry['rule']!r} needs most")
+            one = {k: v for k, v in entry.items() if k != "most"}
+            one["file"] = file
+            if count is not None:
+                one["most"] = count
+            out.append(one)
+    return out
+
+
 def longest_prefix(path, entries, key):
     best, best_len = None, -1
     for entry in entries:
@@ -79,10 +112,21 @@ class Rules:
                 raise ValueError(f"layer {layer['name']}: needs a whole-number rank")
         self.outside = [dict(o, regex=re.compile(o["pattern"])) for o in data.get("outside", [])]
         self.forbid = [dict(f, regex=re.compile(f["pattern"])) for f in data.get("forbid", [])]
+        self.managers = data.get("managers")
+        self.casts = data.get("casts")
+        if self.casts:
+            self.casts = dict(self.casts, **{
+                "cast_re": re.compile(r'\bstatic_cast\s*<\s*(?:const\s+)?(?:%s)\s*>\s*\(' % self.casts["types"]),
+                "functional_re": re.compile(r'(?<![\w:.>])(?:%s)\s*\(' % self.casts["types"]),
+                "c_style_re": re.compile(r'\(\s*(?:%s)\s*\)\s*(?=[\w(])' % self.casts["types"]),
+                "source_re": re.compile(self.casts["source"]),
+                "through_re": re.compile(self.casts["through"]),
+            })
+        ratchets = {f["name"] for f in self.forbid if f.get("ratchet")}
         self.names = [dict(n, regexes=[re.compile(p) for p in n["patterns"]]) for n in data.get("names", [])]
         self.dispatch = data.get("dispatch", [])
         self.mirror_free = data.get("mirror", {}).get("free", [])
-        self.allow = data.get("allow", [])
+        self.allow = allow_entries(data.get("allow", []), ratchets)
         views = data.get("views", {})
         self.views_root = views.get("root")
         self.views_shared = views.get("shared", [])
@@ -137,10 +181,20 @@ def check_file(root, rules, path, findings, reused):
         return
     check_dispatch(rules, path, lines, findings)
     layer = rules.layer_of(path)
+    forbid = [r for r in rules.forbid if any(path.startswith(p) for p in r["in"]) and path not in r.get("except", [])]
+    # A rule on code reads the lines without comments and finds each match.
+    code = None
+    if any(r.get("code") for r in forbid):
+        code = read_code(root, path).splitlines()
+        if len(code) != len(lines):  # a line break inside a comment
+            code = strip_comments("\n".join(lines)).split("\n")
     for number, line in enumerate(lines, 1):
-        for rule in rules.forbid:
-            if (any(path.startswith(p) for p in rule["in"]) and path not in rule.get("except", [])
-                    and rule["regex"].search(line)):
+        for rule in forbid:
+            if rule.get("code"):
+                hits = len(rule["regex"].findall(code[number - 1]))
+            else:
+                hits = 1 if rule["regex"].search(line) else 0
+            for _ in range(hits):
                 findings.append((path, number, rule.get("name", "forbid"), f"{rule['why']}: {line.strip()}"))
         m = INCLUDE_RE.match(line)
         if not m:
@@ -234,32 +288,23 @@ def check_dispatch(rules, path, lines, findings):
                 findings.append((path, number, rule["name"], f"{rule['why']}: {line}"))
 
 
+# A string or character literal (a quote after a letter or digit separates
+# digits), a line comment, a block comment.
+LITERALS = r'"(?:[^"\\\n]|\\[\s\S])*["\n]?|(?:(?<=[^\W_])|\A)\'|\'(?:[^\'\\\n]|\\[\s\S])*[\'\n]?'
+LITERAL_OR_COMMENT_RE = re.compile(LITERALS + r'|//[^\n]*|/\*[\s\S]*?(?:\*/|\Z)')
+
+
 def strip_comments(text):
     """text with comments blanked (newlines kept, so lines still count);
     string and character literals stay."""
-    out = []
-    i, n = 0, len(text)
-    while i < n:
-        c = text[i]
-        if c == '"' or (c == "'" and i and not text[i - 1].isalnum()):
-            j = i + 1
-            while j < n and text[j] != c and text[j] != "\n":
-                j += 2 if text[j] == "\\" else 1
-            out.append(text[i:j + 1])
-            i = j + 1
-        elif text.startswith("//", i):
-            j = text.find("\n", i)
-            j = n if j < 0 else j
-            i = j
-        elif text.startswith("/*", i):
-            j = text.find("*/", i + 2)
-            j = n if j < 0 else j + 2
-            out.append("\n" * text.count("\n", i, j))
-            i = j
-        else:
-            out.append(c)
-            i += 1
-    return "".join(out)
+    def blank(m):
+        s = m.group(0)
+        if s.startswith("//"):
+            return ""
+        if s.startswith("/*"):
+            return "\n" * s.count("\n")
+        return s
+    return LITERAL_OR_COMMENT_RE.sub(blank, text)
 
 
 def call_end(text, start):
@@ -346,6 +391,232 @@ def check_static_resets(root, rules, paths, findings):
             findings.append((path, line, rule["name"], f"{rule['why']}: {shown}"))
 
 
+# A lookup of a built manager: manager<T>(), managerIfAny<T>(), getManager(key).
+LOOKUP_RE = re.compile(r'\b(?:(manager|managerIfAny)\s*<|getManager\s*\()')
+# A call by name right after an expression: ->invoke("...", ...) or .member("...").
+BY_NAME_AFTER_RE = re.compile(r'\s*(?:->|\.)\s*(?:asHost\s*\(\s*\)\s*\.\s*)?(?:invoke|member)\s*\(\s*"')
+BY_NAME_ON_RE = re.compile(r'\b(\w+)' + BY_NAME_AFTER_RE.pattern)
+# The name a lookup's value goes to: "x = app.", "x(app." or "x{" before it.
+HOLDER_BEFORE_RE = re.compile(
+    r'\b(\w+)\s*(?:=(?!=)\s*\*?|\(|\{)\s*(?:[\w:]+\s*(?:\([^()]*\))?\s*(?:\.|->|::)\s*)*$')
+CLASS_BASES_RE = re.compile(r'\b(?:class|struct)\s+(\w+)(?:\s+final)?\s*:([^;{()]*)\{')
+
+
+def manager_classes(texts, base):
+    """The classes deriving, at any distance, from base."""
+    parents = {}
+    for text in texts:
+        for m in CLASS_BASES_RE.finditer(text):
+            parents.setdefault(m.group(1), set()).update(re.findall(r'(\w+)\s*(?:,|$)', m.group(2).strip()))
+    found = {base}
+    grew = True
+    while grew:
+        grew = False
+        for name, bases in parents.items():
+            if name not in found and bases & found:
+                found.add(name)
+                grew = True
+    found.discard(base)
+    return found
+
+
+BRACE_OR_LITERAL_RE = re.compile(LITERALS + r'|[{}]')
+
+
+def blocks_of(text):
+    """(open, close) of each brace pair, string literals skipped."""
+    pairs, stack = [], []
+    for m in BRACE_OR_LITERAL_RE.finditer(text):
+        c = m.group(0)
+        if c == "{":
+            stack.append(m.start())
+        elif c == "}" and stack:
+            pairs.append((stack.pop(), m.start()))
+    pairs.extend((o, len(text)) for o in stack)
+    return pairs
+
+
+def scope_end(blocks, at, text_len):
+    """The end of the innermost brace block holding at (the file's end at
+    namespace scope)."""
+    inner = [b for b in blocks if b[0] < at < b[1]]
+    return min(inner, key=lambda b: b[1] - b[0])[1] if inner else text_len
+
+
+def lookup_end(text, m):
+    """The index past a lookup's call, or None when it is no call."""
+    i = m.end()
+    if m.group(1):  # manager<T>(): past the template arguments, then the call
+        depth = 1
+        while i < len(text) and depth:
+            depth += {"<": 1, ">": -1}.get(text[i], 0)
+            if text[i] in ";{}":
+                return None
+            i += 1
+        call = re.compile(r'\s*\(').match(text, i)
+        if not call:
+            return None
+        i = call.end()
+    return call_end(text, i)
+
+
+def manager_holders(text, names, class_wide):
+    """(name, from, to) of each variable holding a built manager: given a
+    lookup's value, or declared with a manager's type. A class member
+    (class_wide) holds one through the whole file."""
+    blocks = None
+
+    def scope(at):
+        nonlocal blocks
+        blocks = blocks_of(text) if blocks is None else blocks
+        return scope_end(blocks, at, len(text))
+
+    holders = []
+    for m in LOOKUP_RE.finditer(text):
+        start = max(text.rfind(c, 0, m.start()) for c in ";{}") + 1
+        h = HOLDER_BEFORE_RE.search(text, start, m.start())
+        end = lookup_end(text, m)
+        # The variable holds the manager when the lookup's value is all it is given.
+        if h and end is not None and re.compile(r'\s*[;,)]').match(text, end):
+            holders.append((h.group(1), m.start(), scope(m.start())))
+    if names:
+        typed = re.compile(r'\b(?:%s)\b[\s*&>]*(?:const\b[\s*&]*)?(\w+)\s*(?=[=;,)({\[])'
+                           % "|".join(sorted(names, key=len, reverse=True)))
+        classes = [(c.start(), body_end(text, c.end())) for c in CLASS_RE.finditer(text)] if class_wide else []
+        for m in typed.finditer(text):
+            if m.group(1) in ("const", "final", "override"):
+                continue
+            if any(a < m.start() < b for a, b in classes):
+                holders.append((m.group(1), 0, len(text)))
+            else:
+                holders.append((m.group(1), m.start(), scope(m.start())))
+    return holders
+
+
+def code_in_scope(root, rule, path):
+    """The code of path without comments when the rule reads it: set, path
+    in its folders and not excepted; else None."""
+    if not rule or not any(path.startswith(p) for p in rule["in"]) or path in rule.get("except", []):
+        return None
+    return read_code(root, path)
+
+
+def check_manager_calls(root, rules, path, names, findings):
+    """A built manager got typed (or a variable holding one) called by name:
+    invoke("...") or member("...") past its header."""
+    rule = rules.managers
+    text = code_in_scope(root, rule, path)
+    if text is None:
+        return
+    holders = manager_holders(text, names, False)
+    # A .cpp's class members stand in its own header (foo.hpp for foo.cpp, foo_part.cpp).
+    stem = os.path.splitext(os.path.basename(path))[0]
+    for header in re.findall(r'^\s*#\s*include\s*"([^"]+\.hpp)"', text, re.M):
+        own = resolve(root, path, header)
+        if own and stem.startswith(os.path.splitext(os.path.basename(own))[0]):
+            header_text = read_code(root, own)
+            if header_text is not None:
+                holders += [(n, 0, len(text)) for n, a, b in manager_holders(header_text, names, True)
+                            if a == 0 and b == len(header_text)]
+    lines = text.split("\n")
+    seen = set()
+
+    def add(at):
+        if at not in seen:
+            seen.add(at)
+            number = text.count("\n", 0, at) + 1
+            findings.append((path, number, rule["name"], f"{rule['why']}: {lines[number - 1].strip()}"))
+
+    for m in LOOKUP_RE.finditer(text):
+        end = lookup_end(text, m)
+        if m.group(1) and end is not None and BY_NAME_AFTER_RE.match(text, end):
+            add(m.start())
+    for m in BY_NAME_ON_RE.finditer(text):
+        if any(n == m.group(1) and a <= m.start() <= b for n, a, b in holders):
+            add(m.start())
+
+
+_code = {}
+
+
+def read_code(root, path):
+    """The file's text without comments, or None when it is not UTF-8."""
+    key = (root, path)
+    if key not in _code:
+        try:
+            with open(os.path.join(root, path), encoding="utf-8") as f:
+                _code[key] = strip_comments(f.read())
+        except (UnicodeDecodeError, OSError):
+            _code[key] = None
+    return _code[key]
+
+
+def cast_argument(text, m, c_style):
+    """(start, end) of what a cast converts: the parenthesised argument, or
+    after a C-style cast the postfix expression that follows."""
+    if not c_style:
+        return m.end(), call_end(text, m.end()) - 1
+    i = m.end()
+    start = i
+    while i < len(text):
+        word = re.compile(r'[\w:]+|\s*(?:\.|->)\s*').match(text, i)
+        if word and word.end() > i:
+            i = word.end()
+        elif text[i] == "(":
+            i = call_end(text, i + 1)
+        elif text[i] == "[":
+            i = closing_end(text, i + 1, "[", "]")
+        else:
+            break
+    return start, i
+
+
+def check_casts(root, rules, path, findings):
+    """An integer cast of a number from outside (a record field, a reply, a
+    table) converts it raw: NaN, infinities and numbers past the type are
+    undefined. A number the cast argument passes on unchanged counts (the
+    argument itself, in brackets, a ?: branch, through a rounding or min/max
+    call); one given to any other call or an index does not."""
+    rule = rules.casts
+    text = code_in_scope(root, rule, path)
+    if text is None:
+        return
+    casts = [(m, False) for m in rule["cast_re"].finditer(text)] + \
+            [(m, False) for m in rule["functional_re"].finditer(text)] + \
+            [(m, True) for m in rule["c_style_re"].finditer(text)]
+    lines = text.split("\n")
+    for m, c_style in sorted(casts, key=lambda c: c[0].start()):
+        start, end = cast_argument(text, m, c_style)
+        sources = {s.start() for s in rule["source_re"].finditer(text, start, end)}
+        if not sources:
+            continue
+        # Walk the argument; a bracket is open to the number when it groups
+        # or calls a function of the "through" list.
+        open_ = []
+        i = start
+        raw = False
+        while i < end and not raw:
+            c = text[i]
+            if i in sources and all(open_):
+                raw = True
+            elif c == '"':
+                j = i + 1
+                while j < end and text[j] != '"':
+                    j += 2 if text[j] == "\\" else 1
+                i = j
+            elif c == "(":
+                before = text[start:i]
+                open_.append(not re.search(r'[\w>\]]\s*$', before) or bool(rule["through_re"].search(before)))
+            elif c in "[{":
+                open_.append(False)
+            elif c in ")]}" and open_:
+                open_.pop()
+            i += 1
+        if raw:
+            number = text.count("\n", 0, m.start()) + 1
+            findings.append((path, number, rule["name"], f"{rule['why']}: {lines[number - 1].strip()}"))
+
+
 def check_name(rules, path, findings):
     rule = longest_prefix(path, rules.names, "in")
     if rule is None:
@@ -370,6 +641,11 @@ def run(root, rules):
     reused = set()
     test_dirs = set()
     paths = [p for p in list_files(root) if not rules.skipped(p)]
+    _code.clear()
+    managers = set()
+    if rules.managers:
+        texts = (read_code(root, p) for p in paths if p.endswith(SOURCE_SUFFIXES))
+        managers = manager_classes([t for t in texts if t is not None], rules.managers["base"])
     for path in paths:
         if rules.skipped(path):
             continue
@@ -380,6 +656,8 @@ def run(root, rules):
             if rules.layer_of(path) is None:
                 findings.append((path, 0, "layer", "source file outside every layer"))
             check_file(root, rules, path, findings, reused)
+            check_manager_calls(root, rules, path, managers, findings)
+            check_casts(root, rules, path, findings)
     check_mirror(root, rules, test_dirs, findings)
     check_static_resets(root, rules, paths, findings)
     # A reuse entry names each folder that takes the header; one that no
@@ -399,26 +677,50 @@ def run(root, rules):
                                   f"unlisted_reset entry names no reset left off the list: {u['reset']}"))
 
     # Known violations: each entry silences matching findings; an entry that
-    # matches nothing is stale and reported, so the list only shrinks.
-    return silence(findings, rules.allow,
-                   lambda a, f: a["file"] == f[0] and a.get("include", a.get("rule")) == f[2],
-                   lambda a: (a["file"], 0, "allow",
-                              f"allow-list entry matches nothing: {a.get('include', a.get('rule'))}"))
+    # matches nothing is stale and reported, so the list only shrinks. An
+    # entry with a most keeps at most that many findings of its file: more
+    # are all reported, fewer report that the entry can shrink.
+    return allow(findings, rules.allow)
+
+
+def allow(findings, entries):
+    matches = lambda a, f: a["file"] == f[0] and a.get("include", a.get("rule")) == f[2]
+    kept, taken = partition(findings, entries, matches)
+    for entry, got in zip(entries, taken):
+        what = entry.get("include", entry.get("rule"))
+        most = entry.get("most")
+        if not got:
+            kept.append((entry["file"], 0, "allow", f"allow-list entry matches nothing: {what}"))
+        elif most is not None and len(got) > most:
+            kept.extend(got)
+            kept.append((entry["file"], 0, "allow",
+                         f"{what}: {len(got)} found, the allow-list entry keeps at most {most}"))
+        elif most is not None and len(got) < most:
+            kept.append((entry["file"], 0, "allow",
+                         f"allow-list entry can shrink: {what}: most = {len(got)} (it says {most})"))
+    return kept
 
 
 def silence(findings, entries, matches, stale):
     """findings without those the first matching entry silences, followed
     by the stale finding of each entry that silenced none."""
-    used = [False] * len(entries)
+    kept, taken = partition(findings, entries, matches)
+    kept.extend(stale(e) for e, got in zip(entries, taken) if not got)
+    return kept
+
+
+def partition(findings, entries, matches):
+    """(the findings no entry matches, the findings each entry matched
+    first, entry by entry)."""
+    taken = [[] for _ in entries]
     kept = []
     for finding in findings:
         hit = next((i for i, e in enumerate(entries) if matches(e, finding)), None)
         if hit is None:
             kept.append(finding)
         else:
-            used[hit] = True
-    kept.extend(stale(e) for i, e in enumerate(entries) if not used[i])
-    return kept
+            taken[hit].append(finding)
+    return kept, taken
 
 
 def main():

@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/bound.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
 #include "core/host.hpp"
@@ -259,7 +260,7 @@ class ScriptPriorityQueue final : public core::HostObject {
       : queue_(KeyOf{std::move(hashKeyFunc)}, Before{std::move(compareFunc)}) {}
 
   std::string_view typeName() const override { return "PriorityQueue"; }
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(ScriptPriorityQueue, HostObject)
 
   std::size_t size() const { return queue_.size(); }
 
@@ -267,7 +268,6 @@ class ScriptPriorityQueue final : public core::HostObject {
   static core::Value classModule();
 
  private:
-  static const core::MemberTable<ScriptPriorityQueue>& members();
   // Runs one operation of the queue; one that changes it may not run from
   // inside another.
   template <class F>

@@ -20,7 +20,7 @@ core::Value ScriptPriorityQueue::guarded(std::string_view method, bool changes, 
   return op();
 }
 
-const core::MemberTable<ScriptPriorityQueue>& ScriptPriorityQueue::members() {
+const core::MemberTable<ScriptPriorityQueue>& ScriptPriorityQueue::memberTable() {
   using Q = ScriptPriorityQueue;
   static const auto table = [] {
     core::MemberTable<Q> t;
@@ -63,10 +63,6 @@ const core::MemberTable<ScriptPriorityQueue>& ScriptPriorityQueue::members() {
     return t;
   }();
   return table;
-}
-
-core::Value ScriptPriorityQueue::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return HostObject::call(method, args); });
 }
 
 }  // namespace app

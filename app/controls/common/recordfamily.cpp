@@ -52,6 +52,17 @@ core::Value readTableFile(const FileReader& reader, std::string_view name) {
   return {};
 }
 
+core::Value readTableFile(const FileReader& reader, std::string_view name, bool& hadText) {
+  hadText = false;
+  return readTableFile(
+      [&](std::string_view file) {
+        std::optional<std::string> text = reader(file);
+        hadText = text && !text->empty();
+        return text;
+      },
+      name);
+}
+
 core::Value readRecord(const FileReader& reader, std::string_view name) {
   core::Value record = readTableFile(reader, name);
   return record.isTable() ? record : core::Value();

@@ -30,6 +30,9 @@ FileReader readerOr(FileReader reader);
 // The value of a table file: nothing for a missing or empty file, and for a
 // text that does not read (logged with the reader's error).
 core::Value readTableFile(const FileReader& reader, std::string_view name);
+// The same, and whether the file held any text: nothing with text is a
+// broken file, without it a missing one.
+core::Value readTableFile(const FileReader& reader, std::string_view name, bool& hadText);
 // The same when it is a table; anything else is nothing.
 core::Value readRecord(const FileReader& reader, std::string_view name);
 // The table file kept in slot: read when the slot is nothing, an empty table

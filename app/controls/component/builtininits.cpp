@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/controls/common/servicemodule.hpp"
+#include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/bindstate.hpp"
 #include "app/controls/component/richtext.hpp"
 #include "app/controls/component/tableviewutil.hpp"
@@ -112,23 +113,27 @@ void setStar(StarRow& row, double count) {
 
 // ---- currency ----
 
+// The currency model sits above this layer; it installs the looks when it
+// is registered.
+CurrencyLooks& currencies() {
+  CurrencyLooks* looks = currencyLooks();
+  if (!looks) core::raise("currency: the currency manager (\"currency.currencymanager\") is not loaded");
+  return *looks;
+}
+
 void refreshCurrency(Node& node, int type) {
   Node* icon = node.getChildByName("cyType");
   if (!icon) core::raise("can't find cyType at node " + node.getName());
   Node* amountLabel = node.getChildByName("cyValue");
   if (!amountLabel) core::raise("can't find cyValue at node " + node.getName());
-  core::Ref<core::HostObject> currency = theApp("currency").getManager(kCurrencyManagerKey);
-  const core::Value amount = currency->invoke("GetCurrency", static_cast<double>(type));
-  currency->invoke("SetCurrency", static_cast<double>(type), amount, nodeValue(icon), nodeValue(amountLabel));
+  currencies().drawBalance(type, *icon, *amountLabel);
 }
 
 void showCurrencyHint(Node& panel, int type) {
   MyApp& app = theApp("currency");
-  const core::Value dropTypes = app.getManager(kDropManagerKey)->member("DROP_TYPE");
-  const core::Value currencyDrop = dropTypes.isTable() ? dropTypes.asTable().get("Currency") : core::Value();
-  if (currencyDrop.isNil()) core::raise("currency: the drop manager has no DROP_TYPE.Currency");
-  const core::Value argv[] = {
-      core::Value(core::Table::map({{"type", currencyDrop}, {"param", core::Value(static_cast<double>(type))}}))};
+  const double currencyDrop = currencies().currencyDropType();
+  const core::Value argv[] = {core::Value(
+      core::Table::map({{"type", core::Value(currencyDrop)}, {"param", core::Value(static_cast<double>(type))}}))};
   core::Ref<ViewBase> hint = app.createView(kHintCostView, core::Args(argv, 1));
   const engine::Vec2 at = panel.convertToWorldSpace({0, kCurrencyHintY});
   hint->invoke("ShowHint", core::Value(core::Table::map({{"x", at.x}, {"y", at.y}})), core::Value());

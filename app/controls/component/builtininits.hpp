@@ -7,10 +7,10 @@
 // field name ("@currencygold") shows the player's amount of it, redrawn on
 // every change of the "player" table.
 //
-// The tags are registered when the component registry loads viewUtil. The
-// currency and drop managers are fetched when a currency node first needs
-// them, not then, so ViewUtil loads in a build (or a test) without the
-// economy.
+// The tags are registered when the component registry loads viewUtil. A
+// currency node draws through the currency looks service (which the
+// currency model installs) when it is first drawn, not then, so ViewUtil
+// loads in a build (or a test) without the economy.
 //
 // Fields put on nodes, read by the owning view:
 //   autoStar node:       setStar (count)
@@ -38,8 +38,6 @@ inline constexpr std::string_view kCurrencyTagPrefix = "currency";
 // other tag.
 std::optional<int> CurrencyTypeOfTag(std::string_view tag);
 
-inline constexpr const char* kCurrencyManagerKey = "currency.currencymanager";
-inline constexpr const char* kDropManagerKey = "drop.dropmanager";
 inline constexpr const char* kHintCostView = "hint.hintcost";
 // Where a currency panel's tooltip points, in the panel's own space.
 inline constexpr float kCurrencyHintY = 21;

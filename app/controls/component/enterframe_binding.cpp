@@ -33,8 +33,6 @@ const core::MemberTable<EnterFrameStack>& members() {
 
 }  // namespace
 
-core::Value EnterFrameStack::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return HostObject::call(method, args); });
-}
+const core::MemberTable<EnterFrameStack>& EnterFrameStack::memberTable() { return members(); }
 
 }  // namespace app::ViewUtil

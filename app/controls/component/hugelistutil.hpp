@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/controls/component/tableviewutil.hpp"
+#include "core/bound.hpp"
 #include "core/table.hpp"
 
 namespace app {
@@ -25,7 +26,7 @@ class HugeListView final : public engine::ui::TableView {
  public:
   std::string_view typeName() const override { return "HugeListView"; }
   // Data reads the fields below by name (cellDataAry as a copy).
-  core::Value member(std::string_view name) override;
+  CORE_BOUND_MEMBERS(HugeListView, TableView)
 
   float compWidth = 0;
   float compHeight = 0;

@@ -24,8 +24,6 @@ const core::MemberTable<HugeListView>& members() {
 
 }  // namespace
 
-core::Value HugeListView::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return TableView::member(name); });
-}
+const core::MemberTable<HugeListView>& HugeListView::memberTable() { return members(); }
 
 }  // namespace app

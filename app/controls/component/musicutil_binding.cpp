@@ -1,6 +1,7 @@
 // The music module as data sees it.
 
 #include "app/controls/component/musicutil.hpp"
+#include "core/bound.hpp"
 #include "core/error.hpp"
 #include "core/host.hpp"
 
@@ -17,11 +18,10 @@ std::string argText(core::Args a, std::size_t i) {
 class MusicModule final : public core::HostObject {
  public:
   std::string_view typeName() const override { return "MusicUtil"; }
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(MusicModule, HostObject)
 };
 
-const core::MemberTable<MusicModule>& members() {
+const core::MemberTable<MusicModule>& MusicModule::memberTable() {
   static const auto table = [] {
     core::MemberTable<MusicModule> t;
     t.field("bgmEnabled", [](MusicModule&) { return core::Value(MusicUtil::bgmEnabled()); })
@@ -52,14 +52,6 @@ const core::MemberTable<MusicModule>& members() {
     return t;
   }();
   return table;
-}
-
-core::Value MusicModule::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return HostObject::member(name); });
-}
-
-core::Value MusicModule::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return HostObject::call(method, args); });
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "engine/geometry.hpp"
 #include "engine/node.hpp"
@@ -67,9 +68,7 @@ class RichText : public engine::ui::RichTextWidget {
   std::optional<engine::Rect> getBoundingBox() const;
   void setGray(bool gray);
 
-  core::Value member(std::string_view name) override;
-  void setMember(std::string_view name, const core::Value& v) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_WRITABLE_MEMBERS(RichText, RichTextWidget)
 
   // Read by callers; changed only through the operations above.
   std::vector<core::Ref<engine::ui::RichElement>> m_tElements;

@@ -65,16 +65,6 @@ const core::MemberTable<RichText>& members() {
 
 }  // namespace
 
-core::Value RichText::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return RichTextWidget::member(name); });
-}
-
-void RichText::setMember(std::string_view name, const core::Value& v) {
-  members().setOr(*this, name, v, [&] { RichTextWidget::setMember(name, v); });
-}
-
-core::Value RichText::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return RichTextWidget::call(method, args); });
-}
+const core::MemberTable<RichText>& RichText::memberTable() { return members(); }
 
 }  // namespace app

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bound.hpp"
 #include "core/host.hpp"
 #include "engine/ui/button.hpp"
 
@@ -89,8 +90,7 @@ class Tab final : public core::HostObject {
   static void Reset();
 
   // Data: AddTabButton, ClickTabButton, GetIdx, startAutoTabView.
-  core::Value call(std::string_view method, core::Args args) override;
-  core::Value member(std::string_view name) override;
+  CORE_BOUND_MEMBERS(Tab, HostObject)
   // The module as data sees it: create, initAutoTabView, changeListener.
   static core::Value module();
 

@@ -62,12 +62,6 @@ const core::MemberTable<Tab>& members() {
 
 }  // namespace
 
-core::Value Tab::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return HostObject::call(method, args); });
-}
-
-core::Value Tab::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return HostObject::member(name); });
-}
+const core::MemberTable<Tab>& Tab::memberTable() { return members(); }
 
 }  // namespace app

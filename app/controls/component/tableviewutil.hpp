@@ -17,6 +17,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/bound.hpp"
 #include "core/callable.hpp"
 #include "core/value.hpp"
 #include "engine/action_base.hpp"
@@ -75,8 +76,7 @@ class UtilTableView final : public engine::ui::TableView {
   std::string_view typeName() const override { return "UtilTableView"; }
   // Data reads cellDataAry (a copy) and updateFunc, and may replace
   // cellDataAry before updating the table.
-  core::Value member(std::string_view name) override;
-  void setMember(std::string_view name, const core::Value& v) override;
+  CORE_BOUND_WRITABLE_MEMBERS(UtilTableView, TableView)
 
   std::vector<core::Value> cellDataAry;
   ListUpdateFn updateFunc;

@@ -34,12 +34,6 @@ const core::MemberTable<UtilTableView>& members() {
 
 }  // namespace
 
-core::Value UtilTableView::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return TableView::member(name); });
-}
-
-void UtilTableView::setMember(std::string_view name, const core::Value& v) {
-  members().setOr(*this, name, v, [&] { TableView::setMember(name, v); });
-}
+const core::MemberTable<UtilTableView>& UtilTableView::memberTable() { return members(); }
 
 }  // namespace app

@@ -10,6 +10,7 @@
 
 #include <optional>
 
+#include "core/bound.hpp"
 #include "core/host.hpp"
 #include "engine/easing.hpp"
 #include "engine/geometry.hpp"
@@ -57,7 +58,7 @@ class ViewCache final : public core::HostObject {
 
   // Data reads texture and node.
   std::string_view typeName() const override { return "ViewCache"; }
-  core::Value member(std::string_view name) override;
+  CORE_BOUND_MEMBERS(ViewCache, HostObject)
 
   // The registry member: create(node).
   static core::Value module();

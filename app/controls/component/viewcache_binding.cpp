@@ -17,8 +17,6 @@ const core::MemberTable<ViewCache>& members() {
 
 }  // namespace
 
-core::Value ViewCache::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return HostObject::member(name); });
-}
+const core::MemberTable<ViewCache>& ViewCache::memberTable() { return members(); }
 
 }  // namespace app

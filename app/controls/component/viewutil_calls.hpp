@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/bound.hpp"
 #include "core/callable.hpp"
 #include "core/host.hpp"
 #include "core/value.hpp"
@@ -104,7 +105,7 @@ class EnterFrameStack final : public core::HostObject {
 
   std::string_view typeName() const override { return "EnterFrameStack"; }
   // addEnterFrame(name, callable), removeEnterFrame(name), onEnterFrame(dt).
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(EnterFrameStack, HostObject)
 
  private:
   friend struct EnterFrameAccess;

@@ -1,6 +1,7 @@
 // The waiting module as data sees it.
 
 #include "app/controls/component/waitingutil.hpp"
+#include "core/bound.hpp"
 #include "core/host.hpp"
 
 namespace app {
@@ -15,11 +16,10 @@ std::string tagOf(core::Args a) {
 class WaitingModule final : public core::HostObject {
  public:
   std::string_view typeName() const override { return "WaitingUtil"; }
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(WaitingModule, HostObject)
 };
 
-const core::MemberTable<WaitingModule>& members() {
+const core::MemberTable<WaitingModule>& WaitingModule::memberTable() {
   static const auto table = [] {
     core::MemberTable<WaitingModule> t;
     t.field("isWaiting", [](WaitingModule&) { return core::Value(WaitingUtil::isWaiting()); })
@@ -35,14 +35,6 @@ const core::MemberTable<WaitingModule>& members() {
     return t;
   }();
   return table;
-}
-
-core::Value WaitingModule::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return HostObject::member(name); });
-}
-
-core::Value WaitingModule::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return HostObject::call(method, args); });
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "app/models/activity/activitydefs.hpp"
 #include "app/models/activity/activityrules.hpp"
 #include "app/models/activity/rechargerules.hpp"
+#include "core/bound.hpp"
 #include "core/table.hpp"
 #include "packages/mvc/managerbase.hpp"
 
@@ -131,9 +132,7 @@ class ActivityManager final : public app::ManagerBase {
 
   std::string_view typeName() const override { return "ActivityManager"; }
   // The members data may use: activitymgr_binding.cpp.
-  core::Value member(std::string_view name) override;
-  void setMember(std::string_view name, const core::Value& v) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_WRITABLE_MEMBERS(ActivityManager, ManagerBase)
 
  private:
   std::vector<core::Value> readRows(const char* file) const;

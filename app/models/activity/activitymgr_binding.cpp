@@ -116,16 +116,6 @@ const core::MemberTable<AM>& members() {
 
 }  // namespace
 
-core::Value ActivityManager::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ManagerBase::member(name); });
-}
-
-void ActivityManager::setMember(std::string_view name, const core::Value& v) {
-  members().setOr(*this, name, v, [&] { ManagerBase::setMember(name, v); });
-}
-
-core::Value ActivityManager::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-}
+const core::MemberTable<ActivityManager>& ActivityManager::memberTable() { return members(); }
 
 }  // namespace activity

@@ -16,6 +16,7 @@
 
 #include "app/controls/common/recordfamily.hpp"
 #include "app/models/actpoint/actpointtables.hpp"
+#include "core/bound.hpp"
 #include "packages/mvc/managerbase.hpp"
 
 namespace actpoint {
@@ -63,8 +64,7 @@ class ActPointMgr final : public app::ManagerBase {
 
   std::string_view typeName() const override { return "ActPointMgr"; }
   // The members data may use: actpointmgr_binding.cpp.
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(ActPointMgr, ManagerBase)
 
  private:
   core::Ref<core::HostObject> poolRecord(int code) const;

@@ -38,12 +38,6 @@ const core::MemberTable<AM>& members() {
 
 }  // namespace
 
-core::Value ActPointMgr::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ManagerBase::member(name); });
-}
-
-core::Value ActPointMgr::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-}
+const core::MemberTable<ActPointMgr>& ActPointMgr::memberTable() { return members(); }
 
 }  // namespace actpoint

@@ -1,6 +1,5 @@
 #include "app/models/actpoint/actpointtables.hpp"
 
-#include "app/controls/common/serialize.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
 #include "core/whole.hpp"
@@ -15,11 +14,11 @@ double numberField(const core::Table& row, const char* name) { return row.get(na
 template <class Take>
 void readRows(const app::FileReader& reader, const std::string& file, std::initializer_list<const char*> keys,
               std::vector<std::string>& errors, Take take) {
-  const std::optional<std::string> text = reader(file);
-  const core::Value rows = app::Serialize::unserialize(text.value_or(""));
+  // The kit logs a text that does not read with its place.
+  bool hadText = false;
+  const core::Value rows = app::readTableFile(reader, file, hadText);
   if (!rows.isTable()) {
-    errors.push_back(
-        file + (text && !text->empty() ? ": the file does not read as a list of rows" : ": the pool table is missing"));
+    errors.push_back(file + (hadText ? ": the file does not read as a list of rows" : ": the pool table is missing"));
     return;
   }
   for (double i = 1;; ++i) {

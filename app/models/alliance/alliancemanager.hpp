@@ -17,6 +17,7 @@
 
 #include "app/controls/common/recordfamily.hpp"
 #include "app/models/alliance/alliancerules.hpp"
+#include "core/bound.hpp"
 #include "core/host.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/managerbase.hpp"
@@ -127,8 +128,7 @@ class AllianceManager final : public app::ManagerBase {
 
   std::string_view typeName() const override { return "AllianceManager"; }
   // The members data may use: alliancemanager_binding.cpp.
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(AllianceManager, ManagerBase)
 
  private:
   struct Producer {

@@ -151,12 +151,6 @@ const core::MemberTable<AM>& members() {
 
 }  // namespace
 
-core::Value AllianceManager::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ManagerBase::member(name); });
-}
-
-core::Value AllianceManager::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-}
+const core::MemberTable<AllianceManager>& AllianceManager::memberTable() { return members(); }
 
 }  // namespace alliance

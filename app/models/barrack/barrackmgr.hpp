@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/controls/common/recordfamily.hpp"
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/managerbase.hpp"
 
@@ -39,8 +40,7 @@ class BarrackMgr final : public app::ManagerBase {
 
   std::string_view typeName() const override { return "BarrackMgr"; }
   // The members data may use: barrackmgr_binding.cpp.
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(BarrackMgr, ManagerBase)
 
   std::map<double, core::Value> m_tBarrackItem;
   // Every whole level from the lowest to the highest tier level, each with

@@ -30,12 +30,6 @@ const core::MemberTable<BM>& members() {
 
 }  // namespace
 
-core::Value BarrackMgr::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ManagerBase::member(name); });
-}
-
-core::Value BarrackMgr::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-}
+const core::MemberTable<BarrackMgr>& BarrackMgr::memberTable() { return members(); }
 
 }  // namespace barrack

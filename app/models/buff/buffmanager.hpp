@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "app/controls/common/recordfamily.hpp"
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/managerbase.hpp"
 
@@ -39,7 +40,7 @@ class BuffManager final : public app::ManagerBase {
   core::Value GetBuffTriggerTmpl(double id);
 
   std::string_view typeName() const override { return "BuffManager"; }
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(BuffManager, ManagerBase)
 
  private:
   app::RecordFamily effects_, triggers_;

@@ -20,8 +20,6 @@ const core::MemberTable<BuffManager>& members() {
 
 }  // namespace
 
-core::Value BuffManager::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-}
+const core::MemberTable<BuffManager>& BuffManager::memberTable() { return members(); }
 
 }  // namespace buff

@@ -4,7 +4,6 @@
 #include "app/models/campaignmap/campaignmapmgr.hpp"
 
 #include "app/controls/common/localization.hpp"
-#include "app/controls/common/serialize.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/services/music.hpp"
 #include "app/controls/common/services/toasts.hpp"
@@ -102,11 +101,6 @@ double CampaignMapMgr::now() const { return static_cast<double>(app::SyncTimer::
 
 core::Ref<core::HostObject> CampaignMapMgr::wartime() {
   return getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("wartime");
-}
-
-core::Value CampaignMapMgr::readTable(const std::string& path) {
-  const std::optional<std::string> text = app::readerOr(fileReader)(path);
-  return text ? app::Serialize::unserialize(*text) : core::Value();
 }
 
 void CampaignMapMgr::_updatePathBreak() {

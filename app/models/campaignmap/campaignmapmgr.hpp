@@ -22,7 +22,9 @@
 #include <vector>
 
 #include "app/controls/common/recordfamily.hpp"
+#include "app/models/campaignmap/keptfiles.hpp"
 #include "app/models/campaignmap/mapdesc/roadkeys.hpp"
+#include "core/bound.hpp"
 #include "core/table.hpp"
 #include "core/value.hpp"
 #include "engine/node.hpp"
@@ -60,8 +62,8 @@ class CampaignMapMgr final : public app::ManagerBase {
   ~CampaignMapMgr() override;
   void init() override;
 
-  // The game's files unless a test gives a folder.
-  app::FileReader fileReader;
+  // The game's files unless a test gives other ones; what was read stays.
+  void setFileReader(app::FileReader reader) { files_.setReader(std::move(reader)); }
 
   // ---- the season map and the road graph ----
   void loadMapConfig();
@@ -83,9 +85,17 @@ class CampaignMapMgr final : public app::ManagerBase {
   void SetUnderAttackWarning(engine::Node* node);
   void _triggerUnderAttack();
   engine::Node* underAttackNode() const { return _nodeUnderAttackWarning.get(); }
-  double _underAttack = 0;
-  // Fields the castellan-fight screens store for the fight's end.
-  core::Value waitView, heroData, cityId;
+  double underAttackCount() const { return _underAttack; }
+  // What the castellan-fight screens keep for the fight's end: the hero and
+  // the city of the fight, and the waiting dialog.
+  void SetFightHero(core::Value hero, core::Value city) {
+    heroData = std::move(hero);
+    cityId = std::move(city);
+  }
+  void SetFightWaitView(core::Value view) { waitView = std::move(view); }
+  const core::Value& fightHero() const { return heroData; }
+  const core::Value& fightCity() const { return cityId; }
+  const core::Value& fightWaitView() const { return waitView; }
 
   // ---- road state ----
   void _updatePathBreak();
@@ -150,17 +160,19 @@ class CampaignMapMgr final : public app::ManagerBase {
   };
   // Set by a city battle screen: (battle team id, drops in message order, keepWin).
   using TeamDropCallBack = std::function<void(double, const std::vector<Drop>&, double)>;
-  TeamDropCallBack battleTeamDropCallBack;
+  void SetBattleTeamDropCallBack(TeamDropCallBack callBack) { battleTeamDropCallBack = std::move(callBack); }
 
-  std::map<double, ArmyState> teamStatus;
-  bool battleConfirmOpening = false;
-  std::deque<std::pair<double, double>> _warCountryUpgradeInfo;
-  std::optional<double> _lastWarCountryLv;
-  std::map<double, double> pathBreakArmySnapshot;             // row id -> pathKey
-  std::optional<std::map<double, double>> cityInBattleStack;  // team id -> city id
-  bool checkingCityInBattle = false;
-  std::set<double> teamInCombatMap;
-  std::map<double, double> battleScreenChangeMap;
+  // What the army tracker last saw, by army id.
+  const std::map<double, ArmyState>& armyStates() const { return teamStatus; }
+  // True while the prompt to join the army's city battle is up.
+  bool battleConfirmShown() const { return battleConfirmOpening; }
+  // The country level changes not shown yet: (from, to).
+  const std::deque<std::pair<double, double>>& countryUpgradesQueued() const { return _warCountryUpgradeInfo; }
+  std::optional<double> lastCountryLevel() const { return _lastWarCountryLv; }
+  // The city battles missed, team id -> city id; nothing until the first.
+  const std::optional<std::map<double, double>>& missedBattles() const { return cityInBattleStack; }
+  bool watchingMissedBattles() const { return checkingCityInBattle; }
+  bool teamInCombat(double teamId) const { return teamInCombatMap.count(teamId) != 0; }
 
   // ---- city operations ----
   enum class CityOpt {
@@ -183,7 +195,6 @@ class CampaignMapMgr final : public app::ManagerBase {
   void onTouchCity(const core::Value& cityConfig, float x, float y, std::optional<int> hintDirect);
   int GetRaidStatus();
   bool checkAttackWarCityGuide(double cityId);
-  core::Value _attackWarCityGuide;  // the kept attack-guide table, or nothing
 
   // ---- city battles and battle pushes ----
   void EnterCityBattle(double cityId);
@@ -200,11 +211,14 @@ class CampaignMapMgr final : public app::ManagerBase {
   std::optional<AssasinEntry> AssasinBattleTeamPop();
   void OnPushBattleResult(native::QelNetMsg& msg);
 
-  std::optional<double> watchBattleCityId;
-  int watchBattleRef = 0;
-  core::Ref<core::Table> mailExItem;
-  std::optional<std::pair<float, float>> visitPos;
-  std::deque<AssasinEntry> assasinBattleResult;
+  // The city battle watched and how many screens hold it.
+  std::optional<double> watchedBattleCity() const { return watchBattleCityId; }
+  int watchBattleHolds() const { return watchBattleRef; }
+  // The items of the last castellan fight's mail, null before one.
+  const core::Ref<core::Table>& battleMailItems() const { return mailExItem; }
+  // Where the asked army visit is shown once answered.
+  std::optional<std::pair<float, float>> pendingVisit() const { return visitPos; }
+  const std::deque<AssasinEntry>& assasinResults() const { return assasinBattleResult; }
 
   // ---- ranking and reward tables ----
   core::Value GetWarStatusConfig();
@@ -278,7 +292,30 @@ class CampaignMapMgr final : public app::ManagerBase {
   bool IsFarmUpgradable(double farmTmplId, double cityId, bool coinOnly);
 
   // ---- state read by the views and tests ----
-  core::Value m_tMapConfig;  // the loaded map, or nothing
+  const core::Value& mapConfig() const { return m_tMapConfig; }  // the loaded map, or nothing
+  std::optional<double> loadedMapId() const { return currentMapId; }
+  // The roadblocks standing, by either road key.
+  const std::map<std::int64_t, core::Value>& standingPathBreaks() const { return m_pathBreakMap; }
+  // The roadblock rows newly opened and not shown yet, oldest first.
+  const std::deque<core::Value>& pathBreakOpenings() const { return newOpenPathBreakAry; }
+
+  std::string_view typeName() const override { return "CampaignMapMgr"; }
+  CORE_BOUND_WRITABLE_MEMBERS(CampaignMapMgr, ManagerBase)
+
+ private:
+  guide::GuideWarMgr& tutorial();
+  double realCity(double cityId);
+  bool inTutorial();
+  core::Value neighbours(double cityId);
+  void indexMap(core::Table& map);
+  double now() const;
+  core::Ref<core::HostObject> wartime();
+  core::Value loadCityBuildTmpl(double cityId);
+  core::Value cityBuildRead(double cityId, core::Value file);
+  // The family's file of the current season's map id.
+  core::Value perMap(app::RecordFamily& family);
+
+  core::Value m_tMapConfig;
   std::optional<double> currentMapId;
   core::Ref<core::Table> warMapTmpls;        // null until the first template lookup
   core::Ref<core::Table> warPathBreakTmpls;  // null until built with a map loaded
@@ -286,34 +323,18 @@ class CampaignMapMgr final : public app::ManagerBase {
   std::map<std::int64_t, core::Value> _pathBreakOpeningMap;
   std::deque<core::Value> newOpenPathBreakAry;
 
-  std::string_view typeName() const override { return "CampaignMapMgr"; }
-  core::Value member(std::string_view name) override;
-  void setMember(std::string_view name, const core::Value& v) override;
-  core::Value call(std::string_view method, core::Args args) override;
-
- private:
-  guide::GuideWarMgr& tutorial();
-  double realCity(double cityId);
-  bool inTutorial();
-  core::Value readTable(const std::string& path);
-  core::Value neighbours(double cityId);
-  void indexMap(core::Table& map);
-  double now() const;
-  core::Ref<core::HostObject> wartime();
-  void loadCityBuildTmpl(double cityId);
-  core::Value perMap(std::map<double, core::Value>& cache, const char* folder);
-
-  // the table caches, each filled on first use and kept
-  std::map<double, core::Value> warCityBuildingMap;
-  core::Ref<core::Table> warCityBuildingTmpls = core::Table::make();
-  std::map<double, core::Value> warCityPowerTmpls, warTitleTmpls, countryWorkTmpls, cityWorkTmpls;
-  std::map<double, core::Value> warCityArmyTmpls;
-  std::map<double, core::Value> warBuildOreTmpls;
-  core::Value warcampaignTmpls;
-  core::Value warNpcDropConfig;
-  core::Value investigateCostTmpls;
-  core::Value pkplaceTmpls;
-  core::Value warCarTmpls, warDeclareTmpls, transArmyTmpls, warcitycofig, heroTipsTmpl;
+  // The table files: single files kept by name, families by id. Each is
+  // read on first use and kept once it gives a table.
+  KeptFiles files_;
+  app::RecordFamily cityBuilds_{"config/war/citybuild/", files_.familyOptions([this](double id, core::Value file) {
+                                  return cityBuildRead(id, std::move(file));
+                                })};
+  core::Ref<core::Table> warCityBuildingTmpls = core::Table::make();  // every city read, by template id
+  app::RecordFamily warBuildOreTmpls{"config/war/warbuildore/", files_.source()};
+  app::RecordFamily warCityPowerTmpls{"config/war/citylevel/", files_.source()};
+  app::RecordFamily warTitleTmpls{"config/war/wartitle/", files_.source()};
+  app::RecordFamily countryWorkTmpls{"config/war/countrywork/", files_.source()};
+  app::RecordFamily cityWorkTmpls{"config/war/citywork/", files_.source()};
 
   void updateUnderAttackWarning();
   bool armyTest(int idx, const ArmyInfo& info, const ArmyInfo* previous, double armyId);
@@ -337,14 +358,36 @@ class CampaignMapMgr final : public app::ManagerBase {
   std::optional<UpgradableCity> upgradableHighest(bool coinOnly);
 
   core::Ref<core::Table> cityOptTypes_;
-  std::map<double, core::Value> warStatusConfig, warBattleRankTmpls, warTaskTmpls;
-  std::map<double, core::Value> warDevoteRankTmpls;
-  core::Value warCountryRankTmpls, warPreoverRankTmpls, warTreasureConfig, warCountryFightFileTmpl;
-  core::Value lostCityRewardTmpls;  // oreLevel -> sorted winning rows, once read
-  std::map<std::string, core::Value> warrewardtmpl;
-  bool warrewardRead_ = false;
+  // The first row of the map's file is the season's goals.
+  app::RecordFamily warStatusConfig{"config/war/wartargetconfig/", files_.familyOptions([](double, core::Value file) {
+                                      core::Value first = file.isTable() ? file.asTable().get(1.0) : core::Value();
+                                      return first.isTable() ? first : core::Value();
+                                    })};
+  app::RecordFamily warBattleRankTmpls{"config/war/warbattledevotereward/", files_.source()};
+  app::RecordFamily warTaskTmpls{"config/war/wartask/", files_.source()};
+  // By kind: the war level of the first read chooses the file for good.
+  std::map<double, std::string> warDevoteRankFiles_;
   core::Ref<engine::Node> _nodeUnderAttackWarning;
   std::shared_ptr<bool> warningAlive_;
+
+  // Army tracking, prompts and battle pushes.
+  double _underAttack = 0;
+  core::Value waitView, heroData, cityId;
+  TeamDropCallBack battleTeamDropCallBack;
+  std::map<double, ArmyState> teamStatus;
+  bool battleConfirmOpening = false;
+  std::deque<std::pair<double, double>> _warCountryUpgradeInfo;
+  std::optional<double> _lastWarCountryLv;
+  std::map<double, double> pathBreakArmySnapshot;             // row id -> pathKey
+  std::optional<std::map<double, double>> cityInBattleStack;  // team id -> city id
+  bool checkingCityInBattle = false;
+  std::set<double> teamInCombatMap;
+  std::map<double, double> battleScreenChangeMap;
+  std::optional<double> watchBattleCityId;
+  int watchBattleRef = 0;
+  core::Ref<core::Table> mailExItem;
+  std::optional<std::pair<float, float>> visitPos;
+  std::deque<AssasinEntry> assasinBattleResult;
 
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

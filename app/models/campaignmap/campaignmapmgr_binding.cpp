@@ -34,9 +34,9 @@ std::optional<double> optionalNumber(const core::Value& v) {
 const core::MemberTable<Mgr>& members() {
   static const auto table = [] {
     core::MemberTable<Mgr> t;
-    t.field("m_tMapConfig", &Mgr::m_tMapConfig)
+    t.field("m_tMapConfig", [](Mgr& m) -> core::Value { return m.mapConfig(); })
         .field("currentMapId",
-               [](Mgr& m) -> core::Value { return m.currentMapId ? core::Value(*m.currentMapId) : core::Value(); })
+               [](Mgr& m) -> core::Value { return m.loadedMapId() ? core::Value(*m.loadedMapId()) : core::Value(); })
         .field("AREA_SIZE", [](Mgr&) -> core::Value { return core::Value(AREA_SIZE); })
         .field("VIEW_EVENT",
                [](Mgr&) -> core::Value {
@@ -49,9 +49,15 @@ const core::MemberTable<Mgr>& members() {
                                                       {core::Value("TypeDef_LostCity"), core::Value(4)},
                                                       {core::Value("TypeDef_Fight"), core::Value(8)}}));
                })
-        .writable("waitView", &Mgr::waitView)
-        .writable("heroData", &Mgr::heroData)
-        .writable("cityId", &Mgr::cityId)
+        .field(
+            "waitView", [](Mgr& m) -> core::Value { return m.fightWaitView(); },
+            [](Mgr& m, const core::Value& v) { m.SetFightWaitView(v); })
+        .field(
+            "heroData", [](Mgr& m) -> core::Value { return m.fightHero(); },
+            [](Mgr& m, const core::Value& v) { m.SetFightHero(v, m.fightCity()); })
+        .field(
+            "cityId", [](Mgr& m) -> core::Value { return m.fightCity(); },
+            [](Mgr& m, const core::Value& v) { m.SetFightHero(m.fightHero(), v); })
         .method("SetUnderAttackWarning",
                 [](Mgr& m, core::Args a) -> core::Value {
                   engine::Node* node = core::argAs<engine::Node*>(a, 0, "SetUnderAttackWarning");
@@ -333,14 +339,6 @@ const core::MemberTable<Mgr>& members() {
 
 }  // namespace
 
-core::Value Mgr::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ManagerBase::member(name); });
-}
-void Mgr::setMember(std::string_view name, const core::Value& v) {
-  members().setOr(*this, name, v, [&] { ManagerBase::setMember(name, v); });
-}
-core::Value Mgr::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-}
+const core::MemberTable<Mgr>& Mgr::memberTable() { return members(); }
 
 }  // namespace campaignmap

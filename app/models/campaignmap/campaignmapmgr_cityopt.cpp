@@ -193,16 +193,17 @@ int CampaignMapMgr::GetRaidStatus() {
 bool CampaignMapMgr::checkAttackWarCityGuide(double cityId) {
   const core::Value tmpl = GetWarMapTmpl(cityId);
   if (!tmpl.isTable()) return false;
-  if (!_attackWarCityGuide.isTable()) _attackWarCityGuide = readTable("config/war/warattackcityguide");
-  if (!_attackWarCityGuide.isTable()) return false;
+  // Kept: an entry whose condition failed is dropped from it for good.
+  const core::Value guides = files_.get("config/war/warattackcityguide");
+  if (!guides.isTable()) return false;
   const core::Value key((IsWarBigCity(cityId) ? 100 : 0) + app::numberField(tmpl, "level"));
-  const core::Value entry = _attackWarCityGuide.asTable().get(key);
+  const core::Value entry = guides.asTable().get(key);
   if (entry.isNil()) return false;
   core::Ref<task::TaskMgr> quests = getApp().managerIfAny<task::TaskMgr>();
   // Without the quest manager the condition is not tried, so it has not failed.
   if (!quests) return false;
   if (quests->TriggerCondition(entry).truthy()) return true;
-  _attackWarCityGuide.asTable().set(key, core::Value());
+  guides.asTable().set(key, core::Value());
   return false;
 }
 

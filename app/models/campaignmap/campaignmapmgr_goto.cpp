@@ -3,6 +3,7 @@
 #include "app/controls/common/recordfields.hpp"
 #include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/guide/guidewarmgr.hpp"
+#include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "core/format.hpp"
 #include "core/random.hpp"
@@ -23,11 +24,7 @@ constexpr double kCoin = 2;  // Coin of CURRENCY_TYPE
 }  // namespace
 
 double CampaignMapMgr::infoCountryId() {
-  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
-  core::Table f;
-  f.set("infoPlayerId", data.m_nPlayerID);
-  const core::Ref<core::HostObject> info = data.GetPlayerDataOne("dsplayerinfo", &f);
-  return info ? app::numberField(info, "countryId") : 0;
+  return playerdata::myCountry(*getApp().manager<playerdata::PlayerDataMgr>()).id;
 }
 
 std::vector<double> CampaignMapMgr::ownBigCities() {

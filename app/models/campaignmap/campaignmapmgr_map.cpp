@@ -62,7 +62,7 @@ void CampaignMapMgr::loadMapConfig() {
   currentMapId = mapId.asNumber();
   const std::string file = warMapFile(mapId.asNumber());
   const std::clock_t started = std::clock();
-  const std::optional<std::string> text = app::readerOr(fileReader)(file);
+  const std::optional<std::string> text = files_.source()(file);
   core::Decoded<core::Value> decoded =
       text ? decodeWarMap(*text, file) : core::Decoded<core::Value>(core::DataError{file, 0, {}, "missing"});
   kProfile.info("campaign map config load %.6f", static_cast<double>(std::clock() - started) / CLOCKS_PER_SEC);
@@ -178,7 +178,7 @@ core::Value CampaignMapMgr::GetCityConfig(double cityId) {
 core::Value CampaignMapMgr::GetWarMapTmpl(double cityId) {
   const double id = realCity(cityId);
   if (!warMapTmpls) {
-    const core::Value read = readTable(kWarMapFile);
+    const core::Value read = files_.read(kWarMapFile);
     warMapTmpls = read.isTable() ? read.tableRef() : core::Table::make();
     team::LogicGlobalDef::War_Guide_citys()->forEach(
         [&](const core::Value& k, const core::Value& v) { warMapTmpls->set(k, v); });
@@ -196,7 +196,7 @@ core::Value CampaignMapMgr::GetWarPathBreakTmpl(std::optional<double> tmplKey) {
       if (auto key = core::wholeIn<std::int64_t>(k)) barriers.insert(*key);
     });
     warPathBreakTmpls = core::Table::make();
-    const core::Value read = readTable(kPathBreakFile);
+    const core::Value read = files_.read(kPathBreakFile);
     if (read.isTable())
       read.asTable().forEach([&](const core::Value&, const core::Value& tmpl) {
         if (!tmpl.isTable()) return;

@@ -34,9 +34,6 @@ const core::LogDomain kLog("campaignmap");
 
 native::QelNetMsg& messageArg(core::Args a) { return dynamic_cast<native::QelNetMsg&>(core::arg(a, 0).asHost()); }
 
-// The root state of a team: the low byte of its status.
-std::int64_t rootStatus(double status) { return core::wholeOr(status, std::int64_t{0}) & 0xff; }
-
 core::Ref<core::Table> filterOf(std::initializer_list<std::pair<const char*, core::Value>> fields) {
   auto t = core::Table::make();
   for (const auto& [k, v] : fields) t->set(k, v);
@@ -155,7 +152,7 @@ bool CampaignMapMgr::armyTest(int idx, const ArmyInfo& info, const ArmyInfo* pre
       return false;
     }
     case 2: {
-      if (rootStatus(info.status) == team::LogicGlobalDef::TEAM_STATUS_DEAD) return true;
+      if (team::LogicGlobalDef::RootStatus(info.status) == team::LogicGlobalDef::TEAM_STATUS_DEAD) return true;
       if (previous && app::hasService<app::Toasts>())
         app::toasts().show(app::Localization::GetDescText(kRevivedText, info.heroName), true);
       return false;
@@ -360,7 +357,8 @@ void CampaignMapMgr::onCityInBattleStatusChange() {
   const double defence = app::numberField(core::Value(data.GetPlayerDataOne("raid")), "defenceArmyId");
   std::map<double, std::vector<double>> freeByCity;
   for (const auto& [teamId, cityId] : *cityInBattleStack) {
-    const std::int64_t root = rootStatus(app::numberField(core::Value(data.GetPlayerData("team", teamId)), "status"));
+    const std::optional<int> root =
+        team::LogicGlobalDef::RootStatus(app::numberField(core::Value(data.GetPlayerData("team", teamId)), "status"));
     bool busy = false;
     if (root == team::LogicGlobalDef::TEAM_STATUS_RAID) {
       for (double army : ownRaids) busy = busy || holds(army, teamId);

@@ -1,6 +1,6 @@
-// The season's ranking, reward and goal tables. Each is read by path on
-// first use and kept for the manager's life; a read that gives nothing is
-// tried again on the next call.
+// The season's ranking, reward and goal tables. Each is read through the
+// data kit on first use and kept for the manager's life; a read that gives
+// nothing is tried again on the next call.
 
 #include <algorithm>
 
@@ -21,25 +21,21 @@ core::Value firstRow(const core::Value& table) {
 
 }  // namespace
 
-core::Value CampaignMapMgr::GetWarStatusConfig() {
-  const core::Value mapId = GetMapId();
-  if (!mapId.isNumber()) return {};
-  core::Value& slot = warStatusConfig[mapId.asNumber()];
-  if (!slot.isTable()) slot = firstRow(readTable("config/war/wartargetconfig/" + core::formatNumber(mapId.asNumber())));
-  return slot;
-}
+core::Value CampaignMapMgr::GetWarStatusConfig() { return perMap(warStatusConfig); }
 
 core::Value CampaignMapMgr::GetWarDevoteRankTmpls(double kind) {
   if (kind != 1 && kind != 2) return {};
   const core::Value season = GetWarCampaignTmpl();
   if (!season.isTable()) return {};
   // The war level of the first read chooses the file for good.
-  core::Value& slot = warDevoteRankTmpls[kind];
-  if (slot.isTable()) return slot;
+  if (auto chosen = warDevoteRankFiles_.find(kind); chosen != warDevoteRankFiles_.end())
+    return files_.get(chosen->second);
   const double level = app::numberField(season, "warLevel");
-  slot = readTable((kind == 1 ? "config/war/wartotaldevoterank/" : "config/war/wardaydevoterank/") +
-                   core::formatNumber(level));
-  return slot;
+  const std::string file =
+      (kind == 1 ? "config/war/wartotaldevoterank/" : "config/war/wardaydevoterank/") + core::formatNumber(level);
+  const core::Value tiers = files_.get(file);
+  if (tiers.isTable()) warDevoteRankFiles_.emplace(kind, file);
+  return tiers;
 }
 
 core::Value CampaignMapMgr::GetWarDevoteRankTmpl(double kind, double rank) {
@@ -57,15 +53,11 @@ core::Value CampaignMapMgr::GetWarDevoteRankTmpl(double kind, double rank) {
   return found;
 }
 
-core::Value CampaignMapMgr::GetWarBattleRankTmpls(double cityLevel) {
-  core::Value& slot = warBattleRankTmpls[cityLevel];
-  if (!slot.isTable()) slot = readTable("config/war/warbattledevotereward/" + core::formatNumber(cityLevel));
-  return slot;
-}
+core::Value CampaignMapMgr::GetWarBattleRankTmpls(double cityLevel) { return warBattleRankTmpls.get(cityLevel); }
 
 core::Value CampaignMapMgr::GetWarCountryRankTmpl(double place) {
-  if (!warCountryRankTmpls.isTable()) warCountryRankTmpls = readTable("config/war/warcountryrank");
-  return warCountryRankTmpls.isTable() ? warCountryRankTmpls.asTable().get(place) : core::Value();
+  const core::Value ranks = files_.get("config/war/warcountryrank");
+  return ranks.isTable() ? ranks.asTable().get(place) : core::Value();
 }
 
 double CampaignMapMgr::GetCountryRank(double countryId) {
@@ -86,32 +78,23 @@ double CampaignMapMgr::GetCountryRank(double countryId) {
   return 1;
 }
 
-core::Value CampaignMapMgr::GetWarPreoverRankTmpls() {
-  if (!warPreoverRankTmpls.isTable()) warPreoverRankTmpls = readTable("config/war/wartargetpreoverrank");
-  return warPreoverRankTmpls;
-}
+core::Value CampaignMapMgr::GetWarPreoverRankTmpls() { return files_.get("config/war/wartargetpreoverrank"); }
 
-core::Value CampaignMapMgr::GetWarTaskTmpl(double taskId) {
-  core::Value& slot = warTaskTmpls[taskId];
-  if (!slot.isTable()) slot = readTable("config/war/wartask/" + core::formatNumber(taskId));
-  return slot;
-}
+core::Value CampaignMapMgr::GetWarTaskTmpl(double taskId) { return warTaskTmpls.get(taskId); }
 
 core::Value CampaignMapMgr::GetWarTreasureConfig() {
-  if (!warTreasureConfig.isTable()) warTreasureConfig = firstRow(readTable("config/war/wartreasure/wartreasureconfig"));
-  return warTreasureConfig;
+  return files_.get("config/war/wartreasure/wartreasureconfig", firstRow);
 }
 
 core::Value CampaignMapMgr::GetLostCityReward(double worldLevel) {
-  if (!lostCityRewardTmpls.isTable()) {
-    const core::Value read = readTable("config/war/warlostcityreward");
-    if (!read.isTable()) return {};
+  // oreLevel -> the winning rows in place order.
+  const core::Value byLevel = files_.get("config/war/warlostcityreward", [](const core::Value& read) {
     std::map<double, std::vector<core::Value>> groups;
     read.asTable().forEach([&](const core::Value&, const core::Value& row) {
       if (row.isTable() && app::numberField(row, "isWin") == 1)
         groups[app::numberField(row, "oreLevel")].push_back(row);
     });
-    auto byLevel = core::Table::make();
+    auto levels = core::Table::make();
     for (auto& [level, rows] : groups) {
       // Place 0 stands for every other participant: last.
       std::stable_sort(rows.begin(), rows.end(), [](const core::Value& a, const core::Value& b) {
@@ -121,18 +104,18 @@ core::Value CampaignMapMgr::GetLostCityReward(double worldLevel) {
       });
       auto list = core::Table::make();
       for (const core::Value& r : rows) list->push(r);
-      byLevel->set(core::Value(level), core::Value(list));
+      levels->set(core::Value(level), core::Value(list));
     }
-    lostCityRewardTmpls = core::Value(byLevel);
-  }
-  return lostCityRewardTmpls.asTable().get(worldLevel);
+    return core::Value(levels);
+  });
+  return byLevel.isTable() ? byLevel.asTable().get(worldLevel) : core::Value();
 }
 
 core::Value CampaignMapMgr::GetWarCountryFightTmpl() {
-  if (!warCountryFightFileTmpl.isTable()) warCountryFightFileTmpl = readTable("config/war/warcountryfight");
-  if (!warCountryFightFileTmpl.isTable()) return {};
+  const core::Value fights = files_.get("config/war/warcountryfight");
+  if (!fights.isTable()) return {};
   const core::Value mapId = GetMapId();
-  return warCountryFightFileTmpl.asTable().get(mapId.isNumber() ? mapId.asNumber() : 1.0);
+  return fights.asTable().get(mapId.isNumber() ? mapId.asNumber() : 1.0);
 }
 
 core::Value CampaignMapMgr::GetWarRankRewar(const core::Value& cityLv, const core::Value& rank,
@@ -140,19 +123,17 @@ core::Value CampaignMapMgr::GetWarRankRewar(const core::Value& cityLv, const cor
   auto keyOf = [](const core::Value& a, const core::Value& b, const core::Value& c) {
     return core::toDisplayText(a) + "_" + core::toDisplayText(b) + "_" + core::toDisplayText(c);
   };
-  if (!warrewardRead_) {
-    const core::Value read = readTable("config/war/warreward");
-    if (read.isTable()) {
-      warrewardRead_ = true;
-      read.asTable().forEach([&](const core::Value&, const core::Value& row) {
-        if (row.isTable())
-          warrewardtmpl[keyOf(app::recordField(row, "cityLv"), app::recordField(row, "rank"),
-                              app::recordField(row, "isWin"))] = row;
-      });
-    }
-  }
-  const auto it = warrewardtmpl.find(keyOf(cityLv, rank, isWin));
-  return it == warrewardtmpl.end() ? core::Value() : it->second;
+  const core::Value byKey = files_.get("config/war/warreward", [&](const core::Value& read) {
+    auto index = core::Table::make();
+    read.asTable().forEach([&](const core::Value&, const core::Value& row) {
+      if (row.isTable())
+        index->set(core::Value(keyOf(app::recordField(row, "cityLv"), app::recordField(row, "rank"),
+                                     app::recordField(row, "isWin"))),
+                   row);
+    });
+    return core::Value(index);
+  });
+  return byKey.isTable() ? byKey.asTable().get(core::Value(keyOf(cityLv, rank, isWin))) : core::Value();
 }
 
 }  // namespace campaignmap

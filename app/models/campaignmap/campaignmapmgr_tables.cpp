@@ -1,7 +1,8 @@
 // The war's configuration tables and the questions over the player's war
-// records. Each table is read by path on first use and kept; a read that
-// gives nothing is tried again on the next call. Files named by a map id or
-// a war level take the current season's at the time of the read.
+// records. Each table is read through the data kit on first use and kept; a
+// read that gives nothing (a missing file, or a broken one, logged by name)
+// is tried again on the next call. Files named by a map id or a war level
+// take the current season's at the time of the read.
 
 #include <algorithm>
 
@@ -38,12 +39,9 @@ void fill(core::Table& t, std::initializer_list<std::pair<const char*, core::Val
 
 }  // namespace
 
-core::Value CampaignMapMgr::perMap(std::map<double, core::Value>& cache, const char* folder) {
+core::Value CampaignMapMgr::perMap(app::RecordFamily& family) {
   const core::Value mapId = GetMapId();
-  if (!mapId.isNumber()) return {};
-  core::Value& slot = cache[mapId.asNumber()];
-  if (!slot.isTable()) slot = readTable(folder + core::formatNumber(mapId.asNumber()));
-  return slot;
+  return mapId.isNumber() ? family.get(mapId.asNumber()) : core::Value();
 }
 
 // ---- season ----
@@ -51,16 +49,14 @@ core::Value CampaignMapMgr::perMap(std::map<double, core::Value>& cache, const c
 core::Value CampaignMapMgr::GetWarCampaignTmpl() {
   const core::Ref<core::HostObject> season = wartime();
   if (!season) return {};
-  if (!warcampaignTmpls.isTable()) {
-    const core::Value read = readTable(kCampaignFile);
-    if (!read.isTable()) return {};
-    auto byId = core::Table::make();
+  const core::Value byId = files_.get(kCampaignFile, [](const core::Value& read) {
+    auto index = core::Table::make();
     read.asTable().forEach([&](const core::Value&, const core::Value& row) {
-      if (row.isTable() && row.asTable().get("id").isNumber()) byId->set(row.asTable().get("id"), row);
+      if (row.isTable() && row.asTable().get("id").isNumber()) index->set(row.asTable().get("id"), row);
     });
-    warcampaignTmpls = core::Value(byId);
-  }
-  return rowOf(warcampaignTmpls, app::numberField(season, "warTmplId"));
+    return core::Value(index);
+  });
+  return rowOf(byId, app::numberField(season, "warTmplId"));
 }
 
 core::Value CampaignMapMgr::GetMapId() {
@@ -81,34 +77,33 @@ double CampaignMapMgr::GetCurWarActivityType() {
 }
 
 double CampaignMapMgr::GetWarBuildOreAddPrecent(double currencyType) {
-  core::Value& slot = warBuildOreTmpls[currencyType];
-  if (!slot.isTable()) slot = readTable("config/war/warbuildore/" + core::formatNumber(currencyType));
+  const core::Value levels = warBuildOreTmpls.get(currencyType);
   const core::Ref<core::HostObject> season = wartime();
   if (!season) return 0;
-  return app::numberField(rowOf(slot, app::numberField(season, "oreLevel")), "addPercent");
+  return app::numberField(rowOf(levels, app::numberField(season, "oreLevel")), "addPercent");
 }
 
-core::Value CampaignMapMgr::GetTransArmyTmpl(double count) {
-  if (!transArmyTmpls.isTable()) transArmyTmpls = readTable("config/war/transarmy");
-  return rowOf(transArmyTmpls, count);
-}
+core::Value CampaignMapMgr::GetTransArmyTmpl(double count) { return rowOf(files_.get("config/war/transarmy"), count); }
 
 // ---- city buildings ----
 
-void CampaignMapMgr::loadCityBuildTmpl(double cityId) {
+core::Value CampaignMapMgr::loadCityBuildTmpl(double cityId) {
   const double id = realCity(cityId);
-  if (warCityBuildingMap.count(id) && warCityBuildingMap[id].isTable()) return;
-  const core::Value read = readTable("config/war/citybuild/" + core::formatNumber(id));
-  if (!read.isTable()) {
-    kLog.error("can't find warcity %s citybuild", core::formatNumber(id).c_str());
-    return;
-  }
-  warCityBuildingMap[id] = read;
-  read.asTable().forEach([&](const core::Value&, const core::Value& rec) {
+  const core::Value file = cityBuilds_.get(id);
+  if (!file.isTable()) kLog.error("can't find warcity %s citybuild", core::formatNumber(id).c_str());
+  return file;
+}
+
+// A city's buildings just read: each learns its city and joins the index
+// by template id.
+core::Value CampaignMapMgr::cityBuildRead(double cityId, core::Value file) {
+  if (!file.isTable()) return {};
+  file.asTable().forEach([&](const core::Value&, const core::Value& rec) {
     if (!rec.isTable()) return;
-    rec.asTable().set("cityId", core::Value(id));
+    rec.asTable().set("cityId", core::Value(cityId));
     warCityBuildingTmpls->set(rec.asTable().get("tmplid"), rec);
   });
+  return file;
 }
 
 core::Value CampaignMapMgr::GetWarCityBuildingTmpl(const core::Value& tmplId, std::optional<double> cityId) {
@@ -136,9 +131,8 @@ core::Value CampaignMapMgr::GetWarCityBuildingTmpl(const core::Value& tmplId, st
 
 core::Ref<core::Table> CampaignMapMgr::GetWarCityBuildingTmpls(double cityId, std::optional<bool> isPublic) {
   const double id = realCity(cityId);
-  loadCityBuildTmpl(id);
+  const core::Value file = loadCityBuildTmpl(id);
   auto out = core::Table::make();
-  const core::Value file = warCityBuildingMap.count(id) ? warCityBuildingMap[id] : core::Value();
   if (!file.isTable()) return out;
   // In template id order, so the first entry is the same on every call.
   std::map<double, core::Value> byId;
@@ -155,8 +149,8 @@ core::Value CampaignMapMgr::GetWarCityBuildingUpgradeTmpl(const core::Value& tmp
   const core::Value rec = GetWarCityBuildingTmpl(tmplId, cityId);
   core::Value levels;
   if (rec.isTable())
-    levels = readTable("config/war/warbuild/" + core::formatNumber(app::numberField(rec, "buildtype")) + "_" +
-                       core::formatNumber(app::numberField(rec, "paramtype")));
+    levels = files_.read("config/war/warbuild/" + core::formatNumber(app::numberField(rec, "buildtype")) + "_" +
+                         core::formatNumber(app::numberField(rec, "paramtype")));
   if (!levels.isTable()) kLog.error("can't find war city build %s upgradeTmpl", core::toDisplayText(tmplId).c_str());
   return levels;
 }
@@ -191,18 +185,15 @@ double CampaignMapMgr::SumWarCityPublicBuild(double cityId, double buildType, co
 }
 
 core::Value CampaignMapMgr::GetWarCityBuildingPowerTmpl(double cityId) {
-  const core::Value levels = perMap(warCityPowerTmpls, "config/war/citylevel/");
+  const core::Value levels = perMap(warCityPowerTmpls);
   const core::Value tmpl = GetWarMapTmpl(cityId);
   return rowOf(levels, tmpl.isTable() ? app::numberField(tmpl, "level") : 1);
 }
 
 core::Value CampaignMapMgr::GetWarCityArmyTmpl(double cityId) {
-  core::Value& slot = warCityArmyTmpls[cityId];
-  if (slot.isTable()) return slot;
   const core::Value tmpl = GetWarMapTmpl(cityId);
   if (!tmpl.isTable()) return {};
-  slot = readTable("config/war/warcityarmy/" + core::toDisplayText(tmpl.asTable().get("army")));
-  return slot;
+  return files_.get("config/war/warcityarmy/" + core::toDisplayText(tmpl.asTable().get("army")));
 }
 
 double CampaignMapMgr::GetCityNpcLv(double cityId) {
@@ -227,20 +218,11 @@ double CampaignMapMgr::GetCityNpcAmount(double cityId) {
 }
 
 core::Value CampaignMapMgr::GetWarCityCofig() {
-  if (!warcitycofig.isTable()) {
-    const core::Value read = readTable("config/war/warcitycofig");
-    if (read.isTable()) warcitycofig = read.asTable().get(1.0);
-  }
-  return warcitycofig;
+  return files_.get("config/war/warcitycofig", [](const core::Value& read) { return read.asTable().get(1.0); });
 }
 
 core::Value CampaignMapMgr::GetWarCityNpcDropCofig(const core::Value& keyId) {
-  if (!warNpcDropConfig.isTable()) {
-    const core::Value read = readTable("config/war/warnpcdrop");
-    if (!read.isTable()) {
-      kLog.error("can't find the war npc drop table");
-      return {};
-    }
+  const core::Value drops = files_.get("config/war/warnpcdrop", [](const core::Value& read) {
     auto byKey = core::Table::make();
     read.asTable().forEach([&](const core::Value&, const core::Value& level) {
       if (!level.isTable() || !level.asTable().get("worldlvgroup").isTable()) return;
@@ -251,14 +233,17 @@ core::Value CampaignMapMgr::GetWarCityNpcDropCofig(const core::Value& keyId) {
         });
       });
     });
-    warNpcDropConfig = core::Value(byKey);
+    return core::Value(byKey);
+  });
+  if (!drops.isTable()) {
+    kLog.error("can't find the war npc drop table");
+    return {};
   }
-  return keyId.isNil() ? core::Value() : warNpcDropConfig.asTable().get(keyId);
+  return keyId.isNil() ? core::Value() : drops.asTable().get(keyId);
 }
 
 core::Value CampaignMapMgr::GetWarDeclareTmpl(double cityLevel) {
-  if (!warDeclareTmpls.isTable()) warDeclareTmpls = readTable("config/war/wardeclare");
-  return rowOf(warDeclareTmpls, cityLevel);
+  return rowOf(files_.get("config/war/wardeclare"), cityLevel);
 }
 
 void CampaignMapMgr::SetWarCityIconScale(double cityId, engine::Node& node) {
@@ -276,19 +261,18 @@ void CampaignMapMgr::SetWarCityIconScale(double cityId, engine::Node& node) {
 // ---- countries and places ----
 
 bool CampaignMapMgr::IsCityHomePlace(double cityId) {
-  if (!pkplaceTmpls.isTable()) pkplaceTmpls = readTable("config/place/pkplace");
-  return rowOf(pkplaceTmpls, realCity(cityId)).isTable();
+  return rowOf(files_.get("config/place/pkplace"), realCity(cityId)).isTable();
 }
 
 core::Value CampaignMapMgr::GetHomePlaceName(const core::Value& countryId) {
-  if (!pkplaceTmpls.isTable()) pkplaceTmpls = readTable("config/place/pkplace");
-  const core::Value row = countryId.isNumber() ? rowOf(pkplaceTmpls, countryId.asNumber()) : core::Value();
+  const core::Value row =
+      countryId.isNumber() ? rowOf(files_.get("config/place/pkplace"), countryId.asNumber()) : core::Value();
   if (row.isTable() && !row.asTable().get("name").isNil()) return row.asTable().get("name");
   return app::Localization::GetDesc(kDarkLegionText);
 }
 
 core::Value CampaignMapMgr::GetWarTitleTmpl(std::optional<double> level) {
-  const core::Value titles = perMap(warTitleTmpls, "config/war/wartitle/");
+  const core::Value titles = perMap(warTitleTmpls);
   if (!level) return titles;
   const core::Value row = rowOf(titles, *level);
   return row.isTable() ? row : rowOf(titles, 1);
@@ -300,17 +284,12 @@ std::string CampaignMapMgr::GetCountryWorkName(double level) {
 }
 
 core::Value CampaignMapMgr::GetCountryWorkTmpl(double countryLevel) {
-  return rowOf(perMap(countryWorkTmpls, "config/war/countrywork/"), countryLevel);
+  return rowOf(perMap(countryWorkTmpls), countryLevel);
 }
 
-core::Value CampaignMapMgr::GetCityWorkTmpl(double cityLevel) {
-  return rowOf(perMap(cityWorkTmpls, "config/war/citywork/"), cityLevel);
-}
+core::Value CampaignMapMgr::GetCityWorkTmpl(double cityLevel) { return rowOf(perMap(cityWorkTmpls), cityLevel); }
 
-core::Value CampaignMapMgr::GetWarCarTmpl(double type) {
-  if (!warCarTmpls.isTable()) warCarTmpls = readTable("config/war/warchariotlevel");
-  return rowOf(warCarTmpls, type);
-}
+core::Value CampaignMapMgr::GetWarCarTmpl(double type) { return rowOf(files_.get("config/war/warchariotlevel"), type); }
 
 core::Value CampaignMapMgr::GetPlayerHomeCityId() {
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
@@ -376,9 +355,8 @@ bool CampaignMapMgr::IsCommunicateDot() {
 // ---- raids and heroes ----
 
 core::Value CampaignMapMgr::GetInvestigateCost(double playerLevel) {
-  if (!investigateCostTmpls.isTable()) {
-    const core::Value read = readTable("config/raid/investigatecost");
-    if (!read.isTable()) return {};
+  // Highest level first.
+  const core::Value costs = files_.get("config/raid/investigatecost", [](const core::Value& read) {
     std::vector<core::Value> rows;
     read.asTable().forEach([&](const core::Value&, const core::Value& r) {
       if (r.isTable()) rows.push_back(r);
@@ -388,19 +366,20 @@ core::Value CampaignMapMgr::GetInvestigateCost(double playerLevel) {
     });
     auto sorted = core::Table::make();
     for (const core::Value& r : rows) sorted->push(r);
-    investigateCostTmpls = core::Value(sorted);
-  }
-  for (const core::Value& r : investigateCostTmpls.asTable().arrayPart())
+    return core::Value(sorted);
+  });
+  if (!costs.isTable()) return {};
+  for (const core::Value& r : costs.asTable().arrayPart())
     if (app::numberField(r, "playerLv") <= playerLevel) return r.asTable().get("cost");
   return {};
 }
 
 std::optional<CampaignMapMgr::HeroTip> CampaignMapMgr::GetHeroTips(const core::Value& entry, const core::Value& hero) {
-  if (!heroTipsTmpl.isTable()) heroTipsTmpl = readTable("config/hero/herotips");
-  if (!heroTipsTmpl.isTable()) return std::nullopt;
+  const core::Value tips = files_.get("config/hero/herotips");
+  if (!tips.isTable()) return std::nullopt;
   // Template ids in ascending order: the same visiting order on every call.
   std::map<double, core::Value> byId;
-  heroTipsTmpl.asTable().forEach([&](const core::Value& k, const core::Value& t) {
+  tips.asTable().forEach([&](const core::Value& k, const core::Value& t) {
     if (k.isNumber() && t.isTable()) byId.emplace(k.asNumber(), t);
   });
   core::Random& random = core::scriptRandom();

@@ -5,7 +5,6 @@
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/recordfields.hpp"
-#include "app/controls/common/serialize.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/services/toasts.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
@@ -116,16 +115,11 @@ void HolyActiviryMgr::onStandingPush(const native::QelNetMsg& msg) {
   tellView(kBeforeBattleView);
 }
 
-core::Value HolyActiviryMgr::readTable(const std::string& path) {
-  const std::optional<std::string> text = app::readerOr(fileReader)(path);
-  return text ? app::Serialize::unserialize(*text) : core::Value();
-}
-
 std::optional<HolyActiviryMgr::RewardList> HolyActiviryMgr::GetRewardList() {
   const core::Value season = getApp().manager<CampaignMapMgr>()->GetWarCampaignTmpl();
   if (!season.isTable()) return std::nullopt;
   // Read on every call: the tiers follow the files as they are now.
-  const core::Value config = readTable(kConfigFile);
+  const core::Value config = app::readTableFile(app::readerOr(fileReader), kConfigFile);
   if (!config.isTable()) return std::nullopt;
   const core::Value map = config.asTable().get(season.asTable().get("mapId"));
   if (!map.isTable()) return std::nullopt;
@@ -134,7 +128,9 @@ std::optional<HolyActiviryMgr::RewardList> HolyActiviryMgr::GetRewardList() {
   RewardList out;
   for (const auto& [cityNum, group] : byNumberKey(row.asTable())) {
     const core::Value tiersRead =
-        group.isNumber() ? readTable(kRankFolder + core::formatNumber(group.asNumber())) : core::Value();
+        group.isNumber()
+            ? app::readTableFile(app::readerOr(fileReader), kRankFolder + core::formatNumber(group.asNumber()))
+            : core::Value();
     std::vector<core::Value> tiers;
     if (tiersRead.isTable())
       for (double i = 1; !tiersRead.asTable().get(core::Value(i)).isNil(); ++i)

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/controls/common/recordfamily.hpp"
+#include "core/bound.hpp"
 #include "core/table.hpp"
 #include "core/value.hpp"
 #include "native/qelnetmsg.hpp"
@@ -75,13 +76,11 @@ class HolyActiviryMgr final : public app::ManagerBase {
   const core::Ref<core::Table>& GetRankList() const { return rankList_; }
 
   std::string_view typeName() const override { return "HolyActiviryMgr"; }
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(HolyActiviryMgr, ManagerBase)
 
  private:
   void onStandingPush(const native::QelNetMsg& msg);
   void onRankReply(const native::QelNetMsg& msg, const RankCallback& callback);
-  core::Value readTable(const std::string& path);
 
   std::optional<Standing> standing_;
   core::Ref<core::Table> rankList_ = core::Table::make();

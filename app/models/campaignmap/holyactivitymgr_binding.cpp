@@ -66,11 +66,6 @@ const core::MemberTable<Mgr>& members() {
 
 }  // namespace
 
-core::Value HolyActiviryMgr::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ManagerBase::member(name); });
-}
-core::Value HolyActiviryMgr::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-}
+const core::MemberTable<HolyActiviryMgr>& HolyActiviryMgr::memberTable() { return members(); }
 
 }  // namespace campaignmap

@@ -6,7 +6,6 @@
 #include <tuple>
 
 #include "app/controls/common/recordfields.hpp"
-#include "app/controls/common/serialize.hpp"
 #include "app/controls/message/synctimer.hpp"
 #include "app/models/citybattle/records.hpp"
 #include "app/models/combatteam/combatteammgr.hpp"
@@ -49,11 +48,6 @@ OfficeMgr::OfficeMgr(app::MyApp& app, std::string key) : app::ManagerBase(app, s
 
 playerdata::PlayerDataMgr& OfficeMgr::data() { return *getApp().manager<playerdata::PlayerDataMgr>(); }
 
-core::Value OfficeMgr::readTable(const std::string& path) {
-  const std::optional<std::string> text = app::readerOr(fileReader)(path);
-  return text ? app::Serialize::unserialize(*text) : core::Value();
-}
-
 core::Ref<core::Table> OfficeMgr::getOfficerMap() {
   auto out = core::Table::make();
   for (const auto& servant : recordsById(data(), "warCountryServant")) {
@@ -72,7 +66,7 @@ core::Ref<core::HostObject> OfficeMgr::getSelfOffice() {
 }
 
 core::Value OfficeMgr::getOfficeTmpl(const core::Value& officeId) {
-  if (!officeTmpls_) officeTmpls_ = readTable(kServantFile);
+  if (!officeTmpls_) officeTmpls_ = app::readTableFile(app::readerOr(fileReader), kServantFile);
   if (!officeTmpls_->isTable() || !officeId.isNumber()) return {};
   return officeTmpls_->asTable().get(officeId);
 }
@@ -132,7 +126,7 @@ core::Value OfficeMgr::getAssembleCost() {
   const std::optional<std::int64_t> file = core::wholeIn<std::int64_t>(status);
   if (!file) return {};
   // Read on every call: the price list follows the file as it is now.
-  const core::Value list = readTable(kAssembleCostFolder + std::to_string(*file));
+  const core::Value list = app::readTableFile(app::readerOr(fileReader), kAssembleCostFolder + std::to_string(*file));
   if (!list.isTable()) return {};
   const core::Table& rows = list.asTable();
   const double k = today + 1;

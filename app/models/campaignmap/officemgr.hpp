@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/controls/common/recordfamily.hpp"
+#include "core/bound.hpp"
 #include "core/host.hpp"
 #include "core/table.hpp"
 #include "core/value.hpp"
@@ -65,12 +66,10 @@ class OfficeMgr final : public app::ManagerBase {
   std::vector<core::Value> getKingArmy();
 
   std::string_view typeName() const override { return "OfficeMgr"; }
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(OfficeMgr, ManagerBase)
 
  private:
   playerdata::PlayerDataMgr& data();
-  core::Value readTable(const std::string& path);
 
   std::optional<core::Value> officeTmpls_;  // set by the first template lookup
 };

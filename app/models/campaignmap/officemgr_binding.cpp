@@ -43,11 +43,6 @@ const core::MemberTable<Mgr>& members() {
 
 }  // namespace
 
-core::Value OfficeMgr::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ManagerBase::member(name); });
-}
-core::Value OfficeMgr::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-}
+const core::MemberTable<OfficeMgr>& OfficeMgr::memberTable() { return members(); }
 
 }  // namespace campaignmap

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/bound.hpp"
 #include "packages/mvc/managerbase.hpp"
 
 namespace channel {
@@ -26,7 +27,7 @@ class FacebookManager final : public app::ManagerBase {
   bool IsAvailable(int type, double now) const;
 
   std::string_view typeName() const override { return "FacebookManager"; }
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(FacebookManager, ManagerBase)
 };
 
 void registerFacebookManager();

@@ -20,8 +20,6 @@ const core::MemberTable<FacebookManager>& members() {
 
 }  // namespace
 
-core::Value FacebookManager::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-}
+const core::MemberTable<FacebookManager>& FacebookManager::memberTable() { return members(); }
 
 }  // namespace channel

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/bound.hpp"
 #include "core/host.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/managerbase.hpp"
@@ -41,8 +42,7 @@ class ChatMgr final : public app::ManagerBase {
   const std::vector<Record>& queue() const { return newTalkAry_; }
 
   // By name: chatmgr_binding.cpp.
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(ChatMgr, ManagerBase)
 
  private:
   void update();

@@ -24,12 +24,6 @@ const core::MemberTable<ChatMgr>& members() {
 
 }  // namespace
 
-core::Value ChatMgr::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ManagerBase::member(name); });
-}
-
-core::Value ChatMgr::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-}
+const core::MemberTable<ChatMgr>& ChatMgr::memberTable() { return members(); }
 
 }  // namespace chat

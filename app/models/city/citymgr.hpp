@@ -20,6 +20,8 @@
 #include <utility>
 
 #include "app/controls/common/recordfamily.hpp"
+#include "core/bound.hpp"
+#include "core/host.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/managerbase.hpp"
 
@@ -150,9 +152,7 @@ class CityMgr : public app::ManagerBase {
 
   std::string_view typeName() const override { return "CityMgr"; }
   // The members data may use: citymgr_binding.cpp.
-  core::Value member(std::string_view name) override;
-  void setMember(std::string_view name, const core::Value& v) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_WRITABLE_MEMBERS(CityMgr, ManagerBase)
 
  private:
   // A cached table file; raises naming the file when it is missing.
@@ -180,6 +180,11 @@ class CityMgr : public app::ManagerBase {
   std::map<int, bool> horseMoved_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
+
+// Whether a "homebuilding" record is in a build step: its upgradeTime, the
+// step's end, is set (the server clears it to 0 when the step ends). No
+// record is no step.
+bool isUpgrading(const core::Ref<core::HostObject>& record);
 
 // The one line that makes getManager("city.citymgr") find it.
 void registerCityMgr();

@@ -97,14 +97,6 @@ const core::MemberTable<CM>& members() {
 
 }  // namespace
 
-core::Value CityMgr::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ManagerBase::member(name); });
-}
-void CityMgr::setMember(std::string_view name, const core::Value& v) {
-  members().setOr(*this, name, v, [&] { ManagerBase::setMember(name, v); });
-}
-core::Value CityMgr::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-}
+const core::MemberTable<CityMgr>& CityMgr::memberTable() { return members(); }
 
 }  // namespace city

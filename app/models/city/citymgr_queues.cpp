@@ -104,6 +104,10 @@ bool CityMgr::HaveBuildingCanBuild(std::optional<double> mask) {
   return found;
 }
 
+bool isUpgrading(const core::Ref<core::HostObject>& record) {
+  return record && record->member("upgradeTime").numberOr(0) > 0;
+}
+
 int CityMgr::GetWorkingAmount() {
   const core::Table& buildings = table(kBuildingFile);
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
@@ -112,7 +116,7 @@ int CityMgr::GetWorkingAmount() {
     if (!v.isHost()) return;
     core::HostObject& r = v.asHost();
     // A record of a building the table does not know is not ours to count.
-    if (buildings.get(r.member("tmplId")).isTable() && r.member("upgradeTime").numberOr(0) > 0) ++n;
+    if (buildings.get(r.member("tmplId")).isTable() && isUpgrading(&r)) ++n;
   });
   return n;
 }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/controls/common/recordfamily.hpp"
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/managerbase.hpp"
 
@@ -77,7 +78,7 @@ class CombatTeamMgr : public app::ManagerBase {
   std::optional<TeamData> GetTeamData();
 
   std::string_view typeName() const override { return "CombatTeamMgr"; }
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(CombatTeamMgr, ManagerBase)
 
  private:
   // The team record with its templates attached.

@@ -39,8 +39,6 @@ const core::MemberTable<Mgr>& members() {
 
 }  // namespace
 
-core::Value CombatTeamMgr::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-}
+const core::MemberTable<CombatTeamMgr>& CombatTeamMgr::memberTable() { return members(); }
 
 }  // namespace combatteam

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "engine/geometry.hpp"
 #include "packages/mvc/managerbase.hpp"
@@ -97,8 +98,7 @@ class CostMgr : public app::ManagerBase {
 
   std::string_view typeName() const override { return "CostMgr"; }
   // The members data may use: costmgr_binding.cpp.
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(CostMgr, ManagerBase)
 
  private:
   // The pool value of a currency with a pool, else its stored balance.

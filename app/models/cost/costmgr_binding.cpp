@@ -94,12 +94,6 @@ const core::MemberTable<CM>& members() {
 
 }  // namespace
 
-core::Value CostMgr::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ManagerBase::member(name); });
-}
-
-core::Value CostMgr::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-}
+const core::MemberTable<CostMgr>& CostMgr::memberTable() { return members(); }
 
 }  // namespace cost

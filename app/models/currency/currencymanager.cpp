@@ -6,8 +6,11 @@
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/models/currency/currencytext.hpp"
+#include "app/models/drop/droplist.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "core/error.hpp"
 #include "core/whole.hpp"
+#include "engine/ui/text.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -32,7 +35,8 @@ constexpr std::array<CurrencyInfo, 13> kCurrencies{{
 }};
 // clang-format on
 
-// The effects' view of the currencies: the fixed table, no manager state.
+// The effects' and currency nodes' view of the currencies: the fixed
+// table, and balances drawn by the app's currency manager.
 class AppCurrencyLooks final : public app::CurrencyLooks {
  public:
   std::optional<std::string> currencyName(int code) override {
@@ -43,6 +47,13 @@ class AppCurrencyLooks final : public app::CurrencyLooks {
     const CurrencyInfo* c = currencyInfo(code);
     return c ? c->quality : 0;
   }
+  void drawBalance(int code, engine::Node& icon, engine::Node& amount) override {
+    if (!app::AppStatic) core::raise("currency: no app object");
+    core::Ref<CurrencyManager> currencies = app::AppStatic->manager<CurrencyManager>();
+    currencies->SetCurrency(code, currencies->GetCurrency(code), &icon, dynamic_cast<engine::ui::Text*>(&amount),
+                            nullptr);
+  }
+  int currencyDropType() override { return drop::DROP_TYPE::Currency; }
 };
 
 AppCurrencyLooks appCurrencyLooks;

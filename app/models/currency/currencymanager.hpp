@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/managerbase.hpp"
 
@@ -94,8 +95,7 @@ class CurrencyManager final : public app::ManagerBase {
 
   std::string_view typeName() const override { return "CurrencyManager"; }
   // The members data may use: currencymanager_binding.cpp.
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(CurrencyManager, ManagerBase)
 };
 
 // The one line that makes getManager("currency.currencymanager") find it.

@@ -76,12 +76,6 @@ const core::MemberTable<CM>& members() {
 
 }  // namespace
 
-core::Value CurrencyManager::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ManagerBase::member(name); });
-}
-
-core::Value CurrencyManager::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-}
+const core::MemberTable<CurrencyManager>& CurrencyManager::memberTable() { return members(); }
 
 }  // namespace currency

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/models/drop/droplist.hpp"
+#include "core/bound.hpp"
 #include "packages/mvc/managerbase.hpp"
 
 namespace engine {
@@ -79,8 +80,7 @@ class DropManager final : public app::ManagerBase {
 
   std::string_view typeName() const override { return "DropManager"; }
   // The members data may use: dropmanager_binding.cpp.
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(DropManager, ManagerBase)
 
  private:
   // The hero's and the soldier's template of an id; nil without the

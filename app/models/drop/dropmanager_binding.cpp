@@ -161,12 +161,6 @@ const core::MemberTable<DM>& members() {
 
 }  // namespace
 
-core::Value DropManager::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ManagerBase::member(name); });
-}
-
-core::Value DropManager::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-}
+const core::MemberTable<DropManager>& DropManager::memberTable() { return members(); }
 
 }  // namespace drop

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/models/combat/field/combatfield.hpp"
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/managerbase.hpp"
 
@@ -49,9 +50,7 @@ class CombatSimulator final : public app::ManagerBase {
 
   // By name: the settings fields and the operations
   // (combatsimulator_binding.cpp).
-  core::Value member(std::string_view name) override;
-  void setMember(std::string_view name, const core::Value& value) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_WRITABLE_MEMBERS(CombatSimulator, ManagerBase)
 
  private:
   std::shared_ptr<combat::CombatArmy> army(const std::string& text, const char* side);

@@ -27,16 +27,6 @@ const core::MemberTable<CS>& members() {
 
 }  // namespace
 
-core::Value CombatSimulator::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ManagerBase::member(name); });
-}
-
-void CombatSimulator::setMember(std::string_view name, const core::Value& value) {
-  members().setOr(*this, name, value, [&] { ManagerBase::setMember(name, value); });
-}
-
-core::Value CombatSimulator::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-}
+const core::MemberTable<CombatSimulator>& CombatSimulator::memberTable() { return members(); }
 
 }  // namespace editor

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "native/filemanager.hpp"
 #include "packages/mvc/managerbase.hpp"
@@ -35,8 +36,7 @@ class Editor final : public app::ManagerBase {
   const native::FileManager& files() const { return files_; }
 
   // By name: the three folders (editor_binding.cpp).
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(Editor, ManagerBase)
 
  private:
   native::FileManager files_;

@@ -19,12 +19,6 @@ const core::MemberTable<Editor>& members() {
 
 }  // namespace
 
-core::Value Editor::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ManagerBase::member(name); });
-}
-
-core::Value Editor::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-}
+const core::MemberTable<Editor>& Editor::memberTable() { return members(); }
 
 }  // namespace editor

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/bound.hpp"
 #include "core/table.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/managerbase.hpp"
@@ -51,7 +52,7 @@ class TemplateConvertor final : public app::ManagerBase {
 
   // By name: LoadConfig, Convert and the path operations
   // (templateconvertor_binding.cpp).
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(TemplateConvertor, ManagerBase)
 
  private:
   const native::FileManager& files();

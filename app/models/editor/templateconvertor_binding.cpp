@@ -34,8 +34,6 @@ const core::MemberTable<TC>& members() {
 
 }  // namespace
 
-core::Value TemplateConvertor::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-}
+const core::MemberTable<TemplateConvertor>& TemplateConvertor::memberTable() { return members(); }
 
 }  // namespace editor

@@ -15,6 +15,7 @@
 
 #include "app/controls/common/recordfamily.hpp"
 #include "app/models/forge/tunables.hpp"
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/managerbase.hpp"
 
@@ -93,7 +94,7 @@ class ForgeManager final : public app::ManagerBase {
 
   std::string_view typeName() const override { return "ForgeManager"; }
   // The members data may use: forgemanager_binding.cpp.
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(ForgeManager, ManagerBase)
 
  private:
   // The day's windows of the group for a weekday.

@@ -53,8 +53,6 @@ const core::MemberTable<ForgeManager>& members() {
 
 }  // namespace
 
-core::Value ForgeManager::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-}
+const core::MemberTable<ForgeManager>& ForgeManager::memberTable() { return members(); }
 
 }  // namespace forge

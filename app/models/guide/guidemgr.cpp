@@ -8,7 +8,6 @@
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/countryupgrades.hpp"
 #include "app/controls/common/services/hub.hpp"
-#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/common/viewstack.hpp"
 #include "app/controls/component/tab.hpp"
 #include "app/controls/component/viewutil_binding.hpp"

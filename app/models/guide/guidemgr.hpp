@@ -19,6 +19,7 @@
 #include "app/controls/common/recordfamily.hpp"
 #include "app/models/guide/funcopen.hpp"
 #include "app/models/guide/guidematch.hpp"
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "engine/node.hpp"
 #include "engine/scheduler.hpp"
@@ -143,8 +144,7 @@ class GuideMgr : public app::ManagerBase {
 
   std::string_view typeName() const override { return "GuideMgr"; }
   // The members data may use: guidemgr_binding.cpp.
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(GuideMgr, ManagerBase)
 
  private:
   void onTaskChange(const core::Value& changes);

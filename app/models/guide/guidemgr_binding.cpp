@@ -104,12 +104,6 @@ const core::MemberTable<GuideMgr>& members() {
 
 }  // namespace
 
-core::Value GuideMgr::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ManagerBase::member(name); });
-}
-
-core::Value GuideMgr::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-}
+const core::MemberTable<GuideMgr>& GuideMgr::memberTable() { return members(); }
 
 }  // namespace guide

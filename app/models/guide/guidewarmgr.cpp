@@ -6,7 +6,6 @@
 
 #include "app/controls/common/recordfamily.hpp"
 #include "app/controls/common/recordfields.hpp"
-#include "app/controls/common/serialize.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/services/toasts.hpp"
 #include "app/controls/common/staticresets.hpp"
@@ -53,10 +52,8 @@ AppWarTutorial appWarTutorial;
 
 engine::Scheduler& scheduler() { return engine::Director::instance().scheduler(); }
 
-core::Value readTable(const char* path) {
-  const std::optional<std::string> text = app::gameFileReader()(path);
-  return text ? app::Serialize::unserialize(*text) : core::Value();
-}
+// A text that does not read is logged by the kit with the file's name.
+core::Value readTable(const char* path) { return app::readTableFile(app::gameFileReader(), path); }
 
 // Marks alive false when the view is cleaned up; one mark per view.
 std::shared_ptr<bool> watchLife(engine::Node& view) {

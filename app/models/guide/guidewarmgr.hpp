@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "engine/node.hpp"
 #include "packages/mvc/managerbase.hpp"
@@ -84,9 +85,7 @@ class GuideWarMgr final : public app::ManagerBase {
   static Shared& shared();
 
   std::string_view typeName() const override { return "GuideWarMgr"; }
-  core::Value member(std::string_view name) override;
-  void setMember(std::string_view name, const core::Value& v) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_WRITABLE_MEMBERS(GuideWarMgr, ManagerBase)
 
  private:
   double warGuide() const;

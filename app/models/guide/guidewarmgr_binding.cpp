@@ -74,14 +74,6 @@ const core::MemberTable<Mgr>& members() {
 
 }  // namespace
 
-core::Value Mgr::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ManagerBase::member(name); });
-}
-void Mgr::setMember(std::string_view name, const core::Value& v) {
-  members().setOr(*this, name, v, [&] { ManagerBase::setMember(name, v); });
-}
-core::Value Mgr::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-}
+const core::MemberTable<Mgr>& Mgr::memberTable() { return members(); }
 
 }  // namespace guide

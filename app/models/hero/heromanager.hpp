@@ -22,11 +22,11 @@
 #include <vector>
 
 #include "app/controls/common/recordfamily.hpp"
-#include "app/controls/common/services/unbuilt.hpp"
 #include "app/models/hero/growthtables.hpp"
 #include "app/models/hero/herofiles.hpp"
 #include "app/models/hero/logicglobaldef.hpp"
 #include "app/models/skill/skilltmpl.hpp"
+#include "core/bound.hpp"
 #include "core/table.hpp"
 #include "packages/mvc/managerbase.hpp"
 
@@ -130,8 +130,7 @@ class HeroManager : public app::ManagerBase {
 
   std::string_view typeName() const override { return "HeroManager"; }
   // The members data may use: heromanager_binding.cpp.
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(HeroManager, ManagerBase)
 
  private:
   struct Sums;

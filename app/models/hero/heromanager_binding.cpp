@@ -129,12 +129,6 @@ const core::MemberTable<HM>& members() {
 
 }  // namespace
 
-core::Value HeroManager::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ManagerBase::member(name); });
-}
-
-core::Value HeroManager::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-}
+const core::MemberTable<HeroManager>& HeroManager::memberTable() { return members(); }
 
 }  // namespace hero

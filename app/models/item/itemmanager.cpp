@@ -2,7 +2,6 @@
 
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/common/services/hub.hpp"
-#include "app/controls/common/services/unbuilt.hpp"
 #include "app/models/item/itemlog.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/task/taskmgr.hpp"

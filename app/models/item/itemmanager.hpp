@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/controls/common/recordfamily.hpp"
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/managerbase.hpp"
 
@@ -111,8 +112,7 @@ class ItemManager : public app::ManagerBase {
 
   std::string_view typeName() const override { return "ItemManager"; }
   // The members data may use: itemmanager_binding.cpp.
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(ItemManager, ManagerBase)
 
  private:
   void readSources();

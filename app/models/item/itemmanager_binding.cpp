@@ -97,12 +97,6 @@ const core::MemberTable<IM>& members() {
 
 }  // namespace
 
-core::Value ItemManager::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ManagerBase::member(name); });
-}
-
-core::Value ItemManager::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-}
+const core::MemberTable<ItemManager>& ItemManager::memberTable() { return members(); }
 
 }  // namespace item

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/controls/common/recordfamily.hpp"
+#include "core/bound.hpp"
 #include "core/table.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/managerbase.hpp"
@@ -64,8 +65,7 @@ class LivenessMgr final : public app::ManagerBase {
   double GetForceNextBonusTime();
 
   // By name: liveness's member table (livenessmgr_binding.cpp).
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(LivenessMgr, ManagerBase)
 
  private:
   const core::Value& table(const char* name, core::Value& slot);

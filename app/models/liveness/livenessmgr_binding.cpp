@@ -40,12 +40,6 @@ const core::MemberTable<LM>& members() {
 
 }  // namespace
 
-core::Value LivenessMgr::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ManagerBase::member(name); });
-}
-
-core::Value LivenessMgr::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-}
+const core::MemberTable<LivenessMgr>& LivenessMgr::memberTable() { return members(); }
 
 }  // namespace liveness

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/bound.hpp"
 #include "core/table.hpp"
 #include "engine/scheduler.hpp"
 #include "native/qelnetmsg.hpp"
@@ -258,9 +259,7 @@ class LoginManager final : public app::ManagerBase {
 
   std::string_view typeName() const override { return "LoginManager"; }
   // Fields and operations by name, for data.
-  core::Value member(std::string_view name) override;
-  void setMember(std::string_view name, const core::Value& v) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_WRITABLE_MEMBERS(LoginManager, ManagerBase)
 
  private:
   void dataWaitTick();

@@ -125,16 +125,6 @@ const core::MemberTable<LM>& members() {
 
 }  // namespace
 
-core::Value LoginManager::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ManagerBase::member(name); });
-}
-
-void LoginManager::setMember(std::string_view name, const core::Value& v) {
-  members().setOr(*this, name, v, [&] { ManagerBase::setMember(name, v); });
-}
-
-core::Value LoginManager::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-}
+const core::MemberTable<LoginManager>& LoginManager::memberTable() { return members(); }
 
 }  // namespace login

@@ -9,7 +9,7 @@
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/notifydefine.hpp"
 #include "app/controls/common/notifydispatch.hpp"
-#include "app/controls/common/serialize.hpp"
+#include "app/controls/common/recordfamily.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
@@ -20,7 +20,6 @@
 #include "core/callable.hpp"
 #include "core/error.hpp"
 #include "core/whole.hpp"
-#include "engine/file_utils.hpp"
 #include "native/gparam.hpp"
 #include "native/network.hpp"
 #include "native/platforminterface.hpp"
@@ -127,11 +126,11 @@ void LoginManager::checkExamine() {
   if (name.isNil() || version.isNil()) return;
   isExamine = false;
   const std::string tag = core::toDisplayText(name) + "_" + core::toDisplayText(version);
-  auto text = engine::FileUtils::instance().getStringFromFile(kExamineFile);
-  if (!text) return;
-  Value table;
-  if (!core::guarded([&] { table = app::Serialize::unserialize(*text); }) || !table.isTable()) {
-    kLog.printError("review-build file \"%s\" is not a table", kExamineFile);
+  // A missing file names no review build; one that does not read is logged
+  // by the kit with its place.
+  const Value table = app::readTableFile(app::gameFileReader(), kExamineFile);
+  if (!table.isTable()) {
+    if (!table.isNil()) kLog.printError("review-build file \"%s\" is not a table", kExamineFile);
     return;
   }
   const Value entry = table.asTable().get(Value(tag));

@@ -9,6 +9,7 @@
 #include "app/models/login/afterlogin.hpp"
 #include "app/models/login/loginmanager.hpp"
 #include "app/models/login/loginmanager_detail.hpp"
+#include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "core/log.hpp"
 #include "engine/director.hpp"
@@ -45,12 +46,11 @@ std::string LoginManager::GetFirstScene() const {
   };
   if (pd->GetPlayerDataOne("heroselectskill")) return inCity() ? "city.uicity" : "worldmap.mapscene";
 
-  auto filter = core::Table::make();
-  filter->set("infoPlayerId", pd->m_nPlayerID);
-  auto info = pd->GetPlayerDataOne("dsplayerinfo", filter.get());
+  const playerdata::MyCountry mine = playerdata::myCountry(*pd);
+  const core::Ref<core::HostObject>& info = mine.info;
   auto player = pd->GetPlayerDataOne("player");
   auto war = pd->GetPlayerDataOne("warplayer");
-  if (info && player && war && app::numberField(info, "countryId") > 0 && app::numberField(info, "warResult") == 0 &&
+  if (info && player && war && mine.has() && app::numberField(info, "warResult") == 0 &&
       app::numberField(info, "warCount") <= app::numberField(player, "warCount") &&
       war->member("watching") == core::Value(1))
     return "campaignmap.mapscene";

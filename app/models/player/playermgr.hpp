@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "app/controls/common/recordfamily.hpp"
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/managerbase.hpp"
 #include "packages/mvc/viewbase.hpp"
@@ -69,8 +70,7 @@ class PlayerMgr final : public app::ManagerBase {
   std::optional<int> popViewType;
 
   // By name: playermgr_binding.cpp.
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(PlayerMgr, ManagerBase)
 
  private:
   Options options_;

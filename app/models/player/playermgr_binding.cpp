@@ -36,12 +36,6 @@ const core::MemberTable<PM>& members() {
 
 }  // namespace
 
-core::Value PlayerMgr::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ManagerBase::member(name); });
-}
-
-core::Value PlayerMgr::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-}
+const core::MemberTable<PlayerMgr>& PlayerMgr::memberTable() { return members(); }
 
 }  // namespace player

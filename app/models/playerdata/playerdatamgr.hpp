@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/models/playerdata/playerdatamirror.hpp"
+#include "core/bound.hpp"
 #include "packages/mvc/managerbase.hpp"
 
 namespace playerdata {
@@ -28,9 +29,7 @@ class PlayerDataMgr final : public app::ManagerBase, public PlayerDataMirror {
 
   std::string_view typeName() const override { return "PlayerDataMgr"; }
   // The members data may use: playerdatamgr_binding.cpp.
-  core::Value member(std::string_view name) override;
-  void setMember(std::string_view name, const core::Value& v) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_WRITABLE_MEMBERS(PlayerDataMgr, ManagerBase)
 
  private:
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

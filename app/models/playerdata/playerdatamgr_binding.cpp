@@ -64,16 +64,6 @@ const core::MemberTable<Mgr>& members() {
 
 }  // namespace
 
-core::Value PlayerDataMgr::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ManagerBase::member(name); });
-}
-
-void PlayerDataMgr::setMember(std::string_view name, const core::Value& v) {
-  members().setOr(*this, name, v, [&] { ManagerBase::setMember(name, v); });
-}
-
-core::Value PlayerDataMgr::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-}
+const core::MemberTable<PlayerDataMgr>& PlayerDataMgr::memberTable() { return members(); }
 
 }  // namespace playerdata

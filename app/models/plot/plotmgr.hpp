@@ -10,6 +10,7 @@
 
 #include "app/controls/common/recordfamily.hpp"
 #include "app/models/plot/plotrules.hpp"
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "engine/node.hpp"
 #include "packages/mvc/managerbase.hpp"
@@ -52,8 +53,7 @@ class PlotMgr : public app::ManagerBase {
 
   std::string_view typeName() const override { return "PlotMgr"; }
   // The members data may use: plotmgr_binding.cpp.
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(PlotMgr, ManagerBase)
 
  private:
   app::RecordFamily plots_;

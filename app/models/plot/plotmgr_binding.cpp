@@ -24,12 +24,6 @@ const core::MemberTable<PlotMgr>& members() {
 
 }  // namespace
 
-core::Value PlotMgr::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ManagerBase::member(name); });
-}
-
-core::Value PlotMgr::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-}
+const core::MemberTable<PlotMgr>& PlotMgr::memberTable() { return members(); }
 
 }  // namespace plot

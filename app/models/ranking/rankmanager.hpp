@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/managerbase.hpp"
 
@@ -41,8 +42,7 @@ class RankManager final : public app::ManagerBase {
   RankList GetRankLevelList();
 
   // By name: rankmanager_binding.cpp.
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(RankManager, ManagerBase)
 };
 
 void registerRankManager();

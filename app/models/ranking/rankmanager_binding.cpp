@@ -29,12 +29,6 @@ const core::MemberTable<RM>& members() {
 
 }  // namespace
 
-core::Value RankManager::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ManagerBase::member(name); });
-}
-
-core::Value RankManager::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-}
+const core::MemberTable<RankManager>& RankManager::memberTable() { return members(); }
 
 }  // namespace ranking

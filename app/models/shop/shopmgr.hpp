@@ -11,6 +11,7 @@
 
 #include "app/controls/common/recordfamily.hpp"
 #include "app/models/hero/herofiles.hpp"
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/managerbase.hpp"
 
@@ -56,8 +57,7 @@ class ShopManager final : public app::ManagerBase {
   std::optional<double> nextDailyRenewal(double type, double now) const;
 
   std::string_view typeName() const override { return "ShopManager"; }
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(ShopManager, ManagerBase)
 
   std::map<double, core::Value> m_tShopType;
   app::RecordFamily m_tBarrackShopItem;

@@ -40,12 +40,6 @@ const core::MemberTable<SM>& members() {
 
 }  // namespace
 
-core::Value ShopManager::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ManagerBase::member(name); });
-}
-
-core::Value ShopManager::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-}
+const core::MemberTable<ShopManager>& ShopManager::memberTable() { return members(); }
 
 }  // namespace shop

@@ -1,6 +1,5 @@
 #include "app/models/skill/academytables.hpp"
 
-#include "app/controls/common/serialize.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
 
@@ -13,11 +12,12 @@ std::string academyKey(double first, double second) {
 AcademyTable readAcademyTable(const app::FileReader& reader, const std::string& file, const char* first,
                               const char* second) {
   AcademyTable out;
-  const std::optional<std::string> text = reader(file);
-  const core::Value rows = app::Serialize::unserialize(text.value_or(""));
+  // The kit logs a text that does not read with its place.
+  bool hadText = false;
+  const core::Value rows = app::readTableFile(reader, file, hadText);
   if (!rows.isTable()) {
-    out.errors.push_back(file + (text && !text->empty() ? ": the file does not read as a list of rows"
-                                                        : ": the academy table is missing"));
+    out.errors.push_back(file +
+                         (hadText ? ": the file does not read as a list of rows" : ": the academy table is missing"));
     return out;
   }
   for (double i = 1;; ++i) {

@@ -22,6 +22,7 @@
 #include "app/controls/common/recordfamily.hpp"
 #include "app/models/skill/academytables.hpp"
 #include "app/models/skill/skilltemplates.hpp"
+#include "core/bound.hpp"
 #include "core/whole.hpp"
 #include "packages/mvc/managerbase.hpp"
 
@@ -89,8 +90,7 @@ class SkillManager final : public app::ManagerBase {
 
   std::string_view typeName() const override { return "SkillManager"; }
   // The members data may use: skillmanager_binding.cpp.
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(SkillManager, ManagerBase)
 
  private:
   app::FileReader reader_;

@@ -72,12 +72,6 @@ const core::MemberTable<SM>& members() {
 
 }  // namespace
 
-core::Value SkillManager::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ManagerBase::member(name); });
-}
-
-core::Value SkillManager::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-}
+const core::MemberTable<SkillManager>& SkillManager::memberTable() { return members(); }
 
 }  // namespace skill

@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <optional>
+#include <string_view>
 
-#include "app/controls/common/serialize.hpp"
+#include "app/controls/common/recordfamily.hpp"
 #include "app/models/skill/inittemplate.hpp"
 #include "app/models/skill/skilllog.hpp"
+#include "core/data_error.hpp"
 #include "core/error.hpp"
 #include "core/format.hpp"
 #include "core/script/script.hpp"
@@ -15,21 +17,17 @@
 namespace skill {
 namespace {
 
-// A table file read as the game reads it (Serialize, texts translated):
-// the record, or nothing when the file is missing, empty or does not read
-// as a table; error then says why for a file that is there.
+// A table file read through the data kit (texts translated): the record,
+// or nothing when the file is missing, empty or does not read as a table;
+// error then says why for a file that is there. The kit itself logs where
+// a text does not read.
 core::Value readRecord(const app::FileReader& reader, const std::string& file, std::string& error) {
-  const std::optional<std::string> text = reader(file);
-  if (!text || text->empty()) return {};
-  core::Decoded<core::Value> record = app::Serialize::decode(*text, file);
-  if (!record.ok())
-    error = record.errorText();
-  else if (record->isTable())
-    return std::move(record).value();
-  else if (record->isNil())
-    error = file + ": the file holds no record";
-  else
-    error = file + ": the record is " + core::describeKind(*record) + ", not a table";
+  bool hadText = false;
+  core::Value record = app::readTableFile(reader, file, hadText);
+  if (record.isTable()) return record;
+  if (hadText)
+    error = record.isNil() ? file + ": the file holds no record"
+                           : file + ": the record is " + core::describeKind(record) + ", not a table";
   return {};
 }
 

@@ -48,7 +48,8 @@ class SkillTemplates {
   // template id:<id>", and one that does not load logs why. Only loaded
   // templates are kept, so a failed id is read again next time.
   core::Ref<const SkillTmpl> get(int id);
-  // Reads the template afresh, logging nothing and keeping nothing.
+  // Reads the template afresh, keeping nothing; only the data kit logs, the
+  // place where a file does not read.
   SkillRead read(int id) const;
 
   // Ids held now, ascending.

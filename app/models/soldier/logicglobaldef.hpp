@@ -1,13 +1,17 @@
 #pragma once
 // The soldier model's tunables: the gold price of a begun minute of
-// training finished at once, and the weights of hero skills and talent
-// matches in fight power.
+// training finished at once, the weights of hero skills and talent matches
+// in fight power, the share of the training price paid in the second stage
+// of the war season, and the share of the paid upgrade prices a reset gives
+// back, in thousandths.
 
 #include <map>
 
 namespace soldier::LogicGlobalDef {
 
 inline constexpr double InstantSoldierTrainPrice = 2;
+inline constexpr double War_SecondStatus_buildSolidersPrecent = 0.8;
+inline constexpr double SoldierResetRevertCost = 800;
 
 // Skill quality to the weight of one hero skill.
 inline const std::map<int, double>& FightPower_SkillRatio() {

@@ -23,6 +23,7 @@
 
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/common/recordfamily.hpp"
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/managerbase.hpp"
 
@@ -168,9 +169,7 @@ class SoldierManager : public app::ManagerBase {
 
   std::string_view typeName() const override { return "SoldierManager"; }
   // The members data may use: soldiermanager_binding.cpp.
-  core::Value member(std::string_view name) override;
-  void setMember(std::string_view name, const core::Value& v) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_WRITABLE_MEMBERS(SoldierManager, ManagerBase)
 
  private:
   // Records of tag whose field equals value (every record without a

@@ -118,16 +118,6 @@ const core::MemberTable<SM>& members() {
 
 }  // namespace
 
-core::Value SoldierManager::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ManagerBase::member(name); });
-}
-
-void SoldierManager::setMember(std::string_view name, const core::Value& v) {
-  members().setOr(*this, name, v, [&] { ManagerBase::setMember(name, v); });
-}
-
-core::Value SoldierManager::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-}
+const core::MemberTable<SoldierManager>& SoldierManager::memberTable() { return members(); }
 
 }  // namespace soldier

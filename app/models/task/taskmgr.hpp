@@ -20,6 +20,7 @@
 #include "app/controls/common/recordfamily.hpp"
 #include "app/controls/component/dropflight.hpp"
 #include "app/models/task/taskrules.hpp"
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "engine/node.hpp"
 #include "packages/mvc/managerbase.hpp"
@@ -95,9 +96,7 @@ class TaskMgr : public app::ManagerBase {
 
   std::string_view typeName() const override { return "TaskMgr"; }
   // The members data may use: taskmgr_binding.cpp.
-  core::Value member(std::string_view name) override;
-  void setMember(std::string_view name, const core::Value& v) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_WRITABLE_MEMBERS(TaskMgr, ManagerBase)
 
  private:
   void onTaskChange();

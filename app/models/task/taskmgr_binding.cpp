@@ -66,16 +66,6 @@ const core::MemberTable<TM>& members() {
 
 }  // namespace
 
-core::Value TaskMgr::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ManagerBase::member(name); });
-}
-
-void TaskMgr::setMember(std::string_view name, const core::Value& v) {
-  members().setOr(*this, name, v, [&] { ManagerBase::setMember(name, v); });
-}
-
-core::Value TaskMgr::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-}
+const core::MemberTable<TaskMgr>& TaskMgr::memberTable() { return members(); }
 
 }  // namespace task

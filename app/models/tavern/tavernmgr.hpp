@@ -11,6 +11,7 @@
 #include "app/controls/common/recordfamily.hpp"
 #include "app/models/hero/herofiles.hpp"
 #include "app/models/hero/logicglobaldef.hpp"
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/managerbase.hpp"
 
@@ -49,8 +50,7 @@ class TavernMgr final : public app::ManagerBase {
 
   std::string_view typeName() const override { return "TavernMgr"; }
   // The members data may use: tavernmgr_binding.cpp.
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(TavernMgr, ManagerBase)
 
  private:
   const core::Value& table(core::Value& cache, const char* file);

@@ -25,12 +25,6 @@ const core::MemberTable<TM>& members() {
 
 }  // namespace
 
-core::Value TavernMgr::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ManagerBase::member(name); });
-}
-
-core::Value TavernMgr::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-}
+const core::MemberTable<TavernMgr>& TavernMgr::memberTable() { return members(); }
 
 }  // namespace tavern

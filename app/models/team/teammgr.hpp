@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/managerbase.hpp"
 
@@ -58,8 +59,7 @@ class TeamManager final : public app::ManagerBase {
 
   std::string_view typeName() const override { return "TeamManager"; }
   // The members data may use: teammgr_binding.cpp.
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(TeamManager, ManagerBase)
 
  private:
   std::vector<core::Ref<core::HostObject>> records(std::string_view tag, const char* field = nullptr, double value = 0);

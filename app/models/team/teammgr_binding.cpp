@@ -67,12 +67,6 @@ const core::MemberTable<TM>& members() {
 
 }  // namespace
 
-core::Value TeamManager::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ManagerBase::member(name); });
-}
-
-core::Value TeamManager::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-}
+const core::MemberTable<TeamManager>& TeamManager::memberTable() { return members(); }
 
 }  // namespace team

@@ -8,7 +8,6 @@
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
-#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/city/citymgr.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/controls/common/recordfamily.hpp"
+#include "core/bound.hpp"
 #include "core/table.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/managerbase.hpp"
@@ -68,9 +69,7 @@ class BuildingManager final : public app::ManagerBase {
   const std::vector<double>& quota() const { return m_tResOccupyNum; }
 
   std::string_view typeName() const override { return "BuildingManager"; }
-  core::Value member(std::string_view name) override;
-  void setMember(std::string_view name, const core::Value& v) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_WRITABLE_MEMBERS(BuildingManager, ManagerBase)
 
  private:
   core::Ref<core::HostObject> buildingRecord(double id);

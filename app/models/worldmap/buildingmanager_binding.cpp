@@ -60,14 +60,6 @@ const core::MemberTable<BM>& members() {
 
 }  // namespace
 
-core::Value BuildingManager::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ManagerBase::member(name); });
-}
-void BuildingManager::setMember(std::string_view name, const core::Value& v) {
-  members().setOr(*this, name, v, [&] { ManagerBase::setMember(name, v); });
-}
-core::Value BuildingManager::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-}
+const core::MemberTable<BuildingManager>& BuildingManager::memberTable() { return members(); }
 
 }  // namespace worldmap

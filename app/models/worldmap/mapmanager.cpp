@@ -12,7 +12,6 @@
 #include "app/models/worldmap/buildingmanager.hpp"
 #include "app/models/worldmap/buildingstatus.hpp"
 #include "app/models/worldmap/tables.hpp"
-#include "core/callable.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
 #include "core/whole.hpp"
@@ -24,8 +23,6 @@ namespace worldmap {
 namespace {
 
 const core::LogDomain kLog("worldmap");
-
-bool offers(core::HostObject& obj, std::string_view name) { return obj.member(name).isCallable(); }
 
 }  // namespace
 
@@ -165,24 +162,12 @@ bool MapManager::TriggerOccupyBuildingComplete(double recordId) {
   return true;
 }
 
-void MapManager::openHint(core::HostObject& scene, double buildId) {
-  const core::Value ground = scene.member("m_groundLayer");
-  if (!ground.isHost() || !offers(ground.asHost(), "OpenBuildingHint")) {
-    kLog.info("the map scene has no ground layer to open the hint of building %s", core::formatNumber(buildId).c_str());
+void MapManager::openHint(engine::Node& scene, double buildId) {
+  if (!hintOpener_) {
+    kLog.info("no map scene handed in how to open the hint of building %s", core::formatNumber(buildId).c_str());
     return;
   }
-  core::Value done(core::function([](core::Args a) {
-    const core::Value hint = core::arg(a, 0);
-    if (!hint.isHost()) return core::Value();
-    core::HostObject& h = hint.asHost();
-    if (core::arg(a, 1).truthy() || !offers(h, "EnterBuilding")) {
-      if (offers(h, "HideHint")) h.invoke("HideHint");
-    } else {
-      h.invoke("EnterBuilding");
-    }
-    return core::Value();
-  }));
-  ground.asHost().invoke("OpenBuildingHint", buildId, done);
+  hintOpener_(scene, buildId);
 }
 
 void registerMapManager() { app::registerManager<MapManager>(MapManager::kKey); }

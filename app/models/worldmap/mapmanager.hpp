@@ -12,18 +12,25 @@
 // gives none (read again on the next call).
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/controls/common/recordfamily.hpp"
 #include "app/models/worldmap/mapdesc/mapdescription.hpp"
+#include "core/bound.hpp"
 #include "core/table.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/managerbase.hpp"
+
+namespace engine {
+class Node;
+}
 
 namespace worldmap {
 
@@ -80,6 +87,11 @@ class MapManager : public app::ManagerBase {
   // The occupation view made for the queue's head, or null.
   core::Ref<core::HostObject> TriggerOccupyBuilding();
   bool TriggerOccupyBuildingComplete(double recordId);
+  // How the world-map scene opens a newly held building's hint and goes on
+  // into its panel: the scene hands it in when made, and the queue gives it
+  // the scene it found.
+  using HintOpener = std::function<void(engine::Node& scene, double buildId)>;
+  void setHintOpener(HintOpener open) { hintOpener_ = std::move(open); }
   const std::deque<double>& newOccupations() const { return newBuildingData; }
 
   void OpenFog(int mapId, int index);
@@ -89,8 +101,7 @@ class MapManager : public app::ManagerBase {
   core::Value tTreasureDesc;
 
   std::string_view typeName() const override { return "MapManager"; }
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(MapManager, ManagerBase)
 
  private:
   void onBuildingDataChange();
@@ -99,9 +110,7 @@ class MapManager : public app::ManagerBase {
   void loadTables();
   core::Value loadReported(const std::string& file);
   double fogRecordValue(int mapId);
-  // Asks the ground layer of the scene to open the building's hint and go
-  // on into its panel.
-  void openHint(core::HostObject& scene, double buildId);
+  void openHint(engine::Node& scene, double buildId);
 
   std::map<int, std::shared_ptr<const MapDescription>> m_tMapConfigs;
   std::optional<ResSheet> resSheet;
@@ -115,6 +124,7 @@ class MapManager : public app::ManagerBase {
   std::deque<double> newBuildingData;
   std::map<double, bool> openBuildingData;
   std::map<int, double> m_tMapFog;
+  HintOpener hintOpener_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

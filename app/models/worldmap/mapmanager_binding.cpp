@@ -77,11 +77,6 @@ const core::MemberTable<MM>& members() {
 
 }  // namespace
 
-core::Value MapManager::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ManagerBase::member(name); });
-}
-core::Value MapManager::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-}
+const core::MemberTable<MapManager>& MapManager::memberTable() { return members(); }
 
 }  // namespace worldmap

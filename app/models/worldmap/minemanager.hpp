@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/controls/common/recordfamily.hpp"
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/managerbase.hpp"
 
@@ -35,7 +36,7 @@ class MineManager final : public app::ManagerBase {
   void OreCollect(double buildId);
 
   std::string_view typeName() const override { return "MineManager"; }
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(MineManager, ManagerBase)
 
  private:
   struct Stock {
@@ -60,7 +61,7 @@ class MonsterLair final : public app::ManagerBase {
   core::Value GetLairTemplate(double id);
 
   std::string_view typeName() const override { return "MonsterLair"; }
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(MonsterLair, ManagerBase)
 
  private:
   app::RecordFamily m_tLairTemplate{kDir};

@@ -46,12 +46,7 @@ const core::MemberTable<MonsterLair>& lairMembers() {
 
 }  // namespace
 
-core::Value MineManager::call(std::string_view method, core::Args args) {
-  return mineMembers().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-}
-
-core::Value MonsterLair::call(std::string_view method, core::Args args) {
-  return lairMembers().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-}
+const core::MemberTable<MineManager>& MineManager::memberTable() { return mineMembers(); }
+const core::MemberTable<MonsterLair>& MonsterLair::memberTable() { return lairMembers(); }
 
 }  // namespace worldmap

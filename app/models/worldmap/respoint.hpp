@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/controls/common/recordfamily.hpp"
+#include "core/bound.hpp"
 #include "core/table.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/managerbase.hpp"
@@ -41,8 +42,7 @@ class ResPoint final : public app::ManagerBase {
   double GetGatherRemainTime(const core::Table* filter);
 
   std::string_view typeName() const override { return "ResPoint"; }
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(ResPoint, ManagerBase)
 
  private:
   app::RecordFamily templates_{kDir, app::RecordFamily::translated()};
@@ -82,8 +82,7 @@ class BootCampManager final : public app::ManagerBase {
   void BootCampBuy(const core::Value& counts);
 
   std::string_view typeName() const override { return "BootCampManager"; }
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(BootCampManager, ManagerBase)
 
  private:
   // The camp template of a camp building, or nil.
@@ -105,8 +104,7 @@ class BrushMgr final : public app::ManagerBase {
   core::Value GetBrushTmpl(double id);
 
   std::string_view typeName() const override { return "BrushMgr"; }
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(BrushMgr, ManagerBase)
 
  private:
   app::RecordFamily templates_{kDir, stageLists()};

@@ -62,23 +62,8 @@ const core::MemberTable<BrushMgr>& brushMembers() {
 
 }  // namespace
 
-core::Value ResPoint::member(std::string_view name) {
-  return resPointMembers().getOr(*this, name, [&] { return ManagerBase::member(name); });
-}
-core::Value ResPoint::call(std::string_view method, core::Args args) {
-  return resPointMembers().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-}
-core::Value BootCampManager::member(std::string_view name) {
-  return bootCampMembers().getOr(*this, name, [&] { return ManagerBase::member(name); });
-}
-core::Value BootCampManager::call(std::string_view method, core::Args args) {
-  return bootCampMembers().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-}
-core::Value BrushMgr::member(std::string_view name) {
-  return brushMembers().getOr(*this, name, [&] { return ManagerBase::member(name); });
-}
-core::Value BrushMgr::call(std::string_view method, core::Args args) {
-  return brushMembers().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-}
+const core::MemberTable<ResPoint>& ResPoint::memberTable() { return resPointMembers(); }
+const core::MemberTable<BootCampManager>& BootCampManager::memberTable() { return bootCampMembers(); }
+const core::MemberTable<BrushMgr>& BrushMgr::memberTable() { return brushMembers(); }
 
 }  // namespace worldmap

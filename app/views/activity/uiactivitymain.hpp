@@ -17,6 +17,7 @@
 
 #include "app/controls/component/tableviewutil.hpp"
 #include "app/models/activity/eventpages.hpp"
+#include "core/bound.hpp"
 #include "packages/mvc/viewbase.hpp"
 
 namespace activity {
@@ -63,7 +64,7 @@ class UIActivityMain final : public app::ViewBase {
   // The container of each acname.
   static const char* containerOf(const std::string& acname);
 
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UIActivityMain, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

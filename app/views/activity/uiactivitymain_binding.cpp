@@ -19,8 +19,6 @@ const core::MemberTable<UIActivityMain>& members() {
 
 }  // namespace
 
-core::Value UIActivityMain::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<UIActivityMain>& UIActivityMain::memberTable() { return members(); }
 
 }  // namespace activity

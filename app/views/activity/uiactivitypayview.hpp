@@ -8,6 +8,7 @@
 //
 // Creation arguments: parent node; offer type.
 
+#include "core/bound.hpp"
 #include "packages/mvc/viewbase.hpp"
 
 namespace activity {
@@ -24,7 +25,7 @@ class UIActivityPayView final : public app::ViewBase {
   void close();
   void goTo();
 
-  core::Value member(std::string_view name) override;
+  CORE_BOUND_MEMBERS(UIActivityPayView, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

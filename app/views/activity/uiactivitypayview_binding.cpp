@@ -19,8 +19,6 @@ const core::MemberTable<UIActivityPayView>& members() {
 
 }  // namespace
 
-core::Value UIActivityPayView::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
+const core::MemberTable<UIActivityPayView>& UIActivityPayView::memberTable() { return members(); }
 
 }  // namespace activity

@@ -17,6 +17,7 @@
 #include "app/views/bag/itemuse.hpp"
 #include "app/views/base/waitingrequest.hpp"
 #include "core/format.hpp"
+#include "core/whole.hpp"
 #include "native/msgtag.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -91,12 +92,10 @@ bool UICardJingdong::IsCostItem(double tmplId) {
 
 double UICardJingdong::GetCostNum(const core::Value& cost) {
   app::MyApp* app = runningApp();
-  const double type = app::numberField(cost, "type");
+  const int type = core::wholeOr(app::numberField(cost, "type"), 0);
   if (!app || (type != drop::DROP_TYPE::Currency && type != drop::DROP_TYPE::Item)) return 0;
   // The amount held, counted as the cost check counts it.
-  return app->manager<cost::CostMgr>()
-      ->CheckCost(static_cast<int>(type), app::numberField(cost, "param"), 0, false)
-      .second;
+  return app->manager<cost::CostMgr>()->CheckCost(type, app::numberField(cost, "param"), 0, false).second;
 }
 
 void UICardJingdong::onCreate(core::Args) {

@@ -29,7 +29,6 @@ double oneField(app::MyApp& app, const char* tag, const char* field) {
 }  // namespace
 
 double playerLevel(app::MyApp& app) { return oneField(app, "player", "level"); }
-double playerCountry(app::MyApp& app) { return oneField(app, "dsplayerinfo", "countryId"); }
 double playerId(app::MyApp& app) {
   const core::Value& id = app.manager<playerdata::PlayerDataMgr>()->m_nPlayerID;
   return id.isNumber() ? id.asNumber() : 0;

@@ -26,7 +26,6 @@ class QelNetMsg;
 namespace alliance::listbits {
 
 double playerLevel(app::MyApp& app);
-double playerCountry(app::MyApp& app);
 double playerId(app::MyApp& app);
 // The mirror's rows of a table in the mirror's order; with a field, only
 // those whose field holds value.

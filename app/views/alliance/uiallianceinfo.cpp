@@ -13,6 +13,8 @@
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/alliance/alliancemanager.hpp"
 #include "app/models/alliance/listrules.hpp"
+#include "app/models/playerdata/mycountry.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/alliance/listbits.hpp"
 #include "app/views/alliance/uiflag.hpp"
 #include "app/views/alliance/uimainmember.hpp"
@@ -116,7 +118,7 @@ std::string UIAllianceInfo::joinRefusal() const {
   JoinFacts f;
   f.inAlliance = static_cast<bool>(alliances.ownMember());
   f.playerLevel = listbits::playerLevel(app);
-  f.playerCountry = listbits::playerCountry(app);
+  f.playerCountry = playerdata::myCountry(*app.manager<playerdata::PlayerDataMgr>()).id;
   f.joinStyle = numberField(guild_, "joinStyle");
   f.joinMinLv = numberField(guild_, "joinMinLv");
   f.memberAmt = numberField(guild_, "memberAmt");

@@ -12,6 +12,8 @@
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/alliance/alliancemanager.hpp"
 #include "app/models/alliance/listrules.hpp"
+#include "app/models/playerdata/mycountry.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/alliance/listbits.hpp"
 #include "app/views/alliance/uiflag.hpp"
 #include "core/callable.hpp"
@@ -152,14 +154,14 @@ void UIListBrowse::onCreate(core::Args args) {
   const core::Value data = core::arg(args, 0);
   filter_ = data.isTable() ? data.asTable().get(1.0).numberOr(0) : 0;
   makeList(kHeight);
-  getApp().manager<AllianceManager>()->ReqAllAllianceData(
-      app::ViewUtil::SafeAckFunc(this, std::function<void()>([this] {
-                                   const double own = listbits::playerCountry(getApp());
-                                   std::vector<core::Value> kept;
-                                   for (const Record& g : listbits::allGuilds(getApp()))
-                                     if (browseKeeps(numberField(g, "countryId"), own, filter_)) kept.emplace_back(g);
-                                   showRows(std::move(kept));
-                                 })));
+  getApp().manager<AllianceManager>()->ReqAllAllianceData(app::ViewUtil::SafeAckFunc(
+      this, std::function<void()>([this] {
+        const double own = playerdata::myCountry(*getApp().manager<playerdata::PlayerDataMgr>()).id;
+        std::vector<core::Value> kept;
+        for (const Record& g : listbits::allGuilds(getApp()))
+          if (browseKeeps(numberField(g, "countryId"), own, filter_)) kept.emplace_back(g);
+        showRows(std::move(kept));
+      })));
 }
 
 void UIListSearch::onCreate(core::Args) {

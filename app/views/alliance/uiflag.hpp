@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "engine/geometry.hpp"
 #include "packages/mvc/viewbase.hpp"
@@ -46,8 +47,7 @@ class UIFlag final : public app::ViewBase {
   int loads() const { return loads_; }
 
   // onUpdate by name: uiflag_binding.cpp.
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UIFlag, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

@@ -31,12 +31,6 @@ const core::MemberTable<UIFlag>& members() {
 
 }  // namespace
 
-core::Value UIFlag::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
-
-core::Value UIFlag::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<UIFlag>& UIFlag::memberTable() { return members(); }
 
 }  // namespace alliance

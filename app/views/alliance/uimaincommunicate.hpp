@@ -14,6 +14,7 @@
 
 #include "app/models/alliance/alliancemanager.hpp"
 #include "app/views/base/chatinput.hpp"
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -37,7 +38,7 @@ class FeedCell : public app::ViewBase {
  public:
   using ViewBase::ViewBase;
   virtual void onUpdate(const core::Value& cellData) = 0;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(FeedCell, ViewBase)
 };
 
 class UIBaseNode final : public app::ViewBase {

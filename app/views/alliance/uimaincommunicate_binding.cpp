@@ -20,8 +20,6 @@ const core::MemberTable<FeedCell>& members() {
 
 }  // namespace
 
-core::Value FeedCell::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<FeedCell>& FeedCell::memberTable() { return members(); }
 
 }  // namespace alliance

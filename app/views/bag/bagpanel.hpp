@@ -14,6 +14,7 @@
 
 #include <string>
 
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -24,7 +25,7 @@ class BagPanel : public app::ViewBase {
   using ViewBase::ViewBase;
   virtual void update(const core::Value& record) = 0;
   const core::Value& record() const { return record_; }
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(BagPanel, ViewBase)
 
  protected:
   core::Value record_;

@@ -17,8 +17,6 @@ const core::MemberTable<BagPanel>& members() {
 
 }  // namespace
 
-core::Value BagPanel::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<BagPanel>& BagPanel::memberTable() { return members(); }
 
 }  // namespace bag

@@ -8,7 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "app/views/bag/baglist.hpp"
+#include "app/models/item/baglist.hpp"
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -67,7 +68,7 @@ class UIBag final : public app::ViewBase {
   void rebuild();
   void close();
 
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UIBag, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

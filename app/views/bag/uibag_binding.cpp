@@ -27,8 +27,6 @@ const core::MemberTable<UIBag>& members() {
 
 }  // namespace
 
-core::Value UIBag::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<UIBag>& UIBag::memberTable() { return members(); }
 
 }  // namespace bag

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -27,7 +28,7 @@ class RewardPopup : public app::ViewBase {
   void CloseView();
   bool isClosing() const { return closing_; }
   const std::vector<core::Ref<app::ViewBase>>& entries() const { return entries_; }
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(RewardPopup, ViewBase)
 
  protected:
   // Taps on touch (over the whole screen) and button close it, and so does

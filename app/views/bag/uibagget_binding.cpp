@@ -17,8 +17,6 @@ const core::MemberTable<RewardPopup>& members() {
 
 }  // namespace
 
-core::Value RewardPopup::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<RewardPopup>& RewardPopup::memberTable() { return members(); }
 
 }  // namespace bag

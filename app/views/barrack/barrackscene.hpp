@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/controls/component/tab.hpp"
+#include "core/bound.hpp"
 #include "packages/mvc/viewbase.hpp"
 
 namespace barrack {
@@ -48,7 +49,7 @@ class BarrackDraw final : public app::ViewBase {
   app::Tab* tab() const { return tab_.get(); }
   engine::Node* page() const { return page_.get(); }
   double shopType() const { return shopType_; }
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(BarrackDraw, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

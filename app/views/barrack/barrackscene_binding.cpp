@@ -21,8 +21,6 @@ const core::MemberTable<BarrackDraw>& members() {
 
 }  // namespace
 
-core::Value BarrackDraw::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<BarrackDraw>& BarrackDraw::memberTable() { return members(); }
 
 }  // namespace barrack

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -50,7 +51,7 @@ class UIBarrackDrawShop final : public app::ViewBase {
   void pressRefresh();
   double shopTmplId() const { return m_shopTmplId; }
   std::optional<double> refreshCost() const { return refreshCost_; }
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UIBarrackDrawShop, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

@@ -26,8 +26,6 @@ const core::MemberTable<Shop>& members() {
 
 }  // namespace
 
-core::Value UIBarrackDrawShop::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<UIBarrackDrawShop>& UIBarrackDrawShop::memberTable() { return members(); }
 
 }  // namespace barrack

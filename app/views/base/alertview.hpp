@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/controls/component/richtext.hpp"
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -65,12 +66,9 @@ class UIAlert final : public ViewBase {
 
   // "repTag", "isImportant", "skipClose", "ShowAlert" (with a reuse tag),
   // "maxWidth", then the view's own members and bound fields
-  // (alertview_binding.cpp).
-  core::Value member(std::string_view name) override;
-  void setMember(std::string_view name, const core::Value& v) override;
-  // ShowAlert(text, confirm, cancel, confirmTitle, cancelTitle, hideCancel,
-  // skipTag), doClose().
-  core::Value call(std::string_view method, core::Args args) override;
+  // (alertview_binding.cpp). ShowAlert(text, confirm, cancel, confirmTitle,
+  // cancelTitle, hideCancel, skipTag), doClose().
+  CORE_BOUND_WRITABLE_MEMBERS(UIAlert, ViewBase)
 
   // Content from data arguments, starting at index first: text, confirm,
   // cancel, confirm title, cancel title, one-button flag, skip tag.

@@ -32,16 +32,6 @@ const core::MemberTable<UIAlert>& members() {
 
 }  // namespace
 
-core::Value UIAlert::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
-
-void UIAlert::setMember(std::string_view name, const core::Value& v) {
-  members().setOr(*this, name, v, [&] { ViewBase::setMember(name, v); });
-}
-
-core::Value UIAlert::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<UIAlert>& UIAlert::memberTable() { return members(); }
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/controls/common/servicemodule.hpp"
@@ -9,6 +10,8 @@
 #include "app/controls/component/tableviewutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
+#include "app/models/cost/costmgr.hpp"
+#include "app/models/drop/dropmanager.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/base/uiemptyview.hpp"
 #include "core/callable.hpp"
@@ -22,8 +25,6 @@ namespace app::AutoViewUtil {
 namespace {
 
 using engine::Node;
-
-constexpr const char* kDropManagerKey = "drop.dropmanager";
 
 core::Value nodeValue(Node* n) { return n ? core::Value(core::Ref<core::HostObject>(n)) : core::Value(); }
 Node* asNode(const core::Value& v) { return v.isHost() ? dynamic_cast<Node*>(&v.asHost()) : nullptr; }
@@ -72,19 +73,19 @@ void fillDrops(Node& row, const core::Value& records) {
   const std::vector<core::Value> rows = listRows(records);
   core::Table& cells = cellList(row);
   const int n = static_cast<int>(rows.size());
-  core::Ref<core::HostObject> drops;
+  core::Ref<drop::DropManager> drops;
   for (int i = 1; i <= n; ++i) {
     Node& cell = takeCell(row, cells, static_cast<std::size_t>(i), [] {
       const core::Value argv[] = {core::Value(kDropCellLayout)};
       return core::Ref<Node>(theApp("dropListH").createView(UIEmptyView::kViewName, core::Args(argv, 1)));
     });
-    if (!drops) drops = theApp("dropListH").getManager(kDropManagerKey);
-    Node* name = ViewUtil::BoundNode(cell, "lbName");
+    if (!drops) drops = theApp("dropListH").manager<drop::DropManager>();
+    auto* label = dynamic_cast<engine::ui::Text*>(ViewUtil::BoundNode(cell, "lbName"));
     Node* quality = ViewUtil::BoundNode(cell, "imgQuality");
-    drops->invoke("SetDrop", rows[static_cast<std::size_t>(i) - 1], nodeValue(ViewUtil::BoundNode(cell, "ndIcon")),
-                  nodeValue(ViewUtil::BoundNode(cell, "lbAmt")), nodeValue(name), nodeValue(quality));
+    drops->SetDrop(drop::dropOf(rows[static_cast<std::size_t>(i) - 1]), ViewUtil::BoundNode(cell, "ndIcon"),
+                   dynamic_cast<engine::ui::Text*>(ViewUtil::BoundNode(cell, "lbAmt")), label, quality);
     // The name takes the colour of the quality frame.
-    if (auto* label = dynamic_cast<engine::ui::Text*>(name); label && quality) {
+    if (label && quality) {
       engine::ui::Color4B c = label->getTextColor();
       const engine::Color3B q = quality->getColor();
       c.r = q.r;
@@ -100,11 +101,13 @@ void fillDrops(Node& row, const core::Value& records) {
 void fillCosts(Node& row, const core::Value& records) {
   const std::vector<core::Value> rows = listRows(records);
   core::Table& cells = cellList(row);
-  core::Ref<core::HostObject> costs;
+  core::Ref<cost::CostMgr> costs;
   for (std::size_t i = 1; i <= rows.size(); ++i) {
     Node& cell = takeCell(row, cells, i, [] { return Node::create(); });
-    if (!costs) costs = theApp("costListH").getManager(kCostManagerKey);
-    costs->invoke("SetCost", nodeValue(&cell), rows[i - 1], true);
+    if (!costs) costs = theApp("costListH").manager<cost::CostMgr>();
+    const std::optional<cost::Cost> price = cost::costOf(rows[i - 1]);
+    if (!price) core::raise("bad argument #2 to 'SetCost' (cost expected)");
+    costs->SetCost(cell, *price, true);
   }
   hideFrom(cells, rows.size() + 1);
   std::vector<Node*> laid;

@@ -29,7 +29,6 @@ namespace app::AutoViewUtil {
 inline constexpr const char* kDropCellLayout = "ui/base/base_drop";
 inline constexpr float kDropCellWidth = 98;
 inline constexpr float kDropCellGap = 20;
-inline constexpr const char* kCostManagerKey = "cost.costmgr";
 
 // The initialisers, as registered.
 core::Value DropListH(engine::Node& target, engine::Node& node, const std::string& tag);

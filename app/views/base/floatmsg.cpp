@@ -1,6 +1,5 @@
 #include "app/views/base/floatmsg.hpp"
 
-#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "core/format.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/action.hpp"
 #include "engine/director.hpp"
 #include "packages/mvc/modulecatalog.hpp"
@@ -47,7 +47,8 @@ std::uint8_t channel(const core::Table& t, const char* key) {
   const core::Value v = t.get(key);
   if (!v.isNumber() || !std::isfinite(v.asNumber()))
     core::raise(std::string("FloatMsg: a colour needs a number ") + key + ", got " + v.kindName());
-  return static_cast<std::uint8_t>(std::clamp(std::round(v.asNumber()), 0.0, 255.0));
+  // Non-finite values were refused above, so the NaN value is never taken.
+  return core::clampWhole<std::uint8_t>(std::round(v.asNumber()), 0);
 }
 
 void checkStyle(const core::Value& style) {

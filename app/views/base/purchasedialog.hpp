@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/controls/common/recordfields.hpp"
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -48,8 +49,7 @@ class PurchaseDialog : public ViewBase {
   bool isClosed() const { return closed_; }
   // doClose() and isClosed (purchasedialog_binding.cpp, as for each
   // dialog's own members), then the view's own members.
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(PurchaseDialog, ViewBase)
 
  protected:
   // Binds the layout and keeps the parent of the first argument.

@@ -52,32 +52,9 @@ const core::MemberTable<UIConfirmItem>& confirmMembers() {
 
 }  // namespace
 
-core::Value PurchaseDialog::member(std::string_view name) {
-  return dialogMembers().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
-
-core::Value PurchaseDialog::call(std::string_view method, core::Args args) {
-  return dialogMembers().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
-
-core::Value UIAlertItemBuy::call(std::string_view method, core::Args args) {
-  return itemBuyMembers().callOr(*this, method, args, [&] { return PurchaseDialog::call(method, args); });
-}
-
-core::Value UIAlertItemBuyBarrack::member(std::string_view name) {
-  return barrackMembers().getOr(*this, name, [&] { return PurchaseDialog::member(name); });
-}
-
-core::Value UIAlertItemBuyBarrack::call(std::string_view method, core::Args args) {
-  return barrackMembers().callOr(*this, method, args, [&] { return PurchaseDialog::call(method, args); });
-}
-
-core::Value UIConfirmItem::member(std::string_view name) {
-  return confirmMembers().getOr(*this, name, [&] { return PurchaseDialog::member(name); });
-}
-
-core::Value UIConfirmItem::call(std::string_view method, core::Args args) {
-  return confirmMembers().callOr(*this, method, args, [&] { return PurchaseDialog::call(method, args); });
-}
+const core::MemberTable<PurchaseDialog>& PurchaseDialog::memberTable() { return dialogMembers(); }
+const core::MemberTable<UIAlertItemBuyBarrack>& UIAlertItemBuyBarrack::memberTable() { return barrackMembers(); }
+const core::MemberTable<UIConfirmItem>& UIConfirmItem::memberTable() { return confirmMembers(); }
+const core::MemberTable<UIAlertItemBuy>& UIAlertItemBuy::memberTable() { return itemBuyMembers(); }
 
 }  // namespace app

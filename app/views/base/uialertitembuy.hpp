@@ -21,6 +21,7 @@
 
 #include "app/controls/component/uisliderbar.hpp"
 #include "app/views/base/purchasedialog.hpp"
+#include "core/bound.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/widget.hpp"
 
@@ -69,7 +70,7 @@ class UIAlertItemBuy final : public ShopItemDialog {
 
   void onSure();
   // onSure().
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UIAlertItemBuy, PurchaseDialog)
 
  protected:
   void onCreate(core::Args args) override;
@@ -98,8 +99,7 @@ class UIAlertItemBuyBarrack final : public ShopItemDialog {
   UISliderBar* slider() const { return slider_.get(); }
 
   // "buyAmount", "maxAmount", isMax(), affordableMax(), onSure().
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UIAlertItemBuyBarrack, PurchaseDialog)
 
   int buyAmount = 0;
   int maxAmount = 0;

@@ -14,6 +14,7 @@
 
 #include "app/controls/component/uisliderbar.hpp"
 #include "app/views/base/purchasedialog.hpp"
+#include "core/bound.hpp"
 #include "engine/geometry.hpp"
 #include "engine/ui/slider.hpp"
 
@@ -41,8 +42,7 @@ class UIConfirmItem final : public PurchaseDialog {
   UISliderBar* slider() const { return slider_.get(); }
 
   // "amount", "maxAmount", onOk().
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UIConfirmItem, PurchaseDialog)
 
  protected:
   void onCreate(core::Args args) override;

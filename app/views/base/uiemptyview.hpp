@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -23,7 +24,7 @@ class UIEmptyView final : public ViewBase {
   const core::Value& csbName() const { return csbName_; }
 
   // "csbName", then the view's own members and bound fields.
-  core::Value member(std::string_view name) override;
+  CORE_BOUND_MEMBERS(UIEmptyView, ViewBase)
 
  protected:
   // args: the layout name (optional).

@@ -16,8 +16,6 @@ const core::MemberTable<UIEmptyView>& members() {
 
 }  // namespace
 
-core::Value UIEmptyView::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
+const core::MemberTable<UIEmptyView>& UIEmptyView::memberTable() { return members(); }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -21,7 +22,7 @@ class UIHugeListStatus final : public ViewBase {
   void onUpdate(float width, float height, bool complete);
 
   // onUpdate(width, height, complete), then the view's own methods.
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UIHugeListStatus, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

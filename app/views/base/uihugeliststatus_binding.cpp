@@ -20,8 +20,6 @@ const core::MemberTable<UIHugeListStatus>& members() {
 
 }  // namespace
 
-core::Value UIHugeListStatus::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<UIHugeListStatus>& UIHugeListStatus::memberTable() { return members(); }
 
 }  // namespace app

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "app/controls/common/localization.hpp"
-#include "app/controls/common/serialize.hpp"
+#include "app/controls/common/recordfamily.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/messagedelegate.hpp"
@@ -17,7 +17,6 @@
 #include "core/log.hpp"
 #include "core/random.hpp"
 #include "core/table.hpp"
-#include "engine/file_utils.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/edit_box.hpp"
 #include "engine/ui/text.hpp"
@@ -32,12 +31,10 @@ namespace {
 const core::LogDomain kLog("name");
 
 core::Value readNameTable() {
-  auto text = engine::FileUtils::instance().getStringFromFile(UIPlayerName::kNameFile);
-  if (!text) {
-    kLog.info("no name table %s", UIPlayerName::kNameFile);
-    return {};
-  }
-  return Serialize::unserialize(*text);
+  // One that does not read is logged by the kit with its place.
+  core::Value table = readTableFile(gameFileReader(), UIPlayerName::kNameFile);
+  if (table.isNil()) kLog.info("no name table %s", UIPlayerName::kNameFile);
+  return table;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <map>
 #include <string>
 
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -52,10 +53,9 @@ class UIPlayerName final : public ViewBase {
   engine::Node* viewFlag() const { return viewFlag_.get(); }
   std::string nameText() const;
 
-  // "viewFlag", then the view's own members and bound fields.
-  core::Value member(std::string_view name) override;
-  // checkName(), randomName(), onSure().
-  core::Value call(std::string_view method, core::Args args) override;
+  // "viewFlag", then the view's own members and bound fields; checkName(),
+  // randomName(), onSure().
+  CORE_BOUND_MEMBERS(UIPlayerName, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

@@ -25,12 +25,6 @@ const core::MemberTable<UIPlayerName>& members() {
 
 }  // namespace
 
-core::Value UIPlayerName::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
-
-core::Value UIPlayerName::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<UIPlayerName>& UIPlayerName::memberTable() { return members(); }
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ctime>
 #include <limits>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -15,8 +16,8 @@
 #include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/campaignmap/mapdesc/roadkeys.hpp"
 #include "app/models/guide/guidewarmgr.hpp"
-#include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/raid/raidrecords.hpp"
 #include "app/models/team/wartunables.hpp"
 #include "app/views/base/baseutil.hpp"
 #include "app/views/campaignmap/uiline.hpp"
@@ -37,7 +38,6 @@ namespace {
 
 const core::LogDomain kLog("campaignmap");
 constexpr const char* kTileFolder = "campaignmap/";
-constexpr double kHomeSiteBase = 10000000;
 
 core::Value get(const core::Value& record, std::string_view name) {
   if (record.isTable()) return record.asTable().get(name);
@@ -132,7 +132,7 @@ void CampaignMap::onCreate(core::Args args) {
   pauseGuide = true;
 
   for (const char* kind : {kWarCity, kRaidNode, kPathBreak, kCityFarm}) m_tCityCache[kind] = KindCache{};
-  m_tMapConfig = war().m_tMapConfig;
+  m_tMapConfig = war().mapConfig();
   // Every view starts from cleared flags and counts: the records and clouds
   // are the manager's and outlive a view.
   auto stamp = [](const core::Value& rec, const char* kind) {
@@ -417,7 +417,7 @@ bool CampaignMap::_updateCity() {
   if (kind == kPathBreak) {
     const auto k = core::wholeIn<std::int64_t>(get(rec, "tmplKey"));
     if (k)
-      if (auto it = war().m_pathBreakMap.find(*k); it != war().m_pathBreakMap.end()) data = it->second;
+      if (auto it = war().standingPathBreaks().find(*k); it != war().standingPathBreaks().end()) data = it->second;
   } else {
     data = m_tCityCache[kind].cityData->get(core::Value(tmplid));
   }
@@ -476,12 +476,6 @@ void CampaignMap::triggerNodeCityReadyCallback(const std::string& key, app::View
   if (cb) cb(nodeCity);
 }
 
-core::Value CampaignMap::homeCityOfMyCountry() {
-  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
-  const playerdata::MyCountry mine = playerdata::myCountry(data);
-  return mine.record ? mine.record->member("homeCity") : core::Value();
-}
-
 void CampaignMap::_updateRaidCity() {
   KindCache& raid = m_tCityCache[kRaidNode];
   raid.cityData = core::Table::make();
@@ -491,9 +485,9 @@ void CampaignMap::_updateRaidCity() {
     data.GetPlayerDataAll("raidtarget")->forEach([&](const core::Value&, const core::Value& row) {
       if (numberOf(row, "endTime") > now) raid.cityData->set(get(row, "targetPlayerSite"), row);
     });
-    const double home = kHomeSiteBase + homeCityOfMyCountry().numberOr(0);
-    if (const core::Value castle = war().GetCityConfig(home); castle.isTable())
-      raid.cityData->set(get(castle, "tmplid"), get(castle, "tmplid"));
+    if (const std::optional<double> home = raid::ownSite(data))
+      if (const core::Value castle = war().GetCityConfig(*home); castle.isTable())
+        raid.cityData->set(get(castle, "tmplid"), get(castle, "tmplid"));
   }
   if (const core::Value cities = m_tMapConfig.isTable() ? m_tMapConfig.asTable().get("cities") : core::Value();
       cities.isTable())

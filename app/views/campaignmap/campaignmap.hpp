@@ -20,6 +20,7 @@
 #include "app/controls/component/mapviewutil.hpp"
 #include "app/views/campaignmap/markerhost.hpp"
 #include "app/views/campaignmap/warmapcamera.hpp"
+#include "core/bound.hpp"
 #include "core/table.hpp"
 #include "core/value.hpp"
 #include "engine/node.hpp"
@@ -60,9 +61,7 @@ class CampaignMap final : public app::ViewBase, public MarkerHost, public WarMap
   ~CampaignMap() override;
   std::string_view typeName() const override { return "CampaignMap"; }
   // The members data may use: campaignmap_binding.cpp.
-  core::Value member(std::string_view name) override;
-  void setMember(std::string_view name, const core::Value& v) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_WRITABLE_MEMBERS(CampaignMap, ViewBase)
 
   // ---- what its markers ask ----
   app::ViewBase* openMarker() const override;
@@ -201,7 +200,6 @@ class CampaignMap final : public app::ViewBase, public MarkerHost, public WarMap
   void queueShownWarCities();
   void queueChangedPathBreaks(const core::Value& changes);
   core::Value capitalConfig();
-  core::Value homeCityOfMyCountry();
   bool markerKindRegistered(const std::string& kind);
   core::Ref<app::ViewBase> makeMarker(const std::string& kind);
   void moveTo(double x, double y, bool animate, std::function<void()> arrived);

@@ -107,16 +107,6 @@ const core::MemberTable<CampaignMap>& members() {
 
 }  // namespace
 
-core::Value CampaignMap::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
-
-void CampaignMap::setMember(std::string_view name, const core::Value& v) {
-  members().setOr(*this, name, v, [&] { ViewBase::setMember(name, v); });
-}
-
-core::Value CampaignMap::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<CampaignMap>& CampaignMap::memberTable() { return members(); }
 
 }  // namespace campaignmap

@@ -2,11 +2,12 @@
 // lines between raid sites, one per ordered pair of sites.
 
 #include <cmath>
+#include <optional>
 
 #include "app/controls/common/app_host.hpp"
 #include "app/models/campaignmap/campaignmapmgr.hpp"
-#include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/raid/raidrecords.hpp"
 #include "app/models/team/wartunables.hpp"
 #include "app/views/campaignmap/campaignmap.hpp"
 #include "app/views/campaignmap/uiline.hpp"
@@ -18,14 +19,10 @@ namespace campaignmap {
 void CampaignMap::onUpdateRaid() {
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   const double now = std::floor(app::serverTime());
-  core::Table mine;
-  mine.set("warPlayerId", data.m_nPlayerID);
-  const core::Ref<core::HostObject> joiner = data.GetPlayerDataOne("warjoiner", &mine);
-  if (!joiner) return;
-  const core::Ref<core::HostObject> country = playerdata::countryRecord(data, joiner->member("countryId"));
   // Without the country's record there is no home site to draw from.
-  if (!country) return;
-  const double home = 10000000 + country->member("homeCity").numberOr(0);
+  const std::optional<double> ownSite = raid::ownSite(data);
+  if (!ownSite) return;
+  const double home = *ownSite;
   const double me = data.m_nPlayerID.numberOr(0);
   auto targetOf = [&](const core::Value& type, const core::Value& id) -> core::Ref<core::HostObject> {
     core::Table f;

@@ -18,6 +18,7 @@
 #include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/campaignmap/warmaprules.hpp"
 #include "app/models/guide/guidewarmgr.hpp"
+#include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/campaignmap/campaignmap.hpp"
 #include "app/views/war/season/uiseason.hpp"
@@ -64,17 +65,6 @@ void MapScene::loadSheets() {
   for (const char* sheet : CampaignMap::kSheets)
     if (const std::string e = engine::assets::SpriteFrameCache::instance().addSpriteFrames(sheet); !e.empty())
       kLog.printError("%s", e.c_str());
-}
-
-double MapScene::myCountry() {
-  core::Ref<core::HostObject> info = playerInfo();
-  return info ? app::numberField(info, "countryId") : 0;
-}
-
-core::Ref<core::HostObject> MapScene::playerInfo() {
-  auto& data = dataOf(getApp());
-  auto f = filterOf({{"infoPlayerId", data.m_nPlayerID}});
-  return data.GetPlayerDataOne("dsplayerinfo", f.get());
 }
 
 void MapScene::onCreate(core::Args args) {
@@ -161,12 +151,12 @@ void MapScene::onCreate(core::Args args) {
   app::ViewUtil::ListenPlayerDataChange(this, {"warcountry"},
                                         [this](const core::Value&, const core::Value&) { updateSignCityPoint(); });
 
-  dsInfo_ = playerInfo();
-  player_ = dataOf(getApp()).GetPlayerDataOne("player");
   {
-    auto f = filterOf({{"countryId", core::Value(myCountry())}});
-    country_ = dataOf(getApp()).GetPlayerDataOne("warcountry", f.get());
+    const playerdata::MyCountry mine = playerdata::myCountry(dataOf(getApp()));
+    dsInfo_ = mine.info;
+    country_ = mine.record;
   }
+  player_ = dataOf(getApp()).GetPlayerDataOne("player");
   onTapSwallowed(bound(*this, "btAssemble"), [this] {
     auto w = getApp().managerIfAny<CampaignMapMgr>();
     if (w && country_)
@@ -174,8 +164,7 @@ void MapScene::onCreate(core::Args args) {
   });
   refreshAssembleButtonVisible();
   app::ViewUtil::ListenPlayerDataChange(this, {"warcountry", "player"}, [this](const core::Value&, const core::Value&) {
-    auto f = filterOf({{"countryId", core::Value(myCountry())}});
-    country_ = dataOf(getApp()).GetPlayerDataOne("warcountry", f.get());
+    country_ = playerdata::myCountry(dataOf(getApp())).record;
     refreshAssembleButtonVisible();
   });
   if (engine::Node* orders = bound(*this, "btOrders"); orders && viewRegistered("base.view.uiemptyview")) {
@@ -323,7 +312,7 @@ void MapScene::_updateSeasonInfo() {
     return;
   }
   if (engine::Node* line = bound(*this, "seasonInfo")) {
-    core::Ref<core::HostObject> info = playerInfo();
+    core::Ref<core::HostObject> info = playerdata::myCountry(dataOf(getApp())).info;
     const double season = app::numberField(wt, "season");
     const double number = status == 1 ? (info ? app::numberField(info, "warCount") + 1 : season) : season - 1;
     const char* key = status == 1 ? kInSeasonText : kSeasonOverText;
@@ -355,7 +344,7 @@ bool MapScene::noticeShown(int line) {
   const double now = std::floor(app::serverTime());
   switch (line) {
     case 1: {
-      const double country = myCountry();
+      const double country = playerdata::myCountry(data).id;
       bool any = false;
       data.GetPlayerDataAll("monstercity")->forEach([&](const core::Value&, const core::Value& row) {
         if (any) return;
@@ -402,8 +391,7 @@ void MapScene::updateSignCityPoint() {
   app::ViewUtil::extendEnterFrame(pointer)->removeEnterFrame("pointer");
   pointerRunning_ = false;
   auto& data = dataOf(getApp());
-  auto f = filterOf({{"countryId", core::Value(myCountry())}});
-  core::Ref<core::HostObject> country = data.GetPlayerDataOne("warcountry", f.get());
+  core::Ref<core::HostObject> country = playerdata::myCountry(data).record;
   auto tutorial = getApp().managerIfAny<guide::GuideWarMgr>();
   const double sign = country ? app::numberField(country, "signCityId") : 0;
   if ((tutorial && tutorial->isGuide) || sign == 0) {
@@ -443,8 +431,7 @@ void MapScene::pointerCheck() {
   auto jf = filterOf({{"warPlayerId", data.m_nPlayerID}});
   core::Ref<core::HostObject> joiner = data.GetPlayerDataOne("warjoiner", jf.get());
   const double country = joiner ? app::numberField(joiner, "countryId") : 0;
-  auto cf = filterOf({{"countryId", core::Value(myCountry())}});
-  core::Ref<core::HostObject> myCountryRow = data.GetPlayerDataOne("warcountry", cf.get());
+  core::Ref<core::HostObject> myCountryRow = playerdata::myCountry(data).record;
   const double sign = myCountryRow ? app::numberField(myCountryRow, "signCityId") : 0;
   const core::Value config = w->GetCityConfig(sign);
   if (!config.isTable()) return;
@@ -479,7 +466,9 @@ void MapScene::refreshAssembleButtonVisible() {
   orders->setVisible(false);
   auto tutorial = getApp().managerIfAny<guide::GuideWarMgr>();
   if (tutorial && tutorial->isGuide) return;
-  if (myCountry() <= 0 || !player_ || app::numberField(player_, "warGuide") < 3 || !country_) return;
+  if (!playerdata::myCountry(dataOf(getApp())).has() || !player_ || app::numberField(player_, "warGuide") < 3 ||
+      !country_)
+    return;
   const double city = app::numberField(country_, "assembleCityId");
   const double end = app::numberField(country_, "assembleEndTime");
   if (city == 0 || !(std::floor(app::serverTime()) < end)) return;
@@ -492,7 +481,7 @@ void MapScene::refreshAssembleButtonVisible() {
 // ---- season over ----
 
 void MapScene::checkSeasonOver() {
-  core::Ref<core::HostObject> info = playerInfo();
+  core::Ref<core::HostObject> info = playerdata::myCountry(dataOf(getApp())).info;
   if (!info) return;
   const double result = app::numberField(info, "warResult");
   if (!(result > 0)) return;

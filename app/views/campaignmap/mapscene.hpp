@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "app/models/campaignmap/warteams.hpp"
 #include "app/models/worldmap/navmesh/shapelib.hpp"
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -62,8 +64,7 @@ class MapScene final : public app::ViewBase {
   MapScene(app::MyApp& app, std::string name, core::Args args);
   ~MapScene() override;
   std::string_view typeName() const override { return "MapScene"; }
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(MapScene, ViewBase)
 
   CampaignMap* mapView = nullptr;
   core::Ref<app::ViewBase> miniMapView;
@@ -93,10 +94,7 @@ class MapScene final : public app::ViewBase {
   std::vector<engine::Node*> hudList() const;
 
   // team bar
-  struct TeamInfo {
-    core::Ref<core::HostObject> team, army, raid, pathBreak;
-    double busyEnd = 0;
-  };
+  using TeamInfo = WarTeam;
   void _updateWarArmy();
   const std::optional<TeamInfo>& slotTeam(std::size_t slot) const { return slots_[slot - 1]; }
   std::size_t slotCount() const { return slots_.size(); }
@@ -117,8 +115,6 @@ class MapScene final : public app::ViewBase {
   void afterEnter(double dt);
   void pointerCheck();
   void onCleanup();
-  double myCountry();
-  core::Ref<core::HostObject> playerInfo();
 
   struct Bubble {
     std::optional<double> curTipsKey, showTime, hideTime;

@@ -69,13 +69,7 @@ class AppWarMapScene final : public app::WarMapScene {
 
 }  // namespace
 
-core::Value MapScene::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
-
-core::Value MapScene::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<MapScene>& MapScene::memberTable() { return members(); }
 
 void registerMapScene() {
   static AppWarMapScene service;

@@ -15,6 +15,7 @@
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/campaignmap/warmaprules.hpp"
+#include "app/models/campaignmap/warteams.hpp"
 #include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/campaignmap/campaignmap.hpp"
@@ -39,44 +40,8 @@ core::Value hostValue(const core::Ref<core::HostObject>& r) { return r ? core::V
 }  // namespace
 
 void MapScene::_updateWarArmy() {
-  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
-  const core::Value me = data.m_nPlayerID;
   const double now = std::floor(app::serverTime());
-  std::vector<TeamInfo> listed;
-  data.GetPlayerDataAll("team")->forEach([&](const core::Value&, const core::Value& team) {
-    if (!team.isHost()) return;
-    const core::Value teamId = app::recordField(team, "dataId");
-    core::Table af;
-    af.set("armyPlayerId", me);
-    af.set("teamId", teamId);
-    core::Ref<core::HostObject> army = data.GetPlayerDataOne("wararmy", &af);
-    if (!army) return;
-    TeamInfo info{team.hostRef(), army, nullptr, nullptr, 0};
-    core::Table rf;
-    rf.set("raidPlayerId", me);
-    rf.set("raidPlayerType", core::Value(0));
-    data.GetPlayerDataAll("raidarmy", &rf)->forEach([&](const core::Value&, const core::Value& raid) {
-      if (info.raid) return;
-      core::Ref<core::HostObject> ds = data.GetPlayerData("dsArmy", app::numberField(raid, "dsArmyId"));
-      if (!ds) return;
-      core::Table tf;
-      tf.set("armyId", ds->member("dataId"));
-      tf.set("teamId", teamId);
-      if (data.GetPlayerDataOne("dsArmyteam", &tf)) info.raid = raid.hostRef();
-    });
-    core::Table pf;
-    pf.set("teamId", teamId);
-    info.pathBreak = data.GetPlayerDataOne("warpathbreakarmy", &pf);
-    const std::size_t toGo = warmap::PathCities(app::textField(core::Value(army), "movePath")).size();
-    info.busyEnd = warmap::BusyEnd(
-        app::numberField(army, "moveEndTime"), toGo,
-        info.raid ? std::optional<double>(app::numberField(info.raid, "endTime")) : std::nullopt,
-        info.pathBreak ? std::optional<double>(app::numberField(info.pathBreak, "moveEndTime")) : std::nullopt);
-    listed.push_back(std::move(info));
-  });
-  std::stable_sort(listed.begin(), listed.end(), [](const TeamInfo& a, const TeamInfo& b) {
-    return app::numberField(a.team, "pos") < app::numberField(b.team, "pos");
-  });
+  const std::vector<TeamInfo> listed = warTeams(*getApp().manager<playerdata::PlayerDataMgr>());
 
   const std::vector<engine::Node*> slotNodes = boundList(*this, "ndTeam");
   slots_.assign(slotNodes.size(), std::nullopt);

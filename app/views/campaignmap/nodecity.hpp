@@ -16,6 +16,7 @@
 
 #include <optional>
 
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "engine/geometry.hpp"
 #include "engine/ui/widget.hpp"
@@ -77,8 +78,7 @@ class NodeCity final : public app::ViewBase {
   const core::Value& cityConfig() const { return config_; }
 
   // onUpdate, UpdateScale and onTouch by name: nodecity_binding.cpp.
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(NodeCity, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

@@ -31,12 +31,6 @@ const core::MemberTable<NodeCity>& members() {
 
 }  // namespace
 
-core::Value NodeCity::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
-
-core::Value NodeCity::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<NodeCity>& NodeCity::memberTable() { return members(); }
 
 }  // namespace campaignmap

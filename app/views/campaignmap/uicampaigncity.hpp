@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "engine/geometry.hpp"
 #include "engine/node.hpp"
@@ -70,9 +71,7 @@ class UICampaignCity : public app::ViewBase {
 
   // By name: cityConfig, style, optView, lyIcon and the calls the map makes
   // (onUpdate, onTouch, UpdateScale, beforeSetVisible).
-  core::Value member(std::string_view name) override;
-  void setMember(std::string_view name, const core::Value& v) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_WRITABLE_MEMBERS(UICampaignCity, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

@@ -43,16 +43,6 @@ const core::MemberTable<UICampaignCity>& members() {
 
 }  // namespace
 
-core::Value UICampaignCity::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
-
-void UICampaignCity::setMember(std::string_view name, const core::Value& v) {
-  members().setOr(*this, name, v, [&] { ViewBase::setMember(name, v); });
-}
-
-core::Value UICampaignCity::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<UICampaignCity>& UICampaignCity::memberTable() { return members(); }
 
 }  // namespace campaignmap

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/views/campaignmap/ringanimation.hpp"
+#include "core/bound.hpp"
 #include "core/value.hpp"
 
 namespace campaignmap {
@@ -29,8 +30,7 @@ class UIWarCityOpt final : public OptionRing {
   double cityId = 0;
 
   // optBtInfo, style, btOpt; doClose.
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UIWarCityOpt, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

@@ -23,12 +23,6 @@ const core::MemberTable<UIWarCityOpt>& members() {
 
 }  // namespace
 
-core::Value UIWarCityOpt::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
-
-core::Value UIWarCityOpt::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<UIWarCityOpt>& UIWarCityOpt::memberTable() { return members(); }
 
 }  // namespace campaignmap

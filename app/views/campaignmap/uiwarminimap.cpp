@@ -13,6 +13,7 @@
 #include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/campaignmap/warcityrecords.hpp"
 #include "app/models/guide/guidewarmgr.hpp"
+#include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/team/wartunables.hpp"
 #include "app/views/campaignmap/warmapcamera.hpp"
@@ -48,10 +49,10 @@ void tint(engine::Node* node, Rgb c) {
 }  // namespace
 
 double UIWarMiniMap::mapWidth() const {
-  return app::numberField(getApp().manager<CampaignMapMgr>()->m_tMapConfig, "width");
+  return app::numberField(getApp().manager<CampaignMapMgr>()->mapConfig(), "width");
 }
 double UIWarMiniMap::mapHeight() const {
-  return app::numberField(getApp().manager<CampaignMapMgr>()->m_tMapConfig, "height");
+  return app::numberField(getApp().manager<CampaignMapMgr>()->mapConfig(), "height");
 }
 
 void UIWarMiniMap::onCreate(core::Args args) {
@@ -299,12 +300,10 @@ void UIWarMiniMap::SetMiniCityIcon(app::MyApp& app, engine::Node* node, double c
   engine::assets::SpriteFrameCache::instance().addSpriteFrames(kSheet);
   auto& data = *app.manager<playerdata::PlayerDataMgr>();
   auto& war = *app.manager<CampaignMapMgr>();
-  auto info = recordWhere(data, "dsplayerinfo", "infoPlayerId", data.m_nPlayerID);
-  const core::Value countryId = info ? info->member("countryId") : core::Value();
-  auto country = info ? recordWhere(data, "warcountry", "countryId", countryId) : nullptr;
+  const playerdata::MyCountry mine = playerdata::myCountry(data);
   auto city = warCityRecord(data, cityId);
-  if (country && app::numberField(country, "signCityId") == cityId) {
-    const bool own = city && app::numberField(city, "countryId") == countryId.numberOr(0);
+  if (mine.record && app::numberField(mine.record, "signCityId") == cityId) {
+    const bool own = city && app::numberField(city, "countryId") == mine.id;
     setFrame(node, own ? "campaign/dacheng9.png" : "campaign/dacheng8.png");
   } else if (war.IsWarBigCity(cityId)) {
     const core::Value level = app::recordField(war.GetWarMapTmpl(cityId), "level");

@@ -237,7 +237,7 @@ void UITinyHallBuildOld::doUpdate(app::ViewBase& owner, engine::Node& target, co
     show(bound(target, "buildLevelBg"), true);
     localText(bound(target, "buildLevel"), {core::Value(in.level)});
     const double end = record ? record->member("upgradeTime").numberOr(0) : 0;
-    if (!record || end == 0 || skipTimer) {
+    if (!city::isUpgrading(record) || skipTimer) {
       show(progress, false);
       state->end.reset();
       show(canUp, in.canUpgrade);

@@ -91,8 +91,7 @@ BusyQueues busyQueues(app::MyApp& app) {
   BusyQueues q;
   auto& data = *app.manager<playerdata::PlayerDataMgr>();
   data.GetPlayerDataAll("homebuilding")->forEach([&](const core::Value&, const core::Value& r) {
-    if (r.isHost() && r.asHost().member("upgradeTime").numberOr(0) != 0)
-      q.building.push_back(core::Ref<core::HostObject>(&r.asHost()));
+    if (r.isHost() && city::isUpgrading(&r.asHost())) q.building.push_back(core::Ref<core::HostObject>(&r.asHost()));
   });
   if (data.m_tDataStruct.count("trainsoldier"))
     data.GetPlayerDataAll("trainsoldier")->forEach([&](const core::Value&, const core::Value& r) {

@@ -11,6 +11,7 @@
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/task/taskmgr.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "packages/mvc/myapp.hpp"
 
 namespace city::eventdot {
@@ -81,7 +82,7 @@ bool growDot(Mirror& data, Acts& acts) {
   auto plan = data.GetPlayerDataOne("paygrowplan");
   auto p = data.GetPlayerDataOne("player");
   if (!plan || !p) return false;
-  const auto taken = static_cast<long long>(plan->member("taken").numberOr(0));
+  const auto taken = core::clampWhole<long long>(plan->member("taken"), 0);
   const double level = p->member("level").numberOr(0);
   const std::vector<core::Value>& tiers = acts.GetGrowupPlanlist();
   for (std::size_t i = 0; i < tiers.size() && i < 63; ++i)

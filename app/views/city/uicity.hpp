@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/views/city/citylayout.hpp"
+#include "core/bound.hpp"
 #include "engine/event_dispatcher.hpp"
 #include "engine/skeleton/skeleton_node.hpp"
 #include "packages/mvc/viewbase.hpp"
@@ -97,9 +98,7 @@ class CityScene final : public app::ViewBase {
   // How many times the overlays were re-placed (idle frames add none).
   int placements() const { return placements_; }
 
-  core::Value member(std::string_view name) override;
-  void setMember(std::string_view name, const core::Value& v) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_WRITABLE_MEMBERS(CityScene, ViewBase)
   // The tables data reads by name.
   core::Value buildUiTable() const;
   core::Value resPointUiTable() const;

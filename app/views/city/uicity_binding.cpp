@@ -121,16 +121,6 @@ const core::MemberTable<CityScene>& members() {
 
 }  // namespace
 
-core::Value CityScene::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
-
-void CityScene::setMember(std::string_view name, const core::Value& v) {
-  members().setOr(*this, name, v, [&] { ViewBase::setMember(name, v); });
-}
-
-core::Value CityScene::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<CityScene>& CityScene::memberTable() { return members(); }
 
 }  // namespace city

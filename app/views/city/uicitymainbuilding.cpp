@@ -130,8 +130,7 @@ core::Ref<core::HostObject> UICityMainBuilding::record() {
 
 double UICityMainBuilding::remaining() {
   auto r = record();
-  const double end = r ? r->member("upgradeTime").numberOr(0) : 0;
-  return end != 0 ? end - app::serverTime() : 0;
+  return city::isUpgrading(r) ? r->member("upgradeTime").numberOr(0) - app::serverTime() : 0;
 }
 
 void UICityMainBuilding::onUpdate() {
@@ -139,7 +138,7 @@ void UICityMainBuilding::onUpdate() {
   const core::Value up = sub(tmpl_, "upgrade");
   const bool openFromStart = !(up.isTable() && up.asTable().get(0.0).isTable());
   level_ = r ? levelOf(r->member("level")) : (openFromStart ? 1 : 0);
-  const bool upgrading = r && r->member("upgradeTime").numberOr(0) != 0;
+  const bool upgrading = city::isUpgrading(r);
   const int imageLevel = level_ + (upgrading ? 1 : 0);
   std::string name = "construct";
   const core::Value icons = sub(tmpl_, "icon");

@@ -8,7 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "app/views/city/buildingbubble.hpp"
+#include "app/models/city/buildingbubble.hpp"
+#include "core/bound.hpp"
 #include "engine/geometry.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -96,14 +97,12 @@ class UICityMainBuilding final : public app::ViewBase {
   engine::Node* protectEffect() const { return effect_.get(); }
   std::optional<double> upgradePercent() const { return percent_; }
 
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UICityMainBuilding, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;
 
  private:
-  static const core::MemberTable<UICityMainBuilding>& members();
   BubbleFacts facts();
   void wallProtect(bool wall);
   double remaining();

@@ -9,7 +9,7 @@
 
 namespace city {
 
-const core::MemberTable<UICityMainBuilding>& UICityMainBuilding::members() {
+const core::MemberTable<UICityMainBuilding>& UICityMainBuilding::memberTable() {
   using B = UICityMainBuilding;
   static const auto table = [] {
     core::MemberTable<B> t;
@@ -28,14 +28,6 @@ const core::MemberTable<UICityMainBuilding>& UICityMainBuilding::members() {
     return t;
   }();
   return table;
-}
-
-core::Value UICityMainBuilding::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
-
-core::Value UICityMainBuilding::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
 }
 
 }  // namespace city

@@ -70,7 +70,7 @@ void UICityMainBuildingOpt::onCreate(core::Args args) {
 }
 
 std::vector<std::pair<engine::Node*, engine::Vec2>> UICityMainBuildingOpt::buttonSet() {
-  const bool upgrading = record_ && record_->member("upgradeTime").numberOr(0) != 0;
+  const bool upgrading = city::isUpgrading(record_);
   const int func = core::wholeOr(field(tmpl_, "func"), 0);
   const bool hasFunc = func > 0 && getApp().manager<city::CityMgr>()->IsCanOpenFuncView(func) && level_ > 0;
   engine::Node* info = bound(*this, "btInfo");
@@ -90,7 +90,7 @@ void UICityMainBuildingOpt::onUpdate(int style) {
   const float top = level_ > 0 ? static_cast<float>(field(off, "top")) * k : 0;
   const float bottom = level_ > 0 ? static_cast<float>(field(off, "bottom")) * k : 0;
   const bool open = style == 1;
-  const bool running = record_ && record_->member("upgradeTime").numberOr(0) != 0;
+  const bool running = city::isUpgrading(record_);
   const bool hasStep = entry(fieldValue(tmpl_, "upgrade"), level_).isTable();
   engine::Node* group = bound(*this, "upgradeTimeBg");
   if (open && running) {

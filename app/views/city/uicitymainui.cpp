@@ -4,7 +4,6 @@
 
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/services/hub.hpp"
-#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/colorutil.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/tab.hpp"

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/views/city/quicktask.hpp"
+#include "app/models/city/quicktask.hpp"
+#include "core/bound.hpp"
 #include "engine/geometry.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -83,7 +84,7 @@ class UICityMainUi final : public app::ViewBase {
   bool greyed(const std::string& name) const;
   engine::Node* bound(std::string_view name) const;
 
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UICityMainUi, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

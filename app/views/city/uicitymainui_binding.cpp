@@ -31,8 +31,6 @@ const core::MemberTable<UICityMainUi>& members() {
 
 }  // namespace
 
-core::Value UICityMainUi::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<UICityMainUi>& UICityMainUi::memberTable() { return members(); }
 
 }  // namespace city

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/views/city/currencydisplay.hpp"
+#include "core/bound.hpp"
 #include "engine/geometry.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -47,7 +48,7 @@ class UICityMainUiCurrency final : public app::ViewBase {
   std::optional<double> fillPercent(int type) const;
   bool fullShown(int type) const;
 
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UICityMainUiCurrency, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

@@ -50,8 +50,6 @@ const core::MemberTable<Bar>& members() {
 
 }  // namespace
 
-core::Value UICityMainUiCurrency::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<UICityMainUiCurrency>& UICityMainUiCurrency::memberTable() { return members(); }
 
 }  // namespace city

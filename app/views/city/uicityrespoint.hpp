@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/bound.hpp"
 #include "packages/mvc/viewbase.hpp"
 
 namespace engine::ui {
@@ -40,8 +41,7 @@ class UICityResPoint final : public app::ViewBase {
   // The bubble's tap area, or null when the layout has none.
   engine::ui::Widget* collectTap() const { return tap_; }
 
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UICityResPoint, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

@@ -19,12 +19,6 @@ const core::MemberTable<UICityResPoint>& members() {
 
 }  // namespace
 
-core::Value UICityResPoint::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
-
-core::Value UICityResPoint::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<UICityResPoint>& UICityResPoint::memberTable() { return members(); }
 
 }  // namespace city

@@ -1,6 +1,7 @@
 #include "app/views/city/uicitysidebar.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/localization.hpp"
@@ -12,7 +13,6 @@
 #include "app/models/city/citymgr.hpp"
 #include "app/models/cost/costmgr.hpp"
 #include "app/models/currency/currencymanager.hpp"
-#include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
 #include "app/views/base/waitingrequest.hpp"
 #include "app/views/city/cityviewutil.hpp"
@@ -202,19 +202,12 @@ void UICitySideBar::onCreate(core::Args) {
 }
 
 void UICitySideBar::onUpdate() {
-  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
+  BusyQueues queues = busyQueues(getApp());
   entries_.clear();
-  data.GetPlayerDataAll("homebuilding")->forEach([&](const core::Value&, const core::Value& r) {
-    if (r.isHost() && r.asHost().member("upgradeTime").numberOr(0) != 0)
-      entries_.push_back({1, core::Ref<core::HostObject>(&r.asHost())});
-  });
+  for (const auto& b : queues.building) entries_.push_back({1, b});
   const double worker = playerField(getApp(), "worker");
   while (static_cast<double>(entries_.size()) < worker) entries_.push_back({1, nullptr});
-  std::vector<core::Ref<core::HostObject>> orders;
-  if (data.m_tDataStruct.count("trainsoldier"))
-    data.GetPlayerDataAll("trainsoldier")->forEach([&](const core::Value&, const core::Value& r) {
-      if (r.isHost()) orders.push_back(core::Ref<core::HostObject>(&r.asHost()));
-    });
+  std::vector<core::Ref<core::HostObject>> orders = std::move(queues.training);
   std::stable_sort(orders.begin(), orders.end(), [](const auto& a, const auto& b) {
     return a->member("bgTime").numberOr(0) < b->member("bgTime").numberOr(0);
   });

@@ -9,7 +9,6 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/city/citymgr.hpp"
-#include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/hint/hintbase.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/city/buildingcard.hpp"
@@ -67,9 +66,9 @@ void UIHall::onCreate(core::Args args) {
         onBoardTouch(t == engine::ui::TouchEventType::Began, board->getInnerContainerPosition());
     });
   if (parent_) app::SecondaryView::OpenSecondaryView(parent_, core::Ref<engine::Node>(this));
-  running_ = runningCount();
+  running_ = getApp().manager<city::CityMgr>()->GetWorkingAmount();
   app::ViewUtil::ListenPlayerDataChange(this, "homebuilding", [this](const core::Value&, const core::Value&) {
-    const int now = runningCount();
+    const int now = getApp().manager<city::CityMgr>()->GetWorkingAmount();
     if (now > running_)
       close();
     else
@@ -113,17 +112,6 @@ void UIHall::makeCards() {
     auto made = getApp().createView(UITinyHallBuild::kViewName, core::Args(a.data(), a.size()));
     if (auto* card = dynamic_cast<UITinyHallBuild*>(made.get())) cards_.push_back(card);
   } while (processorNow() - began < kFrameBudget);
-}
-
-int UIHall::runningCount() {
-  int n = 0;
-  getApp()
-      .manager<playerdata::PlayerDataMgr>()
-      ->GetPlayerDataAll("homebuilding")
-      ->forEach([&](const core::Value&, const core::Value& r) {
-        if (fieldValue(r, "upgradeTime").numberOr(0) != 0) ++n;
-      });
-  return n;
 }
 
 bool UIHall::canUpgrade(double id) {

@@ -62,7 +62,6 @@ class UIHall final : public app::ViewBase {
 
  private:
   void makeCards();
-  int runningCount();
 
   engine::Node* parent_ = nullptr;
   double posId_ = 0;

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "app/models/cost/costmgr.hpp"
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -80,7 +81,7 @@ class UIHallBuilding final : public app::ViewBase {
   const std::optional<cost::Cost>& shortfall() const { return shortfall_; }
   const std::string& shortfallText() const { return shortfallText_; }
 
-  core::Value member(std::string_view name) override;
+  CORE_BOUND_MEMBERS(UIHallBuilding, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

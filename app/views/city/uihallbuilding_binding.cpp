@@ -20,8 +20,6 @@ const core::MemberTable<UIHallBuilding>& members() {
 
 }  // namespace
 
-core::Value UIHallBuilding::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
+const core::MemberTable<UIHallBuilding>& UIHallBuilding::memberTable() { return members(); }
 
 }  // namespace city

@@ -19,6 +19,7 @@
 #include "app/views/combat/fieldlayer.hpp"
 #include "app/views/combat/hud/hudlink.hpp"
 #include "app/views/combat/soldiersprite.hpp"
+#include "core/bound.hpp"
 #include "engine/event_dispatcher.hpp"
 #include "engine/render/scene_nodes.hpp"
 #include "engine/scheduler.hpp"
@@ -118,8 +119,7 @@ class CombatScene final : public app::ViewBase,
   bool touchEnabled() const { return touchListener_ && touchListener_->enabled; }
   bool guidePolling() const { return guideScheduleId_.has_value(); }
 
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(CombatScene, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

@@ -46,12 +46,6 @@ const core::MemberTable<CombatScene>& members() {
 
 }  // namespace
 
-core::Value CombatScene::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
-
-core::Value CombatScene::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<CombatScene>& CombatScene::memberTable() { return members(); }
 
 }  // namespace combatview

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/models/combat/field/fieldview.hpp"
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "engine/node.hpp"
 #include "engine/text/label.hpp"
@@ -40,7 +41,7 @@ class CostSprite : public engine::Node, public combat::CostBar {
   // {crit, count change, value}: played at once, past the queue. Nothing in
   // the battle calls it; data reaches it by name (bar:PlayCost(list)).
   void PlayCost(const core::Value& change);
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(CostSprite, Node)
   void Reset();
 
   // The text, font and scale of a floating number; nothing for 0.

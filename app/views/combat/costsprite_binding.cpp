@@ -20,8 +20,6 @@ const core::MemberTable<CostSprite>& members() {
 
 }  // namespace
 
-core::Value CostSprite::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return Node::call(method, args); });
-}
+const core::MemberTable<CostSprite>& CostSprite::memberTable() { return members(); }
 
 }  // namespace combatview

@@ -5,6 +5,7 @@
 // so a player reaches only the forge page. Close empties the back stack
 // and returns to the root scene. The scene class's red dot is its pages'.
 
+#include "core/bound.hpp"
 #include "packages/mvc/viewbase.hpp"
 
 namespace app {
@@ -27,7 +28,7 @@ class UIEquipShop final : public app::ViewBase {
   app::Tab* tab() const { return tab_.get(); }
   // The page shown now.
   engine::Node* page() const;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UIEquipShop, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

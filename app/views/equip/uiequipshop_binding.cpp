@@ -18,8 +18,6 @@ const core::MemberTable<UIEquipShop>& members() {
 
 }  // namespace
 
-core::Value UIEquipShop::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<UIEquipShop>& UIEquipShop::memberTable() { return members(); }
 
 }  // namespace equip

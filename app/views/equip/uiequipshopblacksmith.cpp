@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/controls/common/app_host.hpp"
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/common/recordfields.hpp"
@@ -259,20 +258,19 @@ void UIEquipShopBlacksmith::lightMakeButton() {
   }
 }
 
+namespace {
+// The forge tab's red dot.
+bool forgeHasDot() {
+  app::MyApp* a = app::AppStatic;
+  return a && a->manager<forge::ForgeManager>()->IsHaveDot();
+}
+}  // namespace
+
 void registerUIEquipShopBlacksmith() {
   app::registerView<UIEquipShopBlacksmith>(UIEquipShopBlacksmith::kViewName);
-  app::Tab::setPageClass(UIEquipShopBlacksmith::kViewName, {.IsHaveDot =
-                                                                [] {
-                                                                  app::AppHost* host = app::appHost();
-                                                                  core::Ref<core::HostObject> m =
-                                                                      host ? host->getManager(forge::ForgeManager::kKey)
-                                                                           : nullptr;
-                                                                  return m && m->invoke("IsHaveDot").truthy();
-                                                                },
-                                                            .ListenTag =
-                                                                [] {
-                                                                  return std::vector<std::string>{"equip", "player"};
-                                                                }});
+  app::Tab::setPageClass(UIEquipShopBlacksmith::kViewName, {.IsHaveDot = forgeHasDot, .ListenTag = [] {
+                                                              return std::vector<std::string>{"equip", "player"};
+                                                            }});
 }
 
 }  // namespace equip

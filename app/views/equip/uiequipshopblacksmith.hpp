@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "app/models/forge/slots.hpp"
+#include "core/bound.hpp"
 #include "packages/mvc/viewbase.hpp"
 
 namespace equip {
@@ -46,7 +47,7 @@ class UIEquipShopBlacksmith final : public app::ViewBase {
   // The latest speed-up price of a forging slot: free, or gold (none: no price).
   bool speedUpFree(int slot) const { return prices_[static_cast<std::size_t>(slot - 1)].free; }
   std::optional<double> speedUpGold(int slot) const { return prices_[static_cast<std::size_t>(slot - 1)].gold; }
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UIEquipShopBlacksmith, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

@@ -17,8 +17,6 @@ const core::MemberTable<UIEquipShopBlacksmith>& members() {
 
 }  // namespace
 
-core::Value UIEquipShopBlacksmith::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<UIEquipShopBlacksmith>& UIEquipShopBlacksmith::memberTable() { return members(); }
 
 }  // namespace equip

@@ -4,7 +4,7 @@
 #include "app/controls/common/servicemodule.hpp"
 #include "app/models/city/logicglobaldef.hpp"
 #include "app/models/combat/field/fieldenum.hpp"
-#include "app/views/guide/guidefilters.hpp"
+#include "app/models/guide/filters/guidefilters.hpp"
 #include "app/views/liveness/uilivenessbonus.hpp"
 #include "app/views/worldmap/ui/wargate.hpp"
 #include "core/callable.hpp"

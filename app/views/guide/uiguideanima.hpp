@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "engine/scheduler.hpp"
 #include "packages/mvc/viewbase.hpp"
@@ -28,7 +29,7 @@ class UIGuideAnima final : public app::ViewBase {
   const core::Value& tmpl() const { return tmpl_; }
   engine::Node* animaNode() const { return anima_.get(); }
 
-  core::Value member(std::string_view name) override;
+  CORE_BOUND_MEMBERS(UIGuideAnima, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

@@ -16,8 +16,6 @@ const core::MemberTable<UIGuideAnima>& members() {
 
 }  // namespace
 
-core::Value UIGuideAnima::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
+const core::MemberTable<UIGuideAnima>& UIGuideAnima::memberTable() { return members(); }
 
 }  // namespace guide

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "app/views/guide/guideplacement.hpp"
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -36,7 +37,7 @@ class UIGuideOpenFunc final : public app::ViewBase {
   // The effect is over (the hand's turn).
   void effectDone();
 
-  core::Value member(std::string_view name) override;
+  CORE_BOUND_MEMBERS(UIGuideOpenFunc, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

@@ -18,8 +18,6 @@ const core::MemberTable<UIGuideOpenFunc>& members() {
 
 }  // namespace
 
-core::Value UIGuideOpenFunc::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
+const core::MemberTable<UIGuideOpenFunc>& UIGuideOpenFunc::memberTable() { return members(); }
 
 }  // namespace guide

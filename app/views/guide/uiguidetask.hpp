@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "app/views/guide/guideplacement.hpp"
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "engine/scheduler.hpp"
 #include "packages/mvc/viewbase.hpp"
@@ -49,8 +50,7 @@ class UIGuideTask final : public app::ViewBase {
   bool recheckPending() const { return recheckId_.has_value(); }
   const Box& reference() const { return reference_; }
 
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UIGuideTask, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

@@ -31,12 +31,6 @@ const core::MemberTable<UIGuideTask>& members() {
 
 }  // namespace
 
-core::Value UIGuideTask::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
-
-core::Value UIGuideTask::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<UIGuideTask>& UIGuideTask::memberTable() { return members(); }
 
 }  // namespace guide

@@ -18,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -66,7 +67,7 @@ class UIHeroListPageHero final : public app::ViewBase {
   std::vector<double> picked() const;
   std::vector<double> dismissed() const;
   UIHeroNode* cell(std::size_t index) const;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UIHeroListPageHero, ViewBase)
 
  protected:
   void onCreate(core::Args) override;
@@ -105,7 +106,7 @@ class UIHeroList final : public app::ViewBase {
   static bool IsHaveDot();
   engine::Node* page() const;
   int tab() const;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UIHeroList, ViewBase)
 
  protected:
   void onCreate(core::Args) override;

@@ -48,20 +48,9 @@ const core::MemberTable<UIHeroSoulNode>& soulNodeMembers() {
 
 }  // namespace
 
-core::Value UIHeroListPageHero::call(std::string_view method, core::Args args) {
-  return heroPageMembers().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
-
-core::Value UIHeroList::call(std::string_view method, core::Args args) {
-  return listMembers().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
-
-core::Value UIHeroListPageSoul::call(std::string_view method, core::Args args) {
-  return soulPageMembers().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
-
-core::Value UIHeroSoulNode::call(std::string_view method, core::Args args) {
-  return soulNodeMembers().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<UIHeroListPageHero>& UIHeroListPageHero::memberTable() { return heroPageMembers(); }
+const core::MemberTable<UIHeroList>& UIHeroList::memberTable() { return listMembers(); }
+const core::MemberTable<UIHeroListPageSoul>& UIHeroListPageSoul::memberTable() { return soulPageMembers(); }
+const core::MemberTable<UIHeroSoulNode>& UIHeroSoulNode::memberTable() { return soulNodeMembers(); }
 
 }  // namespace heroview

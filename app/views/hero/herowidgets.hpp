@@ -6,6 +6,7 @@
 // skill-book cell ("hero.uitinyskill", layout "ui/hero/skill_tiny").
 
 #include "app/views/hero/uiherohead.hpp"
+#include "core/bound.hpp"
 #include "packages/mvc/viewbase.hpp"
 
 namespace heroview {
@@ -19,7 +20,7 @@ class UIHeroNode final : public app::ViewBase {
   void Update(const core::Value& heroInfo, bool select, bool isGray, bool showNew);
   UIHeroHead& head() { return *head_; }
   app::ViewBase* sacrifice() { return sacrifice_.get(); }
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UIHeroNode, ViewBase)
 
  protected:
   void onCreate(core::Args) override;
@@ -36,7 +37,7 @@ class UITinyHero final : public app::ViewBase {
   std::string_view typeName() const override { return "UITinyHero"; }
   void Update(const core::Value& heroData, bool select, bool isGray, bool showInTeam);
   UIHeroHead& head() { return *head_; }
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UITinyHero, ViewBase)
 
  protected:
   void onCreate(core::Args) override;
@@ -53,7 +54,7 @@ class UITinySkill final : public app::ViewBase {
   std::string_view typeName() const override { return "UITinySkill"; }
   // skillBook: {item (its stack shown), tmpl (its id shown), canLearn}.
   void Update(const core::Value& skillBook, bool sel);
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UITinySkill, ViewBase)
 
  protected:
   void onCreate(core::Args) override;

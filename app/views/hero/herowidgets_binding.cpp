@@ -48,16 +48,8 @@ const core::MemberTable<UITinySkill>& tinySkillMembers() {
 
 }  // namespace
 
-core::Value UIHeroNode::call(std::string_view method, core::Args args) {
-  return nodeMembers().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
-
-core::Value UITinyHero::call(std::string_view method, core::Args args) {
-  return tinyHeroMembers().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
-
-core::Value UITinySkill::call(std::string_view method, core::Args args) {
-  return tinySkillMembers().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<UIHeroNode>& UIHeroNode::memberTable() { return nodeMembers(); }
+const core::MemberTable<UITinyHero>& UITinyHero::memberTable() { return tinyHeroMembers(); }
+const core::MemberTable<UITinySkill>& UITinySkill::memberTable() { return tinySkillMembers(); }
 
 }  // namespace heroview

@@ -2,12 +2,12 @@
 
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/common/recordfields.hpp"
-#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/applydesc.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
 #include "app/models/city/citymgr.hpp"
+#include "app/models/combat/magicnumber.hpp"
 #include "app/models/skill/skillmanager.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "core/format.hpp"
@@ -44,9 +44,8 @@ double citySkillLimit(app::MyApp& app) {
   return city ? city->GetSkillLevelLimit() : 1;
 }
 
-std::string skillDescAt(app::MyApp& app, const core::Value& skill, double lv) {
-  core::Ref<core::HostObject> magic = app.optionalManager(app::unbuilt::kMagicNumber);
-  const double num = magic ? magic->invoke("GetNum", lv).numberOr(0) : 0;
+std::string skillDescAt(app::MyApp&, const core::Value& skill, double lv) {
+  const double num = combat::MagicNumber::GetNum(lv);
   auto params = core::Table::map({{core::Value("lv"), core::Value(lv)}, {core::Value("magicNum"), core::Value(num)}});
   return app::ViewUtil::ApplyDesc(core::toDisplayText(app::recordField(skill, "desc")), *params);
 }

@@ -31,7 +31,7 @@ void closePopup(engine::Node* parent, engine::Node& popup);
 core::Value skillTemplate(app::MyApp& app, double id);
 // The highest skill level the city allows; 1 without a city.
 double citySkillLimit(app::MyApp& app);
-// desc filled with lv and magicNum = GetNum(lv) of "magicnumber" (0 without it).
+// desc filled with lv and magicNum = the battle's magic number of level lv.
 std::string skillDescAt(app::MyApp& app, const core::Value& skill, double lv);
 
 void drawSkillFace(engine::Node& view, const core::Value& skill);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/views/hero/herostar.hpp"
+#include "core/bound.hpp"
 #include "core/callable.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
@@ -50,8 +51,7 @@ class UIHeroMain final : public app::ViewBase {
   const std::vector<core::Value>& heroes() const { return m_heroAry; }
   app::ViewBase* panel() const { return m_tabView.get(); }
   void tapTalentRand();
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UIHeroMain, ViewBase)
 
  protected:
   void onCreate(core::Args) override;
@@ -86,7 +86,7 @@ class UIHero final : public app::ViewBase {
   using ViewBase::ViewBase;
   std::string_view typeName() const override { return "UIHero"; }
   UIHeroMain* mainView() const { return m_mainView.get(); }
-  core::Value member(std::string_view name) override;
+  CORE_BOUND_MEMBERS(UIHero, ViewBase)
 
  protected:
   void onCreate(core::Args) override;

@@ -39,16 +39,7 @@ const core::MemberTable<UIHero>& heroMembers() {
 
 }  // namespace
 
-core::Value UIHeroMain::member(std::string_view name) {
-  return mainMembers().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
-
-core::Value UIHeroMain::call(std::string_view method, core::Args args) {
-  return mainMembers().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
-
-core::Value UIHero::member(std::string_view name) {
-  return heroMembers().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
+const core::MemberTable<UIHeroMain>& UIHeroMain::memberTable() { return mainMembers(); }
+const core::MemberTable<UIHero>& UIHero::memberTable() { return heroMembers(); }
 
 }  // namespace heroview

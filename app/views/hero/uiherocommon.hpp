@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/views/hero/herostar.hpp"
+#include "core/bound.hpp"
 #include "core/callable.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
@@ -53,14 +54,12 @@ class UIHeroCommon final : public app::ViewBase {
   void tapEquip(int type);
   bool expViewOpen() const { return expViewOpen_; }
   const core::Value& hero() const { return m_currentHero; }
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UIHeroCommon, ViewBase)
 
  protected:
   void onCreate(core::Args) override;
 
  private:
-  static const core::MemberTable<UIHeroCommon>& members();
   bool owned() const;
   double exSkillId() const;
   void drawSkill(engine::Node& control, const core::Value& tmpl, double level, double bonus);

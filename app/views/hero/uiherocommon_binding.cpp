@@ -7,7 +7,7 @@
 
 namespace heroview {
 
-const core::MemberTable<UIHeroCommon>& UIHeroCommon::members() {
+const core::MemberTable<UIHeroCommon>& UIHeroCommon::memberTable() {
   static const auto table = [] {
     core::MemberTable<UIHeroCommon> t;
     t.field("m_currentHero", &UIHeroCommon::m_currentHero)
@@ -24,14 +24,6 @@ const core::MemberTable<UIHeroCommon>& UIHeroCommon::members() {
     return t;
   }();
   return table;
-}
-
-core::Value UIHeroCommon::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
-
-core::Value UIHeroCommon::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
 }
 
 }  // namespace heroview

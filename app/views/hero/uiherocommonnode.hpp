@@ -10,6 +10,7 @@
 
 #include <optional>
 
+#include "core/bound.hpp"
 #include "core/callable.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
@@ -40,7 +41,7 @@ class UIHeroCommonNode final : public app::ViewBase {
   int count() const { return curUseStack; }
   double previewLevel() const { return curLevel; }
   double previewExp() const { return curExp; }
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UIHeroCommonNode, ViewBase)
 
  protected:
   void onCreate(core::Args) override;

@@ -17,8 +17,6 @@ const core::MemberTable<UIHeroCommonNode>& members() {
 
 }  // namespace
 
-core::Value UIHeroCommonNode::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<UIHeroCommonNode>& UIHeroCommonNode::memberTable() { return members(); }
 
 }  // namespace heroview

@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -39,7 +40,7 @@ class UIHeroHead final : public app::ViewBase {
   using ViewBase::ViewBase;
   std::string_view typeName() const override { return "UIHeroHead"; }
   void Update(const core::Value& heroData, const core::Value& clickFunc, Flags flags);
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UIHeroHead, ViewBase)
   // The touch area (tests, and callers that grey it).
   engine::ui::Widget* touchArea();
   // The countdown text of a busy time left (25h, 35m, 59s, 0s).

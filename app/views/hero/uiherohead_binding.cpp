@@ -23,8 +23,6 @@ const core::MemberTable<UIHeroHead>& members() {
 
 }  // namespace
 
-core::Value UIHeroHead::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<UIHeroHead>& UIHeroHead::memberTable() { return members(); }
 
 }  // namespace heroview

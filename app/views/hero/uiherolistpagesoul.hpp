@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -46,7 +47,7 @@ class UIHeroListPageSoul final : public app::ViewBase {
   void tapGoods(std::size_t index);
   const std::vector<core::Value>& items() const { return items_; }
   std::optional<double> refreshPrice() const { return price_; }
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UIHeroListPageSoul, ViewBase)
 
  protected:
   void onCreate(core::Args) override;
@@ -70,7 +71,7 @@ class UIHeroSoulNode final : public app::ViewBase {
   // info: tmplId, soulAmount and what the hero head shows.
   void Update(const core::Value& info);
   void pressExchange();
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UIHeroSoulNode, ViewBase)
 
  protected:
   void onCreate(core::Args) override;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/models/drop/droplist.hpp"
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -33,7 +34,7 @@ class UIHeroSacrifice final : public app::ViewBase {
   using ViewBase::ViewBase;
   std::string_view typeName() const override { return "UIHeroSacrifice"; }
   void Update(const core::Value& heroInfo);
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UIHeroSacrifice, ViewBase)
 
  protected:
   void onCreate(core::Args) override;

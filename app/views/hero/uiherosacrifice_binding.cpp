@@ -17,8 +17,6 @@ const core::MemberTable<UIHeroSacrifice>& members() {
 
 }  // namespace
 
-core::Value UIHeroSacrifice::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<UIHeroSacrifice>& UIHeroSacrifice::memberTable() { return members(); }
 
 }  // namespace heroview

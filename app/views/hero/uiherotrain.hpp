@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/controls/component/tableviewutil.hpp"
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "engine/geometry.hpp"
 #include "packages/mvc/viewbase.hpp"
@@ -70,7 +71,7 @@ class UIHeroTrain final : public app::ViewBase {
   core::Value hero, heroTrain;
   std::vector<core::Value> heroAry;
 
-  core::Value member(std::string_view name) override;
+  CORE_BOUND_MEMBERS(UIHeroTrain, ViewBase)
 
  protected:
   void onCreate(core::Args) override;

@@ -33,8 +33,6 @@ const core::MemberTable<UIHeroTrain>& members() {
 
 }  // namespace
 
-core::Value UIHeroTrain::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
+const core::MemberTable<UIHeroTrain>& UIHeroTrain::memberTable() { return members(); }
 
 }  // namespace heroview

@@ -1,12 +1,12 @@
 #include "app/views/hint/hintdata.hpp"
 
 #include "app/controls/common/localization.hpp"
-#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/applydesc.hpp"
 #include "app/controls/component/richtext.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/city/citymgr.hpp"
+#include "app/models/combat/magicnumber.hpp"
 #include "app/models/currency/currencymanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/skill/skillmanager.hpp"
@@ -92,13 +92,9 @@ std::optional<CityBuilding> cityBuilding(const std::map<std::string, core::Value
 }
 
 std::string skillDesc(const core::Value& skill, double lv, double magicLevel) {
-  // The magic-number table belongs to the skill side; a build without it
-  // reads magicNum as 0 rather than failing every description.
-  const core::Value level(magicLevel);
-  app::MyApp* app = app::AppStatic;
-  core::Ref<core::HostObject> numbers = app ? app->optionalManager(app::unbuilt::kMagicNumber) : nullptr;
-  const core::Value magic = numbers ? numbers->call("GetNum", core::Args(&level, 1)) : core::Value();
-  auto params = core::Table::map({{"lv", core::Value(lv)}, {"magicNum", core::Value(magic.numberOr(0))}});
+  // magicNum is the battle's own base magic number of that level.
+  auto params =
+      core::Table::map({{"lv", core::Value(lv)}, {"magicNum", core::Value(combat::MagicNumber::GetNum(magicLevel))}});
   return app::ViewUtil::ApplyDesc(textField(skill, "desc"), *params);
 }
 

@@ -11,6 +11,7 @@
 // soldier template and shows it at a world point (the boot camp's list).
 
 #include "app/views/base/hint/hintbase.hpp"
+#include "core/bound.hpp"
 
 namespace hint {
 
@@ -33,7 +34,7 @@ class HintSoldier final : public app::HintBase {
   void ShowWithTmpl(const core::Value& soldierTmpl, engine::Vec2 point);
 
   // ShowWithTmpl (template, point {x, y}), then the tooltip's members.
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(HintSoldier, HintBase)
 
  protected:
   void onHintCreate(core::Args args) override;

@@ -24,8 +24,6 @@ const core::MemberTable<HintSoldier>& members() {
 
 }  // namespace
 
-core::Value HintSoldier::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return HintBase::call(method, args); });
-}
+const core::MemberTable<HintSoldier>& HintSoldier::memberTable() { return members(); }
 
 }  // namespace hint

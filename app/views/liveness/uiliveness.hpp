@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/controls/component/tab.hpp"
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -39,7 +40,7 @@ class UILivenessForceBonus final : public app::ViewBase {
   app::UtilTableView* list() const { return list_.get(); }
   int draws() const { return draws_; }
 
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UILivenessForceBonus, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

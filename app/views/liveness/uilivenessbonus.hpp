@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/models/liveness/livenessbonus.hpp"
+#include "core/bound.hpp"
 #include "packages/mvc/viewbase.hpp"
 
 namespace app {
@@ -55,8 +56,7 @@ class UILivenessBonus final : public app::ViewBase {
   engine::Node* chestIcon(int j) const;
   int draws() const { return draws_; }
 
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UILivenessBonus, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

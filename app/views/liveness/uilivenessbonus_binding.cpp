@@ -37,16 +37,7 @@ const core::MemberTable<UILivenessForceBonus>& forceMembers() {
 
 }  // namespace
 
-core::Value UILivenessBonus::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
-
-core::Value UILivenessForceBonus::call(std::string_view method, core::Args args) {
-  return forceMembers().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
-
-core::Value UILivenessBonus::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<UILivenessBonus>& UILivenessBonus::memberTable() { return members(); }
+const core::MemberTable<UILivenessForceBonus>& UILivenessForceBonus::memberTable() { return forceMembers(); }
 
 }  // namespace liveness

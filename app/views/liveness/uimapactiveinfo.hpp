@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -34,7 +35,7 @@ class UILivenessActivity final : public app::ViewBase {
   // What a tap on the info button does now.
   void tapInfo();
 
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UILivenessActivity, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;
@@ -61,7 +62,7 @@ class UIMapActiveInfo final : public app::ViewBase {
   app::UtilTableView* list() const { return list_.get(); }
   int reloads() const { return reloads_; }
 
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UIMapActiveInfo, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

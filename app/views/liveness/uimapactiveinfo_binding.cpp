@@ -33,12 +33,7 @@ const core::MemberTable<UIMapActiveInfo>& pageMembers() {
 
 }  // namespace
 
-core::Value UILivenessActivity::call(std::string_view method, core::Args args) {
-  return rowMembers().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
-
-core::Value UIMapActiveInfo::call(std::string_view method, core::Args args) {
-  return pageMembers().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<UILivenessActivity>& UILivenessActivity::memberTable() { return rowMembers(); }
+const core::MemberTable<UIMapActiveInfo>& UIMapActiveInfo::memberTable() { return pageMembers(); }
 
 }  // namespace liveness

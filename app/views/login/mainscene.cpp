@@ -133,7 +133,7 @@ void MainScene::writeSaved() { SavedLogin::save(*liveSaved()); }
 
 void MainScene::onCreate(core::Args) {
   login_ = getApp().manager<LoginManager>().get();
-  getApp().getManager(playerdata::PlayerDataMgr::kKey);
+  getApp().manager<playerdata::PlayerDataMgr>();
   ViewUtil::BindComponent(*this);
   engine::FileUtils::instance().setFileReadCache(kFileReadCacheBytes, kFileReadCacheCount);
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bound.hpp"
 #include "core/table.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -86,8 +87,7 @@ class MainScene : public app::ViewBase {
 
   // Published: usePlatform, progress, shownPercent, targetPercent;
   // onLoginPressed, onOkPressed.
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(MainScene, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

@@ -24,12 +24,6 @@ const core::MemberTable<MainScene>& members() {
 
 }  // namespace
 
-core::Value MainScene::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
-
-core::Value MainScene::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<MainScene>& MainScene::memberTable() { return members(); }
 
 }  // namespace login

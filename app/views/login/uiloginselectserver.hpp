@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bound.hpp"
 #include "core/callable.hpp"
 #include "core/table.hpp"
 #include "core/value.hpp"
@@ -67,7 +68,7 @@ class UILoginSelectServer final : public app::ViewBase {
   void doClose();
 
   // doClose().
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UILoginSelectServer, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

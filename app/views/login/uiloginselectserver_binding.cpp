@@ -18,8 +18,6 @@ const core::MemberTable<UILoginSelectServer>& members() {
 
 }  // namespace
 
-core::Value UILoginSelectServer::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<UILoginSelectServer>& UILoginSelectServer::memberTable() { return members(); }
 
 }  // namespace login

@@ -29,25 +29,12 @@ const core::MemberTable<Row>& rowMembers() {
 
 }  // namespace
 
-core::Value UIMailinboxBattlelogNode::member(std::string_view name) {
-  return rowMembers<UIMailinboxBattlelogNode>().getOr(*this, name, [&] { return ViewBase::member(name); });
+const core::MemberTable<UIMailinboxBattlelogNode>& UIMailinboxBattlelogNode::memberTable() {
+  return rowMembers<UIMailinboxBattlelogNode>();
 }
-core::Value UIMailinboxBattlelogNode::call(std::string_view method, core::Args args) {
-  return rowMembers<UIMailinboxBattlelogNode>().callOr(*this, method, args,
-                                                       [&] { return ViewBase::call(method, args); });
+const core::MemberTable<UIMailNodeTempMail>& UIMailNodeTempMail::memberTable() {
+  return rowMembers<UIMailNodeTempMail>();
 }
-core::Value UIMailNodeTempMail::member(std::string_view name) {
-  return rowMembers<UIMailNodeTempMail>().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
-core::Value UIMailNodeTempMail::call(std::string_view method, core::Args args) {
-  return rowMembers<UIMailNodeTempMail>().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
-
-core::Value UIMailNode::member(std::string_view name) {
-  return rowMembers<UIMailNode>().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
-core::Value UIMailNode::call(std::string_view method, core::Args args) {
-  return rowMembers<UIMailNode>().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<UIMailNode>& UIMailNode::memberTable() { return rowMembers<UIMailNode>(); }
 
 }  // namespace mail

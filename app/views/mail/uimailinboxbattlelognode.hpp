@@ -8,6 +8,7 @@
 #include <map>
 
 #include "app/views/mail/reportbody.hpp"
+#include "core/bound.hpp"
 #include "core/table.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -35,8 +36,7 @@ class UIMailinboxBattlelogNode final : public app::ViewBase {
   // The loss lines of the last update by battle-team position.
   const std::map<double, engine::Node*>& lossLines() const { return lines_; }
   float extraHeight() const { return extra_; }
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UIMailinboxBattlelogNode, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

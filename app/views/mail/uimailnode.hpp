@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/controls/component/dropflight.hpp"
+#include "core/bound.hpp"
 #include "core/table.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -52,8 +53,7 @@ class UIMailNode final : public app::ViewBase {
   engine::Node* atkLossPanel() const { return atkPanel_.get(); }
   engine::Node* defLossPanel() const { return defPanel_.get(); }
 
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UIMailNode, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

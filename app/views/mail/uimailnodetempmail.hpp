@@ -6,6 +6,7 @@
 // when the height changed.
 
 #include "app/views/mail/reportbody.hpp"
+#include "core/bound.hpp"
 #include "core/table.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -30,8 +31,7 @@ class UIMailNodeTempMail final : public app::ViewBase {
   // The detail button's press: nothing before the first update.
   void openDetail();
 
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UIMailNodeTempMail, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

@@ -6,6 +6,7 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/hero/heromanager.hpp"
+#include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
 #include "app/views/player/profilebits.hpp"
@@ -53,7 +54,7 @@ void UIPlayerProfile::onCreate(core::Args) {
   drawLevel(app, *this, player);
   wireHints(*this, player);
 
-  const double country = app::numberField(ownRecord(data, "dsplayerinfo", "infoPlayerId"), "countryId");
+  const double country = playerdata::myCountry(data).id;
   drawFlag(app, *this, core::Value(kFlagPrefix + core::formatNumber(country)), {}, {});
   show(bound(*this, "lbNationName"), country > 0);
   if (country > 0) setText(bound(*this, "lbNationName"), countryName(app, country));

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "engine/node.hpp"
 #include "engine/ui/widget.hpp"
@@ -47,7 +48,7 @@ class UIPlot final : public app::ViewBase {
   void onMaskClick();
   void onGotoClick();
 
-  core::Value member(std::string_view name) override;
+  CORE_BOUND_MEMBERS(UIPlot, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

@@ -19,8 +19,6 @@ const core::MemberTable<UIPlot>& members() {
 
 }  // namespace
 
-core::Value UIPlot::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
+const core::MemberTable<UIPlot>& UIPlot::memberTable() { return members(); }
 
 }  // namespace plot

@@ -6,6 +6,7 @@
 // shows one ranked player.
 
 #include "app/controls/component/tableviewutil.hpp"
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -23,7 +24,7 @@ class UIRankingMainPersonalNode final : public app::ViewBase {
   std::string_view typeName() const override { return "UIRankingMainPersonalNode"; }
 
   void onUpdate(const core::Value& row);
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UIRankingMainPersonalNode, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;
@@ -44,7 +45,7 @@ class UIRankingMainPersonal final : public app::ViewBase {
 
   void onUpdate();
   app::UtilTableView* list() const { return list_.get(); }
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UIRankingMainPersonal, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

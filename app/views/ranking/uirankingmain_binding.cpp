@@ -32,12 +32,7 @@ const core::MemberTable<UIRankingMainPersonalNode>& rowMembers() {
 
 }  // namespace
 
-core::Value UIRankingMainPersonal::call(std::string_view method, core::Args args) {
-  return pageMembers().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
-
-core::Value UIRankingMainPersonalNode::call(std::string_view method, core::Args args) {
-  return rowMembers().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<UIRankingMainPersonal>& UIRankingMainPersonal::memberTable() { return pageMembers(); }
+const core::MemberTable<UIRankingMainPersonalNode>& UIRankingMainPersonalNode::memberTable() { return rowMembers(); }
 
 }  // namespace ranking

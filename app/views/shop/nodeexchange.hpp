@@ -12,6 +12,7 @@
 // Update: an academy item row {id, price}: the item and its price in
 // currency 10.
 
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -32,7 +33,7 @@ class NodeExchange final : public app::ViewBase {
   // The shown price of a goods entry (nothing without a cost entry).
   static std::optional<double> nextPrice(const core::Value& entry);
   static const char* powerText(double power);
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(NodeExchange, ViewBase)
 
  protected:
   void onCreate(core::Args) override;

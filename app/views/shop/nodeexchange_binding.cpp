@@ -19,8 +19,6 @@ const core::MemberTable<NodeExchange>& members() {
 
 }  // namespace
 
-core::Value NodeExchange::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<NodeExchange>& NodeExchange::memberTable() { return members(); }
 
 }  // namespace shop

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/controls/component/tableviewutil.hpp"
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -43,7 +44,7 @@ class UIBarrackdrawExchange : public app::ViewBase {
   const std::vector<core::Value>& items() const { return items_; }
   std::optional<double> needGold() const { return needGold_; }
   app::UtilTableView* table() { return table_.get(); }
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UIBarrackdrawExchange, ViewBase)
 
  protected:
   void onCreate(core::Args) override;

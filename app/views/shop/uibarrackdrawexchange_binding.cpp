@@ -19,8 +19,6 @@ const core::MemberTable<UIBarrackdrawExchange>& members() {
 
 }  // namespace
 
-core::Value UIBarrackdrawExchange::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<UIBarrackdrawExchange>& UIBarrackdrawExchange::memberTable() { return members(); }
 
 }  // namespace shop

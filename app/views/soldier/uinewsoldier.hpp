@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -30,7 +31,7 @@ class UINewSoldier final : public app::ViewBase {
 
   using ViewBase::ViewBase;
   std::string_view typeName() const override { return "UINewSoldier"; }
-  core::Value member(std::string_view name) override;
+  CORE_BOUND_MEMBERS(UINewSoldier, ViewBase)
   bool gone() const { return gone_; }
 
  protected:

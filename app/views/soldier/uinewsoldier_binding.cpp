@@ -17,8 +17,6 @@ const core::MemberTable<UINewSoldier>& members() {
 
 }  // namespace
 
-core::Value UINewSoldier::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
+const core::MemberTable<UINewSoldier>& UINewSoldier::memberTable() { return members(); }
 
 }  // namespace soldier

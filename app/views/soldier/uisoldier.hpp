@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/controls/common/mergeinfo.hpp"
+#include "core/bound.hpp"
 #include "core/table.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
@@ -72,7 +73,7 @@ class UISoldierMain final : public app::ViewBase {
   bool sparkleWaiting() const { return getActionByTag(kSparklePollTag) != nullptr; }
   engine::Node* lastSoldierStarNode() const { return lastSoldierStarNode_; }
 
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UISoldierMain, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

@@ -29,8 +29,6 @@ const core::MemberTable<UISoldierMain>& members() {
 
 }  // namespace
 
-core::Value UISoldierMain::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<UISoldierMain>& UISoldierMain::memberTable() { return members(); }
 
 }  // namespace soldier

@@ -17,9 +17,9 @@
 #include "app/models/cost/costmgr.hpp"
 #include "app/models/currency/currencymanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/soldier/logicglobaldef.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
 #include "app/views/base/secondaryview.hpp"
-#include "app/views/soldier/logicglobaldef.hpp"
 #include "app/views/soldier/soldierviewutil.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
@@ -102,7 +102,7 @@ std::vector<double> UISoldierRecruit::orderTotals(int amount) {
   std::vector<double> out;
   for (const cost::Cost& c : costList(rowAt(tmpl_, "buildCost", level_))) {
     double total = c.value * amount;
-    if (stage > 1) total = std::floor(total * ViewGlobalDef::War_SecondStatus_buildSolidersPrecent);
+    if (stage > 1) total = std::floor(total * LogicGlobalDef::War_SecondStatus_buildSolidersPrecent);
     out.push_back(total);
   }
   return out;

@@ -8,9 +8,9 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/drop/dropmanager.hpp"
+#include "app/models/soldier/logicglobaldef.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
 #include "app/views/base/secondaryview.hpp"
-#include "app/views/soldier/logicglobaldef.hpp"
 #include "app/views/soldier/soldierviewutil.hpp"
 #include "engine/director.hpp"
 #include "engine/ui/button.hpp"
@@ -53,7 +53,7 @@ void UISoldierReset::onCreate(core::Args args) {
   record_ = core::arg(args, 0);
   SoldierManager& sm = *getApp().manager<soldier::SoldierManager>();
   const double tmplId = num(record_, "tmplId");
-  refund_ = Refund(sm, record_, ViewGlobalDef::SoldierResetRevertCost);
+  refund_ = Refund(sm, record_, LogicGlobalDef::SoldierResetRevertCost);
   core::Ref<drop::DropManager> drops = getApp().manager<drop::DropManager>();
   for (int n = 1; engine::Node* slot = bound(*this, "dropList", n); ++n) {
     const bool used = static_cast<std::size_t>(n) <= refund_.size();

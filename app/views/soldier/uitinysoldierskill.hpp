@@ -12,6 +12,7 @@
 
 #include <vector>
 
+#include "core/bound.hpp"
 #include "core/table.hpp"
 #include "core/value.hpp"
 #include "engine/geometry.hpp"
@@ -52,7 +53,7 @@ class UITinySoldierSkill final : public app::ViewBase {
   app::RichText* desc() const { return desc_.get(); }
   app::RichText* activeDesc() const { return activeDesc_.get(); }
 
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UITinySoldierSkill, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

@@ -20,8 +20,6 @@ const core::MemberTable<UITinySoldierSkill>& members() {
 
 }  // namespace
 
-core::Value UITinySoldierSkill::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<UITinySoldierSkill>& UITinySoldierSkill::memberTable() { return members(); }
 
 }  // namespace soldier

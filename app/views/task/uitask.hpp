@@ -13,6 +13,7 @@
 #include "app/controls/component/dropflight.hpp"
 #include "app/controls/component/tableviewutil.hpp"
 #include "app/models/task/taskrules.hpp"
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -38,8 +39,7 @@ class UITask final : public app::ViewBase {
 
   // The lookup by name goes through the member table too, so a filter
   // that asks whether isHaveReward is a method finds it before any call.
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UITask, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

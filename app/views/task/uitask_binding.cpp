@@ -24,12 +24,6 @@ const core::MemberTable<UITask>& members() {
 
 }  // namespace
 
-core::Value UITask::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
-
-core::Value UITask::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<UITask>& UITask::memberTable() { return members(); }
 
 }  // namespace taskview

@@ -21,6 +21,7 @@
 #include "app/views/tavern/tavernprices.hpp"
 #include "app/views/tavern/uitavernresult.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/director.hpp"
 #include "engine/ui/widget.hpp"
 #include "packages/mvc/modulecatalog.hpp"
@@ -115,7 +116,7 @@ void UITavern::redraw() {
   if (engine::Node* bt = bound(*this, "btBuy", 2)) show(bound(*bt, "sprDot"), free);
   if (!free && singleCost) setPrice(app, *singleCost, drawPrice(app, TavernMgr::kGold, 1));
 
-  const double critical = r.isNil() ? 9 : 9 - (static_cast<long long>(numberField(r, "criticalCount")) & 0xFF);
+  const double critical = r.isNil() ? 9 : 9 - (core::clampWhole<long long>(numberField(r, "criticalCount"), 0) & 0xFF);
   const core::Value critArg[] = {core::Value(critical)};
   app::nodebits::setFormat(bound(*this, "vvBuyCritical"), critArg);
   tick();

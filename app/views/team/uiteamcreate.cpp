@@ -201,8 +201,8 @@ void UITeamCreate::onUpdate() {
 
     // Attributes and their growth.
     const core::Value attrs =
-        hm ? hm->invoke("GetHeroAttrs", num(sel_, "dataId"), tmplId, star, num(sel_, "level"), true) : core::Value();
-    const core::Value starRow = hm ? hm->invoke("GetStarUpgradeTmpl", num(tmpl, "quality"), star) : core::Value();
+        hm ? core::Value(hm->GetHeroAttrs(num(sel_, "dataId"), tmplId, star, num(sel_, "level"), true)) : core::Value();
+    const core::Value starRow = hm ? hm->growth.GetStarUpgradeTmpl(num(tmpl, "quality"), star) : core::Value();
     const double talentGrow = num(starRow, "talentGrow");
     struct Row {
       const char* attr;
@@ -231,7 +231,7 @@ void UITeamCreate::onUpdate() {
     for (double i = 1;; ++i) {
       engine::Node* cell = bound(*this, "heroSkill", i);
       if (!cell) break;
-      const core::Value open = hm ? hm->invoke("GetSkillPosOpenTmpl", num(tmpl, "quality"), i) : core::Value();
+      const core::Value open = hm ? hm->growth.GetSkillPosOpenTmpl(num(tmpl, "quality"), i) : core::Value();
       if (open.isNil()) {
         cell->setVisible(false);
         continue;
@@ -249,8 +249,7 @@ void UITeamCreate::onUpdate() {
         continue;
       }
       const double skillId = num(learned, "tmplId");
-      const double extra =
-          hm ? hm->invoke("GetHeroSkillExLevel", skillId, tmplId, star, num(sel_, "dataId")).numberOr(0) : 0;
+      const double extra = hm ? hm->GetHeroSkillExLevel(skillId, tmplId, star, num(sel_, "dataId")) : 0;
       const core::Value st = heroview::skillTemplate(getApp(), skillId);
       // The hint tells the learned level, without the extra levels.
       drawSkill(cell, st, num(learned, "level"), extra, false, num(learned, "level"));
@@ -259,8 +258,7 @@ void UITeamCreate::onUpdate() {
       const double exId = num(sel_, "exSkillTmplId");
       ex->setVisible(exId > 0);
       if (exId > 0) {
-        const double extra =
-            hm ? hm->invoke("GetHeroSkillExLevel", exId, tmplId, star, num(sel_, "dataId")).numberOr(0) : 0;
+        const double extra = hm ? hm->GetHeroSkillExLevel(exId, tmplId, star, num(sel_, "dataId")) : 0;
         drawSkill(ex, heroview::skillTemplate(getApp(), exId), num(sel_, "exSkillLv"), extra, false,
                   num(sel_, "exSkillLv") + extra);
       }

@@ -107,7 +107,7 @@ double UITeamPage::soldierCap(const core::Value& t) {
 int UITeamPage::rootStatus() {
   const core::Value t = team();
   // A status that is not a whole int is no known state, and not idle.
-  return t.isNil() ? 0 : core::wholeOr(num(t, "status"), LogicGlobalDef::kRootMask) & LogicGlobalDef::kRootMask;
+  return t.isNil() ? 0 : LogicGlobalDef::RootStatus(num(t, "status")).value_or(LogicGlobalDef::kRootMask);
 }
 
 void UITeamPage::SetTeamIndex(int idx) {

@@ -271,7 +271,7 @@ void UITeamPage::addSoldier(const core::Value& entry, int t) {
     if (rareLimit && s.tmplId != tmplId && isRare(s.tmplId)) ++rare;
   }
   if (rareLimit && rare >= *rareLimit) return refuse("您可上阵的稀有兵种种类已满，请提升校场等级");
-  const double limit = city ? city->invoke("GetTeamSoldierTmplLimit").numberOr(0) : 0;
+  const double limit = city ? city->GetTeamSoldierTmplLimit() : 0;
   if (kinds >= limit) return refuse("您可上阵的兵种种类已满，请提升校场等级");
   const double cap = soldierCap(cur);
   auto at = stacks.find(t);

@@ -67,14 +67,14 @@ std::vector<std::string> battleTags() {
 void takeTeamDrops(app::MyApp& app, std::weak_ptr<bool> alive, TeamDrops fn) {
   core::Ref<campaignmap::CampaignMapMgr> war = app.managerIfAny<campaignmap::CampaignMapMgr>();
   if (!war) return;
-  war->battleTeamDropCallBack = [alive, fn = std::move(fn)](double id,
-                                                            const std::vector<campaignmap::CampaignMapMgr::Drop>& drops,
-                                                            double streak) {
-    if (alive.expired()) return;
-    std::vector<drop::Drop> shown;
-    for (const auto& d : drops) shown.push_back({d.type, d.param, d.amount});
-    fn(id, std::move(shown), streak);
-  };
+  war->SetBattleTeamDropCallBack(
+      [alive, fn = std::move(fn)](double id, const std::vector<campaignmap::CampaignMapMgr::Drop>& drops,
+                                  double streak) {
+        if (alive.expired()) return;
+        std::vector<drop::Drop> shown;
+        for (const auto& d : drops) shown.push_back({d.type, d.param, d.amount});
+        fn(id, std::move(shown), streak);
+      });
 }
 
 void BattleBoard::wire(bool tutorialGuard) {

@@ -20,6 +20,7 @@
 #include "app/views/war/fieldground.hpp"
 #include "app/views/war/gatebattleteam.hpp"
 #include "app/views/war/uiwarbattledurable.hpp"
+#include "core/bound.hpp"
 #include "packages/mvc/viewbase.hpp"
 
 namespace war::aftergate {
@@ -52,7 +53,7 @@ class UIWarBattle final : public app::ViewBase {
   int shownTiles(const std::string& holder) const { return ground_.shownTiles(holder); }
 
   // BGM for the music scanner: gatebattle_binding.cpp.
-  core::Value member(std::string_view name) override;
+  CORE_BOUND_MEMBERS(UIWarBattle, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

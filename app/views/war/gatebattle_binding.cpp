@@ -18,8 +18,6 @@ const core::MemberTable<UIWarBattle>& members() {
 
 }  // namespace
 
-core::Value UIWarBattle::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
+const core::MemberTable<UIWarBattle>& UIWarBattle::memberTable() { return members(); }
 
 }  // namespace war::aftergate

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "app/controls/common/recordfamily.hpp"
 #include "app/controls/common/recordfields.hpp"
-#include "app/controls/common/serialize.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/viewstack.hpp"
 #include "app/controls/component/colorutil.hpp"
@@ -49,10 +49,7 @@ namespace {
 
 const core::LogDomain kLog("warbattle");
 
-core::Value readConfig(const char* path) {
-  const std::optional<std::string> text = app::gameFileReader()(path);
-  return text ? app::Serialize::unserialize(*text) : core::Value();
-}
+core::Value readConfig(const char* path) { return app::readTableFile(app::gameFileReader(), path); }
 
 engine::Node* childOnce(engine::Node& holder, const char* name) {
   if (engine::Node* n = holder.getChildByName(name)) return n;

@@ -12,6 +12,7 @@
 
 #include "app/models/campaignmap/warcityrules.hpp"
 #include "app/views/base/hint/hintbase.hpp"
+#include "core/bound.hpp"
 
 namespace war {
 
@@ -36,8 +37,7 @@ class UIHintCityWar final : public app::HintBase {
   std::vector<int> shownButtons;
 
   // cityId, powerAmt; lightButton, lightChallengeButton.
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UIHintCityWar, HintBase)
 
  protected:
   void onHintCreate(core::Args args) override;

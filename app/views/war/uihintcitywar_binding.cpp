@@ -29,12 +29,6 @@ const core::MemberTable<UIHintCityWar>& members() {
 
 }  // namespace
 
-core::Value UIHintCityWar::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return HintBase::member(name); });
-}
-
-core::Value UIHintCityWar::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return HintBase::call(method, args); });
-}
+const core::MemberTable<UIHintCityWar>& UIHintCityWar::memberTable() { return members(); }
 
 }  // namespace war

@@ -10,6 +10,7 @@
 // Creation arguments: parent, hero data, form, give-up action, confirm
 // action (the same as onUpdate's).
 
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -36,8 +37,7 @@ class UINationCityInfoResponse final : public app::ViewBase {
 
   // isOpen, form; onUpdate (parent, hero, form, give up, confirm),
   // onUpdateTitle (parent, confirm).
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UINationCityInfoResponse, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

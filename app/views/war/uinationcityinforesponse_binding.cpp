@@ -28,12 +28,6 @@ const core::MemberTable<UINationCityInfoResponse>& members() {
 
 }  // namespace
 
-core::Value UINationCityInfoResponse::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
-
-core::Value UINationCityInfoResponse::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<UINationCityInfoResponse>& UINationCityInfoResponse::memberTable() { return members(); }
 
 }  // namespace war

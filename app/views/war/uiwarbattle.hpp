@@ -19,6 +19,7 @@
 #include "app/models/citybattle/fieldsteps.hpp"
 #include "app/views/war/fieldground.hpp"
 #include "app/views/war/uiwarbattleteam.hpp"
+#include "core/bound.hpp"
 #include "packages/mvc/viewbase.hpp"
 
 namespace war {
@@ -63,8 +64,7 @@ class UIWarBattle final : public app::ViewBase, public campaignmap::HolyStanding
   void _playBattleAnimaComplete(const std::string& tag);
 
   // BGM (the music scanner) and onUpdateHoly by name: uiwarbattle_binding.cpp.
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UIWarBattle, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

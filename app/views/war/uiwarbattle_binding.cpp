@@ -23,12 +23,6 @@ const core::MemberTable<UIWarBattle>& members() {
 
 }  // namespace
 
-core::Value UIWarBattle::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
-
-core::Value UIWarBattle::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<UIWarBattle>& UIWarBattle::memberTable() { return members(); }
 
 }  // namespace war

@@ -141,8 +141,7 @@ void UIWarCityDetail::startChallenge() {
     hero = campaignmap::castellanHeroData(campaignmap::castellanFaceTeam(data, castellan));
     kind = 2;
   }
-  war.heroData = hero;
-  war.cityId = core::Value(cityId);
+  war.SetFightHero(hero, core::Value(cityId));
   const core::Value back(app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args) {
                                                       close();
                                                       return core::Value();

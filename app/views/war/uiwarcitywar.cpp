@@ -18,11 +18,11 @@
 #include "app/models/combatteam/combatteammgr.hpp"
 #include "app/models/currency/currencymanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/team/logicglobaldef.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/war/seasonkit.hpp"
 #include "core/callable.hpp"
 #include "core/table.hpp"
-#include "core/whole.hpp"
 #include "engine/director.hpp"
 #include "native/msgtag.hpp"
 #include "native/qelnetmsg.hpp"
@@ -88,14 +88,13 @@ void UIWarCityWar::challenge() {
     if (core::Ref<combatteam::CombatTeamMgr> teams = app.managerIfAny<combatteam::CombatTeamMgr>())
       enemies = teams->GetTeamInfoListByWarcastellan(cityId);
   }
-  war.heroData = hero;
-  war.cityId = core::Value(cityId);
+  war.SetFightHero(hero, core::Value(cityId));
 
   std::vector<core::Value> own;
   core::Ref<combatteam::CombatTeamMgr> teams = app.managerIfAny<combatteam::CombatTeamMgr>();
   data.GetPlayerDataAll("team", nullptr)->forEach([&](const core::Value&, const core::Value& row) {
     const double status = app::numberField(row, "status");
-    if (core::clampWhole<std::int64_t>(status, 0) % 256 != 0 || !teams) return;
+    if (team::LogicGlobalDef::RootStatus(status) != team::LogicGlobalDef::TEAM_STATUS_IDLE || !teams) return;
     if (core::Value info = teams->GetTeamInfoByData(app::numberField(row, "dataId")); info.isTable())
       own.push_back(info);
   });
@@ -124,9 +123,9 @@ void UIWarCityWar::enter(const core::Value& chosen, const core::Ref<engine::Node
   for (const core::Value& team : picked) msg->WriteNumber(combat::records::number(team, "teamId"));
   app::MessageDelegate::SendMsg(msg);
   const core::Value nothing(core::function([](core::Args) { return core::Value(); }));
-  const core::Value args[] = {runningScene(), war.heroData, core::Value(1), nothing, nothing};
+  const core::Value args[] = {runningScene(), war.fightHero(), core::Value(1), nothing, nothing};
   core::Ref<app::ViewBase> wait = app.createView(kWaitView, core::Args(args, 5));
-  war.waitView = wait ? core::Value(core::Ref<core::HostObject>(wait)) : core::Value();
+  war.SetFightWaitView(wait ? core::Value(core::Ref<core::HostObject>(wait)) : core::Value());
   close();
   if (prepare && prepare->getParent()) app::SecondaryView::CloseSecondaryView(prepare->getParent(), prepare.get());
 }

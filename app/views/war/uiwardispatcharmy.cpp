@@ -192,10 +192,10 @@ void UIWarDispatchArmy::onDispatch() {
   const std::vector<core::Value> entries = chosen();
   if (entries.empty()) return;
   auto& data = dataOf(getApp());
-  auto info = campaignmap::ownRecord(data, "dsplayerinfo", "infoPlayerId");
+  const playerdata::MyCountry mine = playerdata::myCountry(data);
   const double owner = app::numberField(campaignmap::warCityRecord(data, cityId), "countryId");
   const double t = serverNow();
-  if (dispatch::truceRefuses(static_cast<bool>(info), owner != app::numberField(info, "countryId"),
+  if (dispatch::truceRefuses(static_cast<bool>(mine.info), owner != mine.id,
                              getApp().manager<campaignmap::CampaignMapMgr>()->IsWarBigCity(cityId), t, midnightOf(t))) {
     toastError(kTruceText);
     return;

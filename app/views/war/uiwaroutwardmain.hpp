@@ -19,6 +19,7 @@
 #include "app/models/citybattle/gatesiege.hpp"
 #include "app/views/war/uiwarbattledurable.hpp"
 #include "app/views/war/uiwaroutwardnode.hpp"
+#include "core/bound.hpp"
 #include "packages/mvc/viewbase.hpp"
 
 namespace war {
@@ -65,7 +66,7 @@ class UIWarOutwardMain final : public app::ViewBase {
   std::optional<double> lastdurable() const { return wall_.shown(); }
   app::WorldMapViewUtil* scroller() const { return scroller_.get(); }
   const std::optional<std::set<int>>& showScreen() const { return showScreen_; }
-  core::Value member(std::string_view name) override;  // BGM: uiwaroutwardmain_binding.cpp
+  CORE_BOUND_MEMBERS(UIWarOutwardMain, ViewBase)  // BGM: uiwaroutwardmain_binding.cpp
 
  protected:
   void onCreate(core::Args args) override;

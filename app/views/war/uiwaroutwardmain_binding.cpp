@@ -18,8 +18,6 @@ const core::MemberTable<UIWarOutwardMain>& members() {
 
 }  // namespace
 
-core::Value UIWarOutwardMain::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
+const core::MemberTable<UIWarOutwardMain>& UIWarOutwardMain::memberTable() { return members(); }
 
 }  // namespace war

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The convention checkers against small trees with planted faults:
 tools/checks/check_tree.py (layers, outside headers, texts, calls between
-features, file names, mirrored tests, resets of static state, the allow-list)
-and scripts/check-format."""
+features, calls by name on managers, raw casts, table reads, player-data
+queries in views, file names, mirrored tests, resets of static state, the
+allow-list and its ratchet) and scripts/check-format."""
 
 import os
 import subprocess
@@ -35,6 +36,21 @@ def load_rules(extra=""):
 def findings(rules):
     return sorted((path, line, message) for path, line, _, message in check_tree.run(LAYERS, rules))
 
+
+MANAGER = "a built manager is called through its header, not by name: "
+BY_KEY = "a built manager is MyApp::manager<T>(), not getManager(key): "
+CAST = ("a number from outside reaches an integer through core/whole.hpp "
+        "(wholeIn, wholeOr, clampWhole, wholeOrRaise): ")
+TABLE = "a table file is read through the data kit (app::readRecord, app::RecordFamily): "
+QUERY = "a view asks its feature's model, not the player-data records: "
+QUERIES = [  # (file, line, text): the player-data queries in the fixture's views
+    ("app/views/hero/uihero_records.cpp", 5, 'auto heroes = data.GetPlayerDataAll("hero");'),
+] + [("app/views/hero/uihero_records.cpp", 6, 'auto one = data.GetPlayerDataOne("player"), '
+       'two = data.GetPlayerData("hero", 1);')] * 2 + [
+    ("app/views/hero/uihero_records.cpp", 8, 'const double count = data.GetPlayerDataCount("hero");'),
+    ("app/views/login/uilogin_records.cpp", 4,
+     'void Records(playerdata::PlayerDataMgr& data) { auto player = data.GetPlayerDataOne("player"); }'),
+]
 
 UNLISTED = ("reset of static state (a static member or namespace-scope function without parameters "
             "named reset/Reset/clear/Clear...) not on the shared reset list: list it beside its definition "
@@ -71,7 +87,39 @@ class CheckTreeTest(unittest.TestCase):
             ("app/controls/common/tally.hpp", 7, "Tally::ResetPeak"),  # defined in its class
         ]] + [("app/views/team/uiteam.cpp", line, f'the team views may not include the hero views ("{header}"): '
               "share it through app/views/base or list it under [[reuse]]")
-             for line, header in [(7, "app/views/hero/herohead.hpp"), (8, "app/views/hero/uihero.hpp")]]))
+             for line, header in [(7, "app/views/hero/herohead.hpp"), (8, "app/views/hero/uihero.hpp")]]
+        # By-name calls on built managers: asked by key, a typed lookup, a
+        # variable given one, a variable of a manager type (one built on a
+        # manager), a member of the class's own header. Not: a comment, the
+        # app object's own lookup, typed calls, records and views by name,
+        # an unbuilt manager, another function's variable of the same name.
+        + [("app/views/hero/uihero_calls.cpp", 7, BY_KEY + 'app.getManager("hero.heromanager");')]
+        + [("app/views/hero/uihero_calls.cpp", line, MANAGER + text) for line, text in [
+            (8, 'app.manager<HeroManager>()->invoke("GetHeroAttrs", 1);'),
+            (10, 'if (hm) hm->member("m_tHeroes");'),
+            (12, 'roster->invoke("GetHeroAttrs", 2);'),
+            (13, 'roster_->invoke("Refresh");'),
+        ]]
+        # Raw casts: static_cast, through a rounding, C-style, functional of a
+        # ?: branch. Not: a number given to another call or an index, a cast
+        # of a plain integer, a cast to double, core/whole.hpp, a comment.
+        + [("app/views/hero/uihero_numbers.cpp", line, CAST + text) for line, text in [
+            (5, "const int level = static_cast<int>(record.numberOr(0));"),
+            (6, 'const auto at = static_cast<std::size_t>(std::floor(numberField(record, "pos")) - 1);'),
+            (7, "const long long bits = (long long)key.asNumber();"),
+            (8, 'const int n = int(ok ? num(record, "n") : 0);'),
+        ]]
+        # Table texts read past the kit in models and views; the kit's own
+        # file (app/controls/common) and a comment are not.
+        + [(path, line, TABLE + text) for path, line, text in [
+            ("app/models/hero/herotables.cpp", 4,
+             "core::Value ReadStars(const std::string& text) { return app::Serialize::unserialize(text); }"),
+            ("app/models/hero/herotables.cpp", 6,
+             'core::Value ReadGrowth(const std::string& text) { return app::Serialize::decode(text, "growth"); }'),
+            ("app/views/hero/uihero_records.cpp", 9, "script::ReadResult r = script::readDocument(text, false);"),
+        ]]
+        # Each query in a view, two on one line; not in a model or a comment.
+        + [(path, line, QUERY + text) for path, line, text in QUERIES]))
 
     def test_reuse_list_admits_named_headers_and_reports_folders_that_left(self):
         extra = """
@@ -92,18 +140,23 @@ by = ["team", "tavern"]
 [[allow]]
 file = "app/models/login/loginmgr.cpp"
 include = "app/views/login/uilogin.hpp"
+why = "planted"
 [[allow]]
 file = "core/BadName.cpp"
 rule = "name"
+why = "planted"
 [[allow]]
 file = "core/bad_core.cpp"
 include = "app/views/other.hpp"
+why = "planted"
 [[allow]]
 file = "app/views/login/uilogin_calls.cpp"
 rule = "by-name call to a built manager"
+why = "planted"
 [[allow]]
 file = "app/views/login/uilogin_members.cpp"
 rule = "by-name dispatch"
+why = "planted"
 """
         got = findings(load_rules(extra))
         paths = [f[0] for f in got]
@@ -115,6 +168,64 @@ rule = "by-name dispatch"
         calls = [f for f in got if f[0] == "app/views/login/uilogin_calls.cpp"]
         self.assertEqual([f[1] for f in calls], [5])
         self.assertNotIn("app/views/login/uilogin_members.cpp", paths)
+
+    def test_ratchet_entries_keep_at_most_their_count(self):
+        records = "app/views/hero/uihero_records.cpp"
+        read = (records, 9, TABLE + "script::ReadResult r = script::readDocument(text, false);")
+        queries = [(p, l, QUERY + t) for p, l, t in QUERIES if p == records]
+        cases = [  # (most, what the file's findings are then)
+            (4, [read]),
+            (3, queries + [read, (records, 0, "player-data query in a view: 4 found, "
+                                  "the allow-list entry keeps at most 3")]),
+            (6, [read, (records, 0, "allow-list entry can shrink: player-data query in a view: most = 4 (it says 6)")]),
+        ]
+        for most, want in cases:
+            with self.subTest(most=most):
+                extra = f"""
+[[allow]]
+file = "{records}"
+rule = "player-data query in a view"
+most = {most}
+why = "planted"
+"""
+                self.assertEqual(sorted(f for f in findings(load_rules(extra)) if f[0] == records), sorted(want))
+
+    def test_allow_groups_give_each_file_its_most(self):
+        extra = """
+[[allow]]
+rule = "player-data query in a view"
+why = "planted"
+[allow.most]
+"app/views/login/uilogin_records.cpp" = 1
+"app/views/team/uiteam.cpp" = 2
+[[allow]]
+rule = "table file read outside the data kit"
+why = "planted"
+[allow.most]
+"app/models/hero/herotables.cpp" = 1
+"""
+        places = ("app/views/login/uilogin_records.cpp", "app/views/team/uiteam.cpp", "app/models/hero/herotables.cpp")
+        got = [f for f in findings(load_rules(extra)) if f[0] in places and "may not include" not in f[2]]
+        self.assertEqual(got, [
+            ("app/models/hero/herotables.cpp", 0,
+             "table file read outside the data kit: 2 found, the allow-list entry keeps at most 1"),
+            ("app/models/hero/herotables.cpp", 4,
+             TABLE + "core::Value ReadStars(const std::string& text) { return app::Serialize::unserialize(text); }"),
+            ("app/models/hero/herotables.cpp", 6,
+             TABLE + "core::Value ReadGrowth(const std::string& text) "
+             '{ return app::Serialize::decode(text, "growth"); }'),
+            ("app/views/team/uiteam.cpp", 0, "allow-list entry matches nothing: player-data query in a view"),
+        ])
+
+    def test_one_entry_allows_every_shape_of_its_rule(self):
+        # Asked by key and called by name on a typed manager are one rule.
+        extra = """
+[[allow]]
+file = "app/views/hero/uihero_calls.cpp"
+rule = "by-name call to a built manager"
+why = "planted"
+"""
+        self.assertEqual([f for f in findings(load_rules(extra)) if f[0] == "app/views/hero/uihero_calls.cpp"], [])
 
     def test_unlisted_resets_are_named_one_by_one_and_stale_entries_reported(self):
         extra = """
@@ -143,6 +254,20 @@ why = "listed already"
             ("reuse without folders", '[[reuse]]\nheader = "app/views/x/y.hpp"\n', "needs a header and the folders"),
             ("unlisted reset without why", '[[unlisted_reset]]\nfile = "app/x.cpp"\nreset = "X::Reset"\n',
              "needs a file, the reset and why"),
+            ("allow entry without why", '[[allow]]\nfile = "app/x.cpp"\nrule = "name"\n', "needs why"),
+            ("allow entry without a file", '[[allow]]\nrule = "name"\nwhy = "w"\n', "needs a file"),
+            ("allow group without files", '[[allow]]\nrule = "name"\nwhy = "w"\n[allow.most]\n', "needs a file"),
+            ("a group's most as a fraction", '[[allow]]\nrule = "name"\nwhy = "w"\n[allow.most]\n"app/y.cpp" = 1.5\n',
+             "most is a whole number from 1"),
+        ] + [
+            (name, f'[[forbid]]\nname = "q"\nin = ["app/"]\npattern = "q"\nwhy = "w"\nratchet = true\n'
+                   f'[[allow]]\nfile = "app/x.cpp"\nrule = "q"\nwhy = "w"\n{most}', why)
+            for name, most, why in [
+                ("ratchet entry without most", "", "the rule 'q' needs most"),
+                ("most of none", "most = 0\n", "most is a whole number from 1"),
+                ("most as a text", 'most = "3"\n', "most is a whole number from 1"),
+                ("a file and a group", '[allow.most]\n"app/y.cpp" = 1\n', "not both"),
+            ]
         ]
         for name, text, why in cases:
             with self.subTest(name):

@@ -7,7 +7,6 @@
 
 namespace app::unbuilt {
 
-// GetNum(name)
-inline constexpr const char* kMagicNumber = "magicnumber";
+// None now: every manager code asks for is built.
 
 }  // namespace app::unbuilt

@@ -259,7 +259,8 @@ void CombatManager::PumpCombatListener(const std::vector<core::Value>& costs) {
       core::Value info = teams->GetTeamInfoByData(record->member("dataId").numberOr(0));
       if (info.isTable()) candidates.push_back(info);
     }
-  // The enter function needs the view it belongs to, made just below.
+  // The enter function needs the view it belongs to, made just below. The
+  // view hands in the teams and how to hold its enter button while they upload.
   auto viewSlot = std::make_shared<engine::Node*>(nullptr);
   core::Value enter = fn([self = self_, viewSlot, toMap](core::Args a) {
     if (!*self) return;
@@ -268,9 +269,9 @@ void CombatManager::PumpCombatListener(const std::vector<core::Value>& costs) {
     if (!me.field) return;
     TeamList chosen = listOf(core::arg(a, 0));
     engine::Node* view = *viewSlot;
-    core::Value button = view ? view->member("btnCombat") : core::Value();
-    auto setButton = [button](bool on) {
-      if (button.isHost()) button.asHost().invoke("setEnabled", on);
+    const core::Value enable = core::arg(a, 1);
+    auto setButton = [enable](bool on) {
+      if (enable.isCallable()) enable.asCallable().invoke(on);
     };
     core::Ref<core::Callable> onDone = core::function([setButton](core::Args r) {
       if (core::arg(r, 0).truthy())

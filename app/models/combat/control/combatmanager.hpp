@@ -22,6 +22,7 @@
 #include "app/models/combat/control/watchcache.hpp"
 #include "app/models/combat/field/combatfield.hpp"
 #include "app/models/combat/field/fieldview.hpp"
+#include "core/bound.hpp"
 #include "core/callable.hpp"
 #include "core/value.hpp"
 #include "native/qelnetmsg.hpp"
@@ -118,8 +119,7 @@ class CombatManager final : public app::ManagerBase, public FieldControl {
   std::function<std::shared_ptr<const worldmap::MapDescription>()> currentMapDescription;
 
   std::string_view typeName() const override { return "CombatManager"; }
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(CombatManager, ManagerBase)
 
  private:
   std::shared_ptr<CombatField> newField(bool gather, bool animate = true);

@@ -121,12 +121,6 @@ const core::MemberTable<Mgr>& members() {
 
 }  // namespace
 
-core::Value CombatManager::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ManagerBase::member(name); });
-}
-
-core::Value CombatManager::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-}
+const core::MemberTable<CombatManager>& CombatManager::memberTable() { return members(); }
 
 }  // namespace combat

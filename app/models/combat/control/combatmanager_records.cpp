@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "app/controls/common/serialize.hpp"
+#include "app/controls/common/recordfamily.hpp"
 #include "app/models/combat/battlelog.hpp"
 #include "app/models/combat/control/combatmanager.hpp"
 #include "app/models/combat/diagnostics.hpp"
@@ -18,7 +18,6 @@
 #include "core/format.hpp"
 #include "core/table.hpp"
 #include "core/whole.hpp"
-#include "engine/file_utils.hpp"
 #include "packages/mvc/myapp.hpp"
 #include "packages/mvc/transitionutil.hpp"
 
@@ -146,11 +145,11 @@ core::Value readReward(native::QelNetMsg& m) {
 
 std::optional<core::Value> CombatManager::levelEntry(double tmplId, double level) {
   const std::string file = "config/playerlevelmonster/" + core::formatNumber(tmplId);
-  std::optional<std::string> text = engine::FileUtils::instance().getStringFromFile(file);
-  if (!text) return std::nullopt;
-  core::Value table;
-  if (!core::guarded([&] { table = app::Serialize::unserialize(*text); }) || !table.isTable()) {
-    printError("level table %s does not read", file.c_str());
+  // A missing table gives nothing; one that does not read is logged by the
+  // kit with its place.
+  const core::Value table = app::readTableFile(app::gameFileReader(), file);
+  if (!table.isTable()) {
+    if (!table.isNil()) printError("level table %s does not read", file.c_str());
     return std::nullopt;
   }
   // The first of equal playerLv wins: entries in list order, then the

@@ -3,6 +3,7 @@
 // battle control, the monster lair and the editor ask one keeper by key.
 
 #include "app/models/combat/combatmapmgr.hpp"
+#include "core/bound.hpp"
 #include "packages/mvc/managerbase.hpp"
 
 namespace combat {
@@ -15,7 +16,7 @@ class CombatMapManager final : public app::ManagerBase {
   core::Value GetMapTemplate(double id) { return maps_.GetMapTemplate(id); }
 
   std::string_view typeName() const override { return "CombatMapMgr"; }
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(CombatMapManager, ManagerBase)
 
  private:
   CombatMapMgr maps_;

@@ -17,8 +17,6 @@ const core::MemberTable<CombatMapManager>& members() {
 
 }  // namespace
 
-core::Value CombatMapManager::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-}
+const core::MemberTable<CombatMapManager>& CombatMapManager::memberTable() { return members(); }
 
 }  // namespace combat

@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "core/bound.hpp"
 #include "core/host.hpp"
 
 namespace combat {
@@ -19,11 +20,10 @@ class UnitScript final : public core::HostObject {
   std::string_view typeName() const override { return "CombatUnit"; }
   // id, isDefend, count, initCount, hp, damageDealt, attributes,
   // finalAttributes, template, info, level, star (what the unit has;
-  // nothing otherwise).
-  core::Value member(std::string_view name) override;
+  // nothing otherwise). GetSurroundSoldierAmount (team bits, range): 0 for
+  // a unit that is no stack.
+  CORE_BOUND_MEMBERS(UnitScript, core::HostObject)
   void setMember(std::string_view name, const core::Value& v) override;
-  // GetSurroundSoldierAmount (team bits, range): 0 for a unit that is no stack.
-  core::Value call(std::string_view method, core::Args args) override;
 
   BuffOwner* unit() const;
   void Detach() { m_unit = nullptr; }

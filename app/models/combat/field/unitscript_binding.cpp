@@ -73,13 +73,7 @@ BuffOwner* UnitScript::unit() const {
   return m_unit;
 }
 
-core::Value UnitScript::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return core::HostObject::member(name); });
-}
-
-core::Value UnitScript::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return core::HostObject::call(method, args); });
-}
+const core::MemberTable<UnitScript>& UnitScript::memberTable() { return members(); }
 
 void UnitScript::setMember(std::string_view name, const core::Value&) { core::raiseReadOnlyField(typeName(), name); }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/controls/common/recordfamily.hpp"
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/managerbase.hpp"
 
@@ -24,7 +25,7 @@ class SpellManager final : public app::ManagerBase {
   core::Value GetSpellTmpl(double id);
 
   std::string_view typeName() const override { return "SpellManager"; }
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(SpellManager, ManagerBase)
 
   const app::RecordFamily& spells() const { return spells_; }
 

@@ -16,8 +16,6 @@ const core::MemberTable<SpellManager>& members() {
 
 }  // namespace
 
-core::Value SpellManager::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-}
+const core::MemberTable<SpellManager>& SpellManager::memberTable() { return members(); }
 
 }  // namespace spell

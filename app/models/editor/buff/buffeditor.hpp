@@ -8,6 +8,7 @@
 #include "app/models/editor/buff/effecttemplate.hpp"
 #include "app/models/editor/buff/triggertemplate.hpp"
 #include "app/models/editor/recordeditor.hpp"
+#include "core/bound.hpp"
 #include "packages/mvc/managerbase.hpp"
 
 namespace editor::buff {
@@ -35,8 +36,7 @@ class BuffEditor final : public app::ManagerBase {
   RecordSet effects, triggers;
 
   // By name: both kinds' fields and operations (buffeditor_binding.cpp).
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(BuffEditor, ManagerBase)
 };
 
 void registerBuffModels();

@@ -38,12 +38,6 @@ const core::MemberTable<BE>& members() {
 
 }  // namespace
 
-core::Value BuffEditor::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ManagerBase::member(name); });
-}
-
-core::Value BuffEditor::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-}
+const core::MemberTable<BuffEditor>& BuffEditor::memberTable() { return members(); }
 
 }  // namespace editor::buff

@@ -12,6 +12,7 @@
 
 #include <string>
 
+#include "core/bound.hpp"
 #include "core/table.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/managerbase.hpp"
@@ -51,9 +52,7 @@ class MapEditor final : public app::ManagerBase {
 
   // By name: the maps, the selection and the operations
   // (mapeditor_binding.cpp).
-  core::Value member(std::string_view name) override;
-  void setMember(std::string_view name, const core::Value& value) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_WRITABLE_MEMBERS(MapEditor, ManagerBase)
 
  private:
   void seeId(double id);

@@ -32,16 +32,6 @@ const core::MemberTable<ME>& members() {
 
 }  // namespace
 
-core::Value MapEditor::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ManagerBase::member(name); });
-}
-
-void MapEditor::setMember(std::string_view name, const core::Value& value) {
-  members().setOr(*this, name, value, [&] { ManagerBase::setMember(name, value); });
-}
-
-core::Value MapEditor::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-}
+const core::MemberTable<MapEditor>& MapEditor::memberTable() { return members(); }
 
 }  // namespace editor::map

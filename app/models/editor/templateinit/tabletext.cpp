@@ -7,6 +7,7 @@
 #include "core/error.hpp"
 #include "core/format.hpp"
 #include "core/script/script.hpp"
+#include "core/whole.hpp"
 #include "engine/file_utils.hpp"
 
 namespace editor::templateinit {
@@ -101,9 +102,7 @@ std::vector<std::pair<core::Value, core::Value>> orderedEntries(const core::Tabl
   while (table.has(static_cast<double>(n + 1))) ++n;
   for (std::size_t i = 1; i <= n; ++i) list.emplace_back(core::Value(static_cast<double>(i)), table.get(double(i)));
   table.forEach([&](const core::Value& k, const core::Value& v) {
-    if (k.isNumber() && k.asNumber() >= 1 && k.asNumber() <= static_cast<double>(n) &&
-        k.asNumber() == static_cast<double>(static_cast<std::size_t>(k.asNumber())))
-      return;
+    if (core::wholeIn<std::size_t>(k, {1, n})) return;
     rest.emplace_back(k, v);
   });
   std::sort(rest.begin(), rest.end(), [](const auto& a, const auto& b) {

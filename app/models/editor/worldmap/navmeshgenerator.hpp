@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/models/worldmap/navmesh/shapelib.hpp"
+#include "core/bound.hpp"
 #include "packages/mvc/managerbase.hpp"
 
 namespace editor::worldmap {
@@ -44,7 +45,7 @@ class NavMeshGenerator final : public app::ManagerBase {
   // paths (the first that has the folder).
   std::string mapFolder = kMapFolder;
 
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(NavMeshGenerator, ManagerBase)
 };
 
 void registerNavMeshGenerator();

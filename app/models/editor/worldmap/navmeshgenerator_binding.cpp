@@ -17,8 +17,6 @@ const core::MemberTable<NavMeshGenerator>& members() {
 
 }  // namespace
 
-core::Value NavMeshGenerator::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ManagerBase::call(method, args); });
-}
+const core::MemberTable<NavMeshGenerator>& NavMeshGenerator::memberTable() { return members(); }
 
 }  // namespace editor::worldmap

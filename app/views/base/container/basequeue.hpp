@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/bound.hpp"
 #include "core/host.hpp"
 
 namespace app {
@@ -38,7 +39,7 @@ class BaseQueue final : public core::HostObject {
   // Data calls PushBack(...), PopFront(), PopById(id), Size(), ForEach(fn);
   // a popped entry comes back as the list of its values.
   std::string_view typeName() const override { return "BaseQueue"; }
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(BaseQueue, HostObject)
 
   // The class as the "common" registry holds it: BaseQueue.create().
   static core::Value classModule();

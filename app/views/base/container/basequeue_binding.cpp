@@ -47,8 +47,6 @@ const core::MemberTable<BaseQueue>& members() {
 
 }  // namespace
 
-core::Value BaseQueue::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return HostObject::call(method, args); });
-}
+const core::MemberTable<BaseQueue>& BaseQueue::memberTable() { return members(); }
 
 }  // namespace app

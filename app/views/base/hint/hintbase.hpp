@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "engine/geometry.hpp"
 #include "engine/ui/widget.hpp"
@@ -78,8 +79,7 @@ class HintBase : public ViewBase {
 
   // The measured margins, showDirection, HideHint and UpdateContentSize,
   // then the view's own members and bound fields.
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(HintBase, ViewBase)
 
  protected:
   // Binds the panel and measures, then hands the arguments on.

@@ -38,12 +38,6 @@ const core::MemberTable<HintBase>& members() {
 
 }  // namespace
 
-core::Value HintBase::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
-
-core::Value HintBase::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<HintBase>& HintBase::memberTable() { return members(); }
 
 }  // namespace app

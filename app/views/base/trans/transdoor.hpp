@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bound.hpp"
 #include "packages/mvc/transitionutil.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -50,7 +51,7 @@ class TransDoor final : public ViewBase {
   engine::Node* rightDoor() const { return boundNode("m_pRightDoor"); }
   engine::Node* background() const { return boundNode("m_pBg"); }
 
-  core::Value member(std::string_view name) override;
+  CORE_BOUND_MEMBERS(TransDoor, ViewBase)
 
  protected:
   // args: the next scene's name, then its arguments.

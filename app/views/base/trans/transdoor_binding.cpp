@@ -18,8 +18,6 @@ const core::MemberTable<TransDoor>& members() {
 
 }  // namespace
 
-core::Value TransDoor::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
+const core::MemberTable<TransDoor>& TransDoor::memberTable() { return members(); }
 
 }  // namespace app

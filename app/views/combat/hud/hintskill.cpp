@@ -1,10 +1,10 @@
 #include "app/views/combat/hud/hintskill.hpp"
 
 #include "app/controls/common/mergeinfo.hpp"
-#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/applydesc.hpp"
 #include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
+#include "app/models/combat/magicnumber.hpp"
 #include "engine/ui/text.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -24,8 +24,7 @@ void HintSkill::onHintCreate(core::Args args) {
     const bool has = !text.isNil() && !core::toDisplayText(text).empty();
     desc->setVisible(has);
     if (has) {
-      core::Ref<core::HostObject> magic = getApp().optionalManager(app::unbuilt::kMagicNumber);
-      const double num = magic ? magic->invoke("GetNum", 1).numberOr(0) : 0;
+      const double num = combat::MagicNumber::GetNum(1);
       auto params =
           core::Table::map({{core::Value("lv"), core::Value(level_)}, {core::Value("magicNum"), core::Value(num)}});
       desc->setString(app::ViewUtil::ApplyDesc(core::toDisplayText(text), *params));

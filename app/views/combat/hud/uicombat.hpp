@@ -20,6 +20,7 @@
 
 #include "app/models/combat/field/fieldview.hpp"
 #include "app/views/combat/hud/hudlink.hpp"
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "engine/geometry.hpp"
 #include "engine/layout/timeline.hpp"
@@ -147,7 +148,7 @@ class UICombat : public app::ViewBase, public CombatHud {
                                                                    {2, std::vector<Place>(3)}};
   static inline std::map<int, Place> INIT_ROUNDRES_HEAD_POS = {{1, Place{}}, {2, Place{}}};
 
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UICombat, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

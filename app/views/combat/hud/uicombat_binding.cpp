@@ -20,8 +20,6 @@ const core::MemberTable<UICombat>& members() {
 
 }  // namespace
 
-core::Value UICombat::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<UICombat>& UICombat::memberTable() { return members(); }
 
 }  // namespace combatview

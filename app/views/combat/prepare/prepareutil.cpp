@@ -18,8 +18,8 @@
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/soldier/records.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
+#include "app/models/team/logicglobaldef.hpp"
 #include "core/table.hpp"
-#include "core/whole.hpp"
 #include "packages/mvc/myapp.hpp"
 
 namespace combatprepare {
@@ -31,8 +31,7 @@ double field(const core::Value& v, const char* name) { return combat::records::n
 }  // namespace
 
 bool isIdle(const core::Value& team) {
-  const std::optional<int> status = core::wholeIn<int>(soldier::num(team, "status"));
-  return status && (*status & 0xff) == 0;
+  return team::LogicGlobalDef::RootStatus(soldier::num(team, "status")) == team::LogicGlobalDef::TEAM_STATUS_IDLE;
 }
 
 std::vector<Record> teamsByPos(app::MyApp& app) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/colorutil.hpp"
@@ -259,7 +260,18 @@ void UIMultiPrepare::enter() {
     if (const std::optional<double>& id = m_tSelList[static_cast<std::size_t>(i)])
       if (core::Value info = teamInfoOf(getApp(), *id); info.isTable()) teamArray.push_back(info);
   if (teamArray.empty()) return toast(kNoTeamChosen);
-  if (onEnter_.isCallable()) onEnter_.asCallable().invoke(listValue(teamArray));
+  if (!onEnter_.isCallable()) return;
+  // The caller holds the button while the teams upload, and gives it back
+  // on a refusal: one setter for the view's life, called any number of times.
+  if (setEnterEnabled_.isNil()) {
+    core::Ref<core::Callable> set = core::function([this](core::Args a) {
+      if (engine::ui::Button* b = app::nodebits::boundButton(*this, "btnCombat"))
+        b->setEnabled(core::arg(a, 0).truthy());
+      return core::Value();
+    });
+    setEnterEnabled_ = core::Value(app::ViewUtil::SafeAckFunc(this, std::move(set), true));
+  }
+  onEnter_.asCallable().invoke(listValue(teamArray), setEnterEnabled_);
 }
 
 void UIMultiPrepare::close() {

@@ -8,7 +8,8 @@
 // last two are the war variants: no costs, busy teams usable, a note).
 //
 // Arguments: parent, teamList (unused), enemyList, costList, onEnterCombat
-// (teamArray), onExitCombat (unused), isCampaignWar.
+// (teamArray, setEnterEnabled(on): holds btnCombat), onExitCombat (unused),
+// isCampaignWar.
 
 #include <array>
 #include <optional>
@@ -53,8 +54,6 @@ class UIMultiPrepare final : public app::ViewBase {
   // The slot rectangle in the space of ndRoot.
   engine::Rect slotRect(int slot) const { return rects_[static_cast<std::size_t>(slot)]; }
   engine::Node* slotNode(int slot) const { return slotNodes_[static_cast<std::size_t>(slot)]; }
-  // btnCombat as something with setEnabled, for the battle manager.
-  core::Value member(std::string_view name) override;
 
  protected:
   void onCreate(core::Args args) override;
@@ -69,6 +68,7 @@ class UIMultiPrepare final : public app::ViewBase {
   engine::Node* root_ = nullptr;
   std::vector<core::Value> enemies_, costs_;
   core::Value onEnter_;
+  core::Value setEnterEnabled_;
   bool war_ = false;
   std::array<std::optional<double>, kSlots + 1> m_tSelList;
   std::array<engine::Node*, kSlots + 1> slotNodes_{};

@@ -5,7 +5,6 @@
 
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/common/services/hub.hpp"
-#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
@@ -311,7 +310,7 @@ void UIPrepareManyPeople::sendChallenge() {
   core::Ref<app::ViewBase> wait = getApp().createView(kWaitView, core::Args(a, 5));
   if (core::Ref<campaignmap::CampaignMapMgr> campaign = getApp().managerIfAny<campaignmap::CampaignMapMgr>();
       campaign && wait)
-    campaign->waitView = core::Value(core::Ref<core::HostObject>(wait));
+    campaign->SetFightWaitView(core::Value(core::Ref<core::HostObject>(wait)));
   if (backFunc_.isCallable()) backFunc_.asCallable().call({});
   close();
 }

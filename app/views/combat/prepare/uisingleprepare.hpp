@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/views/combat/prepare/teamwidgets.hpp"
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -44,8 +45,7 @@ class UISinglePrepare final : public app::ViewBase {
   const std::optional<std::string>& alertDesc() const { return alertDesc_; }
   bool haveAlert() const { return haveAlert_; }
 
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UISinglePrepare, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

@@ -21,12 +21,6 @@ const core::MemberTable<UISinglePrepare>& members() {
 
 }  // namespace
 
-core::Value UISinglePrepare::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
-
-core::Value UISinglePrepare::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<UISinglePrepare>& UISinglePrepare::memberTable() { return members(); }
 
 }  // namespace combatprepare

@@ -7,8 +7,8 @@
 #include <memory>
 #include <optional>
 
+#include "app/models/combat/result/resultrules.hpp"
 #include "app/models/drop/droplist.hpp"
-#include "app/views/combat/result/resultrules.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/views/combat/result/contrastrules.hpp"
+#include "app/models/combat/result/contrastrules.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
 

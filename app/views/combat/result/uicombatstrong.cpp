@@ -4,9 +4,8 @@
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/mergeinfo.hpp"
-#include "app/controls/common/serialize.hpp"
+#include "app/controls/common/recordfamily.hpp"
 #include "app/controls/common/services/hub.hpp"
-#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
@@ -22,7 +21,6 @@
 #include "core/table.hpp"
 #include "core/whole.hpp"
 #include "engine/director.hpp"
-#include "engine/file_utils.hpp"
 #include "engine/ui/scroll_view.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -37,9 +35,8 @@ namespace {
 // The table, read anew each time; a missing or bad file lists nothing.
 std::vector<core::Value> readAdvice(const char* file) {
   std::vector<core::Value> out;
-  std::optional<std::string> text = engine::FileUtils::instance().getStringFromFile(file);
-  core::Value table;
-  if (!text || !core::guarded([&] { table = app::Serialize::unserialize(*text); }) || !table.isTable()) {
+  const core::Value table = app::readTableFile(app::gameFileReader(), file);
+  if (!table.isTable()) {
     core::printError("advice table %s does not read", file);
     return out;
   }

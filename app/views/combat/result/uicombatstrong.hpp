@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/views/combat/result/strongrules.hpp"
+#include "app/models/combat/result/strongrules.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
 

@@ -15,8 +15,8 @@
 
 #include "app/controls/component/hugelistutil.hpp"
 #include "app/controls/component/tableviewutil.hpp"
+#include "app/models/combat/result/sweeprules.hpp"
 #include "app/models/drop/droplist.hpp"
-#include "app/views/combat/result/sweeprules.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
 

@@ -20,6 +20,7 @@
 #include "app/views/combat/fieldlayer.hpp"
 #include "app/views/combat/hud/uicombat.hpp"
 #include "app/views/combat/soldiersprite.hpp"
+#include "core/bound.hpp"
 #include "engine/render/scene_nodes.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -84,7 +85,7 @@ class WarSceneBase : public app::ViewBase,
   UICombat* hud() const { return m_uiCombat.get(); }
   const std::vector<core::Ref<SoldierSprite>>& sprites() const { return m_tSoldiers; }
 
-  core::Value member(std::string_view name) override;
+  CORE_BOUND_MEMBERS(WarSceneBase, ViewBase)
 
  protected:
   // Layers, the default team load and the cleanup reset; centre is the
@@ -188,8 +189,7 @@ class CombatWatchScene final : public WarSceneBase {
   std::optional<double> drawnMap() const { return drawnMap_; }
   engine::render::SpriteNode* background() const { return m_imgBG.get(); }
 
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(CombatWatchScene, WarSceneBase)
 
  protected:
   void onCreate(core::Args args) override;

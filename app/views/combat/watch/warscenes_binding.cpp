@@ -54,16 +54,7 @@ const core::MemberTable<CombatWatchScene>& watchMembers() {
 
 }  // namespace
 
-core::Value WarSceneBase::member(std::string_view name) {
-  return baseMembers().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
-
-core::Value CombatWatchScene::member(std::string_view name) {
-  return watchMembers().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
-
-core::Value CombatWatchScene::call(std::string_view method, core::Args args) {
-  return watchMembers().callOr(*this, method, args, [&] { return WarSceneBase::call(method, args); });
-}
+const core::MemberTable<WarSceneBase>& WarSceneBase::memberTable() { return baseMembers(); }
+const core::MemberTable<CombatWatchScene>& CombatWatchScene::memberTable() { return watchMembers(); }
 
 }  // namespace combatview

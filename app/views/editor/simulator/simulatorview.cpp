@@ -1,9 +1,9 @@
 #include "app/views/editor/simulator/simulatorview.hpp"
 
 #include "app/models/editor/combatsimulator.hpp"
+#include "app/models/editor/simulator/crazycombat.hpp"
 #include "app/views/combat/combatscene.hpp"
 #include "app/views/editor/editorkit.hpp"
-#include "app/views/editor/simulator/crazycombat.hpp"
 #include "app/views/editor/viewconfig.hpp"
 #include "core/host.hpp"
 #include "core/log.hpp"

@@ -4,7 +4,9 @@
 // live in the simulator model; the page's buttons fight on that field:
 // "start" in the battle scene, "test" one round headless with its cost in
 // the log, "CheckCombatRes" loads every picture the work folder's records
-// name, "CombatAutoTest" sweeps through generated teams (crazycombat.cpp).
+// name, "CombatAutoTest" sweeps through generated teams (the sweep's rules
+// in app/models/editor/simulator/crazycombat.cpp, the page side in
+// autotest.cpp).
 
 #include <map>
 #include <memory>

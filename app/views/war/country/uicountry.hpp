@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "engine/geometry.hpp"
 #include "packages/mvc/viewbase.hpp"
@@ -72,8 +73,7 @@ class UICountry final : public app::ViewBase {
   bool dotShown(int tab);
   engine::Node* tabGroup(int tab);
 
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UICountry, ViewBase)
 
   bool haveEmbassy = false, haveCar = false, haveShop = false, haveCountryWarShop = false;
 

@@ -38,12 +38,6 @@ const core::MemberTable<UICountry>& members() {
 
 }  // namespace
 
-core::Value UICountry::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
-
-core::Value UICountry::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<UICountry>& UICountry::memberTable() { return members(); }
 
 }  // namespace war::country

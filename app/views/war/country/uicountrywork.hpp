@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "app/models/nation/officerules.hpp"
+#include "core/bound.hpp"
 #include "packages/mvc/viewbase.hpp"
 
 namespace war::country {
@@ -37,7 +38,7 @@ class UICountryWork final : public app::ViewBase {
   const std::optional<nation::TitleState>& drawn() const { return drawn_; }
   engine::Node* upgradeButton();
 
-  core::Value member(std::string_view name) override;
+  CORE_BOUND_MEMBERS(UICountryWork, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

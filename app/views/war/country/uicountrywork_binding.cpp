@@ -18,8 +18,6 @@ const core::MemberTable<UICountryWork>& members() {
 
 }  // namespace
 
-core::Value UICountryWork::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
+const core::MemberTable<UICountryWork>& UICountryWork::memberTable() { return members(); }
 
 }  // namespace war::country

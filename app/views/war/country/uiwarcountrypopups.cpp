@@ -13,6 +13,7 @@
 #include "core/callable.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/action_composite.hpp"
 #include "engine/action_interval.hpp"
 #include "engine/ui/text.hpp"
@@ -38,6 +39,13 @@ void paint(engine::Node* n, const std::optional<engine::Color3B>& c) {
   if (c) setColour(n, c->r, c->g, c->b);
 }
 
+// The row a list position stands for; none for a position that is no index
+// of the rows (the cell is left as it is).
+std::optional<std::size_t> rowIndex(const core::Value& at, std::size_t count) {
+  const std::optional<std::size_t> i = core::wholeIn<std::size_t>(at);
+  return i && *i < count ? i : std::nullopt;
+}
+
 }  // namespace
 
 // ---- the force breakdown
@@ -52,7 +60,9 @@ void UIWarCountryForce::onCreate(core::Args args) {
   fill(bound(*this, "lbForce"), core::Value(breakdown->force));
   table_ = listIn(app, bound(*this, "lyList"), kRowLayout, kRowHeight, breakdown->rows.size(),
                   [breakdown](engine::Node& cell, const core::Value& at, int) {
-                    const nation::ForceRow& row = breakdown->rows.at(static_cast<std::size_t>(at.numberOr(0)));
+                    const std::optional<std::size_t> i = rowIndex(at, breakdown->rows.size());
+                    if (!i) return;
+                    const nation::ForceRow& row = breakdown->rows[*i];
                     fill(bound(cell, "lbLevel"), core::Value(row.level));
                     fill(bound(cell, "lbForce"), core::Value(row.force));
                     fill(bound(cell, "lbOccupyAmt"), core::Value(row.held));
@@ -127,7 +137,9 @@ void UIWarCountryWork::onCreate(core::Args args) {
   auto amountColour = std::make_shared<std::optional<std::optional<engine::Color3B>>>();
   table_ = listIn(app, bound(*this, "lyList"), kRowLayout, kRowHeight, rows->size(),
                   [rows, amountColour, highlight, myLevel](engine::Node& cell, const core::Value& at, int) {
-                    const nation::TitleRow& row = rows->at(static_cast<std::size_t>(at.numberOr(0)));
+                    const std::optional<std::size_t> i = rowIndex(at, rows->size());
+                    if (!i) return;
+                    const nation::TitleRow& row = (*rows)[*i];
                     const std::vector<engine::Node*> amounts = boundList(cell, "lbAmt");
                     if (!*amountColour) *amountColour = textColour(amounts.empty() ? nullptr : amounts[0]);
                     const core::Value icon(core::Table::map({{core::Value("icon"), core::Value(row.icon)}}));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/controls/component/tab.hpp"
+#include "core/bound.hpp"
 #include "packages/mvc/viewbase.hpp"
 
 namespace warseason {
@@ -49,8 +50,7 @@ class UISeason final : public app::ViewBase {
   const std::array<int, kTabs>& dotCounts() const { return dotCounts_; }
 
   // selectTab, close by name; tabView as a member.
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UISeason, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

@@ -30,12 +30,6 @@ const core::MemberTable<UISeason>& members() {
 
 }  // namespace
 
-core::Value UISeason::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
-
-core::Value UISeason::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<UISeason>& UISeason::memberTable() { return members(); }
 
 }  // namespace warseason

@@ -10,6 +10,7 @@
 // added; the cached template stays as filed.
 
 #include "app/views/base/hint/hintbase.hpp"
+#include "core/bound.hpp"
 #include "core/value.hpp"
 
 namespace worldmap {
@@ -34,8 +35,7 @@ class HintBrush final : public app::HintBase {
   // What "bTmpl" was given (the copy).
   core::Value shownTmpl;
 
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(HintBrush, HintBase)
 
  protected:
   void onHintCreate(core::Args args) override;

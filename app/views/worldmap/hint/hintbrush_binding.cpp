@@ -61,12 +61,6 @@ const core::MemberTable<HintBrush>& members() {
 
 }  // namespace
 
-core::Value HintBrush::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return HintBase::member(name); });
-}
-
-core::Value HintBrush::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return HintBase::call(method, args); });
-}
+const core::MemberTable<HintBrush>& HintBrush::memberTable() { return members(); }
 
 }  // namespace worldmap

@@ -17,6 +17,7 @@
 #include <type_traits>
 
 #include "app/views/base/hint/hintbase.hpp"
+#include "core/bound.hpp"
 #include "core/value.hpp"
 
 namespace worldmap {
@@ -56,8 +57,7 @@ class HintCommonBuilding : public app::HintBase {
   core::Ref<app::ViewBase> descView;
   core::Ref<app::ViewBase> descNotOccupyView;
 
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(HintCommonBuilding, HintBase)
 
  protected:
   void onHintCreate(core::Args args) override;

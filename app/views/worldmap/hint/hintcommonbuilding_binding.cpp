@@ -25,12 +25,6 @@ const core::MemberTable<HintCommonBuilding>& members() {
 
 }  // namespace
 
-core::Value HintCommonBuilding::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return HintBase::member(name); });
-}
-
-core::Value HintCommonBuilding::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return HintBase::call(method, args); });
-}
+const core::MemberTable<HintCommonBuilding>& HintCommonBuilding::memberTable() { return members(); }
 
 }  // namespace worldmap

@@ -7,6 +7,7 @@
 // point's gather panel. Filled once at opening; it listens to nothing.
 
 #include "app/views/worldmap/hint/hintcommonbuilding.hpp"
+#include "core/bound.hpp"
 
 namespace worldmap {
 
@@ -29,8 +30,7 @@ class HintResPoint final : public HintBuilding<HintResPoint> {
   // value with the workshop bonus of the currency.
   double CaculateIncrease(int currencyType, double value);
 
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(HintResPoint, HintCommonBuilding)
 
  protected:
   void ShowDesc(app::ViewBase* desc) override;

@@ -18,12 +18,6 @@ const core::MemberTable<HintResPoint>& members() {
 
 }  // namespace
 
-core::Value HintResPoint::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return HintCommonBuilding::member(name); });
-}
-
-core::Value HintResPoint::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return HintCommonBuilding::call(method, args); });
-}
+const core::MemberTable<HintResPoint>& HintResPoint::memberTable() { return members(); }
 
 }  // namespace worldmap

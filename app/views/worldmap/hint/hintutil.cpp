@@ -16,6 +16,7 @@
 #include "core/callable.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
+#include "core/whole.hpp"
 #include "engine/director.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
@@ -58,7 +59,7 @@ core::Ref<core::HostObject> buildingRecord(app::MyApp& app, double buildId) {
   return recordWhere(app, "building", "tmplId", buildId);
 }
 bool held(const core::Ref<core::HostObject>& record) {
-  return record && isOccupiedStatus(static_cast<long long>(numberField(record, "status")));
+  return record && isOccupiedStatus(core::clampWhole<std::int64_t>(numberField(record, "status"), 0));
 }
 
 core::Value buildingTemplate(app::MyApp& app, double buildId) {

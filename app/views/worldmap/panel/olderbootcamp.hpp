@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -65,8 +66,7 @@ class OlderBootCamp final : public app::ViewBase {
   core::Value m_bootCampTmpl;
   core::Value m_buildingTmpl;
 
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(OlderBootCamp, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

@@ -24,12 +24,6 @@ const core::MemberTable<OlderBootCamp>& members() {
 
 }  // namespace
 
-core::Value OlderBootCamp::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
-
-core::Value OlderBootCamp::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<OlderBootCamp>& OlderBootCamp::memberTable() { return members(); }
 
 }  // namespace worldmap

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -38,8 +39,7 @@ class UIAttrSchool final : public app::ViewBase {
   void learn();
   bool opened() const { return opened_; }
 
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UIAttrSchool, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

@@ -19,12 +19,6 @@ const core::MemberTable<UIAttrSchool>& members() {
 
 }  // namespace
 
-core::Value UIAttrSchool::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
-
-core::Value UIAttrSchool::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<UIAttrSchool>& UIAttrSchool::memberTable() { return members(); }
 
 }  // namespace worldmap

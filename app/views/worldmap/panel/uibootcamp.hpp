@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/controls/component/uisliderbar.hpp"
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "engine/ui/slider.hpp"
 #include "packages/mvc/viewbase.hpp"
@@ -43,8 +44,7 @@ class UIBootCamp final : public app::ViewBase {
   app::UISliderBar* picker() const { return picker_.get(); }
   const std::vector<core::Ref<engine::Node>>& priceNodes() const { return priceNodes_; }
 
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UIBootCamp, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

@@ -21,12 +21,6 @@ const core::MemberTable<UIBootCamp>& members() {
 
 }  // namespace
 
-core::Value UIBootCamp::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
-
-core::Value UIBootCamp::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<UIBootCamp>& UIBootCamp::memberTable() { return members(); }
 
 }  // namespace worldmap

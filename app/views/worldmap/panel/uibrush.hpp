@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/controls/component/hugelistutil.hpp"
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -55,8 +56,7 @@ class UIBrush final : public app::ViewBase {
   const std::vector<core::Value>& stages() const { return stages_; }
   bool opened() const { return opened_; }
 
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UIBrush, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

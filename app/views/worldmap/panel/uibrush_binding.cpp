@@ -30,17 +30,7 @@ const core::MemberTable<UIBrushNode>& rowMembers() {
 
 }  // namespace
 
-core::Value UIBrush::member(std::string_view name) {
-  return panelMembers().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
-core::Value UIBrush::call(std::string_view method, core::Args args) {
-  return panelMembers().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
-core::Value UIBrushNode::member(std::string_view name) {
-  return rowMembers().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
-core::Value UIBrushNode::call(std::string_view method, core::Args args) {
-  return rowMembers().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<UIBrush>& UIBrush::memberTable() { return panelMembers(); }
+const core::MemberTable<UIBrushNode>& UIBrushNode::memberTable() { return rowMembers(); }
 
 }  // namespace worldmap

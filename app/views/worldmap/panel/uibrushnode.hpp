@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bound.hpp"
 #include "core/value.hpp"
 #include "engine/geometry.hpp"
 #include "packages/mvc/viewbase.hpp"
@@ -37,8 +38,7 @@ class UIBrushNode final : public app::ViewBase {
   float pitch() const { return pitch_; }
   const std::vector<core::Ref<app::ViewBase>>& dropCells() const { return cells_; }
 
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UIBrushNode, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "core/bound.hpp"
 #include "engine/geometry.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -52,8 +53,7 @@ class UIResourceInfo final : public app::ViewBase {
   // The world point of the currency's label; none for other names.
   std::optional<engine::Vec2> GetResDestPos(std::string_view field) const;
 
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UIResourceInfo, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

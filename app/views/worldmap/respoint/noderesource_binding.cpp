@@ -35,12 +35,6 @@ const core::MemberTable<UIResourceInfo>& members() {
 
 }  // namespace
 
-core::Value UIResourceInfo::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
-
-core::Value UIResourceInfo::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<UIResourceInfo>& UIResourceInfo::memberTable() { return members(); }
 
 }  // namespace worldmap

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "core/bound.hpp"
 #include "engine/skeleton/skeleton_node.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -33,8 +34,7 @@ class UIHeroHead final : public app::ViewBase {
   GatherState state() const { return state_; }
   engine::Node* chest() const;
 
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UIHeroHead, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

@@ -22,12 +22,6 @@ const core::MemberTable<UIHeroHead>& members() {
 
 }  // namespace
 
-core::Value UIHeroHead::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
-
-core::Value UIHeroHead::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<UIHeroHead>& UIHeroHead::memberTable() { return members(); }
 
 }  // namespace worldmap

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "core/bound.hpp"
 #include "packages/mvc/viewbase.hpp"
 
 namespace worldmap {
@@ -31,8 +32,7 @@ class UIHeroSelect final : public app::ViewBase {
   bool opened() const { return opened_; }
   double buildId() const { return buildId_; }
 
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UIHeroSelect, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

@@ -21,12 +21,6 @@ const core::MemberTable<UIHeroSelect>& members() {
 
 }  // namespace
 
-core::Value UIHeroSelect::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
-
-core::Value UIHeroSelect::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<UIHeroSelect>& UIHeroSelect::memberTable() { return members(); }
 
 }  // namespace worldmap

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "core/bound.hpp"
 #include "packages/mvc/viewbase.hpp"
 
 namespace worldmap {
@@ -48,8 +49,7 @@ class UIMapCollection final : public app::ViewBase {
   const std::map<int, double>& getCostAmount() const { return getCostAmount_; }
   std::optional<double> gatherCdPrice() const { return gatherCdPrice_; }
 
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UIMapCollection, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

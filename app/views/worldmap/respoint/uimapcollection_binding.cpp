@@ -31,12 +31,6 @@ const core::MemberTable<UIMapCollection>& members() {
 
 }  // namespace
 
-core::Value UIMapCollection::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
-
-core::Value UIMapCollection::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<UIMapCollection>& UIMapCollection::memberTable() { return members(); }
 
 }  // namespace worldmap

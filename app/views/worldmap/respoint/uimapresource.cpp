@@ -11,6 +11,7 @@
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/currency/currencymanager.hpp"
+#include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/worldmap/buildingmanager.hpp"
 #include "app/models/worldmap/gathering.hpp"
@@ -149,8 +150,7 @@ void UIMapResouce::enterCity() {
     app::SecondaryView::CloseSecondaryView(parent_, this);
     return;
   }
-  const core::Ref<core::HostObject> info =
-      getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("dsplayerinfo");
+  const core::Ref<core::HostObject> info = playerdata::myCountry(*getApp().manager<playerdata::PlayerDataMgr>()).info;
   if (!info || core::toDisplayText(info->member("name")).empty()) {
     badToast(kNoName);
     return;

@@ -12,6 +12,7 @@
 
 #include "app/controls/component/tab.hpp"
 #include "app/controls/component/tableviewutil.hpp"
+#include "core/bound.hpp"
 #include "packages/mvc/viewbase.hpp"
 
 namespace worldmap {
@@ -38,8 +39,7 @@ class UIMapResouce final : public app::ViewBase {
   // The entries of the current tab in their order: {tmpl, held}.
   const std::vector<core::Value>& entries() const { return entries_; }
 
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UIMapResouce, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

@@ -28,12 +28,6 @@ const core::MemberTable<UIMapResouce>& members() {
 
 }  // namespace
 
-core::Value UIMapResouce::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
-
-core::Value UIMapResouce::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<UIMapResouce>& UIMapResouce::memberTable() { return members(); }
 
 }  // namespace worldmap

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/models/worldmap/gathering.hpp"
+#include "core/bound.hpp"
 #include "packages/mvc/viewbase.hpp"
 
 namespace worldmap {
@@ -33,8 +34,7 @@ class UIResSelectMineral final : public app::ViewBase {
   const std::optional<ReplaceCandidate>& candidate(int k) const { return candidates_.at(k - 1); }
   void Replace(int k);
 
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UIResSelectMineral, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

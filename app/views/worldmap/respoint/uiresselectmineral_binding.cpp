@@ -18,12 +18,6 @@ const core::MemberTable<UIResSelectMineral>& members() {
 
 }  // namespace
 
-core::Value UIResSelectMineral::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
-
-core::Value UIResSelectMineral::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<UIResSelectMineral>& UIResSelectMineral::memberTable() { return members(); }
 
 }  // namespace worldmap

@@ -5,7 +5,6 @@
 
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/services/toasts.hpp"
-#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/musicutil.hpp"
 #include "app/models/task/taskmgr.hpp"
 #include "app/models/worldmap/buildingmanager.hpp"

@@ -7,10 +7,12 @@
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/services/toasts.hpp"
+#include "app/views/base/hint/hintbase.hpp"
 #include "app/views/worldmap/scene/building.hpp"
 #include "app/views/worldmap/scene/groundlayer.hpp"
 #include "app/views/worldmap/scene/mapscene.hpp"
 #include "core/callable.hpp"
+#include "core/format.hpp"
 #include "core/log.hpp"
 #include "core/whole.hpp"
 #include "engine/director.hpp"
@@ -90,6 +92,22 @@ void MapScene::OpenBuildingHint(std::int64_t id) {
         if (!cancelled && self->ground_) self->ground_->OpenBuildingHint(id, {});
       },
       true);
+}
+
+void MapScene::OpenOccupiedHint(double buildId) {
+  if (!ground_) {
+    kLog.info("the map scene has no ground layer to open the hint of building %s", core::formatNumber(buildId).c_str());
+    return;
+  }
+  ground_->OpenBuildingHint(core::wholeOr<std::int64_t>(buildId, 0), [](app::ViewBase* hint, bool goTo) {
+    if (!hint) return;
+    // The hint views that lead on into a panel offer it to data by name.
+    if (goTo || !hint->member("EnterBuilding").isCallable()) {
+      if (auto* base = dynamic_cast<app::HintBase*>(hint)) base->HideHint();
+    } else {
+      hint->invoke("EnterBuilding");
+    }
+  });
 }
 
 void MapScene::gotoBuilding(std::int64_t id, const core::Value& failMessage) {

@@ -17,6 +17,7 @@
 #include "app/views/worldmap/scene/envsound.hpp"
 #include "app/views/worldmap/scene/obstacle.hpp"
 #include "app/views/worldmap/scene/playernode.hpp"
+#include "core/bound.hpp"
 #include "engine/event_dispatcher.hpp"
 #include "engine/node.hpp"
 #include "engine/skeleton/skeleton_node.hpp"
@@ -52,8 +53,7 @@ class GroundLayer final : public engine::Node {
   // Hides the buildings outside the view at (x, y, scale); again only once
   // the view's centre enters another tile.
   void CheckBuildings(double x, double y, double scale, engine::Size screen);
-  core::Value member(std::string_view name) override;
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(GroundLayer, Node)
   std::map<std::string, core::Ref<engine::Node>> m_tTreasure;
 
   // The walking grid, the avatar and walks. Call once the layer has its

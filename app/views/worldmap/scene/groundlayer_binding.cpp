@@ -34,12 +34,6 @@ const core::MemberTable<GroundLayer>& members() {
 
 }  // namespace
 
-core::Value GroundLayer::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return Node::call(method, args); });
-}
-
-core::Value GroundLayer::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return Node::member(name); });
-}
+const core::MemberTable<GroundLayer>& GroundLayer::memberTable() { return members(); }
 
 }  // namespace worldmap

@@ -62,6 +62,9 @@ void MapScene::onCreate(core::Args) {
     return;
   }
   auto frames = app::ViewUtil::extendEnterFrame(this);
+  getApp().manager<MapManager>()->setHintOpener([](engine::Node& scene, double buildId) {
+    if (auto* map = dynamic_cast<MapScene*>(&scene)) map->OpenOccupiedHint(buildId);
+  });
 
   // A top-level screen: going back from what opens over it comes here.
   app::TransitionUtil::RootBackStackAt(kViewName);

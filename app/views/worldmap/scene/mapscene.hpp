@@ -17,6 +17,7 @@
 #include "app/views/worldmap/scene/camera.hpp"
 #include "app/views/worldmap/scene/groundlayer.hpp"
 #include "app/views/worldmap/scene/treasure.hpp"
+#include "core/bound.hpp"
 #include "engine/skeleton/skeleton_node.hpp"
 #include "engine/tilemap/tile_map_node.hpp"
 #include "packages/mvc/viewbase.hpp"
@@ -97,11 +98,14 @@ class MapScene final : public app::ViewBase {
   void SetCameraViewPort(ViewPort v, bool clamp) { camera_->SetCameraViewPort(v, clamp); }
   void MoveCameraViewPort(ViewPort v, MapCamera::MoveDone done, bool animate);
 
-  core::Value member(std::string_view name) override;
   // OpenBuildingHint(id), gotoBuilding(id, failure message).
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(MapScene, ViewBase)
   // The camera to the building, then its hint.
   void OpenBuildingHint(std::int64_t id);
+  // A newly held building's hint (the map manager's occupation queue): it
+  // goes on into the building's panel, or closes when it came by a go-to or
+  // has no panel.
+  void OpenOccupiedHint(double buildId);
   // A walk to the building and its hint; the failure message ({text,
   // args...}) as a toast when it is not here or cannot be reached.
   void gotoBuilding(std::int64_t id, const core::Value& failMessage);

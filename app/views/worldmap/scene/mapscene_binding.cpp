@@ -56,12 +56,6 @@ const core::MemberTable<MapScene>& members() {
 
 }  // namespace
 
-core::Value MapScene::member(std::string_view name) {
-  return members().getOr(*this, name, [&] { return ViewBase::member(name); });
-}
-
-core::Value MapScene::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<MapScene>& MapScene::memberTable() { return members(); }
 
 }  // namespace worldmap

@@ -10,7 +10,6 @@
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/services/sceneviews.hpp"
-#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/richtext.hpp"
 #include "app/controls/component/tab.hpp"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/models/worldmap/navmesh/shapelib.hpp"
+#include "core/bound.hpp"
 #include "packages/mvc/viewbase.hpp"
 
 namespace engine::ui {
@@ -107,7 +108,7 @@ class UIMain final : public app::ViewBase {
   void facebookButton();
   const worldmap::Polygon& pointerOutline() const { return route_; }
 
-  core::Value call(std::string_view method, core::Args args) override;
+  CORE_BOUND_MEMBERS(UIMain, ViewBase)
 
  protected:
   void onCreate(core::Args args) override;

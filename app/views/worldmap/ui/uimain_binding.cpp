@@ -52,8 +52,6 @@ const core::MemberTable<UIMain>& members() {
 
 }  // namespace
 
-core::Value UIMain::call(std::string_view method, core::Args args) {
-  return members().callOr(*this, method, args, [&] { return ViewBase::call(method, args); });
-}
+const core::MemberTable<UIMain>& UIMain::memberTable() { return members(); }
 
 }  // namespace worldmap

@@ -190,8 +190,8 @@ void WorkButtons::refreshButtons() {
   app_.manager<playerdata::PlayerDataMgr>()
       ->GetPlayerDataAll("homebuilding")
       ->forEach([&](const core::Value&, const core::Value& r) {
-        const double end = r.isHost() ? r.asHost().member("upgradeTime").numberOr(0) : 0;
-        if (end == 0) return;
+        if (!r.isHost() || !city::isUpgrading(&r.asHost())) return;
+        const double end = r.asHost().member("upgradeTime").numberOr(0);
         ++working;
         next = std::min(next, end);
         if (end - now < kFreeSeconds) ++freeSoon;

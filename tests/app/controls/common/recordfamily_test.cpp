@@ -18,25 +18,14 @@
 #include "app/controls/common/serialize.hpp"
 #include "core/table.hpp"
 #include "tests/support/log_capture.hpp"
+#include "tests/support/memory_files.hpp"
 
 namespace {
 
 using app::RecordFamily;
 using core::Value;
 
-// Files in memory, counting every read.
-struct Files {
-  std::map<std::string, std::string> texts;
-  std::map<std::string, int> reads;
-  app::FileReader reader() {
-    return [this](std::string_view name) -> std::optional<std::string> {
-      ++reads[std::string(name)];
-      auto it = texts.find(std::string(name));
-      if (it == texts.end()) return std::nullopt;
-      return it->second;
-    };
-  }
-};
+using Files = testsupport::MemoryFiles;
 
 class RecordFamilyTest : public ::testing::Test {
  protected:

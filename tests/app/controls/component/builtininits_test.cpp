@@ -1,15 +1,20 @@
 // The initialisers ViewUtil registers: loading without the economy, star
 // rows (with and without their template), edit boxes, table lists, the
-// render cache, and the currency tag's programming errors.
+// render cache, currency nodes through the currency looks the model above
+// installs, and the currency tag's programming errors.
 
 #include "app/controls/component/builtininits.hpp"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/controls/common/servicemodule.hpp"
+#include "app/controls/common/services/currencylooks.hpp"
 #include "app/controls/component/tableviewutil.hpp"
 #include "app/controls/component/viewcache.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
@@ -17,9 +22,12 @@
 #include "engine/director.hpp"
 #include "engine/ui/edit_box.hpp"
 #include "engine/ui/image_view.hpp"
+#include "packages/mvc/modulecatalog.hpp"
+#include "packages/mvc/viewbase.hpp"
 #include "tests/app/controls/component/binding_fixture.hpp"
 #include "tests/support/errors.hpp"
 #include "tests/support/log_capture.hpp"
+#include "tests/support/stand_ins.hpp"
 
 namespace ViewUtil = app::ViewUtil;
 using bindtest::BindingTest;
@@ -233,6 +241,66 @@ TEST_F(BuiltinInitsTest, CurrencyNodesRaiseOnAnUnknownTagOrMissingChildren) {
   // Through binding the error stops the view's binding.
   layout("bad", R"({"type": "Node", "name": "#ndGold@currencycoin"}, {"type": "Node", "name": "#ndAfter"})");
   EXPECT_EQ(testsupport::errorOf([&] { bound("bad"); }), "can't find cyType at node #ndGold@currencycoin");
+}
+
+// The currency looks as the currency model gives them, recording what it
+// is asked to draw, with a drop type code of its own.
+class RecordingLooks final : public app::CurrencyLooks {
+ public:
+  struct Drawn {
+    int code;
+    Node* icon;
+    Node* amount;
+  };
+  std::vector<Drawn> drawn;
+  std::optional<std::string> currencyName(int) override { return std::nullopt; }
+  int currencyQuality(int) override { return 0; }
+  void drawBalance(int code, Node& icon, Node& amount) override { drawn.push_back({code, &icon, &amount}); }
+  int currencyDropType() override { return 77; }
+};
+
+// "hint.hintcost" as the views above have it: the entries it was made with.
+class RecordedHint final : public app::ViewBase {
+ public:
+  static inline std::vector<Value> entries;
+  RecordedHint(app::MyApp& app, std::string name, core::Args args)
+      : ViewBase(app, std::move(name), args), entry_(core::arg(args, 0)) {}
+  Value call(std::string_view m, core::Args a) override {
+    if (m != "ShowHint") return ViewBase::call(m, a);
+    entries.push_back(entry_);
+    return {};
+  }
+
+ private:
+  Value entry_;
+};
+
+// A currency node draws through the installed looks, with the tag's
+// currency and the node's own children; its tooltip names the currency by
+// the looks' drop type code.
+TEST_F(BuiltinInitsTest, CurrencyNodesDrawThroughTheCurrencyLooks) {
+  RecordingLooks looks;
+  testsupport::StandIns standIns;
+  standIns.service<app::CurrencyLooks>(looks).view<RecordedHint>(ViewUtil::kHintCostView);
+  RecordedHint::entries.clear();
+  auto scene = Node::create();
+  engine::Director::instance().runWithScene(scene);
+
+  layout("cur", R"({"type": "Layout", "name": "#pnSilver@currencysilver", "size": [100, 40], "children": [
+      {"type": "Node", "name": "cyType"}, {"type": "Text", "name": "cyValue", "text": "-"}]})");
+  auto v = bound("cur");
+  scene->addChild(v);
+  Node& panel = *ViewUtil::BoundNode(*v, "pnSilver");
+  ASSERT_EQ(looks.drawn.size(), 1u);
+  EXPECT_EQ(looks.drawn[0].code, 13);
+  EXPECT_EQ(looks.drawn[0].icon, panel.getChildByName("cyType"));
+  EXPECT_EQ(looks.drawn[0].amount, panel.getChildByName("cyValue"));
+
+  engine::Director::instance().eventDispatcher().tap(panel.convertToWorldSpace({50, 20}));
+  ASSERT_EQ(RecordedHint::entries.size(), 1u);
+  EXPECT_EQ(RecordedHint::entries[0].asTable().get("type"), Value(77));
+  EXPECT_EQ(RecordedHint::entries[0].asTable().get("param"), Value(13));
+  v->removeFromParent();
 }
 
 }  // namespace

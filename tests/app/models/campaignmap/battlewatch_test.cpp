@@ -68,7 +68,7 @@ TEST_F(BattleWatchTest, HoldsAreCountedPerCity) {
   EXPECT_EQ(subscription(), std::vector<std::string>{"enter[50] w"});
   serverSends(native::MSG_TAG::War_CityBattleEnter, {core::Value("")});
   war().WatchCityBattle(50, true);
-  EXPECT_EQ(war().watchBattleRef, 2);
+  EXPECT_EQ(war().watchBattleHolds(), 2);
   war().WatchCityBattle(50, false);
   EXPECT_TRUE(subscription().empty()) << "one hold left: nothing sent";
   war().WatchCityBattle(50, false);
@@ -76,7 +76,7 @@ TEST_F(BattleWatchTest, HoldsAreCountedPerCity) {
   serverSends(native::MSG_TAG::War_CityBattleLeave, {core::Value("")});
   war().WatchCityBattle(50, false);
   EXPECT_TRUE(subscription().empty()) << "a third release sends nothing";
-  EXPECT_FALSE(war().watchBattleCityId);
+  EXPECT_FALSE(war().watchedBattleCity());
 }
 
 TEST_F(BattleWatchTest, AnotherCityLeavesTheOldOneFirstAndDropsItsRecordsQuietly) {
@@ -103,8 +103,8 @@ TEST_F(BattleWatchTest, AnotherCityLeavesTheOldOneFirstAndDropsItsRecordsQuietly
   EXPECT_EQ(data().GetPlayerDataAmount("warbattleteamsoldier"), 0u);
   war().WatchCityBattle(50, false);
   EXPECT_TRUE(subscription().empty()) << "the old city's holds are forgotten";
-  EXPECT_EQ(war().watchBattleCityId, 60);
-  EXPECT_EQ(war().watchBattleRef, 1);
+  EXPECT_EQ(war().watchedBattleCity(), 60);
+  EXPECT_EQ(war().watchBattleHolds(), 1);
 }
 
 TEST_F(BattleWatchTest, EnteringPicksTheSceneOfTheWatchedCity) {
@@ -148,11 +148,11 @@ TEST_F(BattleWatchTest, AnUnwatchedCityIsHeldOnlyUntilTheReply) {
   push("warcity", {{202, {{"cityId", core::Value(202)}, {"countryId", core::Value(2)}}}});
   war().EnterCityBattle(202);
   EXPECT_TRUE(entry.entered.empty()) << "no scene before the reply";
-  EXPECT_EQ(war().watchBattleRef, 1);
+  EXPECT_EQ(war().watchBattleHolds(), 1);
   EXPECT_EQ(subscription(), std::vector<std::string>{"enter[202] w"});
   serverSends(native::MSG_TAG::War_CityBattleEnter, {core::Value("")});
   EXPECT_EQ(entry.entered, std::vector<std::string>{"war.uiwarbattlebefore"});
-  EXPECT_FALSE(war().watchBattleCityId) << "the hold taken for the wait is released";
+  EXPECT_FALSE(war().watchedBattleCity()) << "the hold taken for the wait is released";
   EXPECT_EQ(subscription(), std::vector<std::string>{"leave[] w"});
 }
 
@@ -163,9 +163,8 @@ class CastellanTest : public BattleWatchTest {
     BattleWatchTest::SetUp();
     dialog = core::make<WaitDialog>(*app_, "war.uinationcityinforesponse", core::Args());
     root->addChild(dialog);
-    war().waitView = core::Value(core::Ref<core::HostObject>(dialog));
-    war().cityId = core::Value(102);
-    war().heroData = core::Value(core::Table::map({{core::Value("tmplId"), core::Value(11)}}));
+    war().SetFightWaitView(core::Value(core::Ref<core::HostObject>(dialog)));
+    war().SetFightHero(core::Value(core::Table::map({{core::Value("tmplId"), core::Value(11)}})), core::Value(102));
   }
   // What the dialog kept holds the scene it sits in.
   void TearDown() override {
@@ -188,7 +187,7 @@ class CastellanTest : public BattleWatchTest {
 TEST_F(CastellanTest, AnErrorClosesTheDialogSilently) {
   push("0x12");
   EXPECT_FALSE(dialog->getParent());
-  EXPECT_TRUE(war().waitView.isNil());
+  EXPECT_TRUE(war().fightWaitView().isNil());
   EXPECT_TRUE(toasts.shown.empty());
   EXPECT_TRUE(dialog->updates.empty());
 }
@@ -199,7 +198,7 @@ TEST_F(CastellanTest, SuccessTurnsTheDialogToStyleTwo) {
   const auto& u = dialog->updates[0];
   ASSERT_EQ(u.size(), 5u);
   EXPECT_EQ(u[0], core::Value(core::Ref<core::HostObject>(root)));
-  EXPECT_EQ(u[1], war().heroData);
+  EXPECT_EQ(u[1], war().fightHero());
   EXPECT_EQ(u[2], core::Value(2));
   press(3);
   EXPECT_EQ(wire.sent(native::MSG_TAG::War_CastellanFightConfirm), std::vector<std::string>{"406[102,0]"});
@@ -216,7 +215,7 @@ TEST_F(CastellanTest, TheConfirmReply) {
   press(4);
   confirmReply({core::Value(""), core::Value(0)});
   EXPECT_TRUE(dialog->getParent()) << "no items: nothing plays";
-  EXPECT_FALSE(war().mailExItem);
+  EXPECT_FALSE(war().battleMailItems());
   press(4);
   // A replay of no teams on the shipped battle map 1001; the hero, soldier
   // and skill models are not in this program (the loopback test plays a
@@ -232,14 +231,14 @@ TEST_F(CastellanTest, TheConfirmReply) {
                 core::Value("isDefence"), core::Value(3),
                 core::Value("True"),      core::Value("drops"),
                 core::Value(4),           core::Value("{{1, 1, 50}}")});
-  ASSERT_TRUE(war().mailExItem);
-  const core::Table& r = *war().mailExItem;
+  ASSERT_TRUE(war().battleMailItems());
+  const core::Table& r = *war().battleMailItems();
   EXPECT_EQ(r.get("seed"), core::Value(123));
   const core::Value hero = r.get("atkTeam").asTable().get(1.0).asTable().get("heroInfo");
   EXPECT_EQ(hero.asTable().get("level"), core::Value(3));
   EXPECT_EQ(r.get("isDefence"), core::Value(false));
   EXPECT_FALSE(dialog->getParent()) << "played: the dialog goes";
-  EXPECT_TRUE(war().waitView.isNil());
+  EXPECT_TRUE(war().fightWaitView().isNil());
   for (const std::string& e : testsupport::takeErrors())
     EXPECT_TRUE(e.find("not found manager") != std::string::npos ||
                 e.find("without its record source") != std::string::npos)
@@ -257,7 +256,7 @@ TEST_F(CastellanTest, AReplyAfterTheDialogWentIsDropped) {
   press(4);
   dialog->removeFromParent();
   confirmReply({core::Value(""), core::Value(1), core::Value("seed"), core::Value(1), core::Value("5")});
-  EXPECT_FALSE(war().mailExItem);
+  EXPECT_FALSE(war().battleMailItems());
 }
 
 TEST_F(BattleWatchTest, AnotherPlayersTeams) {
@@ -282,7 +281,7 @@ TEST_F(BattleWatchTest, AnotherPlayersTeams) {
   war().VisitPlayerArmy(77, 1, 2);
   serverSends(native::MSG_TAG::War_VisitJoinerArmy, {core::Value("0x9")});
   EXPECT_EQ(toasts.shown.size(), 1u);
-  EXPECT_FALSE(war().visitPos);
+  EXPECT_FALSE(war().pendingVisit());
 }
 
 TEST_F(BattleWatchTest, TheAssassinationQueue) {
@@ -296,12 +295,12 @@ TEST_F(BattleWatchTest, TheAssassinationQueue) {
   serverSends(native::MSG_TAG::War_PushBattleResult, {core::Value(1), core::Value(6), core::Value(1), core::Value(30)});
   frame();
   EXPECT_EQ(notices, 0) << "a queued team is filled quietly";
-  ASSERT_EQ(war().assasinBattleResult.size(), 2u);
-  EXPECT_EQ(war().assasinBattleResult[1].devote, 30);
+  ASSERT_EQ(war().assasinResults().size(), 2u);
+  EXPECT_EQ(war().assasinResults()[1].devote, 30);
   serverSends(native::MSG_TAG::War_PushBattleResult, {core::Value(1), core::Value(9), core::Value(0), core::Value(0)});
   frame();
   EXPECT_EQ(notices, 1);
-  ASSERT_EQ(war().assasinBattleResult.size(), 2u) << "the unresolved 5 is dropped";
+  ASSERT_EQ(war().assasinResults().size(), 2u) << "the unresolved 5 is dropped";
   EXPECT_EQ(war().AssasinBattleTeamFront()->battleTeamId, 6);
   EXPECT_EQ(war().AssasinBattleTeamPop()->battleTeamId, 6);
   EXPECT_EQ(war().AssasinBattleTeamPop()->result, 0);

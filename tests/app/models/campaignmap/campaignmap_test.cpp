@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "app/controls/common/recordfields.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
+#include "app/models/campaignmap/holyactivitymgr.hpp"
+#include "app/models/campaignmap/officemgr.hpp"
 #include "engine/assets/texture_cache.hpp"
 #include "engine/file_utils.hpp"
 #include "engine/node.hpp"
@@ -46,10 +51,10 @@ class CampaignMapTest : public CampaignMapFixture {
     push("player", {{kPlayer, {{"playerId", core::Value(kPlayer)}, {"warGuide", core::Value(3)}}}});
     push("dsplayerinfo", {{kPlayer, {{"infoPlayerId", core::Value(kPlayer)}, {"countryId", core::Value(1)}}}});
     push("wartime", {{1, {{"warTmplId", core::Value(7)}}}});
-    missingTemplateLogged = war().m_tMapConfig.isTable() && errorsContain("can't find warmap tmpl 4");
+    missingTemplateLogged = war().mapConfig().isTable() && errorsContain("can't find warmap tmpl 4");
   }
   bool missingTemplateLogged = false;
-  core::Table& map() { return war().m_tMapConfig.asTable(); }
+  core::Table& map() { return war().mapConfig().asTable(); }
   core::Value index(const char* name, const core::Value& key) { return map().get(name).asTable().get(key); }
   std::vector<double> ids(const core::Value& list) {
     std::vector<double> out;
@@ -97,8 +102,8 @@ TEST_F(CampaignMapTest, RoadKeysAndAreas) {
 
 TEST_F(CampaignMapTest, LoadsTheSeasonMapWithItsIndexes) {
   smallMap();
-  ASSERT_TRUE(war().m_tMapConfig.isTable());
-  EXPECT_EQ(war().currentMapId, 7);
+  ASSERT_TRUE(war().mapConfig().isTable());
+  EXPECT_EQ(war().loadedMapId(), 7);
   EXPECT_EQ(ids(index("cityByArea", core::Value("0_0"))), (std::vector<double>{1, 9}));
   EXPECT_EQ(ids(index("cityByArea", core::Value("1_2"))), (std::vector<double>{2}));
   // "1,2,3" then "3,1": neighbours in the order of the roads; the road to 99 is skipped.
@@ -162,20 +167,20 @@ TEST_F(CampaignMapTest, ACityIconIsScaledToTheReferenceWidth) {
 
 TEST_F(CampaignMapTest, TheSameMapIsReadOnceUntilAnotherPlayer) {
   smallMap();
-  const core::Value first = war().m_tMapConfig;
+  const core::Value first = war().mapConfig();
   file("config/war/map7.json", "not json");
   push("wartime", {{1, {{"warTmplId", core::Value(7)}, {"season", core::Value(2)}}}});
   frame();
-  EXPECT_EQ(war().m_tMapConfig, first);
+  EXPECT_EQ(war().mapConfig(), first);
   app::ViewUtil::DispatchPlayerDataChangeImmediately("playerReset");
-  EXPECT_TRUE(war().m_tMapConfig.isNil());
+  EXPECT_TRUE(war().mapConfig().isNil());
   EXPECT_TRUE(errorsContain("config/war/map7.json"));
 }
 
 TEST_F(CampaignMapTest, AMapFileMissingIsRefusedByName) {
   file("config/war/warcampaign", "{{id = 8, mapId = 8, warLevel = 1}}");
   push("wartime", {{1, {{"warTmplId", core::Value(8)}}}});
-  EXPECT_TRUE(war().m_tMapConfig.isNil());
+  EXPECT_TRUE(war().mapConfig().isNil());
   EXPECT_TRUE(errorsContain("config/war/map8.json"));
   EXPECT_TRUE(war().GetCityConfig(1).isNil());
   EXPECT_FALSE(war().GetMovePath(1, 2, 1).route);
@@ -335,7 +340,7 @@ TEST_F(CampaignMapTest, NoSeasonGivesZeroesEvenWithTables) {
   EXPECT_FALSE(war().GetSeasonTime());
   EXPECT_EQ(war().GetCityNpcAmount(101), 0);
   EXPECT_EQ(war().GetWarBuildOreAddPrecent(1), 0);
-  EXPECT_TRUE(war().m_tMapConfig.isNil());
+  EXPECT_TRUE(war().mapConfig().isNil());
   EXPECT_TRUE(war().GetWarPathBreakTmpl().isNil()) << "not built without a map";
 }
 
@@ -391,7 +396,7 @@ TEST_F(CampaignMapTest, ARiseOfTheAttacksWarnsOnce) {
   }
   ASSERT_EQ(warned, 2) << "0 to 2 and 1 to 2";
   EXPECT_EQ(toasts.shown[0], std::make_pair(std::string("有敌人向你发起进攻，请做好防守准备"), false));
-  EXPECT_EQ(war()._underAttack, 0);
+  EXPECT_EQ(war().underAttackCount(), 0);
 }
 
 TEST_F(CampaignMapTest, AFailedReadIsTriedAgainOnceTheFileExists) {
@@ -401,6 +406,55 @@ TEST_F(CampaignMapTest, AFailedReadIsTriedAgainOnceTheFileExists) {
   EXPECT_EQ(war().GetWarBuildOreAddPrecent(9), 0);
   file("config/war/warbuildore/9", "{[3] = {addPercent = 15}}");
   EXPECT_EQ(war().GetWarBuildOreAddPrecent(9), 15);
+}
+
+// A table file that does not read gives what a missing one gives, is named
+// in the error log, and is read again once fixed: single files, families by
+// id and the families that shape what they keep alike.
+TEST_F(CampaignMapTest, ABrokenTableFileIsNamedAndReadAgainOnceFixed) {
+  seasonOne();
+  push("wartime", {{1, {{"warTmplId", core::Value(1)}, {"oreLevel", core::Value(3)}}}});
+  struct Case {
+    const char* file;
+    const char* fixed;
+    std::function<bool()> readsFixed;
+  };
+  const Case cases[] = {
+      {"config/war/warchariotlevel", "{[1] = {speed = 7}}",
+       [&] { return app::numberField(war().GetWarCarTmpl(1), "speed") == 7; }},
+      {"config/war/warbuildore/9", "{[3] = {addPercent = 15}}",
+       [&] { return war().GetWarBuildOreAddPrecent(9) == 15; }},
+      {"config/war/wartargetconfig/1", "{{goal = 5}}",
+       [&] { return app::numberField(war().GetWarStatusConfig(), "goal") == 5; }},
+      {"config/war/warreward", "{{cityLv = 1, rank = 2, isWin = 1, reward = 9}}",
+       [&] {
+         return app::numberField(war().GetWarRankRewar(core::Value(1), core::Value(2), core::Value(1)), "reward") == 9;
+       }},
+      {"config/war/citybuild/1102", "{{tmplid = 110299, ispublic = 1}}",
+       [&] {
+         const core::Ref<core::Table> list = war().GetWarCityBuildingTmpls(1102);
+         return list->length() == 1 &&
+                app::numberField(war().GetWarCityBuildingTmpl(core::Value(110299)), "cityId") == 1102;
+       }},
+  };
+  for (const Case& c : cases) {
+    file(c.file, "{[1] = {speed = ");
+    EXPECT_FALSE(c.readsFixed()) << c.file;
+    EXPECT_TRUE(errorsContain(c.file)) << c.file << ": named, not dropped";
+    file(c.file, c.fixed);
+    EXPECT_TRUE(c.readsFixed()) << c.file;
+    testsupport::clearLog();
+  }
+}
+
+TEST_F(CampaignMapTest, TheOfficeAndHolyTablesNameABrokenFile) {
+  seasonOne();
+  file(campaignmap::OfficeMgr::kServantFile, "{[1] = ");
+  EXPECT_TRUE(app_->manager<campaignmap::OfficeMgr>()->getOfficeTmpl(core::Value(1)).isNil());
+  EXPECT_TRUE(errorsContain(campaignmap::OfficeMgr::kServantFile));
+  file(campaignmap::HolyActiviryMgr::kConfigFile, "{[1] = ");
+  EXPECT_FALSE(app_->manager<campaignmap::HolyActiviryMgr>()->GetRewardList());
+  EXPECT_TRUE(errorsContain(campaignmap::HolyActiviryMgr::kConfigFile));
 }
 
 }  // namespace

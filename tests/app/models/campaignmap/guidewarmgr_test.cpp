@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/plot/plotmgr.hpp"
 #include "app/models/task/taskmgr.hpp"
 #include "native/msgtag.hpp"
 #include "packages/mvc/viewbase.hpp"
 #include "tests/app/models/campaignmap/campaignmap_fixture.hpp"
+#include "tests/support/log_capture.hpp"
 
 namespace campaignmaptest {
 namespace {
@@ -213,6 +217,23 @@ TEST_F(GuideWarTest, WatchOverOnlyAtTheSecondStage) {
   }
   EXPECT_EQ(wire.sent(MSG_TAG::War_Guide_OverWatch), std::vector<std::string>{"414[]"});
   EXPECT_EQ(TaskStandIn::goTo, 1);
+}
+
+// A table file that does not read counts as missing; the data kit logs it
+// by the file's name and line.
+TEST_F(GuideWarTest, ATableFileThatDoesNotReadIsLoggedByName) {
+  file("config/war/warplay", "{afterPlay = {");
+  file("config/war/warguide_army", "{plot = ");
+  player(2);
+  tutorial().watchOver();
+  EXPECT_EQ(sent(MSG_TAG::War_Guide_OverWatch), 1u);
+  EXPECT_EQ(TaskStandIn::goTo, 0) << "no go-to from a broken play table";
+  EXPECT_TRUE(tutorial().getGuideArmyTmpl().isNil());
+  const std::vector<std::string> errors = testsupport::takeErrors();
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_TRUE(errors[0].starts_with("[data] config/war/warplay:1: ")) << errors[0];
+  EXPECT_TRUE(errors[1].starts_with("[data] config/war/warguide_army:1: ")) << errors[1];
+  EXPECT_EQ(errors[2], "[guide] can't read config/war/warguide_army");
 }
 
 }  // namespace

@@ -195,9 +195,9 @@ TEST_F(WarPushesTest, APromptRemovedWithoutAPressLetsTheNextOneShow) {
   army({kNoon + 60, 101});
   army({0, 1102});
   ASSERT_EQ(alerts.shown.size(), 1u);
-  EXPECT_TRUE(war().battleConfirmOpening);
+  EXPECT_TRUE(war().battleConfirmShown());
   alerts.shown[0].closed();  // gone with its scene
-  EXPECT_FALSE(war().battleConfirmOpening);
+  EXPECT_FALSE(war().battleConfirmShown());
   army({kNoon + 60, 1102});
   army({0, 1102});
   EXPECT_EQ(alerts.shown.size(), 2u);
@@ -212,7 +212,7 @@ TEST_F(WarPushesTest, ConfirmingGoesToTheArmysCity) {
   army({0, 1102});
   ASSERT_EQ(alerts.shown.size(), 1u);
   alerts.shown[0].press(true);
-  EXPECT_FALSE(war().battleConfirmOpening);
+  EXPECT_FALSE(war().battleConfirmShown());
   EXPECT_EQ(gate.entered, 1);
   EXPECT_TRUE(mapScene.moved.empty());
   ASSERT_TRUE(mapScene.initFunc);
@@ -261,23 +261,23 @@ TEST_F(WarPushesTest, TheWarningSoundsOnARiseAndTheNodeAnimatesWhileAttacked) {
 // road is closed from the manager's creation on.
 TEST_F(WarPushesTest, TheRoadStateIsRightAtCreationAndOpeningsQueueOnce) {
   seasonOne();
-  EXPECT_TRUE(war().m_pathBreakMap.count(4519388)) << "no row: the roadblock stands before any change";
+  EXPECT_TRUE(war().standingPathBreaks().count(4519388)) << "no row: the roadblock stands before any change";
   TearDown();
   SetUp();
   seasonOne();
   push("warpathbreak", {{1, {{"pathKey", core::Value(4519388)}, {"newOpen", core::Value(0)}}}});
-  EXPECT_FALSE(war().m_pathBreakMap.count(4519388)) << "a row with newOpen 0 opens its road from the start";
+  EXPECT_FALSE(war().standingPathBreaks().count(4519388)) << "a row with newOpen 0 opens its road from the start";
   TearDown();
   SetUp();
   seasonOne();
-  const std::size_t standing = war().m_pathBreakMap.size();
+  const std::size_t standing = war().standingPathBreaks().size();
   const double other = static_cast<double>(campaignmap::BuildPathKey(101, 1104));
   push("warpathbreak", {{1, {{"pathKey", core::Value(4519388)}, {"newOpen", core::Value(1)}}},
                         {2, {{"pathKey", core::Value(other)}, {"newOpen", core::Value(1)}}}});
-  EXPECT_EQ(war().newOpenPathBreakAry.size(), 2u);
-  EXPECT_EQ(war().m_pathBreakMap.size(), standing) << "an opening not shown keeps its road closed";
+  EXPECT_EQ(war().pathBreakOpenings().size(), 2u);
+  EXPECT_EQ(war().standingPathBreaks().size(), standing) << "an opening not shown keeps its road closed";
   push("warpathbreak", {{3, {{"pathKey", core::Value(5)}, {"newOpen", core::Value(0)}}}});
-  EXPECT_EQ(war().newOpenPathBreakAry.size(), 2u) << "a later change queues them no second time";
+  EXPECT_EQ(war().pathBreakOpenings().size(), 2u) << "a later change queues them no second time";
   // The view's opening: newOpen 0, pop, the change at once.
   const core::Value front = war()._pathBreakOpeningFront();
   ASSERT_TRUE(front.isHost());
@@ -285,8 +285,8 @@ TEST_F(WarPushesTest, TheRoadStateIsRightAtCreationAndOpeningsQueueOnce) {
   front.asHost().setMember("newOpen", core::Value(0));
   war()._pathBreakOpeningPop();
   app::ViewUtil::DispatchPlayerDataChangeImmediately("warpathbreak");
-  EXPECT_EQ(war().newOpenPathBreakAry.size(), 1u);
-  EXPECT_FALSE(war().m_pathBreakMap.count(static_cast<std::int64_t>(key))) << "the opened road is open";
+  EXPECT_EQ(war().pathBreakOpenings().size(), 1u);
+  EXPECT_FALSE(war().standingPathBreaks().count(static_cast<std::int64_t>(key))) << "the opened road is open";
 }
 
 TEST_F(WarPushesTest, CountryLevelChangesWaitForARootScene) {
@@ -296,9 +296,9 @@ TEST_F(WarPushesTest, CountryLevelChangesWaitForARootScene) {
   (void)war();
   level(4);
   level(3);
-  ASSERT_EQ(war()._warCountryUpgradeInfo.size(), 2u);
-  EXPECT_EQ(war()._warCountryUpgradeInfo[0], std::make_pair(3.0, 4.0));
-  EXPECT_EQ(war()._warCountryUpgradeInfo[1], std::make_pair(4.0, 3.0));
+  ASSERT_EQ(war().countryUpgradesQueued().size(), 2u);
+  EXPECT_EQ(war().countryUpgradesQueued()[0], std::make_pair(3.0, 4.0));
+  EXPECT_EQ(war().countryUpgradesQueued()[1], std::make_pair(4.0, 3.0));
   std::vector<std::vector<core::Value>> made;
   testsupport::StandIns more;
   more.view(Mgr::kCountryUpgradeView, [&](app::MyApp& app, std::string name, core::Args args) {
@@ -306,18 +306,18 @@ TEST_F(WarPushesTest, CountryLevelChangesWaitForARootScene) {
     return core::Ref<app::ViewBase>(core::make<StubView>(app, std::move(name), args));
   });
   EXPECT_FALSE(war().PopWarCountryUpgrade()) << "no root scene on the running scene";
-  EXPECT_EQ(war()._warCountryUpgradeInfo.size(), 2u);
+  EXPECT_EQ(war().countryUpgradesQueued().size(), 2u);
   onScene("city.uicity");
   const core::Ref<core::HostObject> shown = war().PopWarCountryUpgrade();
   EXPECT_TRUE(shown);
   ASSERT_EQ(made.size(), 1u);
   EXPECT_EQ(made[0][1], core::Value(3));
   EXPECT_EQ(made[0][2], core::Value(4));
-  EXPECT_EQ(war()._warCountryUpgradeInfo.size(), 1u);
+  EXPECT_EQ(war().countryUpgradesQueued().size(), 1u);
   // A player change forgets the queue and records the level afresh.
   app::ViewUtil::DispatchPlayerDataChangeImmediately("playerReset");
-  EXPECT_TRUE(war()._warCountryUpgradeInfo.empty());
-  EXPECT_EQ(war()._lastWarCountryLv, 3);
+  EXPECT_TRUE(war().countryUpgradesQueued().empty());
+  EXPECT_EQ(war().lastCountryLevel(), 3);
   // The view keeps the scene it was given, the scene keeps the view.
   if (auto* node = dynamic_cast<engine::Node*>(shown.get())) node->removeFromParent();
 }
@@ -329,7 +329,7 @@ TEST_F(WarPushesTest, ACountryLevelViewThatCannotOpenKeepsItsPair) {
   push("warcountry", {{1, {{"countryId", core::Value(1)}, {"level", core::Value(4)}}}});
   onScene("worldmap.mapscene");
   EXPECT_FALSE(war().PopWarCountryUpgrade()) << "the view is not in this build";
-  EXPECT_EQ(war()._warCountryUpgradeInfo.size(), 1u);
+  EXPECT_EQ(war().countryUpgradesQueued().size(), 1u);
 }
 
 TEST_F(WarPushesTest, RoadblockAttacksAreReportedOnTheNextFrame) {
@@ -387,7 +387,7 @@ TEST_F(WarPushesTest, AMissedBattleIsOfferedOnceTheTeamIsFreeUntilMoved) {
   alerts.shown[0].ok();
   EXPECT_EQ(wire.sent(native::MSG_TAG::War_MoveIn_NoticeCityInBattle),
             std::vector<std::string>{"416[501,1,2,702,101,701,1102]"});
-  EXPECT_TRUE(war().cityInBattleStack->empty());
+  EXPECT_TRUE(war().missedBattles()->empty());
   alerts.shown.clear();
   push("team", {{701, {{"status", core::Value(0)}}}});
   EXPECT_TRUE(alerts.shown.empty()) << "sent teams are not asked again";
@@ -428,21 +428,25 @@ TEST_F(WarPushesTest, PlayerResetClearsAndKeepsTheListedFields) {
   serverPush(native::MSG_TAG::War_SeeScreen, {core::Value(2), core::Value(9)});
   const core::Value list(core::Table::list({core::Value(703)}));
   app::NotifyDispatch::DispatchNotification(core::Value(app::NOTIFY_TAG::COMBAT_REAL_START), core::Args(&list, 1));
-  war()._underAttack = 4;
-  war().battleConfirmOpening = true;
+  push("dsplayerinfo",
+       {{kPlayer,
+         {{"infoPlayerId", core::Value(kPlayer)}, {"countryId", core::Value(1)}, {"underAttack", core::Value(4)}}}});
+  army({0, 1102});  // arrived: the prompt shows
+  ASSERT_TRUE(war().battleConfirmShown());
+  army({kNoon + 120, 101});  // and marches on
   bool dropped = false;
-  war().battleTeamDropCallBack = [&](double, const std::vector<Mgr::Drop>&, double) { dropped = true; };
-  ASSERT_FALSE(war().teamStatus.empty());
+  war().SetBattleTeamDropCallBack([&](double, const std::vector<Mgr::Drop>&, double) { dropped = true; });
+  ASSERT_FALSE(war().armyStates().empty());
   app::ViewUtil::DispatchPlayerDataChangeImmediately("playerReset");
-  EXPECT_TRUE(war().teamStatus.empty());
-  EXPECT_TRUE(war()._warCountryUpgradeInfo.empty());
-  EXPECT_EQ(war()._lastWarCountryLv, 4);
-  EXPECT_FALSE(war().cityInBattleStack);
-  EXPECT_EQ(war()._underAttack, 4);
+  EXPECT_TRUE(war().armyStates().empty());
+  EXPECT_TRUE(war().countryUpgradesQueued().empty());
+  EXPECT_EQ(war().lastCountryLevel(), 4);
+  EXPECT_FALSE(war().missedBattles());
+  EXPECT_EQ(war().underAttackCount(), 4);
   EXPECT_EQ(war().GetBattleScreenChangeId(2), 9);
-  EXPECT_TRUE(war().teamInCombatMap.count(703));
-  EXPECT_TRUE(war().battleConfirmOpening);
-  EXPECT_TRUE(war().checkingCityInBattle);
+  EXPECT_TRUE(war().teamInCombat(703));
+  EXPECT_TRUE(war().battleConfirmShown());
+  EXPECT_TRUE(war().watchingMissedBattles());
   serverPush(native::MSG_TAG::War_BattleTeamDrop, {core::Value(1), core::Value(0), core::Value(0)});
   EXPECT_TRUE(dropped);
 }
@@ -461,9 +465,9 @@ TEST_F(WarPushesTest, GateBattlePushes) {
     double team = 0, keepWin = 0;
     std::vector<Mgr::Drop> drops;
   } got;
-  war().battleTeamDropCallBack = [&](double team, const std::vector<Mgr::Drop>& drops, double keepWin) {
+  war().SetBattleTeamDropCallBack([&](double team, const std::vector<Mgr::Drop>& drops, double keepWin) {
     got = {team, keepWin, drops};
-  };
+  });
   serverPush(native::MSG_TAG::War_BattleTeamDrop,
              {core::Value(44), core::Value(1), core::Value(2), core::Value(1), core::Value(3), core::Value(50),
               core::Value(4), core::Value(701), core::Value(2)});

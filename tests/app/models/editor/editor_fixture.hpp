@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,27 @@ inline void writeFile(const std::string& path, const std::string& text) {
 inline std::string readAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Copies of shipped records into the work folder's res/config/: the first
+// heroes heroes and soldiers soldiers, and skills skills under new ids
+// (991001 on) with a book.
+inline void copySampleRecords(const std::string& work, int heroes, int skills, int soldiers) {
+  const char* heroIds[] = {"101", "102", "103"};
+  const char* skillIds[] = {"1001", "1002", "1003", "1011", "1012"};
+  const char* soldierIds[] = {"1003", "1101", "1102", "1103", "1201", "1202", "1203"};
+  auto copy = [&](const std::string& from) {
+    writeFile(work + "res/config/" + from, readAll(std::string(GAME_SOURCE_DIR) + "/config/" + from));
+  };
+  for (int i = 0; i < heroes; ++i) copy(std::string("heros/") + heroIds[i]);
+  for (int i = 0; i < soldiers; ++i) copy(std::string("soldiers/") + soldierIds[i]);
+  for (int i = 0; i < skills; ++i) {
+    std::string text = readAll(std::string(GAME_SOURCE_DIR) + "/config/skills/" + skillIds[i]);
+    const std::string id = std::to_string(991001 + i);
+    text = std::regex_replace(text, std::regex("id = [0-9]+,"), "id = " + id + ",\n  book = 1,",
+                              std::regex_constants::format_first_only);
+    writeFile(work + "res/config/skills/" + id, text);
+  }
 }
 
 // The names in a folder, sorted; none for a missing folder.

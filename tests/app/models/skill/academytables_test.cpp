@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/table.hpp"
+#include "tests/support/log_capture.hpp"
 
 namespace skill {
 namespace {
@@ -64,12 +65,14 @@ TEST(AcademyTables, ShippedHeroSkillExpRows) {
 }
 
 // Rows are read up to the first missing number; a row without its key
-// numbers is left out and said.
+// numbers is left out and said. A text that does not read is also logged
+// with the file's name and its place.
 TEST(AcademyTables, RowsAndTheirKeys) {
   const struct {
     const char* text;
     std::vector<std::string> keys;
     std::vector<std::string> errors;
+    bool logged = false;
   } cases[] = {
       {"{{quality = 1, star = 0}, {quality = 2, star = 0}, [4] = {quality = 3, star = 0}}", {"1_0", "2_0"}, {}},
       {"{{quality = 1, star = 0}, {quality = 1, star = 0.5}}", {"1_0", "1_0.5"}, {}},
@@ -77,7 +80,8 @@ TEST(AcademyTables, RowsAndTheirKeys) {
        {"2_1"},
        {"t: row 1 has no number under star", "t: row 2 is not a table"}},
       {"", {}, {"t: the academy table is missing"}},
-      {"{", {}, {"t: the file does not read as a list of rows"}},
+      {"7", {}, {"t: the file does not read as a list of rows"}},
+      {"{", {}, {"t: the file does not read as a list of rows"}, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -88,6 +92,13 @@ TEST(AcademyTables, RowsAndTheirKeys) {
     for (const auto& [key, row] : t.rows) keys.push_back(key);
     EXPECT_EQ(keys, c.keys);
     EXPECT_EQ(t.errors, c.errors);
+    const std::vector<std::string> logged = testsupport::takeErrors();
+    if (c.logged) {
+      ASSERT_EQ(logged.size(), 1u);
+      EXPECT_TRUE(logged[0].starts_with("[data] t:1: ")) << logged[0];
+    } else {
+      EXPECT_EQ(logged, std::vector<std::string>{});
+    }
   }
 }
 

@@ -106,7 +106,8 @@ TEST(SkillTemplates, TheLoadedRecord) {
 }
 
 // A record that does not load gives nothing, is not kept, and says so again
-// at the next request: the log lines of each request, as logged.
+// at the next request: the log lines of each request, as logged (the data
+// kit's own line first for a text that does not read).
 TEST(SkillTemplates, ARecordThatDoesNotLoad) {
   const struct {
     const char* label;
@@ -119,7 +120,8 @@ TEST(SkillTemplates, ARecordThatDoesNotLoad) {
       {"a file that does not parse",
        "{id = 7,\n type = }",
        std::nullopt,
-       {"config/skills/7:2: unexpected symbol near '}'", "can't find skill template id:7"}},
+       {"[data] config/skills/7:2: unexpected symbol near '}'", "config/skills/7: the file holds no record",
+        "can't find skill template id:7"}},
       {"a record that is no table",
        "7",
        std::nullopt,
@@ -179,7 +181,8 @@ TEST(SkillTemplates, AProjectileThatDoesNotParseLeavesNoMissile) {
   core::Ref<const SkillTmpl> s = templates.get(22021);
   ASSERT_TRUE(s);
   EXPECT_FALSE(s->projectile);
-  EXPECT_EQ(testsupport::takeErrors(), Lines{"config/projectiles/501:1: value expected near '<eof>'"});
+  EXPECT_EQ(testsupport::takeErrors(), (Lines{"[data] config/projectiles/501:1: value expected near '<eof>'",
+                                              "config/projectiles/501: the file holds no record"}));
 }
 
 // The soldier model keeps its own base-skill copy of type 256; the filed

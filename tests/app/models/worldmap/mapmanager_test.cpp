@@ -177,38 +177,29 @@ TEST_F(MapManagerTest, TheQueueWaitsForTheMapSceneAndMovesOnByKind) {
   EXPECT_EQ(maps().newOccupations(), (std::deque<double>{11})) << "the head stays while the popup plays";
   EXPECT_FALSE(maps().TriggerOccupyBuildingComplete(12)) << "not the head";
   EXPECT_TRUE(maps().TriggerOccupyBuildingComplete(11));
-  EXPECT_EQ(scene.ground->log, (std::vector<std::string>{"hint 1030001", "EnterBuilding"}));
+  EXPECT_EQ(scene.hints, (std::vector<std::string>{"hint 1030001"}));
   EXPECT_TRUE(maps().newOccupations().empty());
 
   // Every other kind leaves the queue in one run; only some open a hint.
-  scene.ground->log.clear();
+  scene.hints.clear();
   occupation(21, 1051001, 1);  // outpost without a gate: nothing opens
   occupation(22, 1051002, 1);  // outpost whose gate has a price
   occupation(23, 1080001, 1);  // story building: nothing opens
   occupation(24, 1070001, 1);  // camp
   EXPECT_EQ(maps().TriggerOccupyBuilding(), nullptr);
   EXPECT_TRUE(maps().newOccupations().empty());
-  EXPECT_EQ(scene.ground->log,
-            (std::vector<std::string>{"hint 1051002", "EnterBuilding", "hint 1070001", "EnterBuilding"}));
+  EXPECT_EQ(scene.hints, (std::vector<std::string>{"hint 1051002", "hint 1070001"}));
 }
 
-TEST_F(MapManagerTest, HintsCloseAfterAGoToOrWithoutAPanel) {
+// The scene hands in how it opens hints; the queue moves on without one.
+TEST_F(MapManagerTest, WithoutTheScenesHintOpenerTheQueueMovesOnAndSaysSo) {
   auto& scene = runMapScene();
-  maps();
-  struct Case {
-    bool wasGoto, enterable;
-    const char* done;
-  };
-  double record = 30;
-  for (const Case& c :
-       {Case{true, true, "HideHint"}, Case{false, false, "HideHint"}, Case{false, true, "EnterBuilding"}}) {
-    scene.ground->log.clear();
-    scene.ground->wasGoto = c.wasGoto;
-    scene.ground->enterable = c.enterable;
-    occupation(++record, 1070001, 1);
-    EXPECT_TRUE(maps().TriggerOccupyBuildingComplete(record));
-    EXPECT_EQ(scene.ground->log, (std::vector<std::string>{"hint 1070001", c.done}));
-  }
+  maps().setHintOpener({});
+  occupation(31, 1070001, 1);
+  EXPECT_TRUE(maps().TriggerOccupyBuildingComplete(31));
+  EXPECT_TRUE(scene.hints.empty());
+  EXPECT_TRUE(maps().newOccupations().empty());
+  EXPECT_TRUE(testsupport::loggedInfo("[worldmap] no map scene handed in how to open the hint of building 1070001"));
 }
 
 TEST_F(MapManagerTest, SeveralResourcePointsPlayOneByOneAndAnUnshownOneLeaves) {

@@ -124,12 +124,14 @@ class WorldMapFixture : public ::testing::Test {
   void mapRecord(double mapId, double x, double y) {
     push("map", {{1, {{"mapId", core::Value(mapId)}, {"posX", core::Value(x)}, {"posY", core::Value(y)}}}});
   }
-  // The world-map scene as the running scene's child.
+  // The world-map scene as the running scene's child, its hint opener
+  // handed to the map manager as the scene does when made.
   testsupport::MapSceneStandIn& runMapScene() {
     auto scene = engine::Node::create();
     engine::Director::instance().runWithScene(scene);
     auto map = core::make<testsupport::MapSceneStandIn>();
     scene->addChild(map);
+    maps().setHintOpener(testsupport::MapSceneStandIn::opener());
     return *map;
   }
   bool errorsContain(const std::string& text) {

@@ -30,7 +30,7 @@ class FindingPicture : public AllianceViewFixture {
     entries_.service<app::SceneEntry>(entered);
     alliance::UIListCreate::picker() = [](int lo, int) { return lo; };
     rows("player", {{kPlayer, {{"level", Value(20)}, {"gold", Value(50)}}}});
-    rows("dsplayerinfo", {{kPlayer, {{"countryId", Value(1)}}}});
+    rows("dsplayerinfo", {{kPlayer, {{"infoPlayerId", Value(kPlayer)}, {"countryId", Value(1)}}}});
     const char* names[] = {"Iron Wolves", "Red Sails", "铁血联盟", "High Peaks"};
     const char* tiny[] = {"IWF", "RSL", "TXL", "HPK"};
     for (int i = 0; i < 4; ++i)

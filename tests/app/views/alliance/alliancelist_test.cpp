@@ -58,7 +58,7 @@ class AllianceFinding : public AllianceViewFixture {
     entries_.service<app::SceneEntry>(entered);
     app::ViewStack::Reset();
     rows("player", {{kPlayer, {{"playerId", Value(kPlayer)}, {"level", Value(20)}, {"gold", Value(500)}}}});
-    rows("dsplayerinfo", {{kPlayer, {{"countryId", Value(1)}}}});
+    rows("dsplayerinfo", {{kPlayer, {{"infoPlayerId", Value(kPlayer)}, {"countryId", Value(1)}}}});
     // Open, approval, closed, full, level-limited; two countries.
     addGuild(11, "Iron Wolves", "IWF", 1, {});
     addGuild(12, "Red Sails", "RSL", 1, {{"joinStyle", Value(1)}});
@@ -137,6 +137,16 @@ TEST_F(AllianceFinding, BrowseKeepsOneSideOfTheCountryLineUnfiltered) {
     EXPECT_EQ(ids(page->rows()), c.ids);
     scene.removeFromParent();
   }
+}
+
+// The war records carry other players' country rows too; the own row is the
+// one naming the player, wherever it stands.
+TEST_F(AllianceFinding, BrowseTakesTheOwnCountryAmongOthersRows) {
+  rows("dsplayerinfo", {{1, {{"infoPlayerId", Value(kPlayer + 1)}, {"countryId", Value(2)}}}});
+  auto& scene = list();
+  auto* page = dynamic_cast<UIListBrowse*>(scene.pageView());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(ids(page->rows()), (std::vector<double>{11, 12, 14}));
 }
 
 TEST_F(AllianceFinding, SearchingAsTheTextChanges) {

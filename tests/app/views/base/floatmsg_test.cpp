@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,11 @@ TEST_F(FloatMsgTest, StylesGiveColourAndSound) {
   colour->set("r", Value(10));
   colour->set("g", Value(20));
   colour->set("b", Value(30));
+  // Channels round to the nearest whole and clamp to 0..255.
+  auto outside = core::Table::make();
+  outside->set("r", Value(-5));
+  outside->set("g", Value(300.5));
+  outside->set("b", Value(127.5));
   struct Case {
     const char* name;
     Value style;
@@ -200,6 +206,7 @@ TEST_F(FloatMsgTest, StylesGiveColourAndSound) {
       {"good news", Value(true), {0xFF, 0xF9, 0xF9, 0xFF}, BaseFloatMsg::kGoodSound},
       {"bad news", Value(false), {0xFF, 0x30, 0x31, 0xFF}, BaseFloatMsg::kBadSound},
       {"a colour", Value(colour), {10, 20, 30, 0xFF}, ""},
+      {"a colour outside 0..255", Value(outside), {0, 255, 128, 0xFF}, ""},
       {"no style", Value(), {0xFF, 0xF9, 0xF9, 0xFF}, ""},
   };
   for (const Case& c : cases) {
@@ -225,6 +232,13 @@ TEST_F(FloatMsgTest, StylesGiveColourAndSound) {
   auto bad = core::Table::make();
   bad->set("r", Value("a"));
   EXPECT_THROW(BaseFloatMsg::FloatMsg("x", Value(bad)), core::ScriptError);
+  for (double notFinite : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+    auto odd = core::Table::make();
+    odd->set("r", Value(notFinite));
+    odd->set("g", Value(0));
+    odd->set("b", Value(0));
+    EXPECT_THROW(BaseFloatMsg::FloatMsg("x", Value(odd)), core::ScriptError) << notFinite;
+  }
   EXPECT_EQ(BaseFloatMsg::pendingCount(), 0);
 }
 

@@ -72,10 +72,10 @@ TEST_F(UIPlayerNameTest, APlayerWithACountrySeesItsFlagAndName) {
   // The war map's home places: country 2 only.
   guide::registerGuideModels();
   campaignmap::registerCampaignMapModels();
-  app_->manager<campaignmap::CampaignMapMgr>()->fileReader = [](std::string_view name) -> std::optional<std::string> {
+  app_->manager<campaignmap::CampaignMapMgr>()->setFileReader([](std::string_view name) -> std::optional<std::string> {
     if (name == "config/place/pkplace") return std::string("{[2] = {name = \"西凉\"}}");
     return std::nullopt;
-  };
+  });
   auto data = app_->manager<playerdata::PlayerDataMgr>();
   data->m_nPlayerID = core::Value(501);
   const auto& st = *data->m_tDataStruct.at("dsplayerinfo");

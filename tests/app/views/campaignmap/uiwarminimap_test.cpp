@@ -156,7 +156,7 @@ TEST_F(MiniMap, WithoutAWarMapViewTheFrameIsHiddenAndTouchesAreSwallowed) {
 }
 
 TEST_F(MiniMap, AMapOfNoSizeHidesTheFrameAndStepsNothing) {
-  war().m_tMapConfig.asTable().set("width", Value(0));
+  war().mapConfig().asTable().set("width", Value(0));
   auto& m = open();
   EXPECT_FALSE(nodeOf(m, "selected")->isVisible());
   frames(20);

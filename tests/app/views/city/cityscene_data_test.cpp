@@ -307,7 +307,12 @@ TEST_F(CitySceneByName, TheUnderAttackWarningFramesTheScreen) {
   city::CityScene& s = open();
   glideOut();
   campaignmap::CampaignMapMgr& war = *app_->manager<campaignmap::CampaignMapMgr>();
-  war._underAttack = 2;
+  // Two attacks on the way: the scene's schema has no such field, so the
+  // count is written beside the record's fields.
+  sync("dsplayerinfo", {{501, {core::Value(501), core::Value(1)}}});
+  data().GetPlayerDataOne("dsplayerinfo")->setMember("underAttack", core::Value(2));
+  frames(1);
+  ASSERT_EQ(war.underAttackCount(), 2);
   war.SetUnderAttackWarning(s.layer("nodeWarning"));
   frames(20);  // half way into the pulse
   const engine::render::Image shot = testsupport::shootPicture(made, "city_underattack.png");

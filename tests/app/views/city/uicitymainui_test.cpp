@@ -9,7 +9,6 @@
 
 #include <cstdlib>
 #include <map>
-#include "app/controls/common/services/unbuilt.hpp"
 #include "app/models/ranking/registration.hpp"
 #include "app/models/task/taskmgr.hpp"
 #include "app/views/base/uiemptyview.hpp"

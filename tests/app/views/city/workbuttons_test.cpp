@@ -58,10 +58,11 @@ class WorkButtonsTest : public citytest::CitySceneFixture {
     data().m_nPlayerID = core::Value(501);
     WorkButtons::pendingWarCity().reset();
     // The war map's tables: only the marked city 9.
-    app_->manager<campaignmap::CampaignMapMgr>()->fileReader = [](std::string_view name) -> std::optional<std::string> {
-      if (name == "config/war/warmap") return std::string("{[9] = {name = \"铁城\", level = 1, army = 1}}");
-      return std::nullopt;
-    };
+    app_->manager<campaignmap::CampaignMapMgr>()->setFileReader(
+        [](std::string_view name) -> std::optional<std::string> {
+          if (name == "config/war/warmap") return std::string("{[9] = {name = \"铁城\", level = 1, army = 1}}");
+          return std::nullopt;
+        });
   }
   void TearDown() override {
     if (bar_) bar_->removeFromParent();

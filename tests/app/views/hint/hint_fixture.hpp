@@ -2,9 +2,9 @@
 // The tooltip tests' app: player data over a small schema, the currency,
 // cost and action-point managers and the skill loader (skill files given
 // here, the others from tests/fixtures), the item, hero and soldier models
-// faked over HintWorld, the city model over files made from it, stand-ins
-// for tasks and the magic numbers, recording toasts and
-// scene views, a running scene and the device clock at kNoon.
+// faked over HintWorld, the city model over files made from it, a stand-in
+// for tasks, recording toasts and scene views, a running scene and the
+// device clock at kNoon.
 
 #include <gtest/gtest.h>
 
@@ -126,7 +126,6 @@ class HintFixture : public mvctest::MvcTest {
         .manager<testsupport::SoldierStandIn>(soldier::SoldierManager::kKey)
         .manager(city::CityMgr::kKey, testsupport::hintCity)
         .manager<testsupport::TaskStandIn>("task.taskmgr")
-        .manager<testsupport::MagicNumberStandIn>("magicnumber")
         .service<app::Toasts>(toasts)
         .service<app::SceneViews>(views);
     app::Localization::LoadLanguageText(kTexts);

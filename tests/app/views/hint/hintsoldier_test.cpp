@@ -115,10 +115,10 @@ TEST_F(HintSoldierTest, SkillsStackUpwardAndLeaveOutNegativeStars) {
   auto h = soldier({knight(1), Value(), Value(1), Value(0)});
   const auto texts = skillTexts(*h);
   ASSERT_EQ(texts.size(), 3u) << "9004 is listed under a negative star count";
-  // magicNum is always level 1's (10), lv the skill's level.
-  EXPECT_EQ(texts[0]->getString(), "火球：造成30点伤害");
+  // lv is the skill's level; magicNum the battle's base magic number (0).
+  EXPECT_EQ(texts[0]->getString(), "火球：造成20点伤害");
   EXPECT_EQ(texts[1]->getString(), "冰墙：减速1秒");
-  EXPECT_EQ(texts[2]->getString(), "雷击：麻痹10");
+  EXPECT_EQ(texts[2]->getString(), "雷击：麻痹0");
   float y = 0;
   for (auto* t : texts) {
     EXPECT_FLOAT_EQ(t->getPosition().x, 0);
@@ -204,7 +204,7 @@ TEST_F(HintSoldierTest, TalentMatchFromTheHeroTemplateOrItsTalentRecords) {
     double soldierTmpl;
     bool match;
   };
-  // 9005 concerns race 5 only; talent level 3 at two stars, magicNum 30.
+  // 9005 concerns race 5 only; talent level 3 at two stars, magicNum 0.
   const Case cases[] = {
       {"templateTalent", 55, 401, true}, {"talentRecord", 56, 401, true}, {"otherRace", 55, 402, false}};
   for (const Case& c : cases) {
@@ -216,7 +216,7 @@ TEST_F(HintSoldierTest, TalentMatchFromTheHeroTemplateOrItsTalentRecords) {
     auto* rich = dynamic_cast<app::RichText*>(part(*h, "lbSkillDesc"));
     ASSERT_NE(rich, nullptr);
     const std::string heroName = c.heroId == 55 ? "兰斯" : "亚瑟";
-    EXPECT_EQ(rich->getString(), heroName + "的天赋：骑兵生命提高42%");
+    EXPECT_EQ(rich->getString(), heroName + "的天赋：骑兵生命提高12%");
   }
   auto none = soldier({knight(1)});
   EXPECT_FALSE(shown(*none, "ndSkillMatch")) << "no hero record";
@@ -304,11 +304,11 @@ TEST_F(HintSkillTest, SkillNameDescriptionAndLearnLimit) {
     const char* limit;
   };
   const Case cases[] = {
-      // From the loader, without a level: lv 1, magicNum 10.
-      {"templateWithoutLevel", hint::skillTemplate(Value(9001)), Value(), "造成20点伤害", true, ""},
-      {"learntByAHero", merged(55), Value(3), "造成60点伤害", true, "(亚瑟已学)"},
-      {"noHero", merged(0), Value(2), "造成40点伤害", true, ""},
-      {"learnAmtNotOne", hint::skillTemplate(Value(9005)), Value(1), "骑兵生命提高14%", false, "{1}"},
+      // From the loader, without a level: lv 1 (magicNum is 0 at every level).
+      {"templateWithoutLevel", hint::skillTemplate(Value(9001)), Value(), "造成10点伤害", true, ""},
+      {"learntByAHero", merged(55), Value(3), "造成30点伤害", true, "(亚瑟已学)"},
+      {"noHero", merged(0), Value(2), "造成20点伤害", true, ""},
+      {"learnAmtNotOne", hint::skillTemplate(Value(9005)), Value(1), "骑兵生命提高4%", false, "{1}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -332,12 +332,12 @@ TEST_F(HintSkillTest, TalentLevelTextFollowsTheName) {
   const Value skill = hint::skillTemplate(Value(9005));
   auto one = create(hint::HintHeroTalent::kViewName, {skill, Value(1)});
   EXPECT_FALSE(shown(*one, "skLevel"));
-  EXPECT_EQ(dynamic_cast<app::RichText*>(part(*one, "skDesc"))->getString(), "骑兵生命提高14%");
+  EXPECT_EQ(dynamic_cast<app::RichText*>(part(*one, "skDesc"))->getString(), "骑兵生命提高4%");
   auto three = create(hint::HintHeroTalent::kViewName, {skill, Value(3)});
   EXPECT_TRUE(shown(*three, "skLevel"));
   EXPECT_EQ(textOf(*three, "skLevel"), "III");
   EXPECT_FLOAT_EQ(part(*three, "skLevel")->getPosition().x, part(*three, "skName")->getContentSize().width);
-  EXPECT_EQ(dynamic_cast<app::RichText*>(part(*three, "skDesc"))->getString(), "骑兵生命提高42%");
+  EXPECT_EQ(dynamic_cast<app::RichText*>(part(*three, "skDesc"))->getString(), "骑兵生命提高12%");
 }
 
 TEST_F(HintSkillTest, HeroExperienceAndAttributes) {

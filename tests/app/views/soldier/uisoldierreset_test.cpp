@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/views/soldier/logicglobaldef.hpp"
+#include "app/models/soldier/logicglobaldef.hpp"
 #include "app/views/soldier/uinewsoldier.hpp"
 #include "app/views/soldier/uisoldierreset.hpp"
 #include "core/error.hpp"
@@ -53,7 +53,7 @@ TEST_F(SoldierReset, TheRefundSumsEachKindOnceAndRoundsItsShareUp) {
   for (const Case& c : cases) {
     soldierRow(1, 1150, c.level, c.star);
     std::vector<Drop> got =
-        UISoldierReset::Refund(soldiers(), record(1), soldier::ViewGlobalDef::SoldierResetRevertCost);
+        UISoldierReset::Refund(soldiers(), record(1), soldier::LogicGlobalDef::SoldierResetRevertCost);
     std::sort(got.begin(), got.end(), [](const Drop& a, const Drop& b) { return a.type > b.type; });
     EXPECT_EQ(got, c.refund) << c.level << "/" << c.star;
   }

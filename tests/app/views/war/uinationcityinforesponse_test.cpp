@@ -31,9 +31,8 @@ class FightDialog : public CastellanViews {
                           counter(confirms)};
     core::Ref<app::ViewBase> v = app_->createView(UINationCityInfoResponse::kViewName, core::Args(args, 5));
     dialog_ = core::Ref<UINationCityInfoResponse>(dynamic_cast<UINationCityInfoResponse*>(v.get()));
-    war().waitView = Value(core::Ref<core::HostObject>(dialog_));
-    war().cityId = Value(kBigCity);
-    war().heroData = hero;
+    war().SetFightWaitView(Value(core::Ref<core::HostObject>(dialog_)));
+    war().SetFightHero(hero, Value(kBigCity));
     frames(20);
     return *dialog_;
   }
@@ -194,7 +193,7 @@ TEST_F(FightDialog, TheFightThroughTheManager) {
     for (const auto& t : toasts.shown) shownToasts.push_back(t.first);
     EXPECT_EQ(shownToasts, c.toasts) << c.what;
     if (!c.open) {
-      EXPECT_TRUE(war().waitView.isNil() || !war().waitView.asHost().member("isOpen").truthy()) << c.what;
+      EXPECT_TRUE(war().fightWaitView().isNil() || !war().fightWaitView().asHost().member("isOpen").truthy()) << c.what;
     }
     // The next case starts afresh: its dialog gone, no reply awaited.
     scene_->removeAllChildren();

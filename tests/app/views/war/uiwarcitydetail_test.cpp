@@ -161,7 +161,7 @@ TEST_F(CityDetail, ChallengeCases) {
     toasts.shown.clear();
     alerts.shown.clear();
     views.opened.clear();
-    war().heroData = Value();
+    war().SetFightHero(Value(), war().fightCity());
     if (c.fief) fief(kBigCity);
     joiner(c.otherPost);
     if (c.holder) castellan(*c.holder, "城主", c.endTime, {{1, 101, 12, 3}});
@@ -177,8 +177,8 @@ TEST_F(CityDetail, ChallengeCases) {
       EXPECT_EQ(field(views.opened[0].args[0], "tmplId"), c.heroTmpl) << c.what;
       EXPECT_EQ(views.opened[0].args[1], Value(kBigCity)) << c.what;
       EXPECT_EQ(views.opened[0].args[2], Value(*c.kind)) << c.what;
-      EXPECT_EQ(war().heroData, views.opened[0].args[0]) << c.what << ": set before opening";
-      EXPECT_EQ(war().cityId, Value(kBigCity)) << c.what;
+      EXPECT_EQ(war().fightHero(), views.opened[0].args[0]) << c.what << ": set before opening";
+      EXPECT_EQ(war().fightCity(), Value(kBigCity)) << c.what;
       // The line-up's back function closes the window.
       views.opened[0].args[3].asCallable().call({});
       frames(30);

@@ -165,8 +165,8 @@ TEST_F(CityWar, TheGarrisonsEnemiesAreCopiesByAmountStoppedAtThree) {
     dynamic_cast<war::UIWarCityWar&>(*v).challenge();
     ASSERT_EQ(PrepareStandIn::made.size(), 1u) << c.what;
     EXPECT_EQ(heroesOf(PrepareStandIn::made[0][2]), c.heroes) << c.what;
-    EXPECT_EQ(war().cityId, Value(c.city)) << c.what;
-    EXPECT_EQ(field(war().heroData, "tmplId"), c.heroes[0]) << c.what;
+    EXPECT_EQ(war().fightCity(), Value(c.city)) << c.what;
+    EXPECT_EQ(field(war().fightHero(), "tmplId"), c.heroes[0]) << c.what;
     scene_->removeAllChildren();
     frames(1);
   }
@@ -189,8 +189,8 @@ TEST_F(CityWar, ThePrepareScreenGetsFreeTeamsNoCostsNoExitAndTheWarFlag) {
   EXPECT_TRUE(a[4].isCallable());
   EXPECT_TRUE(a[5].isNil());
   EXPECT_EQ(a[6], Value(true));
-  EXPECT_EQ(field(war().heroData, "tmplId"), 101) << "the team at the lowest position";
-  EXPECT_EQ(field(war().heroData, "level"), 12);
+  EXPECT_EQ(field(war().fightHero(), "tmplId"), 101) << "the team at the lowest position";
+  EXPECT_EQ(field(war().fightHero(), "level"), 12);
 }
 
 TEST_F(CityWar, EnteringSendsTheFightOpensTheWaitDialogAndClosesBoth) {
@@ -209,8 +209,8 @@ TEST_F(CityWar, EnteringSendsTheFightOpensTheWaitDialogAndClosesBoth) {
   EXPECT_EQ(fights(), (std::vector<std::string>{std::to_string(native::MSG_TAG::War_CastellanFight) + "[" +
                                                 std::to_string(static_cast<int>(kPlayer)) + ",201,2,13,11]"}));
   for (const std::string& t : wire.trace) EXPECT_NE(t, "StartWait");
-  ASSERT_TRUE(war().waitView.isHost());
-  auto* dialog = dynamic_cast<war::UINationCityInfoResponse*>(&war().waitView.asHost());
+  ASSERT_TRUE(war().fightWaitView().isHost());
+  auto* dialog = dynamic_cast<war::UINationCityInfoResponse*>(&war().fightWaitView().asHost());
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->form, war::UINationCityInfoResponse::kWaiting);
   EXPECT_EQ(field(dialog->hero(), "tmplId"), 321);

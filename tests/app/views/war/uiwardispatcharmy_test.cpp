@@ -177,12 +177,13 @@ TEST_F(DispatchDialog, AMarchingRowCountsDownToItsPathsEndOrGrowsWhileTurningBac
 }
 
 TEST_F(DispatchDialog, MarchSendsThePairsAndTellsTheWarMap) {
-  war().cityInBattleStack = std::map<double, double>{{11, 1203}, {12, 1203}};
+  war().addCityInBattle(11, 1203);
+  war().addCityInBattle(12, 1203);
   war::UIWarDispatchArmy& d = open(1202);
   d.rows[1]->onTouch();
   d.onDispatch();
   // Told right after sending: only the sent team leaves the missed-battle list.
-  EXPECT_EQ(*war().cityInBattleStack, (std::map<double, double>{{12, 1203}}));
+  EXPECT_EQ(*war().missedBattles(), (std::map<double, double>{{12, 1203}}));
   EXPECT_EQ(wire.sent(native::MSG_TAG::War_MoveArmy),
             (std::vector<std::string>{std::to_string(native::MSG_TAG::War_MoveArmy) + "[501,2,1,11,1202]"}));
   EXPECT_TRUE(wire.sent(native::MSG_TAG::War_Guide_MoveArmy).empty());
@@ -202,14 +203,14 @@ TEST_F(DispatchDialog, ARefusedMarchToastsAndKeepsTheDialogAndItsChoices) {
 
 TEST_F(DispatchDialog, TutorialFormsAndNoWordToTheWarMap) {
   tutorial().isGuide = true;
-  war().cityInBattleStack = std::map<double, double>{{11, 1203}};
+  war().addCityInBattle(11, 1203);
   war::UIWarDispatchArmy& d = open(201);
   d.onDispatch();
   d.onTrans();
   EXPECT_TRUE(wire.sent(native::MSG_TAG::War_MoveArmy).empty());
   EXPECT_EQ(wire.sent(native::MSG_TAG::War_Guide_MoveArmy).size(), 1u);
   EXPECT_EQ(wire.sent(native::MSG_TAG::War_Guide_TransArmy).size(), 1u);
-  EXPECT_EQ(war().cityInBattleStack->size(), 1u);
+  EXPECT_EQ(war().missedBattles()->size(), 1u);
 }
 
 TEST_F(DispatchDialog, TeleportPricesAndConfirmation) {

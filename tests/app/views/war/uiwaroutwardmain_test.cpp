@@ -122,6 +122,13 @@ class Siege : public WarViews {
     m->fields() = {kGate, team, result, devote};
     war().OnPushBattleResult(*m);
   }
+  // The server tells the change id of a screen.
+  void screenChanged(double screen, double change) {
+    auto m = native::QelNetMsg::create();
+    m->WriteType(native::MSG_TAG::War_SeeScreen);
+    m->fields() = {screen, change};
+    war().onSeeScreen(*m);
+  }
   // Frames until the playback step is over (at most 10 s).
   void settle(Scene& s) {
     for (int i = 0; i < 600 && s.playing(); ++i) frames(1);
@@ -149,7 +156,7 @@ class Siege : public WarViews {
 
 TEST_F(Siege, TheOpeningDrawsTheGarrisonTheScrollAndTheFirstScreens) {
   file("config/war/warcityarmy/3", "{\n  {amount = 2, teamId = 120011},\n  {amount = 2, teamId = 1003},\n}\n");
-  war().battleScreenChangeMap[1] = 44;  // left from an earlier visit
+  screenChanged(1, 44);  // left from an earlier visit
   gate(4, 4);
   frame();
   Scene& s = open();
@@ -176,7 +183,7 @@ TEST_F(Siege, AScreenIsAskedOnlyWhenItEntersTheWantedSet) {
   Scene& s = open();
   EXPECT_EQ(wire.sent(native::MSG_TAG::War_SeeScreen), (std::vector<std::string>{"420[1,0]", "420[2,0]"}));
   wire.trace.clear();
-  war().battleScreenChangeMap[3] = 17;
+  screenChanged(3, 17);
   s.UpdateViewPort();
   EXPECT_TRUE(wire.sent(native::MSG_TAG::War_SeeScreen).empty()) << "still wanted: not asked again";
   // One column left of the gate's: screens 2 and 3, only 3 new.
@@ -407,7 +414,7 @@ TEST_F(Siege, RaidsPlayOneAtATime) {
   // A second raid queued while the first waits for its result.
   gate(4, 10, 1002);
   frame();
-  ASSERT_EQ(war().assasinBattleResult.size(), 2u);
+  ASSERT_EQ(war().assasinResults().size(), 2u);
   raidResult(1001, 1, 30);
   frames(2);
   EXPECT_EQ(toasts.shown.back(), (std::pair<std::string, bool>{"贡献+30", true}));
@@ -452,12 +459,12 @@ TEST_F(Siege, RaidsPlayOneAtATime) {
   const core::Ref<war::UIWarOutWardNode> dropped(s.raidSprite());
   frames(2);
   EXPECT_FALSE(s.raidSprite()) << "the dropped raid plays as lost";
-  ASSERT_EQ(war().assasinBattleResult.size(), 1u);
+  ASSERT_EQ(war().assasinResults().size(), 1u);
   EXPECT_EQ(war().AssasinBattleTeamFront()->battleTeamId, 1009) << "the dropped one popped nothing";
-  for (int i = 0; i < 900 && !war().assasinBattleResult.empty(); ++i) frames(1);
+  for (int i = 0; i < 900 && !war().assasinResults().empty(); ++i) frames(1);
   settle(s);
   EXPECT_FALSE(dropped->getParent());
-  EXPECT_TRUE(war().assasinBattleResult.empty());
+  EXPECT_TRUE(war().assasinResults().empty());
   EXPECT_EQ(toasts.shown.back().first, "贡献+5");
   EXPECT_FALSE(s.playing()) << "a second won raid plays its effects to the end";
   EXPECT_FALSE(s.raidSprite());

@@ -246,7 +246,7 @@ TEST_F(CombatManagerTest, TheMultiTeamViewsEnterFunctionUploadsAndHoldsItsButton
   auto* view = dynamic_cast<PrepareStandIn*>(scene_->getChildren().at(0).get());
   ASSERT_TRUE(view);
   const core::Value chosen = combat::fieldtest::list({ownTeam(11)});
-  args[4].asCallable().invoke(chosen);
+  args[4].asCallable().invoke(chosen, view->setEnterEnabled());
   EXPECT_TRUE(mgr().callback.isCallable());
   EXPECT_EQ(sent().size(), 1u);
   EXPECT_EQ(view->btnCombat->enabled, std::vector<bool>{false});
@@ -255,7 +255,7 @@ TEST_F(CombatManagerTest, TheMultiTeamViewsEnterFunctionUploadsAndHoldsItsButton
 
   // The reply after the view has gone reaches the view no more.
   core::Ref<ButtonStandIn> button = view->btnCombat;
-  args[4].asCallable().invoke(chosen);
+  args[4].asCallable().invoke(chosen, view->setEnterEnabled());
   closeViews();
   replyText(native::MSG_TAG::Combat_TeamInfo, "队伍已出征");
   EXPECT_EQ(button->enabled, (std::vector<bool>{false, true, false}));

@@ -98,7 +98,7 @@ TEST_F(PreparePicture, TheCastellanLineUp) {
   guide::registerGuideModels();
   campaignmap::registerCampaignMapModels();
   preparetest::WarTables::garrison = {{77, {{1201, 2}}}};
-  app_->manager<campaignmap::CampaignMapMgr>()->fileReader = preparetest::WarTables::read;
+  app_->manager<campaignmap::CampaignMapMgr>()->setFileReader(preparetest::WarTables::read);
   auto& v = make<combatprepare::UIPrepareManyPeople>(combatprepare::UIPrepareManyPeople::kViewName,
                                                      {core::Value(core::Ref<core::HostObject>(scene_.get())),
                                                       core::Value(), core::Value(77), core::Value(1), core::Value()});

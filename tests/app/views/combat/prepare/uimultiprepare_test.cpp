@@ -232,6 +232,11 @@ TEST_F(MultiPrepare, SlotOneDraggedToTheEmptyThirdGoesUpLast) {
   ASSERT_EQ(up.size(), 1u);
   EXPECT_TRUE(up[0].starts_with("211[2,12,")) << up[0];
   EXPECT_NE(up[0].find(",11,"), std::string::npos);
+  auto* combat = dynamic_cast<engine::ui::Button*>(at(*v, "btnCombat"));
+  ASSERT_NE(combat, nullptr);
+  EXPECT_FALSE(combat->isEnabled()) << "held while the teams upload";
+  wire.serverSends(tag::Combat_TeamInfo, "队伍已出征");
+  EXPECT_TRUE(combat->isEnabled()) << "a refusal gives it back";
 }
 
 TEST_F(MultiPrepare, ClosingGivesUpWithoutEnteringAScene) {

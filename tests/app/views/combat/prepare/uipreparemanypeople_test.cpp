@@ -44,7 +44,7 @@ class Castellan : public preparetest::PrepareFixture {
     more_.view<soldierviewtest::MadeView>(UIPrepareManyPeople::kWaitView);
     guide::registerGuideModels();
     campaignmap::registerCampaignMapModels();
-    war().fileReader = preparetest::WarTables::read;
+    war().setFileReader(preparetest::WarTables::read);
     std::string schema = troopstest::kSchema;
     schema.erase(schema.find_last_of('}'));
     data().setDataStruct(native::playerdata::parseSchema(schema + kWarRows, "war schema"));
@@ -193,7 +193,7 @@ TEST_F(Castellan, TheChallengeGoesWithTheWaitDialogAndTheBackFunction) {
   EXPECT_EQ(sent(tag::War_CastellanFight), std::vector<std::string>{"404[501,88]"});
   ASSERT_EQ(soldierviewtest::MadeView::made.size(), 1u);
   EXPECT_EQ(soldierviewtest::MadeView::made[0].args.at(2).numberOr(0), 1);
-  EXPECT_TRUE(war().waitView.isHost());
+  EXPECT_TRUE(war().fightWaitView().isHost());
   EXPECT_EQ(backs, 1);
 }
 

@@ -15,11 +15,10 @@
 #include "app/models/editor/combatsimulator.hpp"
 #include "app/models/editor/map/registration.hpp"
 #include "app/models/editor/registration.hpp"
+#include "app/models/editor/simulator/crazycombat.hpp"
 #include "app/models/hero/heromanager.hpp"
 #include "app/models/skill/skillmanager.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
-#include "app/views/editor/simulator/crazycombat.hpp"
-#include "app/views/editor/simulator/listing.hpp"
 #include "app/views/editor/simulator/simulatorview.hpp"
 #include "core/error.hpp"
 #include "core/errortrace.hpp"
@@ -81,23 +80,7 @@ class SimulatorPage : public editortest::EditorViews {
   // Copies of shipped records into the work folder, skills under new ids
   // and with a book.
   void sampleFolder(int heroes, int skills, int soldiers) {
-    const char* heroIds[] = {"101", "102", "103"};
-    const char* skillIds[] = {"1001", "1002", "1003", "1011", "1012"};
-    const char* soldierIds[] = {"1003", "1101", "1102", "1103", "1201", "1202", "1203"};
-    auto copy = [&](const std::string& from, const std::string& to) {
-      editortest::writeFile(work + "res/config/" + to,
-                            editortest::readAll(std::string(GAME_SOURCE_DIR) + "/config/" + from));
-    };
-    for (int i = 0; i < heroes; ++i) copy(std::string("heros/") + heroIds[i], std::string("heros/") + heroIds[i]);
-    for (int i = 0; i < soldiers; ++i)
-      copy(std::string("soldiers/") + soldierIds[i], std::string("soldiers/") + soldierIds[i]);
-    for (int i = 0; i < skills; ++i) {
-      std::string text = editortest::readAll(std::string(GAME_SOURCE_DIR) + "/config/skills/" + skillIds[i]);
-      const std::string id = std::to_string(991001 + i);
-      text = std::regex_replace(text, std::regex("id = [0-9]+,"), "id = " + id + ",\n  book = 1,",
-                                std::regex_constants::format_first_only);
-      editortest::writeFile(work + "res/config/skills/" + id, text);
-    }
+    editortest::copySampleRecords(work, heroes, skills, soldiers);
   }
 
   // The clock's second changes at every other reading: after its first
@@ -216,39 +199,7 @@ TEST_F(SimulatorPage, AFieldLeftInsideARoundIsEndedBeforeTheNextTest) {
   EXPECT_TRUE(testsupport::loggedInfo("combat field total useMem 8.000000"));
 }
 
-TEST_F(SimulatorPage, ListingTakesTableFilesByTheirNumber) {
-  struct Case {
-    const char* path;
-    const char* extension;
-    const char* name;
-  } cases[] = {{"a/b/1001", "", "1001"},
-               {"a\\b/c\\1001.lua", "lua", "1001.lua"},
-               {"a/b.c/x", "c", "x"},
-               {"img.png~", "png", "img.png~"}};
-  for (const Case& c : cases) {
-    EXPECT_EQ(editor::getExtension(c.path), c.extension) << c.path;
-    EXPECT_EQ(editor::getFileName(c.path), c.name) << c.path;
-  }
-  const std::string folder = work + "list/";
-  for (const char* f : {"1002", "x1", "7.png", "1001"}) editortest::writeFile(folder + f, "{}");
-  EXPECT_EQ(editor::recordIds(folder, true), (std::vector<double>{1001, 1002}));
-  EXPECT_THROW(editor::recordIds(folder, false), core::ScriptError);
-  EXPECT_TRUE(editor::recordIds(work + "none/", true).empty());
-}
-
-TEST_F(SimulatorPage, PicksAndStatesFollowTheirRules) {
-  struct Pick {
-    int n, i, limit;
-    std::vector<int> picked;
-  } picks[] = {{7, 3, 5, {3, 7, 5, 6, 4}}, {7, 7, 5, {7, 2, 1, 6, 4}}, {3, 2, 5, {2, 3, 1}},
-               {5, 2, 3, {2, 5, 4}},       {5, 1, 3, {1, 3, 5}},       {4, 4, 1, {4}}};
-  for (const Pick& p : picks) EXPECT_EQ(editor::pickIndexes(p.n, p.i, p.limit), p.picked) << p.n << " " << p.i;
-  struct State {
-    int c, T, G, state;
-  } states[] = {{16, 23, 23, 15}, {15, 23, 23, 15}, {16, 30, 30, 16}, {16, 30, 12, 6},
-                {16, 30, 27, 14}, {1, 30, 27, 1},   {30, 30, 27, 27}};
-  for (const State& s : states) EXPECT_EQ(editor::groupState(s.c, s.T, s.G), s.state) << s.c << " " << s.G;
-
+TEST_F(SimulatorPage, CheckRepeatFindsTwoRecordsOfOneTmplId) {
   auto ids = [](std::initializer_list<double> list) {
     core::Ref<Table> t = Table::make();
     double i = 0;
@@ -532,46 +483,6 @@ TEST_F(SimulatorPage, APictureOfThePageWithTheCheckResult) {
   }
   EXPECT_TRUE(testsupport::drawnOver(shot, page.status->getCascadeBoundingBox(), 0.01));
   EXPECT_TRUE(testsupport::drawnOver(shot, panel().m_tProps.at("map")->getCascadeBoundingBox(), 0.02));
-}
-
-TEST_F(SimulatorPage, ABuiltTeamCarriesTheHeroSkillsTalentsAndStacks) {
-  sampleFolder(1, 2, 2);
-  open();
-  auto& skills = *app::AppStatic->manager<skill::SkillManager>();
-  editor::TeamObj t;
-  t.heroLv = 21;
-  t.heroStarIdx = 3;
-  t.heroTmpl = app::AppStatic->manager<hero::HeroManager>()->GetHeroTemplate(101);
-  t.skillLvIdx = 3;
-  for (int id : {991002, 991001}) t.skillAry.push_back(skill::templateValue(skills.skillTmplOf(id)));
-  t.soldierLvIdx = 1;
-  t.soldierStar = 2;
-  for (double id : {1101, 1003})
-    t.soldierAry.push_back(app::AppStatic->manager<soldier::SoldierManager>()->GetSoldierTemplate(id));
-  const Value team = editor::buildCombatTeam(*app::AppStatic, t);
-  ASSERT_TRUE(team.isTable());
-  const Value hero = team.asTable().get("heroInfo");
-  EXPECT_EQ(hero.asTable().get("level").numberOr(0), 21);
-  const Value list = hero.asTable().get("skills");
-  std::vector<double> positions;
-  for (double i = 1; list.asTable().get(i).isTable(); ++i)
-    positions.push_back(list.asTable().get(i).asTable().get("pos").numberOr(-1));
-  EXPECT_EQ(positions, (std::vector<double>{1, 2, 257})) << "the one talent skill at 256 + its index, by pos";
-  EXPECT_GT(list.asTable().get(1.0).asTable().get("level").numberOr(0), 0);
-  const Value stacks = team.asTable().get("soldiers");
-  const double soldiers = hero.asTable().get("attributes").asTable().get("soldiers").numberOr(-1);
-  for (double i = 1; i <= 2; ++i) {
-    const Value st = stacks.asTable().get(i);
-    ASSERT_TRUE(st.isTable()) << i;
-    EXPECT_EQ(st.asTable().get("sort").numberOr(0), i);
-    EXPECT_EQ(st.asTable().get("count").numberOr(-2), soldiers) << "the hero's soldiers";
-    EXPECT_EQ(st.asTable().get("info").asTable().get("star").numberOr(0), 2);
-  }
-  EXPECT_TRUE(stacks.asTable().get(3.0).isNil());
-  EXPECT_GT(team.asTable().get("fightPower").numberOr(0), 0);
-
-  t.soldierAry.clear();
-  EXPECT_TRUE(editor::buildCombatTeam(*app::AppStatic, t).isNil()) << "no stack, no team";
 }
 
 // A work folder whose records name only pictures that exist: the game's

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "app/controls/common/notifydispatch.hpp"
-#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/builtininits.hpp"
 #include "app/controls/component/colorutil.hpp"
 #include "app/controls/component/nodebits.hpp"

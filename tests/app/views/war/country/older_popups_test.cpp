@@ -6,11 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "app/controls/component/portraitutil.hpp"
+#include "app/controls/component/tableviewutil.hpp"
 #include "app/views/war/country/uiwarcountrypopups.hpp"
 #include "core/callable.hpp"
 #include "tests/app/views/war/country/older_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
+#include "tests/support/log_capture.hpp"
 #include "tests/support/pictures.hpp"
 
 namespace countryviewtest {
@@ -64,6 +70,26 @@ TEST_F(OlderPopups, TheForceBreakdownByCityLevel) {
   tap(bound(none, "btClose"));
   frames(30);
   EXPECT_FALSE(none.getParent());
+}
+
+// The lists' positions are values a list may be handed again; one that is
+// no index of the rows (negative, fractional, NaN, huge, past the end)
+// leaves its cell undrawn instead of reading past the rows.
+TEST_F(OlderPopups, APositionThatIsNoRowIndexLeavesItsCellUndrawn) {
+  cities({{1500, 2, 0}, {1303, 1, 0}});
+  countries({{1, 2, 0, 101}});
+  UIWarCountryForce& f = make<UIWarCountryForce>(UIWarCountryForce::kViewName, {Value(scene_)});
+  UIWarCountryWork& w = make<UIWarCountryWork>(UIWarCountryWork::kViewName, {Value(scene_)});
+  const std::vector<Value> hostile = {Value(0),     Value(-1),     Value(2.5), Value(std::nan("")),
+                                      Value(1e300), Value(-1e300), Value(1e6)};
+  const std::vector<std::string> firstForce = rowTexts(f.table(), {"lbLevel", "lbForce"})[0];
+  const std::string firstTitle = text(bound(*w.table()->cellAtIndex(0)->getChildren()[0], "lbName"));
+  app::TableViewUtil::UpdateData(*f.table(), hostile);
+  app::TableViewUtil::UpdateData(*w.table(), hostile);
+  ASSERT_EQ(f.table()->getNumberOfCells(), hostile.size());
+  EXPECT_EQ(rowTexts(f.table(), {"lbLevel", "lbForce"})[0], firstForce) << "position 0 is still drawn";
+  EXPECT_EQ(text(bound(*w.table()->cellAtIndex(0)->getChildren()[0], "lbName")), firstTitle);
+  EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{});
 }
 
 TEST_F(OlderPopups, ThePickersButtonsByCapitalOrByPlace) {

@@ -38,6 +38,7 @@ class HeldMinesTest : public worldmaptest::WorldMapFixture {
  protected:
   void SetUp() override {
     WorldMapFixture::SetUp();
+    data().m_nPlayerID = core::Value(501);
     for (const char* l : {"ui/worldmap/map_Mine.json", "ui/worldmap/map_Mine_node.json"})
       file(std::string("res/") + l, shipped(l));
     for (const char* p : {"ui/city/btn_blue.png", "ui/city/btn_red.png", "ui/city/btn_green.png"}) file(p, shipped(p));
@@ -220,6 +221,18 @@ TEST_F(HeldMinesTest, TheCityButtonInAndOutOfTheCity) {
   for (int i = 0; i < 20; ++i) engine::Director::instance().step(0.05f);
   EXPECT_EQ(window_->getParent(), nullptr);
   EXPECT_EQ(toasts.shown.size(), 1u);
+}
+
+TEST_F(HeldMinesTest, AnotherPlayersNameDoesNotOpenTheCity) {
+  push("dsplayerinfo", {{7, {{"infoPlayerId", core::Value(7)}, {"name", core::Value("乙")}}}});
+  open();
+  toasts.shown.clear();
+  CityStandIn::made = 0;
+  testsupport::tapMiddle(*at("btnEnterCity"));
+  for (int i = 0; i < 20; ++i) engine::Director::instance().step(0.05f);
+  ASSERT_EQ(toasts.shown.size(), 1u);
+  EXPECT_EQ(toasts.shown[0].first, "需要完成进入城堡任务");
+  EXPECT_EQ(CityStandIn::made, 0);
 }
 
 TEST_F(HeldMinesTest, WithANameTheCityButtonEntersTheCityWithoutClosing) {

@@ -250,6 +250,54 @@ TEST_F(BuildingOpenTest, TheHintOpensOnTheSideTowardsTheScreenCentre) {
   }
 }
 
+// A hint that leads on into its building's panel, as it offers that to data.
+class EnterableHint final : public app::HintBase {
+ public:
+  static inline const app::ViewClass<EnterableHint> kViewClass{{.RESOURCE_FILENAME = "ui/base/hint_string"}};
+  static inline int entered = 0;
+  using HintBase::HintBase;
+  core::Value member(std::string_view name) override {
+    if (name == "EnterBuilding") return core::Value(core::function([](core::Args) { ++entered; }));
+    return HintBase::member(name);
+  }
+  core::Value call(std::string_view method, core::Args a) override {
+    if (method != "EnterBuilding") return HintBase::call(method, a);
+    ++entered;
+    return {};
+  }
+};
+
+// What the occupation queue asks of the scene: the hint of a building with a
+// panel goes on into it; one without closes again.
+TEST_F(BuildingOpenTest, AnOccupiedBuildingsHintGoesOnIntoItsPanelOrCloses) {
+  app::registerView<EnterableHint>("worldmap.ui.hintrespoint");
+  EnterableHint::entered = 0;
+  auto shownHint = [] {
+    return dynamic_cast<app::HintBase*>(
+        engine::Director::instance().getRunningScene()->getChildByTag(app::HintBase::kHintTag));
+  };
+  occupation(1, 1030001, 1);
+  enterAt(2600, 1300).OpenOccupiedHint(1030001);
+  frames(300);
+  EXPECT_EQ(EnterableHint::entered, 1);
+  ASSERT_NE(shownHint(), nullptr) << "the panel's way, not a close";
+  EXPECT_EQ(shownHint()->state(), app::HintBase::State::Shown);
+  app::HintBase::CloseHint();
+  frames(30);
+  scene_->removeFromParent();
+  scene_ = nullptr;
+
+  worldmap::MapScene& s = enterAt(1400, 1484);
+  s.OpenOccupiedHint(1051001);
+  frames(300);
+  EXPECT_EQ(HintRecorder::made.size(), 1u);
+  EXPECT_EQ(shownHint(), nullptr) << "without a panel the hint closes";
+  EXPECT_EQ(EnterableHint::entered, 1);
+
+  s.OpenOccupiedHint(9999999);
+  EXPECT_TRUE(testsupport::loggedInfo("[worldmap] building 9999999 not in sight"));
+}
+
 TEST_F(BuildingOpenTest, SceneServicesFindTheBuildingOrSayWhy) {
   worldmap::MapScene& s = enterAt(1400, 1484);
   const core::Value fail(core::Table::list({core::Value("找不到{1}"), core::Value("建筑")}));

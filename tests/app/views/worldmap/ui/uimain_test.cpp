@@ -14,7 +14,6 @@
 #include <functional>
 #include <set>
 
-#include "app/controls/common/services/unbuilt.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/message/synctimer.hpp"
 #include "app/models/actpoint/actpointmgr.hpp"

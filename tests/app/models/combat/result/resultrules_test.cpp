@@ -5,7 +5,7 @@
 
 #include "app/models/city/logicglobaldef.hpp"
 #include "app/models/combat/field/combatsoldier.hpp"
-#include "app/views/combat/result/resultrules.hpp"
+#include "app/models/combat/result/resultrules.hpp"
 #include "tests/app/models/combat/field/field_fixture.hpp"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/views/city/quicktask.hpp"
+#include "app/models/city/quicktask.hpp"
 
 namespace city::quicktask {
 

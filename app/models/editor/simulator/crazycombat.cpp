@@ -1,4 +1,4 @@
-#include "app/views/editor/simulator/crazycombat.hpp"
+#include "app/models/editor/simulator/crazycombat.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -8,12 +8,11 @@
 #include "app/models/combatteam/combatteam_detail.hpp"
 #include "app/models/editor/combatsimulator.hpp"
 #include "app/models/editor/editor.hpp"
+#include "app/models/editor/simulator/listing.hpp"
 #include "app/models/hero/herofiles.hpp"
 #include "app/models/hero/heromanager.hpp"
 #include "app/models/skill/skillmanager.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
-#include "app/views/editor/simulator/listing.hpp"
-#include "app/views/editor/simulator/simulatorview.hpp"
 #include "core/error.hpp"
 #include "core/errortrace.hpp"
 #include "core/format.hpp"
@@ -22,7 +21,6 @@
 #include "core/random.hpp"
 #include "core/table.hpp"
 #include "core/whole.hpp"
-#include "engine/director.hpp"
 #include "packages/mvc/myapp.hpp"
 
 namespace editor {
@@ -321,7 +319,20 @@ bool protectedRun(F&& fn) {
   }
 }
 
-// A setting read as a whole number: empty, absent or not a number is 0.
+}  // namespace
+
+void loadSweep(app::MyApp& app, CrazyCombat& c) { Sweep{app, c}.init(); }
+
+void startSweep(app::MyApp& app, CrazyCombat& c, double now) {
+  Sweep{app, c}.count();
+  c.atk.curCount = 1;
+  c.def.curCount = 2;
+  c.completeCount = 0;
+  c.allCount = static_cast<int>(std::floor(static_cast<double>(c.total) * (c.total - 1) / 2));
+  c.startTime = now;
+  c.lastShow = 0;
+}
+
 double settingNumber(const Value& v) {
   if (v.isNumber()) return v.asNumber();
   if (!v.isText()) return 0;
@@ -332,111 +343,61 @@ double settingNumber(const Value& v) {
   return d;
 }
 
-}  // namespace
-
-void SimulatorView::onAutoTest() {
-  auto sweep = std::make_unique<CrazyCombat>();
-  Sweep s{getApp(), *sweep};
-  s.init();
-  const char* empty = sweep->lists.heroes.empty()     ? "hero"
-                      : sweep->lists.skills.empty()   ? "skill (with a book)"
-                      : sweep->lists.soldiers.empty() ? "soldier"
-                                                      : nullptr;
-  if (empty) {
-    addStatus(std::string("no ") + empty + " record in the work folder: nothing to sweep", true);
-    return;
-  }
-  s.count();
-  sweep->atk.curCount = 1;
-  sweep->def.curCount = 2;
-  sweep->completeCount = 0;
-  sweep->allCount = static_cast<int>(std::floor(static_cast<double>(sweep->total) * (sweep->total - 1) / 2));
-  sweep->startTime = simulator->nowSeconds();
-  sweep->lastShow = 0;
-  engine::text::Label* text = addStatus("", true);
-  // A running sweep's progress moves to the new text; its older one would
-  // show stale progress under it. An ended sweep's text stays.
-  if (scheduleId && sweepStatus) sweepStatus->removeFromParent();
-  sweepStatus = text;
-  if (scheduleId) return;  // the running sweep goes on
-  crazy = std::move(sweep);
-  scheduleId = engine::Director::instance().scheduler().schedule([this](float) { crazyTick(); }, 0, this);
+std::int32_t sweepSeed(const CombatSimulator& sim) {
+  const double fixed = settingNumber(sim.m_sAutoTestSeed);
+  return fixed == 0 ? static_cast<std::int32_t>(core::scriptRandom().range(1, 1000000)) : core::clampWhole(fixed, 0);
 }
 
-void SimulatorView::crazyTick() {
-  CrazyCombat& c = *crazy;
-  Sweep s{getApp(), c};
-  combat::CombatField& field = *simulator->m_tField;
-  while (crazy) {
-    const double now = std::floor(simulator->nowSeconds());
-    if (now != c.lastShow && c.completeCount > 0) {
-      const double used = now - c.startTime;
-      sweepStatus->setString(core::strprintf("process %d/%d use time %f left %f", c.completeCount, c.allCount, used,
-                                             used / c.completeCount * c.allCount + c.startTime - now));
-      c.lastShow = now;
-      return;
-    }
-    if (c.completeCount >= settingNumber(simulator->m_sAutoTestSkip)) {
-      const double fixed = settingNumber(simulator->m_sAutoTestSeed);
-      const std::int32_t seed =
-          fixed == 0 ? static_cast<std::int32_t>(core::scriptRandom().range(1, 1000000)) : core::clampWhole(fixed, 0);
-      const double clock = simulator->cpuClock();
-      bool ok = protectedRun([&] {
-        if (field.m_nFieldStatus == combat::COMBAT) field.Reset();
-        simulator->SetMap();
-        auto team = [&](CrazySlot& slot) {
-          const Value info = s.initTeamObj(slot);
-          if (info.isNil()) core::raise(core::strprintf("team %d gives no soldier stack", slot.curCount));
-          return std::make_shared<combat::CombatArmy>(
-              std::vector<std::shared_ptr<combat::CombatTeam>>{combat::CombatTeam::create(info, field.GetLogFunc())});
-        };
-        field.SetAtkArmy(team(c.atk));
-        field.SetDefArmy(team(c.def));
-        field.SetRandomSeed(seed);
-        field.m_bAnimate = false;
-        field.log().ResetLogFunc(false);
-        field.Reset();
-        field.PrepareCombat();
-        field.StartCombat(false);
-      });
-      if (ok && field.m_bAllTimeOut) {
-        core::printInfo("combat time out");
-        logStacks("atkteam", field.GetTeam(false));
-        logStacks("defteam", field.GetTeam(true));
-        ok = false;
-      }
-      if (!ok) {
-        core::printInfo("find combat error seed %d", seed);
-        protectedRun([&] {
-          if (field.m_nFieldStatus == combat::COMBAT) field.Reset();
-          field.log().ResetLogFunc(true);
-          field.ReStart(true);
-          field.m_nRestartCount -= 1;
-          field.PrepareCombat();
-          field.StartCombat(false);
-        });
-        const std::string end = core::strprintf("combat index %d find error seed %d", c.completeCount, seed);
-        sweepStatus->setString(end);
-        stopSweep();
-        return;
-      }
-      core::printInfo("combat field total use %f", simulator->cpuClock() - clock);
-    }
-    ++c.completeCount;
-    if (c.def.curCount < c.total) {
-      ++c.def.curCount;
-    } else if (c.atk.curCount < c.total - 1) {
-      ++c.atk.curCount;
-      c.def.curCount = c.atk.curCount + 1;
-    } else {
-      const std::string end = core::strprintf("all combat %d complete totle use time %f", c.allCount,
-                                              simulator->nowSeconds() - c.startTime);
-      core::printInfo("%s", end.c_str());
-      sweepStatus->setString(end);
-      stopSweep();
-      return;
-    }
+bool fightPair(app::MyApp& app, CombatSimulator& sim, CrazyCombat& c, std::int32_t seed) {
+  Sweep s{app, c};
+  combat::CombatField& field = *sim.m_tField;
+  bool ok = protectedRun([&] {
+    if (field.m_nFieldStatus == combat::COMBAT) field.Reset();
+    sim.SetMap();
+    auto team = [&](CrazySlot& slot) {
+      const Value info = s.initTeamObj(slot);
+      if (info.isNil()) core::raise(core::strprintf("team %d gives no soldier stack", slot.curCount));
+      return std::make_shared<combat::CombatArmy>(
+          std::vector<std::shared_ptr<combat::CombatTeam>>{combat::CombatTeam::create(info, field.GetLogFunc())});
+    };
+    field.SetAtkArmy(team(c.atk));
+    field.SetDefArmy(team(c.def));
+    field.SetRandomSeed(seed);
+    field.m_bAnimate = false;
+    field.log().ResetLogFunc(false);
+    field.Reset();
+    field.PrepareCombat();
+    field.StartCombat(false);
+  });
+  if (ok && field.m_bAllTimeOut) {
+    core::printInfo("combat time out");
+    logStacks("atkteam", field.GetTeam(false));
+    logStacks("defteam", field.GetTeam(true));
+    ok = false;
   }
+  if (ok) return true;
+  core::printInfo("find combat error seed %d", seed);
+  protectedRun([&] {
+    if (field.m_nFieldStatus == combat::COMBAT) field.Reset();
+    field.log().ResetLogFunc(true);
+    field.ReStart(true);
+    field.m_nRestartCount -= 1;
+    field.PrepareCombat();
+    field.StartCombat(false);
+  });
+  return false;
+}
+
+bool nextPair(CrazyCombat& c) {
+  if (c.def.curCount < c.total) {
+    ++c.def.curCount;
+  } else if (c.atk.curCount < c.total - 1) {
+    ++c.atk.curCount;
+    c.def.curCount = c.atk.curCount + 1;
+  } else {
+    return false;
+  }
+  return true;
 }
 
 }  // namespace editor

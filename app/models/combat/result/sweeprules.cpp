@@ -1,4 +1,4 @@
-#include "app/views/combat/result/sweeprules.hpp"
+#include "app/models/combat/result/sweeprules.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,25 +1,29 @@
-#include "app/views/guide/guidefilters.hpp"
+#include "app/models/guide/filters/guidefilters.hpp"
 
-#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/servicemodule.hpp"
+#include "app/models/campaignmap/campaignmapmgr.hpp"
+#include "app/models/campaignmap/mapdesc/roadkeys.hpp"
 #include "app/models/guide/guidewarmgr.hpp"
 #include "app/models/item/itemmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "core/callable.hpp"
+#include "core/format.hpp"
 #include "core/host.hpp"
 #include "core/script/script.hpp"
 #include "core/table.hpp"
 #include "core/text.hpp"
+#include "core/whole.hpp"
 #include "packages/mvc/myapp.hpp"
 
 namespace guide::filters {
 namespace {
 
-constexpr const char* kWarMapMgr = "campaignmap.campaignmapmgr";
 constexpr double kCapitals[] = {101, 103, 105, 107, 109, 111};
 
 playerdata::PlayerDataMgr& data(app::MyApp& app) { return *app.manager<playerdata::PlayerDataMgr>(); }
@@ -30,25 +34,13 @@ core::Ref<core::HostObject> one(app::MyApp& app, const char* tag,
   return data(app).GetPlayerDataOne(tag, filter.get());
 }
 
-core::Value field(const core::Value& v, std::string_view name) {
-  if (v.isHost()) return v.asHost().member(name);
-  if (v.isTable()) return v.asTable().get(name);
-  return {};
-}
+using app::recordField;
 
-// obj:method(args...), or nothing when obj has no such method.
+// A view's obj:method(args...), or nothing when obj has no such method:
+// the war map's view comes from data, as the guide files hand it in.
 core::Value callIfAny(const core::Value& obj, std::string_view method, std::vector<core::Value> args) {
   if (!obj.isHost() || core::memberKindOf(obj.asHost(), method) != core::MemberKind::Method) return {};
   return obj.asHost().call(method, core::Args(args.data(), args.size()));
-}
-
-std::string wholeText(double id) { return std::to_string(static_cast<long long>(id)); }
-
-// A table's entry by a city id, numeric keys first.
-core::Value byId(const core::Value& t, double id) {
-  if (!t.isTable()) return {};
-  core::Value v = t.asTable().get(id);
-  return v.isNil() ? t.asTable().get(std::string_view(wholeText(id))) : v;
 }
 
 core::Ref<engine::Node> asNode(const core::Value& v) {
@@ -88,14 +80,10 @@ bool questTest(app::MyApp& app, Quest kind, double tmplId) {
 }
 
 std::optional<double> capital(app::MyApp& app) {
-  const core::Value me = data(app).m_nPlayerID;
-  if (me.isNil()) return std::nullopt;
-  const core::Ref<core::HostObject> joiner = one(app, "warjoiner", {{core::Value("warPlayerId"), me}});
-  if (!joiner) return std::nullopt;
-  const core::Value country = joiner->member("countryId");
-  if (country.isNil()) return std::nullopt;
-  const core::Ref<core::HostObject> row = one(app, "warcountry", {{core::Value("countryId"), country}});
-  return row ? number(row->member("homeCity")) : std::nullopt;
+  // Before login no record is the player's.
+  if (data(app).m_nPlayerID.isNil()) return std::nullopt;
+  const core::Ref<campaignmap::CampaignMapMgr> war = app.managerIfAny<campaignmap::CampaignMapMgr>();
+  return war ? number(war->GetPlayerHomeCityIdNew()) : std::nullopt;
 }
 
 std::optional<double> listedCapital(app::MyApp& app) {
@@ -109,22 +97,23 @@ std::optional<double> listedCapital(app::MyApp& app) {
 }
 
 core::Value cityMarker(const core::Value& scene, std::optional<double> city, std::optional<bool> animate) {
-  const core::Value map = field(scene, "mapView");
+  const core::Value map = recordField(scene, "mapView");
   if (!city || map.isNil()) return {};
   if (animate) callIfAny(map, "MoveCameraToCity", {core::Value(*city), core::Value(false), core::Value(*animate)});
-  return field(field(map, "m_tUsedCity"), "campaignmap.uiwarcity_" + wholeText(*city));
+  return recordField(recordField(map, "m_tUsedCity"), "campaignmap.uiwarcity_" + core::formatNumber(*city));
 }
 
 bool privateBuilding(app::MyApp& app, const core::Value& scene, double cyType, std::optional<double> defaultLevel) {
   const std::optional<double> home = capital(app);
-  const core::Value map = field(scene, "mapView");
+  const core::Value map = recordField(scene, "mapView");
   if (!home || map.isNil()) return false;
   const core::Ref<core::HostObject> city = one(app, "warcity", {{core::Value("cityId"), core::Value(*home)}});
   if (!city) return false;
-  const core::Value mgr(app.getManager(kWarMapMgr));
-  const core::Value tmpls = callIfAny(mgr, "GetWarCityBuildingTmpls", {core::Value(*home), core::Value(false)});
-  for (double i = 1; tmpls.isTable() && !tmpls.asTable().get(i).isNil(); ++i) {
-    const core::Value tmplid = field(tmpls.asTable().get(i), "tmplid");
+  const core::Ref<campaignmap::CampaignMapMgr> war = app.managerIfAny<campaignmap::CampaignMapMgr>();
+  if (!war) return false;
+  const core::Ref<core::Table> tmpls = war->GetWarCityBuildingTmpls(*home, false);
+  for (double i = 1; tmpls && !tmpls->get(i).isNil(); ++i) {
+    const core::Value tmplid = recordField(tmpls->get(i), "tmplid");
     if (!tmplid.isNumber()) continue;
     const core::Ref<core::HostObject> built = one(
         app, "warPrivateBuild", {{core::Value("warcityId"), city->member("dataId")}, {core::Value("tmplId"), tmplid}});
@@ -133,10 +122,10 @@ bool privateBuilding(app::MyApp& app, const core::Value& scene, double cyType, s
     std::optional<double> level = number(built->member("level"));
     if (level && *level <= 0) level.reset();
     if (!level && !defaultLevel) continue;
-    const core::Value rows = callIfAny(mgr, "GetWarCityBuildingUpgradeTmpl", {tmplid});
+    const core::Value rows = war->GetWarCityBuildingUpgradeTmpl(tmplid);
     const core::Value row =
         rows.isTable() ? rows.asTable().get(level.value_or(defaultLevel.value_or(0))) : core::Value();
-    if (!(field(row, "cyType") == core::Value(cyType))) continue;
+    if (!(recordField(row, "cyType") == core::Value(cyType))) continue;
     callIfAny(map, "MoveCameraToCitySub", {tmplid, core::Value(false), core::Value(false)});
     return true;
   }
@@ -145,17 +134,17 @@ bool privateBuilding(app::MyApp& app, const core::Value& scene, double cyType, s
 
 core::Value roadblock(app::MyApp& app, const core::Value& scene) {
   const std::optional<double> home = capital(app);
-  const core::Value map = field(scene, "mapView");
+  const core::Value map = recordField(scene, "mapView");
   if (!home || map.isNil()) return {};
-  const core::Value mgr(app.getManager(kWarMapMgr));
-  const core::Value entry = byId(field(field(mgr, "m_tMapConfig"), "cities"), *home);
-  const std::optional<double> next = number(byId(field(entry, "neibour"), 1));
+  const core::Ref<campaignmap::CampaignMapMgr> war = app.managerIfAny<campaignmap::CampaignMapMgr>();
+  if (!war) return {};
+  const core::Value neighbours = recordField(war->GetCityConfig(*home), "neibour");
+  const std::optional<double> next = number(neighbours.isTable() ? neighbours.asTable().get(1.0) : core::Value());
   if (!next) return {};
-  const core::Value key =
-      callIfAny(mgr, "BuildPathKey", {core::Value(std::min(*home, *next)), core::Value(std::max(*home, *next))});
-  if (!key.isNumber()) return {};
-  callIfAny(map, "MoveCameraToPathBreak", {key, core::Value(false), core::Value(false)});
-  return field(field(map, "m_tUsedCity"), "campaignmap.uiwarpathbreak_" + wholeText(key.numberOr(0)));
+  const double key = static_cast<double>(
+      campaignmap::templateKey(core::wholeOr(*home, std::int64_t{0}), core::wholeOr(*next, std::int64_t{0})));
+  callIfAny(map, "MoveCameraToPathBreak", {core::Value(key), core::Value(false), core::Value(false)});
+  return recordField(recordField(map, "m_tUsedCity"), "campaignmap.uiwarpathbreak_" + core::formatNumber(key));
 }
 
 core::Value equipSlot(app::MyApp& app, const core::Value& heroView) {
@@ -164,12 +153,12 @@ core::Value equipSlot(app::MyApp& app, const core::Value& heroView) {
   const core::Ref<core::Table> rows = data(app).GetPlayerDataAll("equip");
   if (rows)
     rows->forEach([&](const core::Value&, const core::Value& row) {
-      if (field(row, "heroId").numberOr(-1) != 0) return;
+      if (recordField(row, "heroId").numberOr(-1) != 0) return;
       const std::optional<double> type =
-          number(field(items->GetEquipTemplate(field(row, "tmplId").numberOr(0)), "type"));
+          app::numberFieldIf(items->GetEquipTemplate(recordField(row, "tmplId").numberOr(0)), "type");
       if (type) ++unworn[*type];
     });
-  const core::Value slots = field(field(field(heroView, "m_mainView"), "m_tabView"), "equips");
+  const core::Value slots = recordField(recordField(recordField(heroView, "m_mainView"), "m_tabView"), "equips");
   if (!slots.isTable()) return {};
   std::map<double, core::Value> byType;
   slots.asTable().forEach([&](const core::Value& type, const core::Value& slot) {
@@ -181,10 +170,10 @@ core::Value equipSlot(app::MyApp& app, const core::Value& heroView) {
 }
 
 bool heroPick(const core::Value& trainView) {
-  if (!field(trainView, "heroTrain").isNil()) return false;
-  const core::Value picked = field(trainView, "hero");
+  if (!recordField(trainView, "heroTrain").isNil()) return false;
+  const core::Value picked = recordField(trainView, "hero");
   if (picked.isNil()) return true;
-  const core::Value list = field(trainView, "heroAry");
+  const core::Value list = recordField(trainView, "heroAry");
   const core::Value second = list.isTable() ? list.asTable().get(2.0) : core::Value();
   return !(picked == second);
 }

@@ -1,4 +1,4 @@
-#include "app/views/combat/result/strongrules.hpp"
+#include "app/models/combat/result/strongrules.hpp"
 
 #include <algorithm>
 

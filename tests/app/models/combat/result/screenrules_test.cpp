@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "app/controls/common/mergeinfo.hpp"
-#include "app/views/combat/result/contrastrules.hpp"
-#include "app/views/combat/result/strongrules.hpp"
-#include "app/views/combat/result/sweeprules.hpp"
+#include "app/models/combat/result/contrastrules.hpp"
+#include "app/models/combat/result/strongrules.hpp"
+#include "app/models/combat/result/sweeprules.hpp"
 #include "core/callable.hpp"
 #include "core/table.hpp"
 

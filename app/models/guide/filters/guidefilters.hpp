@@ -8,7 +8,9 @@
 //
 // Every test answers no (false or nil) when a record, row or member it
 // reads is missing: a filter that raised inside a trigger pass would be a
-// script error and close the connection.
+// script error and close the connection. The war-map questions go to the
+// war-map model; the map's view and the hero and training windows come in
+// from the guide files, which hand them over.
 
 #include <optional>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "app/views/bag/baglist.hpp"
+#include "app/models/item/baglist.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "app/views/combat/result/contrastrules.hpp"
+#include "app/models/combat/result/contrastrules.hpp"
 
 #include <algorithm>
 #include <cmath>

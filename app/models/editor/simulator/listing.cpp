@@ -1,4 +1,4 @@
-#include "app/views/editor/simulator/listing.hpp"
+#include "app/models/editor/simulator/listing.hpp"
 
 #include <cctype>
 #include <charconv>

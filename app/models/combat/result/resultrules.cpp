@@ -1,4 +1,4 @@
-#include "app/views/combat/result/resultrules.hpp"
+#include "app/models/combat/result/resultrules.hpp"
 
 #include <algorithm>
 #include <cmath>

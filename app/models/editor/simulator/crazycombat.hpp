@@ -6,6 +6,7 @@
 // first failure (an error, a round ended by the time limit) is replayed
 // with the full log and ends the sweep with its index and seed.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -67,6 +68,24 @@ struct CrazyCombat {
 
 // The battle team record of a team object, or nothing without a stack.
 core::Value buildCombatTeam(app::MyApp& app, const TeamObj& t);
+
+// The work folder's hero, skill (with a book) and soldier lists and the
+// groups over them; raises for a listed record that cannot be read.
+void loadSweep(app::MyApp& app, CrazyCombat& c);
+// Counts the groups' states and the team numbers, and starts at the first
+// pair (1 against 2) at time now.
+void startSweep(app::MyApp& app, CrazyCombat& c, double now);
+// A setting read as a whole number: empty, absent or not a number is 0.
+double settingNumber(const core::Value& v);
+// The seed of the next battle: the seed setting, or one drawn for each
+// battle when it is none or 0.
+std::int32_t sweepSeed(const CombatSimulator& sim);
+// The pair's battle on the simulator's field, headless with the seed. An
+// error or a round ended by the time limit is logged, the battle replayed
+// with the full log, and answered false.
+bool fightPair(app::MyApp& app, CombatSimulator& sim, CrazyCombat& c, std::int32_t seed);
+// The next pair (the lower number attacking); false after the last.
+bool nextPair(CrazyCombat& c);
 
 // The k-th pick of a list of n for index i: the indexes (1-based) of up to
 // limit picks, the first always i (the pick rule of skills and soldiers).
