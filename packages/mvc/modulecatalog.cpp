@@ -33,6 +33,13 @@ const ViewClassFields* ModuleCatalog::findViewClass(const std::string& modulePat
   return it == views_.end() ? nullptr : it->second.classFields;
 }
 
+std::vector<std::string> ModuleCatalog::managerPaths() const {
+  std::vector<std::string> paths;
+  paths.reserve(managers_.size());
+  for (const auto& entry : managers_) paths.push_back(entry.first);
+  return paths;
+}
+
 std::vector<std::string> ModuleCatalog::viewPaths() const {
   std::vector<std::string> paths;
   paths.reserve(views_.size());

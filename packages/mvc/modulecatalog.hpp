@@ -34,6 +34,8 @@ class ModuleCatalog {
   bool hasView(const std::string& modulePath) const { return findView(modulePath) != nullptr; }
   // The class fields of a registered view module (null: none, or no module).
   const ViewClassFields* findViewClass(const std::string& modulePath) const;
+  // The module paths of the registered managers, sorted.
+  std::vector<std::string> managerPaths() const;
   // The module paths of the registered views, sorted.
   std::vector<std::string> viewPaths() const;
   void clear();

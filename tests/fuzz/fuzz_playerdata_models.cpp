@@ -1,10 +1,16 @@
 // Player-data pushes and filtered replies as a hostile server may send them:
 // records of the shipped schema, in any order, with any field values (NaN,
 // infinities, +-1e300, values past int, negatives, huge ids), into the
-// mirror of an app whose every model is registered and listening. After the
-// messages the models' read paths are asked. Nothing may crash, and a row
-// the input never named must be the same row with the same values as
-// before; no row may appear that the input did not send.
+// mirror of an app whose every registered manager is made and listening.
+// After the messages the models' read paths are asked. Nothing may crash,
+// and a row the input never named must be the same row with the same values
+// as before; no row may appear that the input did not send.
+//
+// The app is made once. Between inputs only what an input touched goes
+// back: the rows it changed, dropped or added are pushed back to the held
+// ones, as a server would correct them; a full reset (the login's) happens
+// only when that does not bring the held rows back. FUZZ_FULL_RESET=1 resets
+// fully before every input, as after a login.
 //
 // Input: a stream of steps. A step's first byte picks a push, a filtered
 // reply or a look at the read paths (with a frame for queued notices); a
@@ -12,10 +18,12 @@
 // Message below). Rows mostly start from a held row of their tag with a few
 // fields changed, so the values reach the models through sane neighbours.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -25,30 +33,61 @@
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/notifydispatch.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
+#include "app/models/activity/activitymgr.hpp"
 #include "app/models/actpoint/actpointmgr.hpp"
+#include "app/models/alliance/alliancemanager.hpp"
+#include "app/models/alliance/alliancerules.hpp"
+#include "app/models/barrack/barrackmgr.hpp"
+#include "app/models/campaignmap/campaignmapmgr.hpp"
+#include "app/models/campaignmap/castellanrules.hpp"
+#include "app/models/campaignmap/guildwar.hpp"
+#include "app/models/campaignmap/holyactivitymgr.hpp"
+#include "app/models/campaignmap/officemgr.hpp"
+#include "app/models/campaignmap/pathbreakrules.hpp"
+#include "app/models/campaignmap/warcityrecords.hpp"
+#include "app/models/campaignmap/warteams.hpp"
+#include "app/models/chat/chatmgr.hpp"
 #include "app/models/city/citymgr.hpp"
 #include "app/models/combatteam/combatteammgr.hpp"
 #include "app/models/cost/costmgr.hpp"
 #include "app/models/currency/currencymanager.hpp"
 #include "app/models/forge/forgemanager.hpp"
+#include "app/models/guide/funcopen.hpp"
+#include "app/models/guide/guidemgr.hpp"
+#include "app/models/guide/guidewarmgr.hpp"
 #include "app/models/hero/heromanager.hpp"
 #include "app/models/item/itemmanager.hpp"
+#include "app/models/liveness/livenessbonus.hpp"
+#include "app/models/liveness/livenessmgr.hpp"
+#include "app/models/mail/inbox.hpp"
+#include "app/models/mail/mailrecords.hpp"
+#include "app/models/nation/nationrules.hpp"
+#include "app/models/nation/noblerules.hpp"
+#include "app/models/nation/officerules.hpp"
+#include "app/models/nation/warshoprules.hpp"
+#include "app/models/player/playermgr.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/raid/raidrecords.hpp"
+#include "app/models/ranking/rankmanager.hpp"
 #include "app/models/shop/shopmgr.hpp"
 #include "app/models/skill/skillmanager.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
+#include "app/models/task/taskmgr.hpp"
 #include "app/models/tavern/tavernmgr.hpp"
 #include "app/models/team/teammgr.hpp"
+#include "app/models/warseason/seasonrules.hpp"
 #include "app/models/worldmap/buildingmanager.hpp"
 #include "app/models/worldmap/mapmanager.hpp"
 #include "app/models/worldmap/respoint.hpp"
 #include "core/error.hpp"
 #include "core/log.hpp"
+#include "core/whole.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
 #include "native/playerdata_wire.hpp"
 #include "packages/mvc/myapp.hpp"
 #include "tests/fuzz/fuzz_bytes.hpp"
+#include "tests/support/every_manager.hpp"
 #include "tests/support/stand_ins.hpp"
 
 namespace {
@@ -79,38 +118,6 @@ class QuietMusic final : public app::Music {
   void enableSound(bool) override {}
 };
 
-// Every manager key the client registers; each is made, so each listens.
-const char* const kManagers[] = {
-    "playerdata.playerdatamgr",
-    "login.loginmanager",
-    "skill.skillmanager",
-    "currency.currencymanager",
-    "cost.costmgr",
-    "actpoint.actpointmgr",
-    "item.itemmanager",
-    "drop.dropmanager",
-    "city.citymgr",
-    "sdk.facebookmgr",
-    "hero.heromanager",
-    "tavern.tavernmgr",
-    "shop.shopmgr",
-    "worldmap.mapmanager",
-    "worldmap.buildingmanager",
-    "worldmap.respoint",
-    "worldmap.bootcamp",
-    "worldmap.brushmgr",
-    "soldier.soldiermanager",
-    "team.teammgr",
-    "item.forgemanager",
-    "buff.buffmanager",
-    "combatteam.combatteammgr",
-    "combat.combatmanager",
-    "combatmap.combatmapmgr",
-    "spell.spellmanager",
-    "worldmap.mine",
-    "worldmap.monsterlair",
-};
-
 struct App {
   testsupport::RecordingAlerts alerts;
   testsupport::RecordingToasts toasts;
@@ -134,7 +141,8 @@ struct App {
         .service<app::WaitSpinner>(spinner)
         .service<app::Music>(music);
     myApp = app::MyApp::create();
-    for (const char* key : kManagers) myApp->getManager(key);
+    // Every manager the client registers, so each listens.
+    testsupport::makeEveryManager(*myApp);
     data = myApp->manager<playerdata::PlayerDataMgr>().get();
   }
 
@@ -147,9 +155,11 @@ struct App {
     views.hints.clear();
   }
 
+  // Made once and never replaced, so looked up once.
   template <class T>
   T& get() {
-    return *myApp->manager<T>();
+    static T& m = *myApp->manager<T>();
+    return m;
   }
 };
 
@@ -268,6 +278,203 @@ const std::vector<HeldRow>& heldRows() {
         {"intervalTime", Value(300)},
         {"content", Value("n")}}},
       {"tempdrop", 1, {{"droptype", Value(1)}, {"dropparam", Value(2)}, {"dropamount", Value(3)}}},
+      // The war: the season, the player's country and a few cities, armies,
+      // a road, a fief, offices and holy-city scores.
+      {"dsplayerinfo",
+       kPlayerId,
+       {{"infoPlayerId", Value(kPlayerId)},
+        {"name", Value("p")},
+        {"countryId", Value(1)},
+        {"worldLevel", Value(1)},
+        {"warLevel", Value(1)},
+        {"level", Value(12)}}},
+      {"warplayer", kPlayerId, {{"warPlayerId", Value(kPlayerId)}}},
+      {"warjoiner",
+       kPlayerId,
+       {{"warPlayerId", Value(kPlayerId)},
+        {"countryId", Value(1)},
+        {"cityId", Value(101)},
+        {"workId", Value(2)},
+        {"devote", Value(100)},
+        {"totalDevote", Value(200)},
+        {"name", Value("p")},
+        {"castellanCityId", Value(1102)},
+        {"crossbowChariotLv", Value(1)},
+        {"attackCityChariotLv", Value(2)},
+        {"workRefreshTime", Value(kNow - 86400)}}},
+      {"wartime",
+       1,
+       {{"warCamId", Value(1)},
+        {"warTmplId", Value(1)},
+        {"season", Value(1)},
+        {"startTime", Value(kNow - 86400)},
+        {"endTime", Value(kNow + 7 * 86400)},
+        {"warStatus", Value(1)},
+        {"warTargetEndTime", Value(kNow + 600)}}},
+      {"warcountry",
+       1,
+       {{"countryId", Value(1)},
+        {"homeCity", Value(101)},
+        {"level", Value(2)},
+        {"force", Value(500)},
+        {"signCityId", Value(1102)},
+        {"assembleCityId", Value(1102)},
+        {"assembleEndTime", Value(kNow + 300)},
+        {"desc", Value("d")}}},
+      {"warcountry",
+       2,
+       {{"countryId", Value(2)}, {"homeCity", Value(201)}, {"level", Value(1)}, {"force", Value(300)}}},
+      {"warcity", 101, {{"cityId", Value(101)}, {"countryId", Value(1)}, {"durable", Value(100)}}},
+      {"warcity",
+       1102,
+       {{"cityId", Value(1102)}, {"countryId", Value(1)}, {"status", Value(1)}, {"teamAmt", Value(2)}}},
+      {"warcity",
+       1103,
+       {{"cityId", Value(1103)}, {"countryId", Value(2)}, {"attackCountry", Value(1)}, {"castellanName", Value("c")}}},
+      {"wararmy",
+       902,
+       {{"teamId", Value(701)},
+        {"armyPlayerId", Value(kPlayerId)},
+        {"cityId", Value(1102)},
+        {"status", Value(1)},
+        {"moveEndTime", Value(kNow + 60)},
+        {"movePath", Value("101,1102")},
+        {"heroTmplId", Value(411)},
+        {"name", Value("h")}}},
+      {"warpathbreak", 1, {{"pathKey", Value(4519388)}, {"newOpen", Value(1)}}},
+      {"warpathbreakarmy", 1, {{"teamId", Value(701)}, {"moveEndTime", Value(kNow + 60)}, {"pathKey", Value(4519388)}}},
+      {"warplyPowerCity", 1, {{"cityId", Value(1102)}, {"warjoinerId", Value(kPlayerId)}}},
+      {"warPrivateBuild",
+       1,
+       {{"warcityId", Value(1102)},
+        {"tmplId", Value(10101)},
+        {"level", Value(1)},
+        {"rewardFreshTime", Value(kNow - 3600)}}},
+      {"warPublicBuild", 1, {{"warcityId", Value(101)}, {"tmplId", Value(1)}, {"level", Value(1)}, {"exp", Value(5)}}},
+      {"warcastellan", 1, {{"cityId", Value(1102)}, {"armyPlayerId", Value(kPlayerId)}, {"name", Value("p")}}},
+      {"warCountryServant",
+       1,
+       {{"warPlayerId", Value(kPlayerId)},
+        {"tmplId", Value(1)},
+        {"playerName", Value("p")},
+        {"heroTmplId", Value(411)}}},
+      {"warCountryServantApply",
+       1,
+       {{"warPlayerId", Value(10002)}, {"playerName", Value("q")}, {"totalDevote", Value(50)}}},
+      {"holycity",
+       1,
+       {{"cityId", Value(1500)}, {"rwdParam", Value(1)}, {"rwdAmount", Value(10)}, {"endTime", Value(kNow + 3600)}}},
+      {"holyActivity", 1, {{"warPlayerId", Value(kPlayerId)}, {"warPlayerName", Value("p")}, {"score", Value(10)}}},
+      {"camCountryInfo", 1, {{"countryId", Value(1)}, {"amount", Value(5)}}},
+      {"lostcity", 1, {{"cityId", Value(1400)}, {"startTime", Value(kNow - 60)}, {"endTime", Value(kNow + 3600)}}},
+      {"warshop", 1, {{"buyCdTime", Value(kNow + 60)}, {"specialCount", Value(3)}, {"refreshTime", Value(kNow)}}},
+      {"raidtarget",
+       1,
+       {{"targetPlayerId", Value(10004)},
+        {"targetPlayerSite", Value(1)},
+        {"targetPlayerName", Value("t")},
+        {"targetPlayerLevel", Value(10)},
+        {"endTime", Value(kNow + 600)}}},
+      {"raidgroup",
+       1,
+       {{"playerIdA", Value(kPlayerId)},
+        {"playerSiteA", Value(10000001)},
+        {"playerNameA", Value("p")},
+        {"playerIdB", Value(10004)},
+        {"playerSiteB", Value(1)},
+        {"playerNameB", Value("t")}}},
+      {"raidarmy",
+       1,
+       {{"raidPlayerId", Value(kPlayerId)},
+        {"dsArmyId", Value(950)},
+        {"endTime", Value(kNow + 600)},
+        {"targetPlayerId", Value(10004)}}},
+      // Liveness, events and payments.
+      {"liveness",
+       kPlayerId,
+       {{"livPlayerId", Value(kPlayerId)}, {"liveValue", Value(30)}, {"countryLv", Value(2)}, {"worldLv", Value(1)}}},
+      {"payinfo", 1, {{"firstPay", Value(0)}, {"dailyFirstPayTime", Value(kNow - 86400)}}},
+      {"sign", 1, {{"amount", Value(3)}, {"lastSignTime", Value(kNow - 86400)}}},
+      {"recharge",
+       1,
+       {{"actId", Value(1)},
+        {"gropId", Value(1)},
+        {"beginTime", Value(kNow - 3600)},
+        {"endTime", Value(kNow + 3600)},
+        {"rechargeParam", Value(100)}}},
+      {"dailysell", 1, {{"amount", Value(1)}, {"refreshTime", Value(kNow)}}},
+      // The alliance, its members and feed.
+      {"guild",
+       1,
+       {{"name", Value("g")},
+        {"tinyName", Value("G")},
+        {"presName", Value("p")},
+        {"level", Value(2)},
+        {"exp", Value(10)},
+        {"memberAmt", Value(2)},
+        {"countryId", Value(1)}}},
+      {"guildmember",
+       1,
+       {{"memPlayerId", Value(kPlayerId)},
+        {"guildId", Value(1)},
+        {"name", Value("p")},
+        {"level", Value(12)},
+        {"authority", Value(1)},
+        {"devote", Value(10)},
+        {"chest", Value(1)}}},
+      {"guildmember",
+       2,
+       {{"memPlayerId", Value(10002)},
+        {"guildId", Value(1)},
+        {"name", Value("q")},
+        {"authority", Value(4)},
+        {"lastOnline", Value(kNow - 7200)}}},
+      {"guildapply",
+       1,
+       {{"guildId", Value(1)}, {"applyPlayerId", Value(10003)}, {"name", Value("r")}, {"time", Value(kNow - 60)}}},
+      {"guildnote", 1, {{"guildId", Value(1)}, {"time", Value(kNow - 60)}, {"note", Value("n")}}},
+      {"guildtalk",
+       1,
+       {{"guildId", Value(1)}, {"time", Value(kNow - 30)}, {"talkPlayerId", Value(10002)}, {"content", Value("hi")}}},
+      {"warmap", 1, {{"cityId", Value(1102)}, {"guildId", Value(1)}, {"level", Value(1)}}},
+      // The inbox, chat, quests and the tutorial.
+      {"mail",
+       1,
+       {{"type", Value(1)},
+        {"time", Value(kNow - 600)},
+        {"sortId", Value(1)},
+        {"name", Value("m")},
+        {"desc", Value("d")}}},
+      {"mail",
+       2,
+       {{"type", Value(21)},
+        {"status", Value(1)},
+        {"time", Value(kNow - 60)},
+        {"sortId", Value(2)},
+        {"exTag", Value("1")}}},
+      {"mailitem", 1, {{"mailId", Value(1)}, {"type", Value(1)}, {"param", Value(2)}, {"value", Value(10)}}},
+      {"playermail", 1, {{"type", Value(1)}, {"curMailId", Value(1)}, {"lastMailId", Value(2)}}},
+      {"talk",
+       1,
+       {{"type", Value(1)},
+        {"time", Value(kNow - 10)},
+        {"talkPlayerId", Value(10002)},
+        {"talkPlayerName", Value("q")},
+        {"content", Value("hi")},
+        {"countryId", Value(1)}}},
+      {"task", 1, {{"tmplId", Value(1)}, {"value", Value(1)}}},
+      {"guide", 1, {{"tmplId", Value(1)}}},
+      {"openfunc", 1, {{"index", Value(0)}, {"value0", Value(7)}}},
+      // The rankings and the academy's draw.
+      {"rankLevel",
+       1,
+       {{"rank", Value(1)},
+        {"rankPlayerId", Value(kPlayerId)},
+        {"rankPlayerName", Value("p")},
+        {"rankPlayerLevel", Value(12)},
+        {"countryId", Value(1)}}},
+      {"barrack", 1, {{"freeTime", Value(kNow - 1)}}},
+      {"barrackItem", 1, {{"shopId", Value(1)}, {"itemIdx", Value(1)}, {"tmplId", Value(101)}, {"amount", Value(1)}}},
   };
   return rows;
 }
@@ -501,9 +708,311 @@ void ask(F&& f) {
   }
 }
 
-void readPaths(App& a) {
+// The read paths come in groups, one a look: asking every group after
+// every message cost most of an input's time. The look's byte picks the
+// group (255: all of them), so coverage steers which are asked.
+struct Looks {
+  int only = -1;  // the group to ask; -1 asks all, -2 none
+  int at = 0;     // the groups met so far in this look
+};
+Looks looks;
+
+template <class F>
+void group(F&& f) {
+  if (looks.only == -1 || looks.at == looks.only) ask(std::forward<F>(f));
+  ++looks.at;
+}
+
+Value valueOf(const core::Ref<core::HostObject>& r) { return r ? Value(r) : Value(); }
+
+bool sameDay(double x, double y) { return std::floor(x / 86400) == std::floor(y / 86400); }
+
+// The war: cities, armies, roads, fiefs and raids; offices, holy-city
+// scores and country levels; the season.
+void readWarPaths(App& a) {
   auto& data = *a.data;
-  ask([&] {
+  app::MyApp& app = *a.myApp;
+  group([&] {
+    auto& war = a.get<campaignmap::CampaignMapMgr>();
+    war.GetMapId();
+    war.GetSeasonTime();
+    war.GetWarStatusConfig();
+    war.GetPlayerHomeCityId();
+    war.GetPlayerHomeCityIdNew();
+    war.GetCurWarActivityType();
+    war.IsCommunicateDot();
+    war.GetRaidStatus();
+    war.GetWarTitleTmpl();
+    const double country = num(data.GetPlayerDataOne("warjoiner"), "countryId");
+    for (const auto& c : rowsOf(data, "warcity")) {
+      const double city = num(c, "cityId");
+      war.GetCityConfig(city);
+      war.GetWarMapTmpl(city);
+      war.IsWarBigCity(city);
+      war.IsCityCanMove(country, city);
+      war.IsCityHomePlace(city);
+      war.GetCityNpcLv(city);
+      war.GetCityNpcAmount(city);
+      war.IsFiefCity(city);
+      war.GetWarCityBuildingTmpls(city);
+      war.GetWarCityBuildingPowerTmpl(city);
+      war.GetWarCityArmyTmpl(city);
+      war.IsCityCantReachByBarrier(101, city);
+      campaignmap::warCityRecord(data, city);
+      campaignmap::guildHoldRecord(data, city);
+      campaignmap::guildwar::garrison(data, city);
+      campaignmap::guildwar::cityMembers(data, city);
+      campaignmap::castellanFaceTeam(data, campaignmap::castellanOf(data, city));
+    }
+    for (const auto& w : rowsOf(data, "wararmy")) {
+      war.armyInfo(w);
+      war.GetMovePath(num(w, "cityId"), 1500, country);
+    }
+    for (int type = 1; type <= 3; ++type) war.GetCountryRank(type);
+    war.GetHighestLevelBigCity();
+    war.GetNotPowerHighestLevelBigCity();
+    war.GetNotPowerNearestBigCity();
+    war.GetNearestEnemySmallCity();
+    war.GetPowerHighestLevelBigCity();
+    war.GetPowerNearestBigCity();
+    war.GetUpgradablePowerHighestLevelBigCity();
+    war.GetUpgradableGoldHighestLevelBigCity();
+    for (const auto& p : rowsOf(data, "warPrivateBuild"))
+      war.IsFarmUpgradable(num(p, "tmplId"), num(p, "warcityId"), false);
+    for (const auto& b : rowsOf(data, "warpathbreak")) {
+      const Value tmpl = war.GetWarPathBreakTmpl(num(b, "pathKey"));
+      campaignmap::pathBreakUnderAttack(data, Value(num(b, "pathKey")));
+      campaignmap::firstArmyForPathBreak(data, kPlayerId, tmpl);
+      campaignmap::teamsForPathBreak(data, kPlayerId, rowsOf(data, "team"), tmpl);
+    }
+    campaignmap::warTeams(data);
+  });
+  group([&] {
+    raid::ownSite(data);
+    raid::raidRecord(data);
+    raid::wallProtectEnd(data);
+    raid::wallProtected(data, kNow);
+    raid::defenceArmy(data);
+    raid::wallProtectUseCount(data, kNow, sameDay);
+    raid::hasAnyTarget(data);
+    for (const auto& t : rowsOf(data, "raidtarget")) {
+      raid::targetAt(data, num(t, "targetPlayerSite"));
+      if (auto pairing = raid::pairingAt(data, num(t, "targetPlayerSite"))) pairing->text("playerName");
+    }
+    for (const auto& t : rowsOf(data, "team")) raid::teamState(data, t);
+    for (const auto& d : rowsOf(data, "dsArmy")) raid::defenceTeams(data, num(d, "dataId"));
+  });
+  group([&] {
+    auto& offices = a.get<campaignmap::OfficeMgr>();
+    offices.getOfficerMap();
+    offices.getSelfOffice();
+    offices.SelfInApplyList();
+    for (int office = 1; office <= 4; ++office) {
+      offices.getOfficeTmpl(Value(office));
+      offices.getAppointList(office);
+    }
+    offices.getAssembleCost();
+    for (const auto& c : rowsOf(data, "warcity")) offices.isAssembleCity(num(c, "cityId"));
+    offices.getKingArmy();
+    auto& holy = a.get<campaignmap::HolyActiviryMgr>();
+    holy.GetRewardList();
+    holy.GetPlayerRank();
+    holy.GetRankList();
+  });
+  group([&] {
+    const Value joiner = nation::myJoiner(app);
+    nation::embassyBuilt(app);
+    nation::chariotsOpen(app);
+    nation::chariotLockText(app);
+    const double cap = nation::chariotCap(app, joiner);
+    for (int type = 1; type <= 2; ++type) nation::chariot(app, joiner, type, cap);
+    nation::chariotDot(app);
+    for (const auto& c : rowsOf(data, "warcountry")) {
+      const double id = num(c, "countryId");
+      nation::nextLevel(app, num(c, "level"), num(c, "force"), id);
+      nation::highestBigCityLevel(app, id);
+      nation::countryRank(app, id);
+      nation::citiesOf(app, id);
+      nation::forceBreakdown(app, id);
+    }
+    const auto fiefs = nation::fiefs(app);
+    nation::raceBonuses(app, fiefs);
+    nation::hourlyIncome(app, fiefs, num(joiner, "castellanCityId"));
+    for (const auto& p : rowsOf(data, "warPrivateBuild"))
+      nation::privateBuildLevel(app, num(p, "warcityId"), num(p, "tmplId"));
+    nation::canEditAnnouncement(app);
+    nation::buildFeed(app, kNow, true);
+    nation::canHelpAll(app, kNow);
+    nation::chatBadge(app);
+    nation::myCountryId(app);
+    nation::myCountryRecord(app);
+    nation::titleRows(app, 5);
+    nation::pickerIds(app, 4);
+  });
+  group([&] {
+    nation::kingRecord(app);
+    nation::selfIsKing(app);
+    nation::applyButton(app);
+    nation::electionTeams(app);
+    nation::freeBattleTeams(app);
+    nation::officeDot(app);
+    for (const auto& c : rowsOf(data, "warcity")) nation::cityOrders(app, num(c, "cityId"), kNow);
+    nation::titleState(app, kNow);
+    nation::titleDot(app, kNow);
+  });
+  group([&] {
+    nation::countriesByForce(app);
+    nation::countryShopDot(app);
+    nation::refreshHidden(app, nation::kCountryShopType);
+    nation::warShop(app);
+    for (const Value& goods : nation::warShopGoods(app)) nation::warShopPrice(goods, 1);
+    nation::warShopDot(app, kNow);
+    for (const auto& row : nation::specialtyRows(app)) nation::specialtyAvailable(app, row);
+    nation::fiefsAtLeast(app, 1);
+  });
+  group([&] {
+    const auto wartime = data.GetPlayerDataOne("wartime");
+    nation::seasonShown(valueOf(wartime));
+    nation::endTimeText(num(wartime, "endTime"));
+    const double held = warseason::heldSeconds(kNow, num(wartime, "warTargetEndTime"));
+    warseason::trucePattern(warseason::kHoldSeconds - held);
+    std::vector<warseason::CountryEntry> countries;
+    for (const auto& c : rowsOf(data, "warcountry"))
+      countries.push_back({num(c, "countryId"), num(c, "force"), num(c, "dataId"), false, 0});
+    warseason::sortCountries(countries);
+    for (const auto& c : countries) warseason::countryRank(countries, c.countryId);
+    warseason::nextTreasureRefresh(kNow);
+  });
+}
+
+// The liveness, events and payments, the alliance, the inbox, chat, quests
+// and the tutorial, the profile, the rankings and the academy.
+void readSocialPaths(App& a) {
+  auto& data = *a.data;
+  group([&] {
+    auto& liveness = a.get<liveness::LivenessMgr>();
+    const auto value = liveness.GetLivenessValue();
+    liveness.GetLiveBonusTmpls();
+    liveness.GetLiveActivityList();
+    liveness.GetForceBonusDropTmpl();
+    liveness.GetForceBonusTime();
+    liveness.GetForceNextBonusTime();
+    liveness::SeenLiveness seen;
+    const auto thresholds = liveness::thresholdsOf(liveness.GetLivenessTmpls());
+    liveness::livenessDot(seen, value.first, thresholds);
+    liveness::livenessDot(seen, value.first, thresholds);
+  });
+  group([&] {
+    auto& events = a.get<activity::ActivityManager>();
+    events.GetActivityList();
+    events.HaveMonthlyCard();
+    events.ReturnHasDinnerTime();
+    events.rebateSums();
+    for (int day = 1; day <= 7; ++day) events.GetTaskList(day);
+    events.GetDailySellTemplate(num(data.GetPlayerDataOne("dsplayerinfo"), "worldLevel"), 1);
+    for (const Value& tmpl : events.GetPaymentAry())
+      if (auto price = events.GetPaymentCost(tmpl)) events.buildPayInfo(tmpl, *price);
+    for (const auto& r : rowsOf(data, "recharge")) {
+      events.rechargeType(num(r, "actId"));
+      const auto list = events.GetRechargeList(num(r, "gropId"), num(r, "dataId"));
+      for (const Value& tier : list.tiers) events.JudgeSingleRewardCanget(r, tier);
+      events.HaveRechargeRewardGet(r, &list.tiers);
+    }
+  });
+  group([&] {
+    auto& alliance = a.get<alliance::AllianceManager>();
+    const auto own = alliance.ownMember();
+    const auto guild = alliance.ownGuild();
+    alliance.memberOf(kPlayerId);
+    alliance.GetMaxMember(num(guild, "level"));
+    alliance.GetMaxExp(num(guild, "level"));
+    alliance.GetDevoteRewardTmpl(num(guild, "level"));
+    for (const auto& m : alliance.GetMemberDataByDevote(num(guild, "dataId"))) {
+      alliance.GetTitle(valueOf(m));
+      alliance.HaveAuthority(valueOf(m), alliance::AllianceManager::Authority::Kick);
+      alliance::chestOf(num(m, "chest"));
+    }
+    for (int currency = 1; currency <= 5; ++currency) {
+      alliance.GetLoanLimit(currency);
+      alliance.GetRefundRate(currency, 100);
+    }
+    alliance.IsHaveNewCommunicate();
+    alliance.IsHaveDevoteReward();
+    alliance.IsHaveApply();
+    alliance.IsHaveNews();
+    const auto mine = campaignmap::guildwar::ownGuild(data);
+    campaignmap::guildwar::heldCities(data, mine.id());
+    campaignmap::guildwar::declaredCities(data, mine.id());
+  });
+  group([&] {
+    mail::scanInbox(data);
+    mail::scanOlderList(data);
+    for (int tab = 1; tab <= mail::kTabs; ++tab) {
+      double largest = 0;
+      for (const Value& entry : mail::inboxEntries(data, tab, {}, largest)) {
+        mail::inboxRowKind(tab, entry);
+        mail::inboxRowHeight(data, tab, entry, std::nullopt);
+      }
+      mail::olderEntries(data, tab, {}, largest);
+    }
+    for (const auto& m : rowsOf(data, "mail")) {
+      const double id = num(m, "dataId");
+      mail::mailExItem(data, id);
+      mail::reportAttachments(data, "mail", id, [](double) { return true; });
+      mail::alreadyTaken(data, valueOf(m));
+    }
+    mail::contactMembers(data);
+  });
+  group([&] {
+    auto& chat = a.get<chat::ChatMgr>();
+    chat.queue();
+    chat.maxTalkTime();
+    auto& tasks = a.get<task::TaskMgr>();
+    for (const auto& row : tasks.rows()) tasks.GetTaskTmpl(row.tmplId);
+    tasks.windowRows();
+    tasks.isHaveReward();
+    tasks.checkHighlight();
+    auto& guides = a.get<guide::GuideMgr>();
+    for (int func = 0; func <= 40; ++func) guides.IsFuncOpen(func);
+    for (const auto& g : rowsOf(data, "guide")) guides.GetGuideTmpl(num(g, "tmplId"));
+    for (const auto& f : rowsOf(data, "openfunc")) guide::openIdsOf(*f);
+    auto& warGuide = a.get<guide::GuideWarMgr>();
+    warGuide.isEnterByGuide();
+    warGuide.getGuideArmyTmpl();
+    for (const auto& c : rowsOf(data, "warcity")) {
+      warGuide.getGuideCity(num(c, "cityId"));
+      warGuide.checkCityOwnCountry(num(c, "cityId"));
+    }
+  });
+  group([&] {
+    auto& players = a.get<player::PlayerMgr>();
+    players.GetLevelMaxExp(num(data.GetPlayerData("player", kPlayerId), "level"));
+    players.topLevel();
+    a.get<ranking::RankManager>().GetRankLevelList();
+    for (const auto& c : rowsOf(data, "warcountry")) ranking::countryColour(num(c, "countryId"));
+    auto& skills = a.get<skill::SkillManager>();
+    for (const auto& h : rowsOf(data, "hero")) {
+      const double quality = num(a.get<hero::HeroManager>().GetHeroTemplate(num(h, "tmplId")), "quality");
+      skills.GetHeroSkillExpTmpl(quality, num(h, "star"));
+      for (const auto& k : rowsOf(data, "heroskill")) {
+        const int skill = core::wholeOr<int>(num(k, "tmplId"), 0);
+        skills.GetHeroSkillResearch(skill, num(h, "tmplId"));
+        skills.IsHeroLearnSkill(num(h, "dataId"), skill);
+      }
+    }
+    auto& barrack = a.get<barrack::BarrackMgr>();
+    barrack.GetLvTmpl(num(data.GetPlayerData("player", kPlayerId), "level"));
+    barrack.HaveFreeTimes();
+    for (const auto& i : rowsOf(data, "barrackItem")) {
+      barrack.itemRow(num(i, "tmplId"));
+      barrack.IsCanDecompose(num(i, "tmplId"));
+    }
+  });
+}
+
+void readEveryGroup(App& a) {
+  auto& data = *a.data;
+  group([&] {
     auto& soldiers = a.get<soldier::SoldierManager>();
     soldiers.GetTotalFightPower();
     for (const auto& t : rowsOf(data, "team")) soldiers.GetTeamFightPower(num(t, "dataId"));
@@ -526,7 +1035,7 @@ void readPaths(App& a) {
     soldiers.HaveSoldierTrain();
     soldiers.GetMaxLevel();
   });
-  ask([&] {
+  group([&] {
     auto& teams = a.get<team::TeamManager>();
     auto all = teams.GetAllTeams();
     for (const auto& t : all) teams.CanTeamAddSoldier(*t);
@@ -538,7 +1047,7 @@ void readPaths(App& a) {
     teams.planAutoAdd(all, shortOfReserves);
     for (const auto& w : rowsOf(data, "wararmy")) teams.GetReliveCost(num(w, "deadTime") - kNow);
   });
-  ask([&] {
+  group([&] {
     auto& heroes = a.get<hero::HeroManager>();
     for (const Value& h : heroes.GetHeroList()) {
       const double id = num(h, "dataId"), tmpl = num(h, "tmplId"), star = num(h, "star"), level = num(h, "level");
@@ -561,13 +1070,13 @@ void readPaths(App& a) {
     heroes.GetTrainCrashTimes();
     heroes.GetPlayerAttr("attack");
   });
-  ask([&] {
+  group([&] {
     auto& skills = a.get<skill::SkillManager>();
     skills.GetAvailableHeroSkill();
     skills.GetResearchHeroSkill();
     for (const auto& h : rowsOf(data, "hero")) skills.GetHeroNewSkill(num(h, "dataId"));
   });
-  ask([&] {
+  group([&] {
     auto& city = a.get<city::CityMgr>();
     for (const auto& b : rowsOf(data, "homebuilding")) city.GetBuildingLevel(num(b, "dataId"));
     city.GetWorkingAmount();
@@ -585,7 +1094,7 @@ void readPaths(App& a) {
       city.PreCalcOreAmount(c);
     }
   });
-  ask([&] {
+  group([&] {
     auto& currencies = a.get<currency::CurrencyManager>();
     auto& costs = a.get<cost::CostMgr>();
     auto& points = a.get<actpoint::ActPointMgr>();
@@ -607,7 +1116,7 @@ void readPaths(App& a) {
       }
     }
   });
-  ask([&] {
+  group([&] {
     auto& shops = a.get<shop::ShopManager>();
     for (const auto& s : rowsOf(data, "shop")) {
       const double type = num(s, "tmplId");
@@ -628,7 +1137,7 @@ void readPaths(App& a) {
       }
     }
   });
-  ask([&] {
+  group([&] {
     auto& tavern = a.get<tavern::TavernMgr>();
     tavern.HaveFreeTimes();
     const double level = num(data.GetPlayerData("player", kPlayerId), "level");
@@ -641,7 +1150,7 @@ void readPaths(App& a) {
     forge.getCurrentUp();
     forge.getNextUp(3);
   });
-  ask([&] {
+  group([&] {
     auto& map = a.get<worldmap::MapManager>();
     map.GetMapID();
     map.GetPlayerPos();
@@ -663,11 +1172,30 @@ void readPaths(App& a) {
     auto& camps = a.get<worldmap::BootCampManager>();
     for (const auto& c : rowsOf(data, "bootcamp")) camps.GetMaxAmount(num(c, "buildId"));
   });
-  ask([&] {
+  group([&] {
     auto& combatTeams = a.get<combatteam::CombatTeamMgr>();
     for (const auto& t : rowsOf(data, "team")) combatTeams.GetTeamInfoByData(num(t, "dataId"));
     for (const auto& d : rowsOf(data, "dsArmy")) combatTeams.GetTeamInfoListByDsarmy(num(d, "dataId"));
   });
+  readWarPaths(a);
+  readSocialPaths(a);
+}
+
+// The number of groups, counted by a look that asks none.
+int groupCount(App& a) {
+  static const int count = [&] {
+    looks = {-2, 0};
+    readEveryGroup(a);
+    return looks.at;
+  }();
+  return count;
+}
+
+// Asks the group pick names (255: every group).
+void readPaths(App& a, std::uint8_t pick) {
+  const int count = groupCount(a);
+  looks = {pick == 255 ? -1 : pick % count, 0};
+  readEveryGroup(a);
 }
 
 // A frame long enough for the timers the error road starts (the
@@ -680,12 +1208,13 @@ void frame() {
 
 // ---- the held rows, before and after ----
 
+using RowKey = std::pair<std::string, double>;
+
 struct Snapshot {
-  std::string tag;
-  double id;
   core::Ref<core::HostObject> row;
   std::vector<std::pair<Value, Value>> record;
 };
+using Snapshots = std::map<RowKey, Snapshot>;
 
 std::vector<std::pair<Value, Value>> recordOf(const core::Ref<core::HostObject>& row) {
   std::vector<std::pair<Value, Value>> out;
@@ -700,33 +1229,121 @@ core::Ref<core::HostObject> storedRow(playerdata::PlayerDataMgr& data, const std
   return v ? v->hostRef() : core::Ref<core::HostObject>();
 }
 
-std::vector<Snapshot> snapshot(playerdata::PlayerDataMgr& data) {
-  std::vector<Snapshot> out;
+// Every stored row; a key that is no number aborts (no input may make one).
+Snapshots snapshot(playerdata::PlayerDataMgr& data) {
+  Snapshots out;
   for (const auto& [name, rows] : data.m_tPlayerData->tags()) {
     const std::string& tag = name;
     rows->forEach([&](const Value& id, const Value& row) {
-      out.push_back({tag, id.asNumber(), row.hostRef(), recordOf(row.hostRef())});
+      if (!id.isNumber()) std::abort();
+      out[{tag, id.asNumber()}] = {row.hostRef(), recordOf(row.hostRef())};
     });
   }
   return out;
 }
 
-void checkUnnamedRows(playerdata::PlayerDataMgr& data, const std::vector<Snapshot>& before, const Named& named) {
-  std::set<std::pair<std::string, double>> held;
-  for (const Snapshot& s : before) {
-    held.insert({s.tag, s.id});
-    if (named.names(s.tag, s.id)) continue;
-    auto now = storedRow(data, s.tag, s.id);
+void checkUnnamedRows(playerdata::PlayerDataMgr& data, const Snapshots& before, const Named& named) {
+  for (const auto& [key, s] : before) {
+    if (named.names(key.first, key.second)) continue;
+    auto now = storedRow(data, key.first, key.second);
     if (now.get() != s.row.get() || recordOf(now) != s.record) std::abort();
   }
   // No row the input did not send.
   for (const auto& [name, rows] : data.m_tPlayerData->tags()) {
     const std::string& tag = name;
     rows->forEach([&](const Value& id, const Value&) {
-      if (!id.isNumber() || (!held.count({tag, id.asNumber()}) && !named.rows.count({tag, id.asNumber()})))
+      if (!id.isNumber() || (!before.count({tag, id.asNumber()}) && !named.rows.count({tag, id.asNumber()})))
         std::abort();
     });
   }
+}
+
+bool sameRecords(const Snapshots& a, const Snapshots& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
+           return x.first == y.first && x.second.record == y.second.record;
+         });
+}
+
+// ---- between inputs ----
+
+// A fresh player, as after a login: the models drop what they derived and
+// hear every held row again.
+void fullReset(App& a) {
+  auto& data = *a.data;
+  data.resetData();
+  app::ViewUtil::DispatchPlayerDataChangeImmediately("playerReset");
+  syncHeld(data);
+  app::NotifyDispatch::DispatchNotifications();
+}
+
+// The held rows as the first full reset left them; what each input starts
+// from.
+struct Held {
+  Snapshots rows;     // as stored now, before the next input
+  Snapshots initial;  // the records every restore must give again
+  bool made = false;
+};
+
+// Pushes back what the input changed: its new rows dropped, the held rows
+// it changed or dropped sent again with their held values. The models hear
+// it as they hear any push. False when the rows are not the held ones
+// after it.
+bool restore(App& a, const Named& named, const Held& held) {
+  auto& data = *a.data;
+  std::set<std::string> touched(named.tags);
+  for (const auto& [tag, id] : named.rows) touched.insert(tag);
+  std::vector<wire::SyncTable> tables;
+  std::vector<wire::SyncDelete> deletes;
+  for (const std::string& tag : touched) {
+    const auto it = schema().find(tag);
+    if (it == schema().end()) return false;
+    const wire::DataStruct& st = *it->second;
+    wire::SyncDelete gone{tag, static_cast<double>(st.structtag), {}};
+    if (const core::Table* rows = data.m_tPlayerData->find(tag))
+      rows->forEach([&](const Value& id, const Value&) {
+        if (id.isNumber() && !held.initial.count({tag, id.asNumber()})) gone.ids.push_back(id.asNumber());
+      });
+    wire::SyncTable back{tag, static_cast<double>(st.structtag), {}, {}};
+    for (const HeldRow* r : heldOf(tag)) {
+      const auto now = storedRow(data, tag, r->id);
+      if (!now || recordOf(now) != held.initial.at({tag, r->id}).record) back.rows.push_back({r->id, valuesOf(st, r)});
+    }
+    if (!gone.ids.empty()) deletes.push_back(std::move(gone));
+    if (!back.rows.empty()) tables.push_back(std::move(back));
+  }
+  if (!tables.empty() || !deletes.empty()) {
+    try {
+      data.OnSyncData(*wire::encodeSyncData(tables, deletes));
+    } catch (const core::ScriptError&) {
+      return false;
+    }
+    app::NotifyDispatch::DispatchNotifications();
+  }
+  return true;
+}
+
+// The rows each input starts from: restored after the last one, or reset
+// fully when that fails, the first time, or when asked for every input.
+const Snapshots& startInput(App& a, Held& held, const Named* last) {
+  static const bool alwaysFull = std::getenv("FUZZ_FULL_RESET") != nullptr;
+  bool ok = held.made && last && !alwaysFull && restore(a, *last, held);
+  Snapshots now;
+  if (ok) {
+    now = snapshot(*a.data);
+    ok = sameRecords(now, held.initial);
+  }
+  if (!ok) {
+    fullReset(a);
+    now = snapshot(*a.data);
+    if (!held.made) {
+      held.initial = now;
+      held.made = true;
+    } else if (!sameRecords(now, held.initial)) {
+      std::abort();  // a login's rows differ from the first login's
+    }
+  }
+  held.rows = std::move(now);
+  return held.rows;
 }
 
 }  // namespace
@@ -734,39 +1351,48 @@ void checkUnnamedRows(playerdata::PlayerDataMgr& data, const std::vector<Snapsho
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   App& a = theApp();
   auto& data = *a.data;
-  // A fresh player, as after a login: the models drop what they derived.
-  data.resetData();
-  app::ViewUtil::DispatchPlayerDataChangeImmediately("playerReset");
-  syncHeld(data);
-  app::NotifyDispatch::DispatchNotifications();
-  const std::vector<Snapshot> before = snapshot(data);
+  static Held held;
+  static Named last;
+  static bool any = false;
+  const Snapshots& before = startInput(a, held, any ? &last : nullptr);
 
   Bytes in{bytes, size};
   Named named;
   std::uint8_t op = 0;
+  // The read paths answer again only after a message: asked twice over the
+  // same rows they would ask the same.
+  bool sent = true;
   for (int steps = 0; steps < 64 && in.take(op); ++steps) {
     switch (op % 4) {
       case 0:
       case 1: {
         auto m = push(in, named);
         ask([&] { data.OnSyncData(*m); });
+        sent = true;
         break;
       }
       case 2: {
         auto m = reply(in, named);
         ask([&] { data.OnSyncDataByFilter(*m); });
+        sent = true;
         break;
       }
-      default:
+      default: {
+        std::uint8_t pick = 0;
+        in.take(pick);
         ask([] { frame(); });
-        readPaths(a);
+        if (sent) readPaths(a, pick);
+        sent = false;
         break;
+      }
     }
     if (!data.autoNotifyChange()) std::abort();
   }
   ask([] { frame(); });
-  readPaths(a);
+  if (sent) readPaths(a, static_cast<std::uint8_t>(size % 255));
   checkUnnamedRows(data, before, named);
   a.forgetShown();
+  last = std::move(named);
+  any = true;
   return 0;
 }
