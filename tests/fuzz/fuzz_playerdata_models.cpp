@@ -13,7 +13,8 @@
 // fully before every input, as after a login.
 //
 // Input: a stream of steps. A step's first byte picks a push, a filtered
-// reply or a look at the read paths (with a frame for queued notices); a
+// reply or a frame for queued notices, whose next byte picks the group of
+// read paths asked after the last step (the last such byte wins); a
 // message's blocks, rows and values come from the bytes after it (see
 // Message below). Rows mostly start from a held row of their tag with a few
 // fields changed, so the values reach the models through sane neighbours.
@@ -594,11 +595,16 @@ const std::vector<std::string>& tags() {
   return all;
 }
 
-std::vector<const HeldRow*> heldOf(const std::string& tag) {
-  std::vector<const HeldRow*> out;
-  for (const HeldRow& r : heldRows())
-    if (tag == r.tag) out.push_back(&r);
-  return out;
+// The held rows of a tag, indexed once: a block asks for them.
+const std::vector<const HeldRow*>& heldOf(const std::string& tag) {
+  static const std::map<std::string, std::vector<const HeldRow*>> byTag = [] {
+    std::map<std::string, std::vector<const HeldRow*>> out;
+    for (const HeldRow& r : heldRows()) out[r.tag].push_back(&r);
+    return out;
+  }();
+  static const std::vector<const HeldRow*> none;
+  const auto it = byTag.find(tag);
+  return it == byTag.end() ? none : it->second;
 }
 
 // A block: tag byte, structure-tag byte (1 in 32 is wrong: the message stops
@@ -613,7 +619,7 @@ wire::SyncTable block(Bytes& in, Named& named) {
   in.take(b);
   if (b % 32 == 31) t.structTag = pickNumber(in);
   in.take(b);
-  const auto held = heldOf(tag);
+  const auto& held = heldOf(tag);
   for (int n = b % 5; n > 0; --n) {
     std::uint8_t mode = 0;
     in.take(mode);
@@ -708,9 +714,9 @@ void ask(F&& f) {
   }
 }
 
-// The read paths come in groups, one a look: asking every group after
-// every message cost most of an input's time. The look's byte picks the
-// group (255: all of them), so coverage steers which are asked.
+// The read paths come in groups, one asked an input: asking every group
+// after every message cost most of an input's time. A byte of the input
+// picks the group (255: all of them), so coverage steers which are asked.
 struct Looks {
   int only = -1;  // the group to ask; -1 asks all, -2 none
   int at = 0;     // the groups met so far in this look
@@ -1359,37 +1365,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   Bytes in{bytes, size};
   Named named;
   std::uint8_t op = 0;
-  // The read paths answer again only after a message: asked twice over the
-  // same rows they would ask the same.
-  bool sent = true;
+  // The read paths are asked once, after every message: one group costs
+  // more than all the messages, and asking after each changed little of
+  // what the input reaches. The last look's byte picks the group.
+  std::uint8_t pick = static_cast<std::uint8_t>(size % 255);
   for (int steps = 0; steps < 64 && in.take(op); ++steps) {
     switch (op % 4) {
       case 0:
       case 1: {
         auto m = push(in, named);
         ask([&] { data.OnSyncData(*m); });
-        sent = true;
         break;
       }
       case 2: {
         auto m = reply(in, named);
         ask([&] { data.OnSyncDataByFilter(*m); });
-        sent = true;
         break;
       }
-      default: {
-        std::uint8_t pick = 0;
+      default:
         in.take(pick);
         ask([] { frame(); });
-        if (sent) readPaths(a, pick);
-        sent = false;
         break;
-      }
     }
     if (!data.autoNotifyChange()) std::abort();
   }
   ask([] { frame(); });
-  if (sent) readPaths(a, static_cast<std::uint8_t>(size % 255));
+  readPaths(a, pick);
   checkUnnamedRows(data, before, named);
   a.forgetShown();
   last = std::move(named);
