@@ -28,6 +28,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "app/client/modules.hpp"
@@ -90,6 +91,7 @@
 #include "tests/fuzz/fuzz_bytes.hpp"
 #include "tests/support/every_manager.hpp"
 #include "tests/support/stand_ins.hpp"
+#include "tools/localserver/scenario.hpp"
 
 namespace {
 
@@ -171,14 +173,16 @@ App& theApp() {
 
 // ---- the rows held before the input ----
 
+const wire::StructMap& schema() { return theApp().data->m_tDataStruct; }
+
 struct HeldRow {
-  const char* tag;
+  std::string tag;
   double id;
-  std::vector<std::pair<const char*, Value>> fields;  // the rest 0 or ""
+  std::vector<std::pair<std::string, Value>> fields;  // the rest 0 or ""
 };
 
 // A small player with one of everything the read paths look at.
-const std::vector<HeldRow>& heldRows() {
+const std::vector<HeldRow>& handRows() {
   static const std::vector<HeldRow> rows = {
       {"player",
        kPlayerId,
@@ -480,7 +484,44 @@ const std::vector<HeldRow>& heldRows() {
   return rows;
 }
 
-const wire::StructMap& schema() { return theApp().data->m_tDataStruct; }
+// The starting rows of the shipped scenarios of the war, the alliance, the
+// events and the inbox, as localserver builds them for the same player: the
+// edits then start from the data a player is really sent.
+std::vector<HeldRow> scenarioRows() {
+  std::vector<HeldRow> out;
+  for (const char* file :
+       {"warmap.json", "warsiege.json", "alliance.json", "events.json", "mail.json", "nation.json"}) {
+    const auto scenario =
+        localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tools/localserver/scenarios/" + file);
+    localserver::World world = scenario.start();
+    world.vars["playerId"] = static_cast<std::int64_t>(kPlayerId);
+    world.vars["now"] = static_cast<std::int64_t>(kNow);
+    scenario.buildTables(world, localserver::Clock{static_cast<std::int64_t>(kNow), 1});
+    for (const auto& [tag, table] : world.tables)
+      for (const auto& [id, row] : table.rows) {
+        HeldRow held{tag, id, {}};
+        for (std::size_t f = 0; f < row.values.size() && f < table.st->fields.size(); ++f)
+          held.fields.emplace_back(table.st->fields[f].name,
+                                   std::visit([](const auto& v) { return Value(v); }, row.values[f]));
+        out.push_back(std::move(held));
+      }
+  }
+  return out;
+}
+
+// The hand-made rows, then the scenarios' rows of the tags the schema has
+// that no earlier row holds (a tag and id once).
+const std::vector<HeldRow>& heldRows() {
+  static const std::vector<HeldRow> rows = [] {
+    std::vector<HeldRow> all = handRows();
+    std::set<std::pair<std::string, double>> taken;
+    for (const HeldRow& r : all) taken.insert({r.tag, r.id});
+    for (HeldRow& r : scenarioRows())
+      if (schema().count(r.tag) && taken.insert({r.tag, r.id}).second) all.push_back(std::move(r));
+    return all;
+  }();
+  return rows;
+}
 
 // The values of a row in its struct's field order.
 std::vector<Value> valuesOf(const wire::DataStruct& st, const HeldRow* held) {
