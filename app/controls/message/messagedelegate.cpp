@@ -1,5 +1,6 @@
 #include "app/controls/message/messagedelegate.hpp"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -225,6 +226,22 @@ void MessageDelegate::setWaitLockHooks(std::function<void()> startWait, std::fun
 int MessageDelegate::callbackCount(int number) {
   auto it = m_tCallBack.find(number);
   return it == m_tCallBack.end() ? 0 : it->second.amt;
+}
+
+std::vector<int> MessageDelegate::awaitedNumbers() {
+  std::vector<int> out;
+  for (const auto& [number, waiting] : m_tWaiting) out.push_back(number);
+  for (const auto& [number, rec] : m_tCallBack)
+    if (rec.amt > 0 && !m_tWaiting.count(number)) out.push_back(number);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::vector<int> MessageDelegate::handledNumbers() {
+  std::vector<int> out;
+  for (const auto& [number, handler] : m_tHandlers)
+    if (handler) out.push_back(number);
+  return out;
 }
 
 void MessageDelegate::resetAll() {

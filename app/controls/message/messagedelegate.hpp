@@ -15,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/callable.hpp"
 #include "core/source_place.hpp"
@@ -88,6 +89,10 @@ class MessageDelegate {
   static bool isWaiting(int number) { return m_tWaiting.count(number) != 0; }
   static int callbackCount(int number);
   static int lockCount() { return lockAmt; }
+  // The numbers awaited or with a reply callback kept, and the numbers with
+  // a handler, sorted: what a caller may look over without taking anything.
+  static std::vector<int> awaitedNumbers();
+  static std::vector<int> handledNumbers();
 
   // Tests: back to the state of a fresh process (hooks included).
   static void resetAll();

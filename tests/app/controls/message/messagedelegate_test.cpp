@@ -345,4 +345,22 @@ TEST_F(DelegateLog, WaitingDescNamesAnAwaitedNumberOrNothing) {
   EXPECT_EQ(MessageDelegate::GetWaitingDesc(), std::nullopt);
 }
 
+// Awaited: waited for, or with a reply callback kept without a wait; the
+// last callback taken ends it. Looking takes nothing.
+TEST_F(DelegateLog, AwaitedAndHandledNumbersAreListedSortedAndOnce) {
+  MessageDelegate::SendSimpleWaitingMsg(kOther, {}, true, wire.reader("a"));
+  MessageDelegate::SendSimpleWaitingMsg(kReq, {}, false, wire.reader("b"));
+  MessageDelegate::SendSimpleWaitingMsg(kReq, {}, false, wire.reader("c"));
+  MessageDelegate::AddMsgHandle(kOther + 5, core::function([](core::Args) { return Value(); }));
+  MessageDelegate::AddMsgHandle(kReq + 5, core::function([](core::Args) { return Value(); }));
+  EXPECT_EQ(MessageDelegate::awaitedNumbers(), (std::vector<int>{kReq, kOther}));
+  EXPECT_EQ(MessageDelegate::awaitedNumbers(), (std::vector<int>{kReq, kOther}));
+  EXPECT_EQ(MessageDelegate::handledNumbers(), (std::vector<int>{kReq + 5, kOther + 5}));
+  wire.serverSends(kOther, "r");
+  wire.serverSends(kReq, "r");
+  EXPECT_EQ(MessageDelegate::awaitedNumbers(), std::vector<int>{kReq}) << "one callback left";
+  wire.serverSends(kReq, "r");
+  EXPECT_TRUE(MessageDelegate::awaitedNumbers().empty());
+}
+
 }  // namespace
