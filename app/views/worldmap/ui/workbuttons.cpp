@@ -6,6 +6,7 @@
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/services/hub.hpp"
+#include "app/controls/common/services/warmapscreens.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/timeutil.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
@@ -318,7 +319,7 @@ void WorkButtons::onTickerTap() {
     const auto found = app::ViewUtil::FindSceneView(wargate::kWarScene);
     engine::Node* running = engine::Director::instance().getRunningScene();
     if (found && found->view) {
-      found->view->invoke("MoveCameraToCity", core::Value(marked), core::Value(false), core::Value(true));
+      if (app::WarMapScene* scene = app::warMapScene()) scene->moveCameraToCity(marked);
     } else {
       // The war map takes the move once it is built.
       pendingWarCity() = marked;

@@ -5,15 +5,22 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
+#include "app/controls/common/services/warmapscreens.hpp"
 #include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/campaignmap/registration.hpp"
 #include "app/models/chat/chatmgr.hpp"
 #include "app/models/chat/registration.hpp"
 #include "app/models/guide/registration.hpp"
+#include "app/views/worldmap/ui/wargate.hpp"
 #include "app/views/worldmap/ui/workbuttons.hpp"
 #include "core/script/script.hpp"
+#include "engine/director.hpp"
 #include "engine/ui/text.hpp"
 #include "tests/app/views/city/cityscene_fixture.hpp"
+#include "tests/support/stand_ins.hpp"
 #include "tests/support/tutorial_stand_in.hpp"
 
 namespace {
@@ -211,6 +218,33 @@ TEST_F(WorkButtonsTest, AMarkedCityCallsToAttackOrDefendUntilTapped) {
     bar_->removeFromParent();
     WorkButtons::pendingWarCity().reset();
   }
+}
+
+// On the war map the tap moves its camera to the marked city at once.
+TEST_F(WorkButtonsTest, OnTheWarMapTheMarkedCityTapMovesItsCamera) {
+  struct Camera final : app::WarMapScene {
+    bool moveCameraToCity(double cityId) override {
+      moved.push_back(cityId);
+      return true;
+    }
+    void setInitFunc(std::function<void()>) override {}
+    std::vector<double> moved;
+  } camera;
+  testsupport::StandIns scene;
+  scene.service<app::WarMapScene>(camera);
+  core::Ref<engine::Node> map = engine::Node::create();
+  map->setName(worldmap::wargate::kWarScene);
+  engine::Director::instance().getRunningScene()->addChild(map);
+  lord(2);
+  sync("dsplayerinfo", {{501, {core::Value(501), core::Value(7)}}});
+  WorkButtons& w = open();
+  sync("warcountry", {{7, {core::Value(7), core::Value(9), core::Value("将军"), core::Value(8)}}});
+  ASSERT_TRUE(w.hasSignCity());
+  w.onTickerTap();
+  EXPECT_EQ(camera.moved, std::vector<double>{9});
+  EXPECT_FALSE(WorkButtons::pendingWarCity().has_value()) << "nothing waits for a later build";
+  EXPECT_FALSE(w.hasSignCity());
+  map->removeFromParent();
 }
 
 // The ticker shows what players typed as typed, but for the faces, which
