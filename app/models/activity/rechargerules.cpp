@@ -64,7 +64,9 @@ RechargeProgress rechargeProgress(const TierFacts& f) {
   // A target of 0 or less is met by any progress.
   out.bar = f.value > 0 ? std::clamp(shown / f.value, 0.0, 1.0) : 1;
   if (out.percent) {
-    out.first = std::floor(out.bar * 100);
+    // 100 x first, then the division: the bar's quotient times 100 lands a
+    // hair below some whole percents (29 of 100 read 28).
+    out.first = f.value > 0 ? std::clamp(std::floor(100 * shown / f.value), 0.0, 100.0) : 100;
   } else {
     out.first = shown;
     out.second = f.value;

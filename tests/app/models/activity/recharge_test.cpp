@@ -195,6 +195,10 @@ TEST(RechargeRules, ProgressAndButtons) {
   } cases[] = {
       {"top-up past the target", {1, 45, 0, true, 30, 1}, true, 100, 0, 1, false, true, false},
       {"top-up 29 of 30", {2, 29, 0, true, 30, 1}, true, 96, 0, 29.0 / 30, false, false, true},
+      {"top-up 29 of 100", {2, 29, 0, true, 100, 1}, true, 29, 0, 0.29, false, false, true},
+      {"top-up 87 of 150", {1, 87, 0, true, 150, 1}, true, 58, 0, 0.58, false, false, true},
+      {"top-up 116 of 400", {2, 116, 0, true, 400, 1}, true, 29, 0, 0.29, false, false, true},
+      {"top-up below nothing", {2, -3, 0, true, 400, 1}, true, 0, 0, 0, false, false, true},
       {"spending below target", {3, 200, 0, true, 500, 1}, false, 200, 500, 0.4, false, false, false},
       {"window spending below target", {4, 200, 0, true, 500, 1}, false, 200, 500, 0.4, false, false, false},
       {"days past target", {6, 7, 0, true, 5, 1}, false, 5, 5, 1, false, true, false},
