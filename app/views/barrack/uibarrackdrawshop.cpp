@@ -1,5 +1,7 @@
 #include "app/views/barrack/uibarrackdrawshop.hpp"
 
+#include <algorithm>
+
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/mergeinfo.hpp"
@@ -164,12 +166,15 @@ void UIBarrackDrawShop::drawSlot(engine::Node& slot, const core::Value& goods, i
   engine::Node* left = bound(slot, "lbAmt");
   show(left, limit > 0);
   if (limit > 0) {
-    const core::Value p[] = {core::Value(limit - bought)};
+    // A server's count past the limit leaves nothing, not a negative.
+    const core::Value p[] = {core::Value(std::max(0.0, limit - bought))};
     app::nodebits::setFormat(left, p);
   }
   const double sale = numberField(goods, "sale");
-  show(bound(slot, "lySale"), sale > 0);
-  if (sale > 0) {
+  // A "discount" of 100% or more is none.
+  const bool discounted = sale > 0 && sale < 100;
+  show(bound(slot, "lySale"), discounted);
+  if (discounted) {
     const core::Value p[] = {core::Value(sale / 10)};
     app::nodebits::setFormat(bound(slot, "lbSale"), p);
   }

@@ -221,6 +221,35 @@ TEST_F(Academy, TheTabAsksForItsShopAndWaitsForThePush) {
   EXPECT_TRUE(visible(slot(t, 2)));
 }
 
+// A server may count past the limit or send a "discount" of 100% or more:
+// nothing is left then, and no badge offers a price at or above the full one.
+TEST_F(Academy, OddServerCountsAndSalesReadSanely) {
+  shop();
+  goods(41, 1, 3101, 11);      // 11 bought of 5
+  goods(42, 2, 3102, 0, 150);  // "15折"
+  goods(43, 3, 3102, 0, 100);  // "10折": the full price
+  goods(44, 4, 3102, 0, 95);
+  auto& t = tab();
+  struct Case {
+    int n;
+    const char* left;  // nullptr: hidden
+    const char* sale;  // nullptr: hidden
+  } cases[] = {{1, "剩余0次", nullptr}, {2, nullptr, nullptr}, {3, nullptr, nullptr}, {4, nullptr, "9.5折"}};
+  for (const Case& c : cases) {
+    engine::Node* s = slot(t, c.n);
+    ASSERT_NE(s, nullptr) << c.n;
+    EXPECT_EQ(visible(in(s, "lbAmt")), c.left != nullptr) << c.n;
+    if (c.left) {
+      EXPECT_EQ(textOf(in(s, "lbAmt")), c.left) << c.n;
+    }
+    EXPECT_EQ(visible(in(s, "lySale")), c.sale != nullptr) << c.n;
+    if (c.sale) {
+      EXPECT_EQ(textOf(in(s, "lbSale")), c.sale) << c.n;
+    }
+  }
+  EXPECT_TRUE(visible(in(slot(t, 1), "imgEmpty"))) << "sold out";
+}
+
 TEST_F(Academy, EachSlotShowsItsGoods) {
   shop();
   goods(41, 1, 3101, 2);        // 3 of 5 left, two price rows
