@@ -5,6 +5,7 @@
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/recordfields.hpp"
+#include "app/models/team/wartunables.hpp"
 #include "core/whole.hpp"
 
 namespace alliance {
@@ -108,5 +109,7 @@ std::string offlineText(double elapsed) {
   if (elapsed < 2592000) return app::Localization::GetDescText("{1}天前", std::floor(elapsed / 86400));
   return app::Localization::GetDescText("一个月以上");
 }
+
+bool redPacketUsedUp(double takes) { return takes >= team::LogicGlobalDef::Country_RedTotleRobTime; }
 
 }  // namespace alliance

@@ -1,8 +1,8 @@
 #pragma once
 // The alliance's pure rules: the one text check for names and texts, the
 // member order, the steps of loan amounts, the devote chest's packed value,
-// the devote tier that covers a ranking position and how long ago a member
-// was online.
+// the devote tier that covers a ranking position, how long ago a member
+// was online and when a red packet is used up.
 
 #include <cstdint>
 #include <functional>
@@ -70,6 +70,10 @@ struct Chest {
   double level = 0;
 };
 std::optional<Chest> chestOf(double chest);
+
+// Whether a red packet is used up after that many takes. The server's count
+// may pass the packet's shares; from the last share on nothing is left.
+bool redPacketUsedUp(double takes);
 
 // The texts of a member's online state; elapsed in seconds.
 std::string offlineText(double elapsed);

@@ -11,6 +11,7 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/messagedelegate.hpp"
+#include "app/models/alliance/alliancerules.hpp"
 #include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/campaignmap/officemgr.hpp"
 #include "app/models/city/citymgr.hpp"
@@ -151,7 +152,7 @@ void UINodeRed::draw() {
   const double taken = static_cast<double>(takes.size());
   const bool mine =
       std::any_of(takes.begin(), takes.end(), [me](const Record& t) { return numberField(t, "takePlayerId") == me; });
-  const bool soldOut = taken >= kRobTimes;
+  const bool soldOut = redPacketUsedUp(taken);
   show(bound(*this, "labelRobOut"), soldOut);
   show(bound(*this, "labelAmount"), !soldOut);
   if (!soldOut) format(bound(*this, "labelAmount"), {core::Value(taken), core::Value(kRobTimes)});

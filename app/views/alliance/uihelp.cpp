@@ -16,6 +16,7 @@
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/controls/message/synctimer.hpp"
+#include "app/models/alliance/alliancerules.hpp"
 #include "app/models/city/citymgr.hpp"
 #include "app/models/currency/currencymanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
@@ -239,7 +240,7 @@ void UIRedRecord::onCreate(core::Args args) {
   }
   std::stable_sort(takes_.begin(), takes_.end(),
                    [](const Record& a, const Record& b) { return numberField(a, "time") > numberField(b, "time"); });
-  const bool usedUp = static_cast<double>(takes_.size()) == kRobTimes;
+  const bool usedUp = redPacketUsedUp(static_cast<double>(takes_.size()));
   if (usedUp && best) starred_ = numberField(*best, "dataId");
 
   app::nodebits::show(bound(*this, "labelSelfRecord"), !own);

@@ -222,6 +222,13 @@ TEST_F(AllianceModel, TheChestPacksLevelAndPosition) {
   EXPECT_EQ(chest->level, 3);
 }
 
+TEST_F(AllianceModel, ARedPacketIsUsedUpFromItsLastShareOn) {
+  EXPECT_FALSE(alliance::redPacketUsedUp(0));
+  EXPECT_FALSE(alliance::redPacketUsedUp(19));
+  EXPECT_TRUE(alliance::redPacketUsedUp(20));
+  EXPECT_TRUE(alliance::redPacketUsedUp(21)) << "a server's count past the shares";
+}
+
 TEST_F(AllianceModel, FeedNewsCountOpenHelpsOnlyAndTheMarkTakesTheNewestTime) {
   member(1, kPlayer, 1);
   ownGuild();

@@ -226,6 +226,18 @@ TEST_F(RedPackets, AFullyTakenPacketStarsTheFirstBestTake) {
   EXPECT_EQ(stars, 0) << "the newest three carry none";
 }
 
+// The feed's cell and the record agree once the server counts past the shares.
+TEST_F(RedPackets, TakesPastTheSharesAreUsedUpInTheRecordToo) {
+  std::vector<double> after, values;
+  for (int i = 0; i < 21; ++i) {
+    after.push_back(i);
+    values.push_back(10);
+  }
+  takes(after, values);
+  UIRedRecord& r = record();
+  EXPECT_EQ(textOf(app::nodebits::bound(r, "labelRemainInfo")), "20个红包   20秒被抢光");
+}
+
 TEST_F(RedPackets, ATakesTimeShowsMonthAndDayBeforeTheClock) {
   rows("countryRedTaken", {{100,
                             {{"countryRedId", Value(1)},
