@@ -257,6 +257,8 @@ void UISeasonTarget::stageOne(engine::Node& stage) {
       engine::Node* time = bound(stage, "lbTime");
       const double now = war::serverNow();
       const double safeEnd = app::numberField(held, "safeEndTime");
+      // The time goes with its status: its layout text is a raw pattern.
+      show(time, holder > 0 || safeEnd > now);
       if (holder > 0) {
         show(statusLabel, true);
         setText(statusLabel, kHeld);

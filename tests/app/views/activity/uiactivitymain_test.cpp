@@ -106,7 +106,7 @@ class ActivityMainRealPagesTest : public ActivityMainTest {
   }
 };
 
-TEST_F(ActivityMainTest, ANewPlayerSeesSignFirstAndSelectedNeverTheDailySale) {
+TEST_F(ActivityMainTest, ANewPlayerSeesTheFirstPaymentPageFirstAndOpenOnIt) {
   player(0, 0);
   auto& w = open();
   EXPECT_EQ(names(w),

@@ -313,6 +313,22 @@ TEST_F(SeasonWindow, StageOneTruceCountsDownWithThreeUnitsAtMost) {
   }
 }
 
+// Unheld and under no truce: neither the status nor its time shows, once
+// the truce ends too.
+TEST_F(SeasonWindow, StageOneUnheldWithoutATruceShowsNoTime) {
+  season(1);
+  UISeason& w = window();
+  push("warcity",
+       {{1500, {{"cityId", Value(1500)}, {"countryId", Value(0)}, {"safeEndTime", Value(war::serverNow() + 5)}}}});
+  frames(2, 0);
+  auto* page = dynamic_cast<UISeasonTarget*>(w.tabView());
+  ASSERT_TRUE(page && page->stage());
+  EXPECT_TRUE(shown(bound(*page->stage(), "lbTime"))) << "the truce's count-down";
+  advance(10);
+  EXPECT_FALSE(shown(bound(*page->stage(), "lbStatus")));
+  EXPECT_FALSE(shown(bound(*page->stage(), "lbTime")));
+}
+
 TEST_F(SeasonWindow, StageTwoShowsTheFirstTierAndTheHonourOfNotJoining) {
   season(2);
   UISeason& w = window();
