@@ -200,6 +200,8 @@ void SyncTimer::Tick(float dt) {
   }
 }
 
+bool SyncTimer::HasLocalDate(double time) { return std::fabs(time) <= kMaxSeconds; }
+
 core::Ref<core::Table> SyncTimer::GetLocalDate(std::optional<double> time) {
   const std::int64_t t = time ? datedSeconds(*time) : GetServerTime().first;
   const std::int64_t local = t + s.m_nServerZoneTime.value_or(0);

@@ -40,6 +40,8 @@ class SyncTimer {
   // server's wall clock; now when no time is given. A time that is not a
   // number or lies beyond +-2^53 seconds raises.
   static core::Ref<core::Table> GetLocalDate(std::optional<double> time = std::nullopt);
+  // Whether GetLocalDate gives the time a date rather than raising.
+  static bool HasLocalDate(double time);
   // The UTC time at which the server's wall clock shows date; fields out of
   // range carry into the next unit. A field beyond +-2^31 raises.
   static double GetLocalTime(const core::Table& date);

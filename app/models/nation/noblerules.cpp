@@ -207,13 +207,14 @@ double seasonShown(const core::Value& wartime) {
   return season > 1 ? season - 1 : season;
 }
 
-std::string endTimeText(double endTime) {
+std::optional<std::string> endTimeText(double endTime) {
+  if (!app::SyncTimer::HasLocalDate(endTime)) return std::nullopt;
   const core::Ref<core::Table> d = app::SyncTimer::GetLocalDate(endTime);
   auto part = [&](const char* k) { return core::wholeOr(d->get(k), 0); };
   char buf[48];
   std::snprintf(buf, sizeof buf, "%d-%02d-%02d  %02d:%02d:%02d", part("year"), part("month"), part("day"), part("hour"),
                 part("min"), part("sec"));
-  return buf;
+  return std::string(buf);
 }
 
 }  // namespace nation

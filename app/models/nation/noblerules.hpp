@@ -115,7 +115,8 @@ inline constexpr const char* kSeasonName = "第{1}赛季";
 // season while running (seasonTime >= startTime); between seasons
 // season - 1 above 1.
 double seasonShown(const core::Value& wartime);
-// "YYYY-MM-DD  hh:mm:ss" in the server's zone.
-std::string endTimeText(double endTime);
+// "YYYY-MM-DD  hh:mm:ss" in the server's zone; none for a time without a
+// date (NaN, beyond the calendar).
+std::optional<std::string> endTimeText(double endTime);
 
 }  // namespace nation

@@ -1,5 +1,8 @@
 #include "app/views/war/country/uiwarcountryreward.hpp"
 
+#include <optional>
+#include <string>
+
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/component/nodebits.hpp"
@@ -11,6 +14,8 @@
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/war/country/uicountryrank.hpp"
 #include "app/views/war/seasonkit.hpp"
+#include "core/format.hpp"
+#include "core/log.hpp"
 #include "core/table.hpp"
 #include "core/whole.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -22,6 +27,7 @@ using app::numberField;
 
 namespace {
 
+constexpr core::LogDomain kLog("nation");
 constexpr engine::Color3B kOtherCard{0x05, 0xC3, 0xFF};
 constexpr engine::Color3B kOwnCard{0x21, 0xBB, 0x21};
 
@@ -95,8 +101,13 @@ void UINationMainReward::onCreate(core::Args args) {
   const core::Value wartime(getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne("wartime"));
   setText(bound(*this, "skName"), app::Localization::GetDescText(nation::kSeasonName, nation::seasonShown(wartime)));
   if (!wartime.isNil()) {
-    const core::Value end(nation::endTimeText(numberField(wartime, "endTime")));
-    setFormat(bound(*this, "lbEndTime"), core::Args(&end, 1));
+    const double endTime = numberField(wartime, "endTime");
+    if (const std::optional<std::string> text = nation::endTimeText(endTime)) {
+      const core::Value end(*text);
+      setFormat(bound(*this, "lbEndTime"), core::Args(&end, 1));
+    } else {
+      kLog.error("the season's end time %s has no date", core::formatNumber(endTime).c_str());
+    }
   }
   if (parent) app::SecondaryView::OpenSecondaryView(parent, core::Ref<engine::Node>(this));
 }

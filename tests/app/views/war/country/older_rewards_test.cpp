@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/controls/component/portraitutil.hpp"
 #include "app/models/cost/costmgr.hpp"
 #include "app/views/war/country/uicountryrank.hpp"
 #include "app/views/war/country/uiwarcountryreward.hpp"
 #include "tests/app/views/war/country/older_fixture.hpp"
+#include "tests/support/log_capture.hpp"
 
 namespace countryviewtest {
 namespace {
@@ -156,6 +159,21 @@ TEST_F(OlderRewards, TheSeasonNoticeShowsTheSeasonAndItsEnd) {
     UINationMainReward& n = make<UINationMainReward>(UINationMainReward::kViewName, {Value(scene_)});
     EXPECT_EQ(text(bound(n, "skName")), c.name);
     EXPECT_EQ(text(bound(n, "lbEndTime")), "结束时间：2018-03-05  08:04:09");
+  }
+}
+
+// An end the calendar cannot date leaves the label as laid out and says so
+// once; the notice still opens.
+TEST_F(OlderRewards, AnEndWithoutADateKeepsTheLabelsText) {
+  wire.serverClockAt(now, 8 * 3600);
+  frames(1);
+  for (double end : {std::nan(""), 1e300, -1e300}) {
+    SCOPED_TRACE(end);
+    season(3, kNoon - 60, kNoon, end);
+    UINationMainReward& n = make<UINationMainReward>(UINationMainReward::kViewName, {Value(scene_)});
+    EXPECT_EQ(text(bound(n, "skName")), "第3赛季");
+    EXPECT_EQ(text(bound(n, "lbEndTime")), "结束时间：{1}") << "the layout's own text";
+    EXPECT_EQ(testsupport::takeErrors().size(), 1u);
   }
 }
 
