@@ -377,7 +377,7 @@ def skeletons():
     skeleton("war/stonethrow", (128, 96, 64, 255), {"idle_fire": (pulse(1), [{"time": 0, "color": "ffa060ff"}]),
                                             "idle_stone": still, "attack_fire": throw, "attack_stone": throw,
                                             "walk_fire": (pulse(0.5), None), "walk_stone": (pulse(0.5), None),
-                                            "idle": still, "attack": throw},
+                                            "idle": still, "attack": throw, "walk": (pulse(0.5), None)},
                  size=36)
     # The siege's volley: a team gathers before it throws.
     skeleton("ui/wargather", (255, 224, 128, 255), {"effect": (grow(0.4, 0.5, 1.2), fade(0.4))}, size=32)
