@@ -89,6 +89,7 @@
 #include "native/playerdata_wire.hpp"
 #include "packages/mvc/myapp.hpp"
 #include "tests/fuzz/fuzz_bytes.hpp"
+#include "tests/fuzz/quiet_services.hpp"
 #include "tests/support/every_manager.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tools/localserver/scenario.hpp"
@@ -104,30 +105,13 @@ constexpr double kPlayerId = 10001;
 
 // ---- the app, made once ----
 
-class QuietSpinner final : public app::WaitSpinner {
- public:
-  void start(const std::string&) override { ++open_; }
-  void stop(const std::string&) override { open_ = open_ > 0 ? open_ - 1 : 0; }
-  bool isWaiting() const override { return open_ > 0; }
-
- private:
-  int open_ = 0;
-};
-
-class QuietMusic final : public app::Music {
- public:
-  void playEffect(const std::string&) override {}
-  void enableBgm(bool) override {}
-  void enableSound(bool) override {}
-};
-
 struct App {
   testsupport::RecordingAlerts alerts;
   testsupport::RecordingToasts toasts;
   testsupport::RecordingSceneEntry scenes;
   testsupport::RecordingSceneViews views;
-  QuietSpinner spinner;
-  QuietMusic music;
+  fuzzing::QuietSpinner spinner;
+  fuzzing::QuietMusic music;
   testsupport::StandIns standIns;
   core::Ref<app::MyApp> myApp;
   playerdata::PlayerDataMgr* data = nullptr;

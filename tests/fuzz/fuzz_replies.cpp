@@ -66,6 +66,7 @@
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 #include "tests/fuzz/fuzz_bytes.hpp"
+#include "tests/fuzz/quiet_services.hpp"
 #include "tests/support/every_manager.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tools/localserver/scenario.hpp"
@@ -87,23 +88,6 @@ constexpr float kFrame = 0.4f;
 constexpr int kFramesAfterReply = 3;
 
 // ---- the app, made once ----
-
-class QuietSpinner final : public app::WaitSpinner {
- public:
-  void start(const std::string&) override { ++open_; }
-  void stop(const std::string&) override { open_ = open_ > 0 ? open_ - 1 : 0; }
-  bool isWaiting() const override { return open_ > 0; }
-
- private:
-  int open_ = 0;
-};
-
-class QuietMusic final : public app::Music {
- public:
-  void playEffect(const std::string&) override {}
-  void enableBgm(bool) override {}
-  void enableSound(bool) override {}
-};
 
 // Views a screen opens over the running scene, opened as the game's own
 // service opens them (the scene first among their arguments), so what a
@@ -141,8 +125,8 @@ struct App {
   testsupport::RecordingToasts toasts;
   testsupport::RecordingSceneEntry scenes;
   OpeningViews views;
-  QuietSpinner spinner;
-  QuietMusic music;
+  fuzzing::QuietSpinner spinner;
+  fuzzing::QuietMusic music;
   testsupport::StandIns standIns;
   core::Ref<app::MyApp> myApp;
   core::Ref<engine::Node> scene;
