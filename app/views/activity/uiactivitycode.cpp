@@ -11,16 +11,21 @@
 #include "app/models/activity/giftcardrules.hpp"
 #include "app/views/activity/uiactivityget.hpp"
 #include "core/callable.hpp"
+#include "core/log.hpp"
 #include "core/table.hpp"
 #include "engine/ui/edit_box.hpp"
 #include "native/msgtag.hpp"
-#include "native/qelnetmsg.hpp"
+#include "native/replyreader.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
 namespace activity {
 
 namespace nb = app::nodebits;
+
+namespace {
+const core::LogDomain kLog("activity");
+}  // namespace
 
 void UIActivityCode::onCreate(core::Args) {
   app::ViewUtil::BindComponent(*this);
@@ -51,16 +56,17 @@ void UIActivityCode::redeem() {
 }
 
 void UIActivityCode::onReply(const core::Value& reply) {
-  auto* msg = reply.isHost() ? dynamic_cast<native::QelNetMsg*>(&reply.asHost()) : nullptr;
-  if (!msg || msg->remaining() == 0 || !msg->ReadString().empty()) return app::toasts().show(kBadCode, false);
+  native::ReplyReader r(core::Args(&reply, 1));
+  const std::string error = r.text();
   // The id names a file: only a whole id from 1 does; a missing or text
   // field names none.
   double id = 0;
-  if (msg->remaining() > 0) {
-    const native::QelNetMsg::Field& f = msg->fields()[msg->fields().size() - msg->remaining()];
-    if (const auto* n = std::get_if<double>(&f)) id = *n;
-    if (const auto* n = std::get_if<std::int64_t>(&f)) id = static_cast<double>(*n);
+  if (error.empty() && r.remaining() > 0 && !r.textIfAny()) id = r.anyNumber();
+  if (!r.ok()) {
+    kLog.error("Activity_GiftCode reply not read: %s", r.error().c_str());
+    return app::toasts().show(kBadCode, false);
   }
+  if (!error.empty()) return app::toasts().show(kBadCode, false);
   if (const std::optional<long long> file = giftFileId(id)) {
     const core::Value gift = getApp().manager<ActivityManager>()->readTable(kGiftFolder + std::to_string(*file));
     if (gift.isTable()) {

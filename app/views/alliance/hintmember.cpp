@@ -1,7 +1,8 @@
 #include "app/views/alliance/hintmember.hpp"
 
+#include <iterator>
 #include <memory>
-#include <variant>
+#include <optional>
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/recordfields.hpp"
@@ -11,12 +12,13 @@
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/alliance/alliancemanager.hpp"
+#include "app/views/alliance/listbits.hpp"
 #include "core/callable.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
 #include "engine/action_instant.hpp"
 #include "native/msgtag.hpp"
-#include "native/qelnetmsg.hpp"
+#include "native/replyreader.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -32,17 +34,6 @@ constexpr double kPromote = 2;
 constexpr double kDemote = 3;
 constexpr double kExpel = 1;
 
-native::QelNetMsg* messageOf(core::Args a) {
-  return !a.empty() && a[0].isHost() ? dynamic_cast<native::QelNetMsg*>(&a[0].asHost()) : nullptr;
-}
-
-std::string errorOf(native::QelNetMsg* msg) {
-  if (!msg || msg->remaining() == 0) return "";
-  const auto& f = msg->fields()[msg->fields().size() - msg->remaining()];
-  if (!std::holds_alternative<std::string>(f)) return "";
-  return msg->ReadString();
-}
-
 // The order and kinds of the profile's fields: true for a text.
 struct ProfileField {
   const char* name;
@@ -53,26 +44,15 @@ constexpr ProfileField kProfile[] = {
     {"fightPower", false}, {"attack", false},    {"defence", false},     {"magic", false},
     {"soldiers", false},   {"guildId", false},   {"guildName", true},    {"guildTinyName", true},
     {"guildTitle", true},  {"guildFlag", false}, {"guildFColor", false}, {"guildFEmblem", false}};
+static_assert(std::size(kProfile) == HintMember::kProfileFields);
 
 }  // namespace
 
-std::optional<core::Value> HintMember::readProfile(native::QelNetMsg& msg) {
-  if (msg.remaining() < static_cast<std::size_t>(kProfileFields)) return std::nullopt;
-  const std::size_t first = msg.fields().size() - msg.remaining();
-  for (std::size_t i = 0; i < std::size(kProfile); ++i) {
-    const auto& f = msg.fields()[first + i];
-    if (kProfile[i].text != std::holds_alternative<std::string>(f)) return std::nullopt;
-  }
+core::Value HintMember::readProfile(native::ReplyReader& reply) {
   auto info = core::Table::make();
-  for (const ProfileField& f : kProfile) {
-    const std::size_t at = msg.fields().size() - msg.remaining();
-    if (f.text)
-      info->set(f.name, msg.ReadString());
-    else if (std::holds_alternative<std::int64_t>(msg.fields()[at]))
-      info->set(f.name, static_cast<double>(msg.ReadLLong()));  // an id sent whole
-    else
-      info->set(f.name, msg.ReadNumber());
-  }
+  // A number may be an id sent whole.
+  for (const ProfileField& f : kProfile)
+    info->set(f.name, f.text ? core::Value(reply.text()) : core::Value(reply.anyNumber()));
   return core::Value(info);
 }
 
@@ -134,21 +114,19 @@ void HintMember::onUpdate(double playerId) {
 
 void HintMember::tapProfile() {
   const core::Value fields[] = {core::Value(playerId_)};
-  auto reply = app::ViewUtil::SafeAckFunc(
-      this, core::function([](core::Args a) {
-        native::QelNetMsg* msg = messageOf(a);
-        if (!msg) return;
-        if (const std::string err = errorOf(msg); !err.empty()) {
-          app::toasts().show(app::Localization::GetDescText(err), false);
-          return;
-        }
-        std::optional<core::Value> info = readProfile(*msg);
-        if (!info) {
-          kLog.info("the profile reply holds %zu fields, not the 16 a profile needs", msg->remaining());
-          return;
-        }
-        app::sceneViews().open(kProfileView, core::Args(&*info, 1));
-      }));
+  auto reply = app::ViewUtil::SafeAckFunc(this, core::function([](core::Args a) {
+                                            native::ReplyReader r(a);
+                                            if (const std::string err = r.errorText(); !err.empty()) {
+                                              app::toasts().show(app::Localization::GetDescText(err), false);
+                                              return;
+                                            }
+                                            const core::Value info = readProfile(r);
+                                            if (!r.ok()) {
+                                              kLog.error("the profile reply is not a profile: %s", r.error().c_str());
+                                              return;
+                                            }
+                                            app::sceneViews().open(kProfileView, core::Args(&info, 1));
+                                          }));
   app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Base_ReqOtherPlayerInfo, fields, true,
                                              core::Value(reply));
 }
@@ -173,9 +151,10 @@ void HintMember::tapPromote(bool up) {
   // The reply is handled after the popup is gone: the title is read then,
   // from the record the server pushed before it.
   core::Value reply(core::function([&app, id, name, up](core::Args a) {
-    const std::string err = errorOf(messageOf(a));
-    if (!err.empty()) {
-      app::toasts().show(app::Localization::GetDescText(err), false);
+    const std::optional<std::string> err = listbits::replyError(a);
+    if (!err) return;
+    if (!err->empty()) {
+      app::toasts().show(app::Localization::GetDescText(*err), false);
       return;
     }
     AllianceManager& alliances = *app.manager<AllianceManager>();

@@ -7,7 +7,6 @@
 //
 // Arguments: the member record, the mode (1: view only).
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +14,7 @@
 #include "core/value.hpp"
 
 namespace native {
-class QelNetMsg;
+class ReplyReader;
 }
 
 namespace alliance {
@@ -40,9 +39,9 @@ class HintMember final : public app::HintBase {
   static constexpr int kProfileFields = 16;
   static inline const app::ViewClass<HintMember> kViewClass{{.RESOURCE_FILENAME = "ui/alln/hint_member"}};
 
-  // The other player's profile from a reply, read after its error text;
-  // nothing when it holds fewer than the 16 fields or one of another kind.
-  static std::optional<core::Value> readProfile(native::QelNetMsg& msg);
+  // The other player's profile, its 16 fields read through reply after the
+  // error text; ask reply.ok() before using it.
+  static core::Value readProfile(native::ReplyReader& reply);
 
   using HintBase::HintBase;
   std::string_view typeName() const override { return "HintMember"; }

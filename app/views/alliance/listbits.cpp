@@ -1,8 +1,6 @@
 #include "app/views/alliance/listbits.hpp"
 
 #include <algorithm>
-#include <cstdint>
-#include <variant>
 #include <vector>
 
 #include "app/controls/common/localization.hpp"
@@ -12,14 +10,17 @@
 #include "app/controls/component/tab.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "core/log.hpp"
 #include "core/table.hpp"
 #include "core/whole.hpp"
-#include "native/qelnetmsg.hpp"
+#include "native/replyreader.hpp"
 #include "packages/mvc/myapp.hpp"
 
 namespace alliance::listbits {
 
 namespace {
+
+constexpr core::LogDomain kLog("alliance");
 
 double oneField(app::MyApp& app, const char* tag, const char* field) {
   Record r = app.manager<playerdata::PlayerDataMgr>()->GetPlayerDataOne(tag);
@@ -68,33 +69,31 @@ void format(engine::Node* n, std::initializer_list<core::Value> values) {
   app::nodebits::setFormat(n, core::Args(v.data(), v.size()));
 }
 
-native::QelNetMsg* messageOf(core::Args a) {
-  return !a.empty() && a[0].isHost() ? dynamic_cast<native::QelNetMsg*>(&a[0].asHost()) : nullptr;
+bool badReply(const native::ReplyReader& r) {
+  if (r.ok()) return false;
+  kLog.error("reply not read: %s", r.error().c_str());
+  return true;
 }
 
-std::string nextText(native::QelNetMsg* msg) {
-  if (!msg || msg->remaining() == 0) return "";
-  const auto& f = msg->fields()[msg->fields().size() - msg->remaining()];
-  if (!std::holds_alternative<std::string>(f)) return "";
-  return msg->ReadString();
+std::optional<std::string> replyError(core::Args a) {
+  native::ReplyReader r(a);
+  std::string error = r.errorText();
+  if (badReply(r)) return std::nullopt;
+  return error;
 }
 
-std::optional<double> nextNumber(native::QelNetMsg* msg) {
-  if (!msg || msg->remaining() == 0) return std::nullopt;
-  const auto& f = msg->fields()[msg->fields().size() - msg->remaining()];
-  if (std::holds_alternative<double>(f)) return msg->ReadNumber();
-  if (std::holds_alternative<std::int64_t>(f)) return static_cast<double>(msg->ReadLLong());
-  return std::nullopt;
-}
-
-std::map<int, std::string> changeErrors(native::QelNetMsg* msg) {
+std::map<int, std::string> changeErrors(native::ReplyReader& r) {
   std::map<int, std::string> out;
-  const std::optional<int> count = core::wholeIn<int>(nextNumber(msg).value_or(-1), {.lo = 0});
-  for (int i = 0; count && i < *count; ++i) {
-    const std::optional<double> type = nextNumber(msg);
-    if (!type) break;
-    const std::string error = nextText(msg);
-    if (const std::optional<int> t = core::wholeIn<int>(*type)) out[*t] = error;
+  // A request changes one or two things; more pairs than this is no reply.
+  constexpr int kMostChanges = 16;
+  const int count = r.count(kMostChanges, 2);
+  for (int i = 0; i < count; ++i) {
+    const double type = r.anyNumber();
+    std::string error = r.text();
+    const std::optional<int> t = core::wholeIn<int>(type);
+    if (!t) r.fail("change type: " + core::wholeExpected<int>(core::Value(type)));
+    if (!r.ok()) return {};
+    out[*t] = std::move(error);
   }
   return out;
 }

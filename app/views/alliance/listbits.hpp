@@ -1,7 +1,7 @@
 #pragma once
 // Small reads the alliance list, info and guestbook screens share: the
 // player's level and country, every mirrored alliance, a template fill and
-// the error text at the head of a reply.
+// the reads of their replies.
 
 #include <functional>
 #include <initializer_list>
@@ -20,7 +20,7 @@ namespace engine {
 class Node;
 }
 namespace native {
-class QelNetMsg;
+class ReplyReader;
 }
 
 namespace alliance::listbits {
@@ -34,16 +34,15 @@ Records mirrorRows(app::MyApp& app, const char* tag, const char* field, double v
 // Every mirrored alliance in record-id order.
 Records allGuilds(app::MyApp& app);
 void format(engine::Node* n, std::initializer_list<core::Value> values);
-native::QelNetMsg* messageOf(core::Args a);
-// The reply's next text when it holds one, else "".
-std::string nextText(native::QelNetMsg* msg);
-// The reply's next number (a double or a 64-bit number) when it holds one;
-// anything else is left unread.
-std::optional<double> nextNumber(native::QelNetMsg* msg);
-// A Guild_Change reply: the error text by change type, of the pairs the
-// reply really holds (a short reply gives fewer; a type without a pair was
-// accepted).
-std::map<int, std::string> changeErrors(native::QelNetMsg* msg);
+// True, with one error line, when r could not read its reply: the caller
+// then uses none of what it read.
+bool badReply(const native::ReplyReader& r);
+// The error text at the head of a reply ("" for an accepted request);
+// nothing, logged, for a callback that got no reply message.
+std::optional<std::string> replyError(core::Args a);
+// A Guild_Change reply: a count, then that many (change type, error text)
+// pairs; the error text by change type. Ask r.ok() before using it.
+std::map<int, std::string> changeErrors(native::ReplyReader& r);
 // The error text of one change type in such a reply ("" when accepted).
 std::string changeError(const std::map<int, std::string>& errors, int type);
 // A text for a toast or label: through the language file.

@@ -26,7 +26,6 @@
 #include "engine/ui/image_widget.hpp"
 #include "engine/ui/scroll_view.hpp"
 #include "native/msgtag.hpp"
-#include "native/qelnetmsg.hpp"
 #include "packages/mvc/myapp.hpp"
 
 namespace alliance {
@@ -201,9 +200,10 @@ void UIAllianceInfo::tapJoin() {
   const bool open = numberField(guild_, "joinStyle") == 0;
   const core::Value fields[] = {core::Value(listbits::playerId(getApp())), recordField(guild_, "dataId")};
   auto reply = app::ViewUtil::SafeAckFunc(this, core::function([open](core::Args a) {
-                                            const std::string err = listbits::nextText(listbits::messageOf(a));
-                                            if (!err.empty()) {
-                                              app::toasts().show(listbits::shown(err), false);
+                                            const std::optional<std::string> err = listbits::replyError(a);
+                                            if (!err) return;
+                                            if (!err->empty()) {
+                                              app::toasts().show(listbits::shown(*err), false);
                                               return;
                                             }
                                             if (open)

@@ -12,12 +12,12 @@
 #include "app/models/alliance/alliancemanager.hpp"
 #include "app/models/cost/costmgr.hpp"
 #include "app/models/drop/droplist.hpp"
+#include "app/views/alliance/listbits.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "core/callable.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
 #include "native/msgtag.hpp"
-#include "native/qelnetmsg.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -107,13 +107,10 @@ void UIAllianceRewardNode::draw() {
 }
 
 void UIAllianceRewardNode::tapTake() {
-  auto reply = app::ViewUtil::SafeAckFunc(
-      this, core::function([this](core::Args a) {
-        auto* msg = !a.empty() && a[0].isHost() ? dynamic_cast<native::QelNetMsg*>(&a[0].asHost()) : nullptr;
-        std::string err;
-        if (msg && msg->remaining() > 0) core::guarded([&] { err = msg->ReadString(); });
-        if (err.empty() && close_) close_();
-      }));
+  auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) {
+                                            const std::optional<std::string> err = listbits::replyError(a);
+                                            if (err && err->empty() && close_) close_();
+                                          }));
   app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Guild_TakeDevoteChest, {}, true, core::Value(reply));
 }
 

@@ -20,6 +20,7 @@
 #include "engine/ui/image_widget.hpp"
 #include "engine/ui/text.hpp"
 #include "native/msgtag.hpp"
+#include "native/replyreader.hpp"
 #include "packages/mvc/myapp.hpp"
 
 namespace alliance {
@@ -71,8 +72,11 @@ void UIDescEdit::sure() {
   const int type = inner_ ? kInner : kOuter;
   const core::Value fields[] = {core::Value(1), core::Value(type), core::Value(box_ ? box_->getText() : "")};
   auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this, type](core::Args a) {
-                                            const std::string error = listbits::changeError(
-                                                listbits::changeErrors(listbits::messageOf(a)), type);
+                                            native::ReplyReader r(a);
+                                            const auto errors = listbits::changeErrors(r);
+                                            // An unread reply keeps the editor open, silent.
+                                            if (listbits::badReply(r)) return;
+                                            const std::string error = listbits::changeError(errors, type);
                                             if (!error.empty())
                                               app::toasts().show(listbits::shown(error), false);
                                             else
@@ -180,7 +184,9 @@ void UINameEdit::sure() {
   const core::Value fields[] = {core::Value(2), core::Value(kNameType), core::Value(name ? name->getText() : ""),
                                 core::Value(kTinyType), core::Value(tiny ? tiny->getText() : "")};
   auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) {
-                                            const auto errors = listbits::changeErrors(listbits::messageOf(a));
+                                            native::ReplyReader r(a);
+                                            const auto errors = listbits::changeErrors(r);
+                                            if (listbits::badReply(r)) return;
                                             const std::string e1 = listbits::changeError(errors, kNameType);
                                             const std::string e2 = listbits::changeError(errors, kTinyType);
                                             setResult(1, e1.empty() ? "" : listbits::shown(e1));

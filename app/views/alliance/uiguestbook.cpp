@@ -266,7 +266,8 @@ void UIGuestbook::Send() {
                                 core::Value(box_->getText())};
   auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) {
                                             // An error keeps the text; nothing is shown.
-                                            if (!listbits::nextText(listbits::messageOf(a)).empty()) return;
+                                            const std::optional<std::string> error = listbits::replyError(a);
+                                            if (!error || !error->empty()) return;
                                             if (box_) box_->setText("");
                                             Rebuild();
                                           }));
@@ -303,7 +304,8 @@ void HintGuestBook::tapDelete() {
   if (!canDelete()) return;
   const core::Value fields[] = {recordField(note_, "dataId")};
   auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) {
-                                            if (!listbits::nextText(listbits::messageOf(a)).empty()) return;
+                                            const std::optional<std::string> error = listbits::replyError(a);
+                                            if (!error || !error->empty()) return;
                                             HideHint();
                                           }));
   app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Guild_NoteDelete, core::Args(fields, 1), true,

@@ -88,11 +88,12 @@ void UIHelpNode::help() {
   const core::Value fields[] = {recordField(help_, "helpPlayerId"), recordField(help_, "dataId")};
   // The row leaves with the pushed help; the toast stands either way.
   auto reply = core::function([](core::Args a) {
-    const std::string error = listbits::nextText(listbits::messageOf(a));
-    if (error.empty())
+    const std::optional<std::string> error = listbits::replyError(a);
+    if (!error) return;
+    if (error->empty())
       app::toasts().show(app::Localization::GetDescText(kContribution, 1), true);
     else
-      app::toasts().show(listbits::shown(error), false);
+      app::toasts().show(listbits::shown(*error), false);
   });
   app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Country_HelpMember, core::Args(fields, 2), true,
                                              core::Value(reply));
@@ -143,9 +144,10 @@ void UIHelp::helpAll() {
   // The toast counts the requests listed at the last build.
   const std::size_t listed = rows_.size();
   auto reply = core::function([listed](core::Args a) {
-    const std::string error = listbits::nextText(listbits::messageOf(a));
-    if (!error.empty())
-      app::toasts().show(listbits::shown(error), false);
+    const std::optional<std::string> error = listbits::replyError(a);
+    if (!error) return;
+    if (!error->empty())
+      app::toasts().show(listbits::shown(*error), false);
     else if (listed > 0)
       app::toasts().show(app::Localization::GetDescText(kContribution, static_cast<double>(listed)), true);
   });
@@ -200,11 +202,12 @@ void UIRed::send() {
   }
   const core::Value id(listbits::playerId(getApp()));
   auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) {
-                                            const std::string error = listbits::nextText(listbits::messageOf(a));
-                                            if (error.empty())
+                                            const std::optional<std::string> error = listbits::replyError(a);
+                                            if (!error) return;
+                                            if (error->empty())
                                               close();
                                             else
-                                              app::toasts().show(listbits::shown(error), false);
+                                              app::toasts().show(listbits::shown(*error), false);
                                           }));
   app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Country_RedCreate, core::Args(&id, 1), true,
                                              core::Value(reply));

@@ -1,5 +1,6 @@
 #include "app/views/alliance/uilistcreate.hpp"
 
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -23,7 +24,7 @@
 #include "engine/ui/edit_box.hpp"
 #include "engine/ui/image_widget.hpp"
 #include "native/msgtag.hpp"
-#include "native/qelnetmsg.hpp"
+#include "native/replyreader.hpp"
 #include "packages/mvc/myapp.hpp"
 
 namespace alliance {
@@ -235,10 +236,15 @@ void UIListCreate::send(double token) {
                                 core::Value(flag_[2]),
                                 core::Value(token)};
   auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) {
-                                            native::QelNetMsg* msg = listbits::messageOf(a);
+                                            // Up to four texts; a shorter reply leaves the rest empty.
+                                            native::ReplyReader r(a);
                                             std::vector<std::string> texts;
-                                            for (int i = 0; i < 4 && msg && msg->remaining() > 0; ++i)
-                                              texts.push_back(listbits::nextText(msg));
+                                            while (texts.size() < 4) {
+                                              std::optional<std::string> t = r.textIfAny();
+                                              if (!t) break;
+                                              texts.push_back(std::move(*t));
+                                            }
+                                            if (listbits::badReply(r)) return;
                                             const std::array<std::string, 4> e = createReplyTexts(texts);
                                             mark("labelNameErr", "sprNameMark", errorText(e[1]));
                                             mark("labelTinyErr", "sprTinyMark", errorText(e[2]));

@@ -30,7 +30,7 @@
 #include "engine/ui/layout.hpp"
 #include "engine/ui/text.hpp"
 #include "native/msgtag.hpp"
-#include "native/qelnetmsg.hpp"
+#include "native/replyreader.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -296,19 +296,20 @@ void UIMainCommunicate::loadMore() {
   const double oldest = m_talkDataList.empty() ? 0 : numberField(m_talkDataList.back(), "dataId");
   const core::Value fields[] = {core::Value(oldest), core::Value(0)};
   auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) {
-                                            onLoaded(listbits::messageOf(a));
+                                            native::ReplyReader r(a);
+                                            onLoaded(r);
                                             return core::Value();
                                           }));
   app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Guild_TalkRequest, core::Args(fields, 2), true,
                                              core::Value(reply));
 }
 
-void UIMainCommunicate::onLoaded(native::QelNetMsg* msg) {
-  // First id, last id, lines; a reply without its count is a short wave.
-  listbits::nextNumber(msg);
-  listbits::nextNumber(msg);
-  const std::optional<double> lines = listbits::nextNumber(msg);
-  if (!lines || *lines < feed::kWaveSize) loadComplete_ = true;
+void UIMainCommunicate::onLoaded(native::ReplyReader& reply) {
+  // First id, last id, lines; an unread reply is a short wave.
+  reply.anyNumber();
+  reply.anyNumber();
+  const double lines = reply.anyNumber();
+  if (listbits::badReply(reply) || lines < feed::kWaveSize) loadComplete_ = true;
   _onUpdate();
 }
 

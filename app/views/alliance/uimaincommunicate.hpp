@@ -26,7 +26,7 @@ namespace engine::ui {
 class EditBox;
 }
 namespace native {
-class QelNetMsg;
+class ReplyReader;
 }
 
 namespace alliance {
@@ -119,8 +119,8 @@ class UIMainCommunicate final : public app::ViewBase {
   std::string_view typeName() const override { return "UIMainCommunicate"; }
   void _onUpdate();
   void loadMore();
-  // A Guild_TalkRequest reply (null: none read).
-  void onLoaded(native::QelNetMsg* msg);
+  // A Guild_TalkRequest reply.
+  void onLoaded(native::ReplyReader& reply);
   void post();
 
   const std::vector<core::Value>& rows() const { return rows_; }

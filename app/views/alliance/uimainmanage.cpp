@@ -17,6 +17,7 @@
 #include "core/table.hpp"
 #include "core/whole.hpp"
 #include "native/msgtag.hpp"
+#include "native/replyreader.hpp"
 #include "packages/mvc/myapp.hpp"
 
 namespace alliance {
@@ -139,7 +140,10 @@ void UIMainManage::sendFlag(int flag, int colour, int emblem) {
                                 core::Value(emblem)};
   // The new flag comes back as the pushed alliance row; only errors are read.
   auto reply = core::function([](core::Args a) {
-    for (const auto& [type, error] : listbits::changeErrors(listbits::messageOf(a)))
+    native::ReplyReader r(a);
+    const std::map<int, std::string> errors = listbits::changeErrors(r);
+    if (listbits::badReply(r)) return;
+    for (const auto& [type, error] : errors)
       if (!error.empty()) app::toasts().show(listbits::shown(error), false);
   });
   app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Guild_Change, core::Args(fields, 5), true,
@@ -201,11 +205,12 @@ void UIMainManage::leave() {
       [id] {
         const core::Value fields[] = {core::Value(id), core::Value(kLeave)};
         auto reply = core::function([](core::Args a) {
-          const std::string error = listbits::nextText(listbits::messageOf(a));
-          if (error.empty())
+          const std::optional<std::string> error = listbits::replyError(a);
+          if (!error) return;
+          if (error->empty())
             app::ViewStack::openBottom();
           else
-            app::toasts().show(listbits::shown(error), false);
+            app::toasts().show(listbits::shown(*error), false);
         });
         app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Guild_Member, core::Args(fields, 2), true,
                                                    core::Value(reply));

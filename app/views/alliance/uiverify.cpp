@@ -28,6 +28,7 @@
 #include "engine/ui/edit_box.hpp"
 #include "engine/ui/widget.hpp"
 #include "native/msgtag.hpp"
+#include "native/replyreader.hpp"
 #include "packages/mvc/myapp.hpp"
 
 namespace alliance {
@@ -50,8 +51,6 @@ std::optional<int> lordLevels(app::MyApp& app) {
   if (!players || !players->levelTmpls.isTable()) return std::nullopt;
   return players->topLevel();
 }
-
-std::string errorOf(core::Args a) { return listbits::nextText(listbits::messageOf(a)); }
 
 }  // namespace
 
@@ -145,7 +144,8 @@ void UIVerifyNode::answer(int choice) {
   const core::Value fields[] = {app::recordField(apply_, "applyPlayerId"), core::Value(choice)};
   // Refused or failed answers change nothing and show nothing.
   auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this, dataId](core::Args a) {
-                                            if (errorOf(a).empty() && done_) done_(dataId);
+                                            const std::optional<std::string> error = listbits::replyError(a);
+                                            if (error && error->empty() && done_) done_(dataId);
                                           }));
   app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Guild_ApplyOpt, core::Args(fields, 2), true,
                                              core::Value(reply));
@@ -249,9 +249,10 @@ void UIVerify::answered(double dataId) {
 
 void UIVerify::refuseAll() {
   auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) {
-                                            const std::string error = errorOf(a);
-                                            if (!error.empty()) {
-                                              app::toasts().show(listbits::shown(error), false);
+                                            const std::optional<std::string> error = listbits::replyError(a);
+                                            if (!error) return;
+                                            if (!error->empty()) {
+                                              app::toasts().show(listbits::shown(*error), false);
                                               return;
                                             }
                                             auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
@@ -301,11 +302,12 @@ void UIAllianceInviteNode::invite(int slot) {
   const core::Value fields[] = {app::recordField(core::Value(p), "infoPlayerId"), core::Value(textField(p, "name"))};
   // The toast stands even when the list has moved on.
   auto reply = core::function([](core::Args a) {
-    const std::string error = errorOf(a);
-    if (error.empty())
+    const std::optional<std::string> error = listbits::replyError(a);
+    if (!error) return;
+    if (error->empty())
       app::toasts().show(app::Localization::GetDescText(kInvited), true);
     else
-      app::toasts().show(listbits::shown(error), false);
+      app::toasts().show(listbits::shown(*error), false);
   });
   app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Guild_MemInvite, core::Args(fields, 2), true,
                                              core::Value(reply));
@@ -358,9 +360,10 @@ void UIAllianceInvite::inviteByName() {
   if (!box_ || box_->getText().empty()) return;
   const core::Value fields[] = {core::Value(0), core::Value(box_->getText())};
   auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) {
-                                            const std::string error = errorOf(a);
-                                            if (!error.empty()) {
-                                              app::toasts().show(listbits::shown(error), false);
+                                            const std::optional<std::string> error = listbits::replyError(a);
+                                            if (!error) return;
+                                            if (!error->empty()) {
+                                              app::toasts().show(listbits::shown(*error), false);
                                               return;
                                             }
                                             if (box_) box_->setText("");
@@ -375,12 +378,13 @@ void UIAllianceInvite::loadPage() {
   const double cursor = players_.empty() ? 0 : numberField(players_.back(), "dataId");
   const core::Value fields[] = {core::Value(cursor), core::Value(0)};
   auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) {
-                                            native::QelNetMsg* msg = listbits::messageOf(a);
-                                            listbits::nextNumber(msg);
-                                            listbits::nextNumber(msg);
-                                            // A count that is missing or no number ends the paging too.
-                                            const std::optional<double> count = listbits::nextNumber(msg);
-                                            if (!count || *count < kPage) complete_ = true;
+                                            // First id, last id, the count sent.
+                                            native::ReplyReader r(a);
+                                            r.anyNumber();
+                                            r.anyNumber();
+                                            const double count = r.anyNumber();
+                                            // An unread reply ends the paging too.
+                                            if (listbits::badReply(r) || count < kPage) complete_ = true;
                                             draw();
                                           }));
   app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Guild_MemRecommondReq, core::Args(fields, 2), true,

@@ -11,31 +11,28 @@
 #include "core/log.hpp"
 #include "core/whole.hpp"
 #include "engine/director.hpp"
+#include "native/replyreader.hpp"
 #include "packages/mvc/myapp.hpp"
 
 namespace city {
 
 namespace {
 
-bool nextIsNumber(const native::QelNetMsg& msg, std::size_t at) {
-  return at < msg.fields().size() && std::holds_alternative<double>(msg.fields()[at]);
-}
+// More currencies than the game has: the reply is not a collect.
+constexpr int kMostPairs = 100;
 
-// A currency type that is not a whole number refuses the reply: its text
-// lands in `refused`.
-std::vector<std::pair<int, double>> readPairs(native::QelNetMsg& msg, std::size_t& at, std::string& refused) {
+// A count and that many (currency type, amount) pairs; a currency type that
+// is not a whole number fails the reply.
+std::vector<std::pair<int, double>> readPairs(native::ReplyReader& reply) {
   std::vector<std::pair<int, double>> out;
-  if (!nextIsNumber(msg, at)) return out;
-  const double n = std::get<double>(msg.fields()[at++]);
-  for (double i = 0; i < n && nextIsNumber(msg, at) && nextIsNumber(msg, at + 1); ++i) {
-    const double raw = std::get<double>(msg.fields()[at]);
+  const int n = reply.count(kMostPairs, 2);
+  for (int i = 0; i < n; ++i) {
+    const double raw = reply.number();
+    const double amount = reply.number();
     const std::optional<int> type = core::wholeIn<int>(raw);
-    if (!type) {
-      refused = "collect reply: currency type: " + core::wholeExpected<int>(core::Value(raw));
-      return {};
-    }
-    out.emplace_back(*type, std::get<double>(msg.fields()[at + 1]));
-    at += 2;
+    if (!type) reply.fail("currency type: " + core::wholeExpected<int>(core::Value(raw)));
+    if (!reply.ok()) return {};
+    out.emplace_back(*type, amount);
   }
   return out;
 }
@@ -62,15 +59,19 @@ void unlock(const std::vector<std::pair<int, double>>& gains, const char* tag) {
 }  // namespace
 
 CollectGains ReadCollectReply(native::QelNetMsg& msg) {
+  native::ReplyReader reply(&msg);
   CollectGains g;
-  std::size_t at = 0;
-  if (at < msg.fields().size() && std::holds_alternative<std::string>(msg.fields()[at]))
-    g.error = std::get<std::string>(msg.fields()[at++]);
-  else
-    ++at;
-  g.city = readPairs(msg, at, g.refused);
-  if (g.refused.empty()) g.field = readPairs(msg, at, g.refused);
-  if (!g.refused.empty()) g.city.clear();
+  g.error = reply.text();
+  // A refusal holds its text alone.
+  if (g.error.empty()) {
+    g.city = readPairs(reply);
+    g.field = readPairs(reply);
+  }
+  if (!reply.ok()) {
+    CollectGains refused;
+    refused.refused = "collect reply: " + reply.error();
+    return refused;
+  }
   return g;
 }
 

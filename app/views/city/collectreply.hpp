@@ -1,8 +1,9 @@
 #pragma once
-// The reply of a collect-all: the error text, then a count and that many
-// (currency, amount) pairs gained in the city, then the same for the field.
-// A count larger than the fields that follow is cut to them; a currency type
-// that is not a whole number refuses the whole reply.
+// The reply of a collect-all: the error text, then (when it is empty) a
+// count and that many (currency, amount) pairs gained in the city, then the
+// same for the field. A reply short of what its counts name, of another
+// layout, or with a currency type that is not a whole number is refused
+// whole.
 
 #include <string>
 #include <utility>

@@ -24,7 +24,6 @@
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/waitingrequest.hpp"
 #include "core/callable.hpp"
-#include "core/error.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
@@ -35,6 +34,7 @@
 #include "native/msgtag.hpp"
 #include "native/network.hpp"
 #include "native/qelnetmsg.hpp"
+#include "native/replyreader.hpp"
 #include "packages/mvc/myapp.hpp"
 
 namespace liveness {
@@ -44,6 +44,8 @@ using namespace app::nodebits;
 namespace {
 
 const core::LogDomain kLog("limitedhero");
+// More ranks than any ranking holds: the push is not one.
+constexpr int kMostRanks = 100000;
 
 // Kept for the app's life: the last ranking, the open page, the handler.
 struct OrangeState {
@@ -163,25 +165,22 @@ void UIActivityOrange::init() {
 }
 
 void UIActivityOrange::onRankPush(native::QelNetMsg& msg) {
-  std::string err;
+  // Read whole before use: a short or ill-typed message keeps the list.
+  native::ReplyReader reply(&msg);
+  const std::string err = reply.text();
   std::vector<LimitedRankRow> rows;
-  // Decoded whole before use: a short or ill-typed message keeps the list.
-  const bool read = core::guarded([&] {
-    err = msg.ReadString();
-    if (!err.empty()) return;
-    const int n = core::wholeOrRaise<int>(msg.ReadNumber(), "ranking count", {0, 100000});
-    for (int i = 0; i < n; ++i) {
-      LimitedRankRow r;
-      r.playerId = msg.ReadNumber();
-      r.name = msg.ReadString();
-      r.times = msg.ReadNumber();
-      r.rank = msg.ReadNumber();
-      r.score = r.times * 10;
-      rows.push_back(std::move(r));
-    }
-  });
-  if (!read) {
-    kLog.error("War_WarActivity_LimitHeroReq push not read; the ranking is kept");
+  const int n = err.empty() ? reply.count(kMostRanks, 4) : 0;
+  for (int i = 0; i < n; ++i) {
+    LimitedRankRow r;
+    r.playerId = reply.number();
+    r.name = reply.text();
+    r.times = reply.number();
+    r.rank = reply.number();
+    r.score = r.times * 10;
+    rows.push_back(std::move(r));
+  }
+  if (!reply.ok()) {
+    kLog.error("War_WarActivity_LimitHeroReq push not read; the ranking is kept: %s", reply.error().c_str());
     return;
   }
   if (!err.empty()) return toast(app::Localization::GetDescText(err));

@@ -21,13 +21,14 @@
 #include "core/callable.hpp"
 #include "core/error.hpp"
 #include "core/format.hpp"
+#include "core/log.hpp"
 #include "core/script/script.hpp"
 #include "core/table.hpp"
 #include "engine/director.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "engine/ui/table_view.hpp"
 #include "native/msgtag.hpp"
-#include "native/qelnetmsg.hpp"
+#include "native/replyreader.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -37,6 +38,7 @@ using namespace app::nodebits;
 
 namespace {
 
+constexpr core::LogDomain kLog("liveness");
 constexpr const char* kFloatView = "bag.uibaggetfloat";
 constexpr const char* kKeyIcon = "currency/coin_y";
 constexpr float kKeyIconScale = 0.4f;
@@ -283,19 +285,15 @@ void UILivenessBonus::open(int j) {
 }
 
 void UILivenessBonus::onTaken(int j, core::Args reply) {
-  const core::Value& m = core::arg(reply, 0);
-  auto* msg = m.isHost() ? dynamic_cast<native::QelNetMsg*>(&m.asHost()) : nullptr;
-  if (!msg) return;
-  std::string err;
-  double key = 0, times = 1;
-  if (!core::guarded([&] {
-        err = msg->ReadString();
-        if (err.empty()) {
-          key = msg->ReadNumber();
-          times = msg->ReadNumber();
-        }
-      }))
+  // The error text; a take also holds its drop key and its multiple.
+  native::ReplyReader r(reply);
+  const std::string err = r.text();
+  const double key = err.empty() ? r.number() : 0;
+  const double times = err.empty() ? r.number() : 1;
+  if (!r.ok()) {
+    kLog.error("Liveness_Take reply not read: %s", r.error().c_str());
     return;
+  }
   if (!err.empty()) {
     toast(core::toDisplayText(app::Localization::GetDesc(err)));
     return;

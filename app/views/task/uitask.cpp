@@ -1,7 +1,5 @@
 #include "app/views/task/uitask.hpp"
 
-#include <variant>
-
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
@@ -12,10 +10,11 @@
 #include "app/models/task/taskmgr.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "core/callable.hpp"
+#include "core/log.hpp"
 #include "core/table.hpp"
 #include "engine/director.hpp"
 #include "native/msgtag.hpp"
-#include "native/qelnetmsg.hpp"
+#include "native/replyreader.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -24,6 +23,8 @@ namespace taskview {
 using namespace app::nodebits;
 
 namespace {
+
+const core::LogDomain kLog("task");
 
 core::Value rowValue(const task::TaskRow& r) {
   return core::Value(core::Table::map({{core::Value("dataId"), core::Value(r.dataId)},
@@ -40,14 +41,6 @@ task::TaskRow rowOf(const core::Value& v) {
 engine::Node* parentOf(const core::Value& v) {
   engine::Node* n = v.isHost() ? dynamic_cast<engine::Node*>(&v.asHost()) : nullptr;
   return n ? n : engine::Director::instance().getRunningScene();
-}
-
-// The first text of a reply, if it has one.
-std::string firstText(const core::Value& reply) {
-  auto* msg = reply.isHost() ? dynamic_cast<native::QelNetMsg*>(&reply.asHost()) : nullptr;
-  if (!msg || msg->fields().empty()) return {};
-  const std::string* text = std::get_if<std::string>(&msg->fields().front());
-  return text ? *text : std::string();
 }
 
 }  // namespace
@@ -147,8 +140,14 @@ void UITinyTask::pressComplete() {
 }
 
 void UITinyTask::onCompleteReply(const core::Value& reply) {
+  native::ReplyReader r(core::Args(&reply, 1));
   // A reply with a text is a refusal.
-  if (const std::string refusal = firstText(reply); !refusal.empty()) {
+  const std::string refusal = r.errorText();
+  if (!r.ok()) {
+    kLog.error("Task_Complete reply not read: %s", r.error().c_str());
+    return;
+  }
+  if (!refusal.empty()) {
     app::toasts().show(refusal, false);
     return;
   }

@@ -1,7 +1,5 @@
 #include "app/views/tavern/uitavernresult.hpp"
 
-#include <cmath>
-
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/controls/common/recordfields.hpp"
@@ -32,6 +30,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/widget.hpp"
 #include "native/msgtag.hpp"
+#include "native/replyreader.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -42,6 +41,9 @@ using app::nodebits::show;
 namespace g = hero::LogicGlobalDef;
 
 namespace {
+
+// More entries than any draw gives: the reply is not a draw.
+constexpr int kMostEntries = 1000;
 
 int rootType(double type) { return static_cast<int>(core::wholeOr<std::int64_t>(type, 0) & 0xFFFF); }
 
@@ -64,19 +66,18 @@ engine::Node* rowNode(engine::Node& view, int row) { return bound(view, "optTab"
 }  // namespace
 
 std::optional<DrawResult> readDrawReply(native::QelNetMsg& msg) {
-  if (msg.remaining() < 2) return std::nullopt;
+  native::ReplyReader reply(&msg);
   DrawResult r;
-  r.level = msg.ReadNumber();
-  const double count = msg.ReadNumber();
-  if (!(count >= 0) || count != std::floor(count) || count * 3 > static_cast<double>(msg.remaining()))
-    return std::nullopt;
-  for (int i = 0; i < static_cast<int>(count); ++i) {
+  r.level = reply.number();
+  const int count = reply.count(kMostEntries, 3);
+  for (int i = 0; i < count; ++i) {
     DrawEntry e;
-    e.type = msg.ReadNumber();
-    e.param = msg.ReadNumber();
-    e.value = msg.ReadNumber();
+    e.type = reply.number();
+    e.param = reply.number();
+    e.value = reply.number();
     r.entries.push_back(e);
   }
+  if (!reply.ok()) return std::nullopt;
   return r;
 }
 

@@ -25,7 +25,7 @@
 #include "engine/clock.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "native/msgtag.hpp"
-#include "native/qelnetmsg.hpp"
+#include "native/replyreader.hpp"
 #include "packages/mvc/myapp.hpp"
 #include "packages/mvc/transitionutil.hpp"
 
@@ -295,9 +295,12 @@ void UIWarBattle::watch() {
   std::weak_ptr<bool> alive = alive_;
   auto reply = core::function([this, alive, combats](core::Args a) {
     if (alive.expired()) return;
-    const core::Value msg = core::arg(a, 0);
-    auto* m = msg.isHost() ? dynamic_cast<native::QelNetMsg*>(&msg.asHost()) : nullptr;
-    const std::string err = m && m->remaining() > 0 ? m->ReadString() : "";
+    native::ReplyReader r(a);
+    const std::string err = r.remaining() > 0 ? r.text() : "";
+    if (!r.ok()) {
+      kLog.error("the watch reply is refused: %s", r.error().c_str());
+      return;
+    }
     if (!err.empty()) {
       app::toasts().show(err, false);
       return;

@@ -9,12 +9,12 @@
 #include "app/views/alliance/uiflag.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "core/callable.hpp"
-#include "core/error.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
 #include "engine/director.hpp"
 #include "engine/ui/table_view.hpp"
 #include "native/qelnetmsg.hpp"
+#include "native/replyreader.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -22,6 +22,8 @@ namespace war {
 
 namespace {
 constexpr const char* kGuildFlagName = "guildFlag";
+// More pieces than this is not a replay but a malformed reply.
+constexpr int kMostReplayPieces = 1000;
 }  // namespace
 
 engine::Node* parentArg(core::Args args, std::size_t index) {
@@ -76,15 +78,21 @@ std::string countryName(app::MyApp& app, double countryId) {
   return war ? core::toDisplayText(war->GetHomePlaceName(core::Value(countryId))) : std::string();
 }
 
-native::QelNetMsg* replyOf(core::Args args) {
-  const core::Value& m = core::arg(args, 0);
-  return m.isHost() ? dynamic_cast<native::QelNetMsg*>(&m.asHost()) : nullptr;
-}
+native::QelNetMsg* replyOf(core::Args args) { return native::ReplyReader::messageOf(args); }
 
 std::string replyError(native::QelNetMsg* msg) {
-  std::string err;
-  if (msg && msg->remaining() > 0) core::guarded([&] { err = msg->ReadString(); });
+  native::ReplyReader reader(msg);
+  std::string err = reader.errorText();
+  // The reader took the leading text: the message's own reads skip it too.
+  const bool took = reader.ok() && reader.remaining() < msg->fields().size();
+  if (took && msg->remaining() == msg->fields().size()) (void)msg->ReadString();
   return err;
+}
+
+std::vector<std::string> replayPieces(native::ReplyReader& reply) {
+  std::vector<std::string> pieces(static_cast<std::size_t>(reply.count(kMostReplayPieces)));
+  for (std::string& piece : pieces) piece = reply.text();
+  return pieces;
 }
 
 double serverNow() { return static_cast<double>(app::SyncTimer::GetServerTime().first); }

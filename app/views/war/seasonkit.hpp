@@ -19,7 +19,8 @@ class ViewBase;
 }  // namespace app
 namespace native {
 class QelNetMsg;
-}
+class ReplyReader;
+}  // namespace native
 
 namespace war {
 
@@ -41,10 +42,15 @@ std::string flagIcon(double countryId);
 std::string miniFlagIcon(double countryId);
 // The country's name of the capitals table.
 std::string countryName(app::MyApp& app, double countryId);
-// The reply handed to a reply function, positioned at its first field.
+// The reply handed to a reply function (native::ReplyReader::messageOf).
 native::QelNetMsg* replyOf(core::Args args);
-// The reply's first field as an error text; "" when it has none.
+// The reply's leading error text (native::ReplyReader::errorText): "" for an
+// accepted request, a reply without a leading text and no reply. Callers that
+// go on reading the message by hand find it past that text.
 std::string replyError(native::QelNetMsg* msg);
+// The pieces of a replay after its other fields: a count, then that many
+// texts; a count out of range fails the reader.
+std::vector<std::string> replayPieces(native::ReplyReader& reply);
 double serverNow();
 // The start of the server day of t.
 double midnightOf(double t);

@@ -28,12 +28,13 @@
 #include "app/views/war/seasonkit.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
+#include "core/log.hpp"
 #include "core/whole.hpp"
 #include "engine/skeleton/skeleton_node.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "engine/ui/widget.hpp"
 #include "native/msgtag.hpp"
-#include "native/qelnetmsg.hpp"
+#include "native/replyreader.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -44,6 +45,7 @@ using campaignmap::CampaignMapMgr;
 
 namespace {
 
+constexpr core::LogDomain kLog("war");
 constexpr const char* kRecoverFormat = "%.2mm:%.2ss";
 
 double num(const core::Ref<core::HostObject>& r, std::string_view f) { return app::numberField(r, f); }
@@ -138,10 +140,17 @@ void UIHintCityWar::onHintCreate(core::Args args) {
 
 void UIHintCityWar::requestPublicBuild() {
   auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) {
-                                            native::QelNetMsg* msg = replyOf(a);
-                                            if (!msg || !replyError(msg).empty()) return;
-                                            if (msg->remaining() > 0)
-                                              core::guarded([&] { powerAmt = msg->ReadNumber(); });
+                                            // The error text, then the fief count, each when sent.
+                                            native::ReplyReader r(a);
+                                            const std::string error = r.remaining() > 0 ? r.text() : "";
+                                            std::optional<double> amount;
+                                            if (error.empty() && r.remaining() > 0) amount = r.number();
+                                            if (!r.ok()) {
+                                              kLog.error("the fief count is refused: %s", r.error().c_str());
+                                              return;
+                                            }
+                                            if (!error.empty()) return;
+                                            if (amount) powerAmt = amount;
                                             drawCity();
                                           }));
   const core::Value field(cityId);

@@ -36,7 +36,7 @@
 #include "engine/action_interval.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "native/msgtag.hpp"
-#include "native/qelnetmsg.hpp"
+#include "native/replyreader.hpp"
 #include "packages/mvc/myapp.hpp"
 #include "packages/mvc/transitionutil.hpp"
 
@@ -342,9 +342,12 @@ void UIWarBattleWatch::leave() {
   std::weak_ptr<bool> alive = alive_;
   auto reply = core::function([this, alive](core::Args a) {
     if (alive.expired()) return;
-    const core::Value msg = core::arg(a, 0);
-    auto* m = msg.isHost() ? dynamic_cast<native::QelNetMsg*>(&msg.asHost()) : nullptr;
-    const std::string err = m && m->remaining() > 0 ? m->ReadString() : "";
+    native::ReplyReader r(a);
+    const std::string err = r.remaining() > 0 ? r.text() : "";
+    if (!r.ok()) {
+      kLog.error("the leave reply is refused: %s", r.error().c_str());
+      return;
+    }
     if (!err.empty()) return;
     if (recordExists() && app::hasService<app::SceneEntry>()) {
       // Dropped, not put off, while a scene transition runs.

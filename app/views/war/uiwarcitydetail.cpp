@@ -20,9 +20,10 @@
 #include "app/views/war/seasonkit.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
+#include "core/log.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "native/msgtag.hpp"
-#include "native/qelnetmsg.hpp"
+#include "native/replyreader.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -32,6 +33,8 @@ using namespace app::nodebits;
 using campaignmap::CampaignMapMgr;
 
 namespace {
+
+constexpr core::LogDomain kLog("war");
 
 void setPercent(engine::Node* bar, double percent) {
   if (auto* b = dynamic_cast<engine::ui::LoadingBar*>(bar)) b->setPercent(static_cast<float>(percent));
@@ -63,9 +66,16 @@ void UIWarCityDetail::onCreate(core::Args args) {
                                         [this](const core::Value&, const core::Value&) { block_->draw(); });
 
   auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) {
-                                            native::QelNetMsg* msg = replyOf(a);
-                                            if (!msg || !replyError(msg).empty()) return core::Value();
-                                            fiefCount = msg->ReadNumber();
+                                            native::ReplyReader r(a);
+                                            const std::string error = r.text();
+                                            const double count = error.empty() ? r.number() : 0;
+                                            if (!r.ok()) {
+                                              kLog.error("the fief count is refused: %s", r.error().c_str());
+                                              return core::Value();
+                                            }
+                                            // A refusal keeps the count: nothing to tell.
+                                            if (!error.empty()) return core::Value();
+                                            fiefCount = count;
                                             drawCity();
                                             return core::Value();
                                           }));

@@ -1,6 +1,7 @@
 #include "app/views/war/uiwardispatchteambayonet.hpp"
 
 #include <string>
+#include <vector>
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/recordfields.hpp"
@@ -18,11 +19,13 @@
 #include "app/models/team/wartunables.hpp"
 #include "app/views/mail/uimail.hpp"
 #include "app/views/war/dispatchcard.hpp"
+#include "app/views/war/seasonkit.hpp"
 #include "core/callable.hpp"
+#include "core/log.hpp"
 #include "core/table.hpp"
-#include "core/whole.hpp"
 #include "engine/ui/button.hpp"
 #include "native/msgtag.hpp"
+#include "native/replyreader.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -31,6 +34,8 @@ namespace war {
 using namespace app::nodebits;
 
 namespace {
+
+constexpr core::LogDomain kLog("war");
 
 double now() { return static_cast<double>(app::SyncTimer::GetServerTime().first); }
 
@@ -101,27 +106,32 @@ void UIWarDispatchTeamBayonet::onDispatch() {
   if (!selTeamId) return;
   const core::Value fields[] = {data.m_nPlayerID, core::Value(*selTeamId), core::Value(warBattleTeamId)};
   auto reply = core::function([this](core::Args a) {
-    const core::Value& m = core::arg(a, 0);
-    auto* msg = m.isHost() ? dynamic_cast<native::QelNetMsg*>(&m.asHost()) : nullptr;
-    if (!msg) return core::Value();
-    const std::string error = msg->ReadString();
+    native::ReplyReader r(a);
+    const std::string error = r.text();
+    std::vector<std::string> pieces;
+    if (error.empty()) {
+      (void)r.number();  // the fight's time, not shown here
+      pieces = replayPieces(r);
+    }
+    if (!r.ok()) {
+      kLog.error("the assassination reply is refused: %s", r.error().c_str());
+      return core::Value();
+    }
     if (!error.empty()) {
       badNews(error);
       return core::Value();
     }
-    playReply(*msg);
+    playReply(pieces);
     return core::Value();
   });
   app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::War_Assasin, core::Args(fields, 3), true,
                                              core::Value(app::ViewUtil::SafeAckFunc(this, reply)));
 }
 
-void UIWarDispatchTeamBayonet::playReply(native::QelNetMsg& reply) {
+void UIWarDispatchTeamBayonet::playReply(const std::vector<std::string>& pieces) {
   close();
-  (void)reply.ReadNumber();  // the fight's time, not shown here
-  const int pieces = core::clampWhole(reply.ReadNumber(), 0);
   core::Ref<core::Table> record;
-  for (int i = 0; i < pieces; ++i) record = mail::UIMail::ReadMailExParam(reply.ReadString(), record);
+  for (const std::string& piece : pieces) record = mail::UIMail::ReadMailExParam(piece, record);
   if (!record) record = core::Table::make();
   auto& war = *getApp().manager<campaignmap::CampaignMapMgr>();
   const double city = cityId;

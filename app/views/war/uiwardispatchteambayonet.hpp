@@ -10,9 +10,10 @@
 // "team" changes.
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/views/war/teamonedispatch.hpp"
-#include "native/qelnetmsg.hpp"
 
 namespace war {
 
@@ -30,8 +31,8 @@ class UIWarDispatchTeamBayonet final : public TeamOneDispatch {
   void choose(double teamId);
   void refresh();
   void onDispatch();
-  // The success: the replay read from the reply, watched, then the battle view.
-  void playReply(native::QelNetMsg& reply);
+  // The success: the replay of these pieces, watched, then the battle view.
+  void playReply(const std::vector<std::string>& pieces);
 
   double cityId = 0, countryId = 0, warBattleTeamId = 0;
   std::optional<double> selTeamId;

@@ -17,8 +17,9 @@
 #include "app/views/war/seasonkit.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
+#include "core/log.hpp"
 #include "native/msgtag.hpp"
-#include "native/qelnetmsg.hpp"
+#include "native/replyreader.hpp"
 #include "packages/mvc/myapp.hpp"
 
 namespace war {
@@ -26,6 +27,8 @@ namespace war {
 using namespace app::nodebits;
 
 namespace {
+
+constexpr core::LogDomain kLog("war");
 
 std::vector<double>& hoursSlot() {
   static std::vector<double> hours;
@@ -41,6 +44,21 @@ void resetHours() {
   resetHours();
   return app::addStaticReset("UIWarWaitSeason", &resetHours);
 }();
+
+// The War_WaitPlayerAmount reply: the real count (non-zero while the
+// allocation runs), then the players waiting; none when it does not read.
+struct WaitCount {
+  double real = 0, active = 0;
+};
+std::optional<WaitCount> waitCountOf(core::Args reply) {
+  native::ReplyReader r(reply);
+  const WaitCount count{r.number(), r.number()};
+  if (!r.ok()) {
+    kLog.error("the season wait count is refused: %s", r.error().c_str());
+    return std::nullopt;
+  }
+  return count;
+}
 
 // Closes the popup, then runs the close function when one was given.
 void closeThenCall(app::ViewBase& view, const std::function<void()>& close) {
@@ -104,12 +122,9 @@ bool UIWarWaitSeason::update() {
     }
     showCount();
     auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) {
-                                              native::QelNetMsg* msg = replyOf(a);
-                                              if (!msg || msg->remaining() < 2) return;
-                                              core::guarded([&] {
-                                                msg->ReadNumber();
-                                                active_ = msg->ReadNumber();
-                                              });
+                                              const std::optional<WaitCount> count = waitCountOf(a);
+                                              if (!count) return;
+                                              active_ = count->active;
                                               showCount();
                                             }));
     app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::War_WaitPlayerAmount, {}, true, core::Value(reply));
@@ -147,15 +162,10 @@ void UIWarWaitSeason::startPolling() {
 
 void UIWarWaitSeason::poll() {
   auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) {
-                                            native::QelNetMsg* msg = replyOf(a);
-                                            if (!msg || msg->remaining() < 2) return;
-                                            double real = 0;
-                                            if (!core::guarded([&] {
-                                                  real = msg->ReadNumber();
-                                                  active_ = msg->ReadNumber();
-                                                }))
-                                              return;
-                                            allocating_ = real != 0;
+                                            const std::optional<WaitCount> count = waitCountOf(a);
+                                            if (!count) return;
+                                            active_ = count->active;
+                                            allocating_ = count->real != 0;
                                             update();
                                           }));
   app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::War_WaitPlayerAmount, {}, true, core::Value(reply));

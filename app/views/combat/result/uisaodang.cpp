@@ -21,13 +21,13 @@
 #include "app/views/combat/result/viewbits.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
+#include "core/log.hpp"
 #include "core/table.hpp"
-#include "core/whole.hpp"
 #include "engine/director.hpp"
 #include "engine/ui/table_view.hpp"
 #include "engine/ui/text.hpp"
 #include "native/msgtag.hpp"
-#include "native/qelnetmsg.hpp"
+#include "native/replyreader.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -41,10 +41,10 @@ namespace {
 constexpr const char* kStepEntry = "sweepRows";
 constexpr float kPreviewCellHeight = 33.88f;
 
-native::QelNetMsg* messageOf(core::Args a) {
-  const core::Value& m = core::arg(a, 0);
-  return m.isHost() ? dynamic_cast<native::QelNetMsg*>(&m.asHost()) : nullptr;
-}
+constexpr core::LogDomain kLog("combatresult");
+// A reply holds at most this many sweeps, and a sweep this many drops.
+constexpr int kMostSweeps = 100;
+constexpr int kMostDrops = 100;
 
 // A failed reply: its error text, looked up, as a failure toast.
 bool failed(const std::string& error) {
@@ -131,9 +131,15 @@ void UISaodang::onCreate(core::Args args) {
   makeLists();
 
   core::Ref<core::Callable> prepared = core::function([this](core::Args a) {
-    native::QelNetMsg* m = messageOf(a);
-    if (!m || failed(m->ReadString())) return core::Value();
-    heroExp = m->ReadNumber();
+    native::ReplyReader r(a);
+    const std::string error = r.text();
+    const double exp = error.empty() ? r.number() : 0;
+    if (!r.ok()) {
+      kLog.error("the sweep preview is refused: %s", r.error().c_str());
+      return core::Value();
+    }
+    if (failed(error)) return core::Value();
+    heroExp = exp;
     preview_ = {{drop::DROP_TYPE::TeamHeroXP, 0, *heroExp}};
     const core::Value list = app::recordField(tmpl_, "dropList");
     for (double i = 1; list.isTable(); ++i) {
@@ -254,18 +260,24 @@ void UISaodang::pressSweep(int button) {
   if (grey_[static_cast<std::size_t>(button - 1)]) return;
   const int times = SAODANG_BUTTON_TIMES[static_cast<std::size_t>(button - 1)];
   core::Ref<core::Callable> swept = core::function([this](core::Args a) {
-    native::QelNetMsg* m = messageOf(a);
-    if (!m || failed(m->ReadString())) return core::Value();
-    // A count beyond the fields raises at the message's end; NaN reads none.
-    const int n = core::clampWhole(m->ReadNumber(), 0);
-    for (int s = 0; s < n; ++s) {
+    // Per sweep its drop count, then type, param and amount per drop.
+    native::ReplyReader r(a);
+    const std::string error = r.text();
+    std::vector<std::vector<drop::Drop>> sweeps;
+    if (error.empty()) sweeps.resize(static_cast<std::size_t>(r.count(kMostSweeps)));
+    for (std::vector<drop::Drop>& drops : sweeps) {
+      drops.resize(static_cast<std::size_t>(r.count(kMostDrops, 3)));
+      for (drop::Drop& d : drops) d = {r.number(), r.number(), r.number()};
+    }
+    if (!r.ok()) {
+      kLog.error("the sweep result is refused: %s", r.error().c_str());
+      return core::Value();
+    }
+    if (failed(error)) return core::Value();
+    for (std::vector<drop::Drop>& drops : sweeps) {
       SweepRow row;
       row.index = static_cast<int>(rewardData.size() + delayRewardData.size() + 1);
-      const int drops = core::clampWhole(m->ReadNumber(), 0);
-      for (int d = 0; d < drops; ++d) {
-        const double type = m->ReadNumber(), param = m->ReadNumber(), amount = m->ReadNumber();
-        row.dropList.push_back({type, param, amount});
-      }
+      row.dropList = std::move(drops);
       delayRewardData.push_back(std::move(row));
     }
     updateRewardList();

@@ -21,7 +21,7 @@
 #include "core/table.hpp"
 #include "engine/ui/edit_box.hpp"
 #include "native/msgtag.hpp"
-#include "native/qelnetmsg.hpp"
+#include "native/replyreader.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -158,28 +158,24 @@ void UICountryCommunicate::_onUpdate() {
 void UICountryCommunicate::loadMore() {
   if (loadComplete_.value_or(false)) return;
   const core::Value fields[] = {core::Value(m_dataReqTime)};
-  auto reply = app::ViewUtil::SafeAckFunc(
-      this, core::function([this](core::Args a) {
-        onLoaded(a.empty() || !a[0].isHost() ? nullptr : dynamic_cast<native::QelNetMsg*>(&a[0].asHost()));
-        return core::Value();
-      }));
+  auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) {
+                                            onLoaded(native::ReplyReader::messageOf(a));
+                                            return core::Value();
+                                          }));
   app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Country_Request, core::Args(fields, 1), true,
                                              core::Value(reply));
 }
 
 void UICountryCommunicate::onLoaded(native::QelNetMsg* msg) {
-  std::string error;
+  // The error text and the number of more records, each when sent; the
+  // number comes as a number or a 64-bit number.
+  native::ReplyReader r(msg);
+  const std::string error = r.errorText();
   std::optional<double> more;
-  if (msg && msg->remaining() > 0) {
-    const auto& f = msg->fields()[msg->fields().size() - msg->remaining()];
-    if (std::holds_alternative<std::string>(f)) error = msg->ReadString();
-    if (msg->remaining() > 0) {
-      const auto& g = msg->fields()[msg->fields().size() - msg->remaining()];
-      if (std::holds_alternative<double>(g)) more = msg->ReadNumber();
-      if (std::holds_alternative<std::int64_t>(g)) more = static_cast<double>(msg->ReadLLong());
-    }
-  }
-  if (!error.empty()) {
+  if (error.empty() && r.remaining() > 0) more = r.anyNumber();
+  if (!r.ok()) {
+    kLog.error("the feed reply is refused: %s", r.error().c_str());
+  } else if (!error.empty()) {
     app::toasts().show(error, false);
   } else if (more) {
     // A reply without its number leaves the state as it was.

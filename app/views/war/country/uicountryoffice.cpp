@@ -31,12 +31,11 @@
 #include "app/views/war/country/uicountry.hpp"
 #include "app/views/war/seasonkit.hpp"
 #include "core/callable.hpp"
-#include "core/error.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
 #include "engine/ui/widget.hpp"
 #include "native/msgtag.hpp"
-#include "native/qelnetmsg.hpp"
+#include "native/replyreader.hpp"
 #include "packages/mvc/myapp.hpp"
 
 namespace war::country {
@@ -264,16 +263,14 @@ void UICountryOffice::sendFight(const std::vector<double>& teamIds) {
 }
 
 void UICountryOffice::onFight(native::QelNetMsg* msg) {
-  std::string error;
-  double result = -1;
-  std::vector<std::string> pieces;
-  const bool read = msg && core::guarded([&] {
-                      error = msg->ReadString();
-                      if (!error.empty()) return;
-                      result = msg->ReadNumber();
-                      if (result > 0) pieces = combat::readPieceList(*msg);
-                    });
-  if (!read) return;
+  native::ReplyReader r(msg);
+  const std::string error = r.text();
+  const double result = error.empty() ? r.number() : -1;
+  const std::vector<std::string> pieces = error.empty() && result > 0 ? replayPieces(r) : std::vector<std::string>();
+  if (!r.ok()) {
+    kLog.error("the king battle's reply is refused: %s", r.error().c_str());
+    return;
+  }
   if (!error.empty()) {
     app::toasts().show(error, false);
     return;

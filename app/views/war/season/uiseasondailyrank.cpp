@@ -36,12 +36,7 @@ void UISeasonDailyRank::onCreate(core::Args) {
 
 void UISeasonDailyRank::request() {
   auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) {
-                                            const std::string err = war::replyError(war::replyOf(a));
-                                            if (!err.empty()) {
-                                              if (app::hasService<app::Toasts>()) app::toasts().show(err, false);
-                                              return;
-                                            }
-                                            std::optional<std::vector<DevoteRow>> rows = readRankingRows(a, true);
+                                            std::optional<std::vector<DevoteRow>> rows = rankingReply(a, true);
                                             if (!rows) return;
                                             list_ = devoteList(std::move(*rows), ownRow(getApp()));
                                             expiry_ = war::serverNow() + kRankingSeconds;

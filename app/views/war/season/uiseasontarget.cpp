@@ -21,13 +21,13 @@
 #include "app/views/war/uiwarbattlerank.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
+#include "core/log.hpp"
 #include "core/table.hpp"
-#include "core/whole.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
 #include "engine/ui/table_view.hpp"
 #include "native/msgtag.hpp"
-#include "native/qelnetmsg.hpp"
+#include "native/replyreader.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -36,6 +36,8 @@ namespace warseason {
 using namespace app::nodebits;
 
 namespace {
+
+constexpr core::LogDomain kLog("war");
 
 // A reply holds at most this many rows; more is a malformed reply.
 constexpr int kMostRows = 1000;
@@ -130,29 +132,41 @@ void openRewardRank(app::MyApp& app, double type, const DevoteList& list) {
   app.createView(UISeasonRewardRank::kViewName, core::Args(args, 4));
 }
 
-std::optional<std::vector<DevoteRow>> readRankingRows(core::Args reply, bool withHeroes) {
-  native::QelNetMsg* msg = war::replyOf(reply);
-  if (!msg) return std::nullopt;
-  std::vector<DevoteRow> rows;
-  const bool read = core::guarded([&] {
-    const int n = core::clampWhole<int>(msg->ReadNumber(), 0, {0, kMostRows});
-    for (int i = 0; i < n; ++i) {
-      DevoteRow r;
-      r.playerId = msg->ReadNumber();
-      r.name = msg->ReadString();
-      r.level = msg->ReadNumber();
-      r.devote = msg->ReadNumber();
-      if (withHeroes) {
-        const int m = core::clampWhole<int>(msg->ReadNumber(), 0, {0, kMostHeroes});
-        for (int h = 0; h < m; ++h) {
-          const double hero = msg->ReadNumber();
-          r.heroes.emplace_back(hero, msg->ReadNumber());
-        }
-      }
-      rows.push_back(std::move(r));
+namespace {
+
+std::vector<DevoteRow> readRankingRows(native::ReplyReader& reply, bool withHeroes) {
+  // A row is id, name, level and devote, then the hero count when sent.
+  std::vector<DevoteRow> rows(static_cast<std::size_t>(reply.count(kMostRows, withHeroes ? 5 : 4)));
+  for (DevoteRow& r : rows) {
+    r.playerId = reply.number();
+    r.name = reply.text();
+    r.level = reply.number();
+    r.devote = reply.number();
+    if (!withHeroes) continue;
+    const int heroes = reply.count(kMostHeroes, 2);
+    for (int h = 0; h < heroes; ++h) {
+      const double hero = reply.number();
+      r.heroes.emplace_back(hero, reply.number());
     }
-  });
-  if (!read) return std::nullopt;
+  }
+  return rows;
+}
+
+}  // namespace
+
+std::optional<std::vector<DevoteRow>> rankingReply(core::Args reply, bool withHeroes) {
+  native::ReplyReader r(reply);
+  const std::string error = r.text();
+  std::vector<DevoteRow> rows;
+  if (error.empty()) rows = readRankingRows(r, withHeroes);
+  if (!r.ok()) {
+    kLog.error("the devote ranking is refused: %s", r.error().c_str());
+    return std::nullopt;
+  }
+  if (!error.empty()) {
+    toast(error);
+    return std::nullopt;
+  }
   return rows;
 }
 
@@ -318,12 +332,7 @@ void UISeasonTarget::devoteUpdate() {
   const double now = war::serverNow();
   if (!devote_ || now > expiry_) {
     auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) {
-                                              const std::string err = war::replyError(war::replyOf(a));
-                                              if (!err.empty()) {
-                                                toast(err);
-                                                return;
-                                              }
-                                              std::optional<std::vector<DevoteRow>> rows = readRankingRows(a, false);
+                                              std::optional<std::vector<DevoteRow>> rows = rankingReply(a, false);
                                               if (!rows) return;
                                               devote_ = devoteList(std::move(*rows), ownRow(getApp()));
                                               expiry_ = war::serverNow() + kRankingSeconds;

@@ -27,9 +27,10 @@ core::Value rowsValue(const std::vector<DevoteRow>& rows);
 std::vector<DevoteRow> rowsOf(const core::Value& value);
 // Opens the ranking list over the running scene.
 void openRewardRank(app::MyApp& app, double type, const DevoteList& list);
-// Parses a ranking reply after its error text: count, then per row the
-// fields (id, name, level, devote[, heroes]); null when it does not read.
-std::optional<std::vector<DevoteRow>> readRankingRows(core::Args reply, bool withHeroes);
+// A ranking reply: its error text, then a count and per row the fields (id,
+// name, level, devote[, hero count, then tmplId and star per hero]). Null
+// when refused (the error is toasted) or when it does not read (logged).
+std::optional<std::vector<DevoteRow>> rankingReply(core::Args reply, bool withHeroes);
 // The player's own row: id, the "player" name and level, the "warjoiner" devote.
 DevoteRow ownRow(app::MyApp& app);
 

@@ -16,6 +16,7 @@
 #include "engine/ui/edit_box.hpp"
 #include "native/msgtag.hpp"
 #include "tests/app/views/activity/eventpages_fixture.hpp"
+#include "tests/support/log_capture.hpp"
 #include "tests/support/node_boxes.hpp"
 #include "tests/support/playerdata_rows.hpp"
 #include "tests/support/settle_loads.hpp"
@@ -217,6 +218,36 @@ TEST_F(EventGiftsTest, CodesSentAsTypedAndEveryRefusalReadsTheSame) {
   p.redeem();
   p.redeem();
   EXPECT_EQ(wire->sent(tag::Activity_GiftCode).size(), 2u) << "one outstanding redeem at a time";
+}
+
+TEST_F(EventGiftsTest, ARedeemReplyThatCannotBeReadIsARefusal) {
+  struct Case {
+    const char* what;
+    std::vector<native::QelNetMsg::Field> fields;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"empty", {}, "read of field 1 as a string past the end (0 fields)"},
+      {"an id without its error text", {1006.0}, "field 1 is a number, read as a string"},
+      {"a 64-bit number first", {std::int64_t{1006}}, "field 1 is a 64-bit number, read as a string"},
+  };
+  auto& p = page<UIActivityCode>();
+  for (const Case& c : cases) {
+    toasts.shown.clear();
+    box(p).setText("Pr5tV9jKd");
+    p.redeem();
+    auto m = native::QelNetMsg::create();
+    m->WriteType(tag::Activity_GiftCode);
+    m->fields() = c.fields;
+    wire->serverSends(m);
+    EXPECT_EQ(toastTexts(), (std::vector<std::string>{"请输入正确的兑换码"})) << c.what;
+    EXPECT_EQ(box(p).getText(), "Pr5tV9jKd") << c.what << ": the text stays";
+    EXPECT_TRUE(opened().empty()) << c.what;
+    EXPECT_EQ(testsupport::takeErrors(),
+              std::vector<std::string>{"[activity] Activity_GiftCode reply not read: message " +
+                                       std::to_string(tag::Activity_GiftCode) + ": " + c.error})
+        << c.what;
+  }
 }
 
 TEST_F(EventGiftsTest, ASuccessOpensTheGiftsRewardsAndClearsTheBoxWhateverTheId) {

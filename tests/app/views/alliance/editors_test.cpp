@@ -219,9 +219,58 @@ TEST_F(Editors, TheRenameSendsBothTextsAndRoutesTheReplyPairs) {
   EXPECT_EQ(e.error(2), "简称已存在");
   EXPECT_EQ(e.getParent(), scene_.get());
   e.sure();
-  changeReply({Value(2), Value(0)});  // shorter than it claims: read what is there
+  changeReply({Value(2), Value(0), Value(""), Value(1), Value("")});
   frames(30);
   EXPECT_EQ(e.getParent(), nullptr) << "both accepted: closed";
+}
+
+TEST_F(Editors, AChangeReplyThatCannotBeReadLeavesBothEditorsAsTheyWere) {
+  struct Case {
+    const char* what;
+    std::vector<Value> fields;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"no count", {}, "read of field 1 as a number past the end (0 fields)"},
+      {"shorter than it claims",
+       {Value(2), Value(0), Value("名字已存在")},
+       "field 1: count 2 needs 4 fields, 2 are left"},
+      {"a huge count",
+       {Value(1e9), Value(0), Value("")},
+       "field 1: count 1000000000 is not a whole number from 0 to 16"},
+      {"a negative count", {Value(-1)}, "field 1: count -1 is not a whole number from 0 to 16"},
+      {"a text for a type", {Value(1), Value("x"), Value("")}, "field 2 is a string, read as a number"},
+      {"a number for an error", {Value(1), Value(0), Value(5)}, "field 3 is a number, read as a string"},
+      {"a broken type",
+       {Value(1), Value(0.5), Value("")},
+       "change type: expected a whole number from -2147483648 to 2147483647, found 0.5"},
+  };
+  for (const Case& c : cases) {
+    auto hostile = [&] {
+      auto m = native::QelNetMsg::create();
+      m->WriteType(MSG_TAG::Guild_Change);
+      for (const Value& f : c.fields) m->Write(f);
+      wire.serverSends(m);
+    };
+    UINameEdit& names = this->names();
+    names.box(1)->setText("Wolfpack");
+    names.sure();
+    hostile();
+    UIDescEdit& desc = this->desc("x", true);
+    desc.sure();
+    hostile();
+    frames(30);
+    const std::string line =
+        "[alliance] reply not read: message " + std::to_string(MSG_TAG::Guild_Change) + ": " + c.error;
+    EXPECT_EQ(testsupport::takeErrors(), (std::vector<std::string>{line, line})) << c.what;
+    EXPECT_EQ(names.getParent(), scene_.get()) << c.what << ": not closed";
+    EXPECT_EQ(names.error(1), "") << c.what << ": no pair is used";
+    EXPECT_EQ(names.mark(1), UINameEdit::kTick) << c.what;
+    EXPECT_EQ(desc.getParent(), scene_.get()) << c.what << ": not closed";
+    EXPECT_TRUE(toasts.shown.empty()) << c.what;
+    names.removeFromParent();
+    desc.removeFromParent();
+  }
 }
 
 }  // namespace

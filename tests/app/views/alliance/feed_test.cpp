@@ -15,6 +15,7 @@
 #include "engine/ui/text.hpp"
 #include "native/qelnetmsg.hpp"
 #include "tests/app/views/alliance/allianceview_fixture.hpp"
+#include "tests/support/log_capture.hpp"
 #include "tests/support/touches.hpp"
 
 namespace allianceviewtest {
@@ -85,14 +86,12 @@ class Feed : public AllianceViewFixture {
     return shape(feed::build(*app_, guild, now, complete).rows);
   }
   UIMainCommunicate& open() { return make<UIMainCommunicate>(UIMainCommunicate::kViewName); }
-  void waveReply(std::optional<double> lines) {
+  void waveReply(double lines) {
     auto m = native::QelNetMsg::create();
     m->WriteType(MSG_TAG::Guild_TalkRequest);
-    if (lines) {
-      m->WriteNumber(1);
-      m->WriteNumber(8);
-      m->WriteNumber(*lines);
-    }
+    m->WriteNumber(1);
+    m->WriteNumber(8);
+    m->WriteNumber(lines);
     wire.serverSends(m);
   }
 };
@@ -183,12 +182,38 @@ TEST_F(Feed, OlderTalkComesInWavesUntilAShortOne) {
   EXPECT_EQ(f.talk().size(), 11u);
 }
 
-TEST_F(Feed, AWaveReplyWithoutItsNumbersEndsTheHistory) {
-  UIMainCommunicate& f = open();
-  f.loadMore();
-  EXPECT_EQ(wire.sent(MSG_TAG::Guild_TalkRequest).back(), sent(MSG_TAG::Guild_TalkRequest, "0,0"));
-  waveReply(std::nullopt);
-  EXPECT_TRUE(f.loadComplete());
+TEST_F(Feed, AWaveReplyThatCannotBeReadEndsTheHistory) {
+  struct Case {
+    const char* what;
+    std::vector<native::QelNetMsg::Field> fields;
+    const char* error;  // "": read
+    bool complete;
+  };
+  const Case cases[] = {
+      {"no numbers", {}, "read of field 1 as a number past the end (0 fields)", true},
+      {"no count", {1.0, 8.0}, "read of field 3 as a number past the end (2 fields)", true},
+      {"a text for the last id", {1.0, std::string("8"), 8.0}, "field 2 is a string, read as a number", true},
+      {"a text for the count", {1.0, 8.0, std::string("8")}, "field 3 is a string, read as a number", true},
+      {"ids sent whole", {std::int64_t{1}, std::int64_t{8}, 8.0}, "", false},
+  };
+  for (const Case& c : cases) {
+    UIMainCommunicate& f = open();
+    f.loadMore();
+    EXPECT_EQ(wire.sent(MSG_TAG::Guild_TalkRequest).back(), sent(MSG_TAG::Guild_TalkRequest, "0,0")) << c.what;
+    auto m = native::QelNetMsg::create();
+    m->WriteType(MSG_TAG::Guild_TalkRequest);
+    m->fields() = c.fields;
+    wire.serverSends(m);
+    EXPECT_EQ(f.loadComplete(), c.complete) << c.what;
+    const std::vector<std::string> errors = testsupport::takeErrors();
+    if (*c.error)
+      EXPECT_EQ(errors, std::vector<std::string>{"[alliance] reply not read: message " +
+                                                 std::to_string(MSG_TAG::Guild_TalkRequest) + ": " + c.error})
+          << c.what;
+    else
+      EXPECT_TRUE(errors.empty()) << c.what;
+    f.removeFromParent();
+  }
 }
 
 TEST_F(Feed, PostingAndTheButtons) {

@@ -200,6 +200,9 @@ TEST_F(ManageTab, TheFlagEditorsSaveSendsTheChangeAndAnErrorIsAToast) {
   t.sendFlag(1, 1, 1);
   reply(MSG_TAG::Guild_Change, {Value(3)});  // claims three pairs, holds none
   EXPECT_TRUE(toasts.shown.empty());
+  EXPECT_EQ(testsupport::takeErrors(),
+            std::vector<std::string>{"[alliance] reply not read: message " + std::to_string(MSG_TAG::Guild_Change) +
+                                     ": field 1: count 3 needs 6 fields, 0 are left"});
 }
 
 TEST_F(ManageTab, ALeaderWithMembersCannotLeaveAloneTheLeaderMay) {

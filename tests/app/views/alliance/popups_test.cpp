@@ -15,6 +15,7 @@
 #include "engine/ui/text.hpp"
 #include "native/qelnetmsg.hpp"
 #include "tests/app/views/alliance/allianceview_fixture.hpp"
+#include "tests/support/log_capture.hpp"
 
 namespace allianceviewtest {
 namespace {
@@ -137,14 +138,16 @@ TEST_F(MemberPopup, HandOverAndExpelConfirmFirstAndExpectNoReply) {
   EXPECT_EQ(wire.sent(MSG_TAG::Guild_Member), (std::vector<std::string>{n + "[602,2]", n + "[602,1]"}));
 }
 
-core::Ref<native::QelNetMsg> profileReply(int fields) {
+// The error text, then the first `fields` of a profile; the field at
+// `odd` (from 0) of the other kind.
+core::Ref<native::QelNetMsg> profileReply(int fields, int odd = -1) {
   auto m = native::QelNetMsg::create();
   m->WriteType(MSG_TAG::Base_ReqOtherPlayerInfo);
   m->WriteString("");
   const bool texts[] = {false, true,  false, false, false, false, false, false,
                         false, false, true,  true,  true,  false, false, false};
   for (int i = 0; i < fields; ++i) {
-    if (texts[i])
+    if (texts[i] != (i == odd))
       m->WriteString(i == 1 ? "Rook" : "x");
     else
       m->WriteNumber(i == 0 ? 602 : 3);
@@ -152,19 +155,38 @@ core::Ref<native::QelNetMsg> profileReply(int fields) {
   return m;
 }
 
-TEST_F(MemberPopup, TheProfileOpensWithSixteenFieldsAndNotWithFewer) {
+TEST_F(MemberPopup, TheProfileOpensWithSixteenFieldsOfTheirKindsOnly) {
   member(1, kPlayer, 0);
   member(2, 602, 1);
   auto& h = popup(2);
+  struct Case {
+    const char* what;
+    core::Ref<native::QelNetMsg> reply;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"fifteen fields", profileReply(15), "read of field 17 as a number past the end (16 fields)"},
+      {"a number for the name", profileReply(16, 1), "field 3 is a number, read as a string"},
+      {"a text for the last", profileReply(16, 15), "field 17 is a string, read as a number"},
+  };
+  for (const Case& c : cases) {
+    h.tapProfile();
+    EXPECT_EQ(wire.sent(MSG_TAG::Base_ReqOtherPlayerInfo).back(),
+              std::to_string(MSG_TAG::Base_ReqOtherPlayerInfo) + "[602]");
+    wire.serverSends(c.reply);
+    EXPECT_TRUE(views.opened.empty()) << c.what;
+    EXPECT_EQ(testsupport::takeErrors(),
+              std::vector<std::string>{"[alliance] the profile reply is not a profile: message " +
+                                       std::to_string(MSG_TAG::Base_ReqOtherPlayerInfo) + ": " + c.error})
+        << c.what;
+  }
   h.tapProfile();
-  EXPECT_EQ(wire.sent(MSG_TAG::Base_ReqOtherPlayerInfo),
-            std::vector<std::string>{std::to_string(MSG_TAG::Base_ReqOtherPlayerInfo) + "[602]"});
-  wire.serverSends(profileReply(15));
-  EXPECT_TRUE(views.opened.empty());
-  h.tapProfile();
-  wire.serverSends(profileReply(16));
+  auto whole = profileReply(16);
+  whole->fields()[1] = std::int64_t{602};  // an id sent whole
+  wire.serverSends(whole);
   ASSERT_EQ(views.opened.size(), 1u);
   EXPECT_EQ(views.opened[0].name, "player.uiotherplayerprofile");
+  EXPECT_EQ(app::recordField(views.opened[0].args[0], "playerId"), Value(602));
   EXPECT_EQ(app::recordField(views.opened[0].args[0], "name"), Value("Rook"));
   EXPECT_EQ(app::recordField(views.opened[0].args[0], "guildFEmblem"), Value(3));
 }

@@ -357,6 +357,10 @@ TEST_F(Invites, OrderPairsAndAnOddCountHidesTheSecondSlot) {
   recommend(1, 5);
   page(1, 5, std::nullopt);  // no count: as short as a page can be
   EXPECT_TRUE(v.complete());
+  EXPECT_EQ(
+      testsupport::takeErrors(),
+      std::vector<std::string>{"[alliance] reply not read: message " + std::to_string(MSG_TAG::Guild_MemRecommondReq) +
+                               ": read of field 3 as a number past the end (2 fields)"});
   std::vector<double> ids;
   for (const auto& p : v.players()) ids.push_back(app::numberField(p, "dataId"));
   EXPECT_EQ(ids, (std::vector<double>{5, 2, 4, 1, 3}));

@@ -151,19 +151,40 @@ TEST_F(BuildingNode, ACollectWhosePopupCannotOpenReleasesTheBalances) {
   EXPECT_FALSE(slot->lock.has_value()) << "no popup: nothing holds the coin figure";
 }
 
-TEST_F(BuildingNode, ACollectReplyWithABadCurrencyTypeTakesTheErrorRoad) {
+TEST_F(BuildingNode, ACollectReplyThatCannotBeReadTakesTheErrorRoad) {
+  using F = native::QelNetMsg::Field;
+  struct Case {
+    const char* what;
+    std::vector<F> fields;
+    const char* error;
+  };
+  const std::string none;
+  const Case cases[] = {
+      {"a huge currency type", {none, 1.0, 2.0, 50.0, 1.0, 1e300, 9.0}, "currency type: expected a whole number"},
+      {"a NaN currency type",
+       {none, 1.0, 2.0, 50.0, 1.0, std::numeric_limits<double>::quiet_NaN(), 9.0},
+       "currency type: expected a whole number"},
+      {"a currency type below int",
+       {none, 1.0, 2.0, 50.0, 1.0, -2147483649.0, 9.0},
+       "currency type: expected a whole number"},
+      {"a field count past the pairs", {none, 1.0, 2.0, 50.0, 2.0, 3.0, 9.0}, "field 5: count 2 needs 4 fields"},
+      {"no field count", {none, 1.0, 2.0, 50.0}, "read of field 5 as a number past the end"},
+      {"an amount of text", {none, 1.0, 2.0, F("50"), 0.0}, "field 4 is a string, read as a number"},
+  };
   city::UICityMainUiCurrency& currency = openWithReadyMineAndBar();
-  for (double type : {1e300, std::numeric_limits<double>::quiet_NaN(), -2147483649.0}) {
+  for (const Case& c : cases) {
     node(201).collectClickFunc();
     const std::size_t toasted = toasts.shown.size();
-    collectReply({std::string(), 1.0, 2.0, 50.0, 1.0, type, 9.0});
+    collectReply(c.fields);
     const std::vector<std::string> errors = testsupport::takeErrors();
-    ASSERT_EQ(errors.size(), 1u) << type;
-    EXPECT_EQ(errors[0].rfind("collect reply: currency type: expected a whole number", 0), 0u) << errors[0];
-    EXPECT_EQ(toasts.shown.size(), toasted) << type;
+    ASSERT_EQ(errors.size(), 1u) << c.what;
+    const std::string head =
+        "collect reply: message " + std::to_string(native::MSG_TAG::Home_CollectAll) + ": " + c.error;
+    EXPECT_EQ(errors[0].rfind(head, 0), 0u) << errors[0];
+    EXPECT_EQ(toasts.shown.size(), toasted) << c.what;
     const auto* slot = currency.display().slot(2);
     ASSERT_NE(slot, nullptr);
-    EXPECT_FALSE(slot->lock.has_value()) << "a refused reply holds no balance: " << type;
+    EXPECT_FALSE(slot->lock.has_value()) << "a refused reply holds no balance: " << c.what;
   }
 }
 

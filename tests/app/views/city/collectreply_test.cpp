@@ -13,21 +13,46 @@ core::Ref<native::QelNetMsg> reply(std::vector<native::QelNetMsg::Field> fields)
   return m;
 }
 
-TEST(CollectReply, CountsNeverReadPastTheFields) {
+TEST(CollectReply, ReadsTheGainsOrRefusesAReplyShortOfItsCounts) {
   using Pairs = std::vector<std::pair<int, double>>;
   struct Case {
     const char* what;
     std::vector<native::QelNetMsg::Field> fields;
     std::string error;
     Pairs city, field;
+    const char* refused = "";
   } cases[] = {
       {"city and field", {std::string(), 1.0, 2.0, 120.0, 2.0, 3.0, 40.0, 5.0, 9.0}, "", {{2, 120}}, {{3, 40}, {5, 9}}},
       {"castle only", {std::string(), 1.0, 2.0, 120.0, 0.0}, "", {{2, 120}}, {}},
       {"empty", {std::string(), 0.0, 0.0}, "", {}, {}},
-      {"no counts at all", {std::string()}, "", {}, {}},
-      {"a count of five with one pair", {std::string(), 5.0, 2.0, 120.0}, "", {{2, 120}}, {}},
-      {"a half pair is dropped", {std::string(), 1.0, 2.0}, "", {}, {}},
       {"an error text", {std::string("仓库已满")}, "仓库已满", {}, {}},
+      {"no counts at all", {std::string()}, "", {}, {}, "read of field 2 as a number past the end (1 fields)"},
+      {"a count of five with one pair",
+       {std::string(), 5.0, 2.0, 120.0, 0.0},
+       "",
+       {},
+       {},
+       "field 2: count 5 needs 10 fields, 3 are left"},
+      {"a half pair", {std::string(), 1.0, 2.0}, "", {}, {}, "field 2: count 1 needs 2 fields, 1 are left"},
+      {"no field count",
+       {std::string(), 1.0, 2.0, 120.0},
+       "",
+       {},
+       {},
+       "read of field 5 as a number past the end (4 fields)"},
+      {"a huge count",
+       {std::string(), 1e9},
+       "",
+       {},
+       {},
+       "field 2: count 1000000000 is not a whole number from 0 to 100"},
+      {"an amount of text",
+       {std::string(), 1.0, 2.0, std::string("120"), 0.0},
+       "",
+       {},
+       {},
+       "field 4 is a string, read as a number"},
+      {"no error text", {1.0, 2.0, 120.0, 0.0}, "", {}, {}, "field 1 is a number, read as a string"},
   };
   for (const Case& c : cases) {
     auto m = reply(c.fields);
@@ -35,7 +60,7 @@ TEST(CollectReply, CountsNeverReadPastTheFields) {
     EXPECT_EQ(g.error, c.error) << c.what;
     EXPECT_EQ(g.city, c.city) << c.what;
     EXPECT_EQ(g.field, c.field) << c.what;
-    EXPECT_EQ(g.refused, "") << c.what;
+    EXPECT_EQ(g.refused, *c.refused ? std::string("collect reply: message 101: ") + c.refused : "") << c.what;
   }
 }
 
@@ -55,8 +80,8 @@ TEST(CollectReply, ACurrencyTypeThatIsNotAWholeNumberRefusesTheReply) {
   for (const Case& c : cases) {
     auto m = reply(c.fields);
     const city::CollectGains g = city::ReadCollectReply(*m);
-    EXPECT_EQ(g.refused, std::string("collect reply: currency type: expected a whole number from -2147483648 to "
-                                     "2147483647, found ") +
+    EXPECT_EQ(g.refused, std::string("collect reply: message 101: currency type: expected a whole number from "
+                                     "-2147483648 to 2147483647, found ") +
                              c.found)
         << c.what;
     EXPECT_TRUE(g.city.empty()) << c.what;

@@ -255,10 +255,6 @@ TEST_F(LimitedHero, PushesReplaceTheRankingAndOutliveThePage) {
   EXPECT_EQ(toasts.shown[0], std::make_pair(std::string("活动未开启"), false));
   EXPECT_EQ(UIActivityOrange::rankDataList().size(), 2u) << "an error keeps the list";
 
-  ranking("", {{3, "丙", 9, 1}}, 5);  // a count past the message
-  EXPECT_EQ(UIActivityOrange::rankDataList().size(), 2u) << "a short push keeps the list";
-  EXPECT_FALSE(testsupport::takeErrors().empty());
-
   p.removeFromParent();
   frames(1);
   EXPECT_EQ(sentReq(), (std::vector<std::string>{"2312[1]", "2312[0]"}));
@@ -269,6 +265,47 @@ TEST_F(LimitedHero, PushesReplaceTheRankingAndOutliveThePage) {
   EXPECT_EQ(app::numberField(again.rankList()->cellDataAry[0], "playerId"), 4);
   ranking("出错了", {});
   EXPECT_EQ(toasts.shown.size(), 2u) << "one handler over two openings: one toast a push";
+}
+
+TEST_F(LimitedHero, APushThatCannotBeReadKeepsTheRanking) {
+  using F = native::QelNetMsg::Field;
+  struct Case {
+    const char* what;
+    std::vector<F> fields;
+    const char* error;
+  };
+  const std::string no;
+  const Case cases[] = {
+      {"a count past the message", {no, 5.0, 3.0, F("丙"), 9.0, 1.0}, "field 2: count 5 needs 20 fields, 4 are left"},
+      {"a huge count", {no, 1e6}, "field 2: count 1000000 is not a whole number from 0 to 100000"},
+      {"a negative count", {no, -1.0}, "field 2: count -1 is not a whole number from 0 to 100000"},
+      {"a number for a name", {no, 1.0, 3.0, 4.0, 9.0, 1.0}, "field 4 is a number, read as a string"},
+      {"a 64-bit player id",
+       {no, 1.0, std::int64_t{3}, F("丙"), 9.0, 1.0},
+       "field 3 is a 64-bit number, read as a number"},
+      {"no error text", {1.0, 3.0, F("丙"), 9.0, 1.0}, "field 1 is a number, read as a string"},
+      {"nothing", {}, "read of field 1 as a string past the end (0 fields)"},
+  };
+  event();
+  player(1);
+  UIActivityOrange& p = page();
+  ranking("", {{1, "甲", 50, 1}, {2, "乙", 40, 2}});
+  for (const Case& c : cases) {
+    auto m = native::QelNetMsg::create();
+    m->WriteType(native::MSG_TAG::War_WarActivity_LimitHeroReq);
+    m->fields() = c.fields;
+    wire.serverSends(m);
+    frames(1);
+    ASSERT_EQ(UIActivityOrange::rankDataList().size(), 2u) << c.what;
+    EXPECT_EQ(UIActivityOrange::rankDataList()[1].name, "乙") << c.what;
+    EXPECT_EQ(p.rankList()->cellDataAry.size(), 2u) << c.what;
+    EXPECT_TRUE(toasts.shown.empty()) << c.what;
+    EXPECT_EQ(testsupport::takeErrors(),
+              std::vector<std::string>{"[limitedhero] War_WarActivity_LimitHeroReq push not read; the ranking is kept: "
+                                       "message " +
+                                       std::to_string(native::MSG_TAG::War_WarActivity_LimitHeroReq) + ": " + c.error})
+        << c.what;
+  }
 }
 
 TEST_F(LimitedHero, AClaimSendsTheIndexAndRevealsTheHero) {

@@ -22,6 +22,7 @@
 #include "native/msgtag.hpp"
 #include "tests/app/views/liveness/liveness_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
+#include "tests/support/log_capture.hpp"
 #include "tests/support/pictures.hpp"
 #include "tests/support/settle_loads.hpp"
 
@@ -214,6 +215,41 @@ TEST_F(Chests, ATakeShowsTheFloatAndACriticalItsTitleLockAndEffect) {
   takeReply("宝箱已开启");
   EXPECT_EQ(toasts.shown.back(), std::make_pair(std::string("宝箱已开启"), false));
   EXPECT_EQ(FloatStandIn::made.size(), 2u);
+}
+
+TEST_F(Chests, ATakeReplyThatCannotBeReadShowsNothing) {
+  struct Case {
+    const char* what;
+    std::vector<native::QelNetMsg::Field> fields;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"empty", {}, "read of field 1 as a string past the end (0 fields)"},
+      {"a number for the error text", {5.0, 1.0}, "field 1 is a number, read as a string"},
+      {"no multiple", {std::string(), 5.0}, "read of field 3 as a number past the end (2 fields)"},
+      {"a text for the key", {std::string(), std::string("5"), 1.0}, "field 2 is a string, read as a number"},
+      {"a 64-bit multiple", {std::string(), 5.0, std::int64_t{5}}, "field 3 is a 64-bit number, read as a number"},
+  };
+  useThresholds("{ {liveValue = 10, keyAmt = 20} }");
+  liveness(10, 9);
+  UILivenessBonus& p = page();
+  for (const Case& c : cases) {
+    p.open(1);
+    ASSERT_EQ(wire.sent(native::MSG_TAG::Liveness_Take).size(), 1u) << c.what;
+    auto m = native::QelNetMsg::create();
+    m->WriteType(native::MSG_TAG::Liveness_Take);
+    m->fields() = c.fields;
+    wire.serverSends(m);
+    frames(1);
+    wire.trace.clear();
+    EXPECT_TRUE(FloatStandIn::made.empty()) << c.what;
+    EXPECT_TRUE(toasts.shown.empty()) << c.what;
+    EXPECT_EQ(bound(*bound(p, "ndLivBonus", 1), "ndIcon")->getChildren().size(), 1u) << c.what << ": no effect";
+    EXPECT_EQ(testsupport::takeErrors(),
+              std::vector<std::string>{"[liveness] Liveness_Take reply not read: message " +
+                                       std::to_string(native::MSG_TAG::Liveness_Take) + ": " + c.error})
+        << c.what;
+  }
 }
 
 TEST_F(Chests, ThePreviewListsTheChestsDropsOfTheWorldLevel) {

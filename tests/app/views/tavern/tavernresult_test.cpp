@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "app/models/tavern/tavernmgr.hpp"
 #include "app/views/tavern/tavernprices.hpp"
 #include "app/views/tavern/uitavern.hpp"
@@ -31,25 +33,29 @@ std::vector<double> entries(std::initializer_list<std::pair<double, double>> lis
   return out;
 }
 
-TEST(TavernReply, ACountBelowZeroOrBeyondTheEntriesDoesNotRead) {
+TEST(TavernReply, ACountBelowZeroOrBeyondTheEntriesOrAFieldOfAnotherKindDoesNotRead) {
+  using F = native::QelNetMsg::Field;
   struct Case {
     const char* what;
-    std::vector<double> fields;
+    std::vector<F> fields;
     bool reads;
     std::size_t entries;
   };
   const Case cases[] = {
-      {"two entries", {5, 2, 2, 101, 1, 23, 103, 1}, true, 2},
-      {"no entries", {5, 0}, true, 0},
-      {"a negative count", {5, -1}, false, 0},
-      {"a count beyond the entries", {5, 3, 2, 101, 1, 2, 102, 1}, false, 0},
-      {"a broken count", {5, 1.5, 2, 101, 1}, false, 0},
-      {"only the level", {5}, false, 0},
+      {"two entries", {5.0, 2.0, 2.0, 101.0, 1.0, 23.0, 103.0, 1.0}, true, 2},
+      {"no entries", {5.0, 0.0}, true, 0},
+      {"a negative count", {5.0, -1.0}, false, 0},
+      {"a count beyond the entries", {5.0, 3.0, 2.0, 101.0, 1.0, 2.0, 102.0, 1.0}, false, 0},
+      {"a broken count", {5.0, 1.5, 2.0, 101.0, 1.0}, false, 0},
+      {"only the level", {5.0}, false, 0},
+      {"a text for the level", {F("5"), 0.0}, false, 0},
+      {"a text for an entry's template", {5.0, 1.0, 2.0, F("101"), 1.0}, false, 0},
+      {"a 64-bit value", {5.0, 1.0, 2.0, 101.0, std::int64_t{1}}, false, 0},
   };
   for (const Case& c : cases) {
     auto m = native::QelNetMsg::create();
     m->WriteType(native::MSG_TAG::Home_Tavern);
-    for (double f : c.fields) m->WriteNumber(f);
+    m->fields() = c.fields;
     const auto r = tavern::readDrawReply(*m);
     EXPECT_EQ(r.has_value(), c.reads) << c.what;
     if (r) {
@@ -205,7 +211,19 @@ TEST_F(TavernFixture, ARefusedFirstDrawClosesThePopupAndTouchesComeBack) {
 TEST_F(TavernFixture, ARefusedOrMalformedRedrawReturnsToTheLastOffer) {
   holdings(100000, 100000);
   tavernRecord(now_ + 3600, 10);
-  for (const bool malformed : {false, true}) {
+  using F = native::QelNetMsg::Field;
+  struct Case {
+    const char* what;
+    std::optional<std::vector<F>> reply;  // none: refused
+  };
+  const Case cases[] = {
+      {"refused", std::nullopt},
+      {"a count beyond the entries", std::vector<F>{1.0, 4.0, kHero, kGreen, 1.0}},
+      {"a text for an entry's type", std::vector<F>{1.0, 1.0, F("2"), kGreen, 1.0}},
+      {"no level", std::vector<F>{}},
+  };
+  for (const Case& c : cases) {
+    const bool malformed = c.reply.has_value();
     UITavernResult& p = popup(3, 10, 2);
     reply(1, 10,
           entries({{kHero, kGreen},
@@ -224,15 +242,20 @@ TEST_F(TavernFixture, ARefusedOrMalformedRedrawReturnsToTheLastOffer) {
     EXPECT_FALSE(p.offering());
     EXPECT_FALSE(shown(p, "btClose"));
     if (malformed) {
-      reply(1, 4, entries({{kHero, kGreen}}));
-      EXPECT_EQ(testsupport::takeErrors().size(), 1u);
+      auto m = native::QelNetMsg::create();
+      m->WriteType(native::MSG_TAG::Home_Tavern);
+      m->fields() = *c.reply;
+      wire.serverSends(m);
+      EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{"Home_Tavern: malformed reply (" +
+                                                                    std::to_string(c.reply->size()) + " fields)"})
+          << c.what;
     } else {
       app::MessageDelegate::UnWaitMsg(native::MSG_TAG::Home_Tavern);
     }
     frames60(30);
-    EXPECT_TRUE(p.offering()) << malformed;
-    EXPECT_EQ(p.offeredRow(), 3) << malformed;
-    EXPECT_TRUE(shown(p, "btClose")) << malformed;
+    EXPECT_TRUE(p.offering()) << c.what;
+    EXPECT_EQ(p.offeredRow(), 3) << c.what;
+    EXPECT_TRUE(shown(p, "btClose")) << c.what;
     EXPECT_NE(popup_->getParent(), nullptr);
     p.pressClose();
     frames60(30);

@@ -12,7 +12,9 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "native/msgtag.hpp"
+#include "native/qelnetmsg.hpp"
 #include "tests/app/views/war/dispatch_fixture.hpp"
+#include "tests/support/log_capture.hpp"
 #include "tests/support/touches.hpp"
 
 namespace wartest {
@@ -125,6 +127,48 @@ TEST_F(BayonetDispatch, RefusalsBeforeSendingAndTheRequest) {
     d.close();
     frames(40);
     push("warcitybattle", {});
+  }
+}
+
+TEST_F(BayonetDispatch, AReplyThatDoesNotReadIsLoggedAndLeavesTheDialogAsItWas) {
+  using Fields = std::vector<native::QelNetMsg::Field>;
+  const std::string piece = "{source = 257, fieldId = 1001, atkTeam = {}}";
+  struct Case {
+    const char* what;
+    Fields fields;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"no field", {}, "field 1 as a string past the end"},
+      {"a number where the error goes", {1.0}, "field 1 is a number, read as a string"},
+      {"no time", {std::string()}, "field 2 as a number past the end"},
+      {"no piece count", {std::string(), kNoon + 5.0}, "field 3 as a number past the end"},
+      {"more pieces than sent",
+       {std::string(), kNoon + 5.0, 3.0, piece},
+       "field 3: count 3 needs 3 fields, 1 are left"},
+      {"a huge piece count", {std::string(), kNoon + 5.0, 1e12, piece}, "is not a whole number from 0 to 1000"},
+      {"a number for a piece", {std::string(), kNoon + 5.0, 2.0, piece, 4.0}, "field 5 is a number, read as a string"},
+  };
+  teams({{11, 1, kCity}});
+  for (const Case& c : cases) {
+    auto& d = open();
+    testsupport::tapMiddle(*bound(d, "btDispatch"));
+    ASSERT_EQ(wire.sent(tag::War_Assasin).size(), 1u) << c.what;
+    auto reply = native::QelNetMsg::create();
+    reply->WriteType(tag::War_Assasin);
+    reply->fields() = c.fields;
+    wire.serverSends(reply);
+    frames(2);
+    const std::vector<std::string> errors = testsupport::takeErrors();
+    ASSERT_EQ(errors.size(), 1u) << c.what;
+    EXPECT_NE(errors[0].find("the assassination reply is refused: message "), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(c.error), std::string::npos) << c.what << ": " << errors[0];
+    EXPECT_TRUE(d.getParent() && !app::SecondaryView::isClosing(&d)) << c.what << ": the dialog stays";
+    EXPECT_TRUE(wire.sent(tag::War_CityBattleEnter).empty()) << c.what << ": no battle watched";
+    EXPECT_TRUE(toasts.shown.empty()) << c.what;
+    d.close();
+    frames(40);
+    wire.trace.clear();
   }
 }
 

@@ -19,6 +19,7 @@
 #include "native/msgtag.hpp"
 #include "native/qelnetmsg.hpp"
 #include "tests/app/views/war/castellan_fixture.hpp"
+#include "tests/support/log_capture.hpp"
 #include "tests/support/pictures.hpp"
 #include "tests/support/touches.hpp"
 
@@ -132,6 +133,39 @@ TEST_F(CityDetail, FiefsGarrisonAndDurability) {
   EXPECT_EQ(text(bound(d, "ndRwdVal")), "30") << "achievement 30 an hour";
   EXPECT_EQ(text(bound(d, "lbCastellanName")), "守城将领");
   EXPECT_EQ(wire.sent(native::MSG_TAG::War_VisitCity).size(), 1u);
+}
+
+TEST_F(CityDetail, AFiefCountThatDoesNotReadIsLoggedAndChangesNothing) {
+  struct Case {
+    const char* what;
+    std::vector<native::QelNetMsg::Field> fields;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"no field", {}, "field 1 as a string past the end"},
+      {"a count where the error goes", {3.0}, "field 1 is a number, read as a string"},
+      {"no count", {std::string()}, "field 2 as a number past the end"},
+      {"a text for the count", {std::string(), std::string("3")}, "field 2 is a string, read as a number"},
+  };
+  for (const Case& c : cases) {
+    UIWarCityDetail& d = open();
+    auto m = native::QelNetMsg::create();
+    m->WriteType(native::MSG_TAG::War_ReqPublicBuild);
+    m->fields() = c.fields;
+    wire.serverSends(m);
+    frames(1);
+    const std::vector<std::string> errors = testsupport::takeErrors();
+    ASSERT_EQ(errors.size(), 1u) << c.what;
+    EXPECT_NE(errors[0].find("the fief count is refused: message "), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(c.error), std::string::npos) << c.what << ": " << errors[0];
+    EXPECT_EQ(d.fiefCount, 0) << c.what;
+    EXPECT_EQ(text(bound(d, "lbPower")), "0/6") << c.what;
+    EXPECT_TRUE(toasts.shown.empty()) << c.what;
+    scene_->removeAllChildren();
+    app::MessageDelegate::resetAll();
+    app::MessageDelegate::AddDefaultHandler();
+    frames(1);
+  }
 }
 
 TEST_F(CityDetail, ChallengeCases) {

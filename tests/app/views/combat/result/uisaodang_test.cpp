@@ -12,7 +12,9 @@
 #include "app/views/combat/result/uisaodang.hpp"
 #include "engine/clock.hpp"
 #include "engine/file_utils.hpp"
+#include "native/qelnetmsg.hpp"
 #include "tests/app/views/combat/result/result_fixture.hpp"
+#include "tests/support/log_capture.hpp"
 #include "tests/support/pictures.hpp"
 
 namespace {
@@ -173,6 +175,65 @@ TEST_F(Sweep, ThePreviewLeadsWithHeroExperienceAndAnErrorLeavesItEmpty) {
   ASSERT_FALSE(toasts.shown.empty());
   EXPECT_EQ(toasts.shown.back(), std::make_pair(std::string("err_sweep"), false));
   EXPECT_FALSE(bad.buttonGrey(1)) << "sweeping still works";
+}
+
+TEST_F(Sweep, AReplyThatDoesNotReadIsLoggedAndShowsNothingOfIt) {
+  using Fields = std::vector<native::QelNetMsg::Field>;
+  const std::string none;
+  struct Case {
+    const char* what;
+    bool preview;  // the preview's reply, else a sweep's
+    Fields fields;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"preview: no field", true, {}, "field 1 as a string past the end"},
+      {"preview: no experience", true, {none}, "field 2 as a number past the end"},
+      {"preview: a text for the experience", true, {none, std::string("40")}, "field 2 is a string, read as a number"},
+      {"no field", false, {}, "field 1 as a string past the end"},
+      {"a number where the error goes", false, {1.0}, "field 1 is a number, read as a string"},
+      {"the second sweep missing", false, {none, 2.0, 1.0, 1.0, 2.0, 10.0}, "field 7 as a number past the end"},
+      {"a huge sweep count", false, {none, 1e9}, "count 1000000000 is not a whole number from 0 to 100"},
+      {"a negative sweep count", false, {none, -1.0}, "count -1 is not a whole number"},
+      {"a huge drop count", false, {none, 1.0, 1e9}, "count 1000000000 is not a whole number from 0 to 100"},
+      {"more drops than sent", false, {none, 1.0, 2.0, 1.0, 2.0, 10.0}, "field 3: count 2 needs 6 fields, 3 are left"},
+      {"a text for a drop's param",
+       false,
+       {none, 1.0, 1.0, 1.0, std::string("2"), 10.0},
+       "field 5 is a string, read as a number"},
+  };
+  for (const Case& c : cases) {
+    UISaodang& s = open();
+    if (!c.preview) {
+      prepared("", 40);
+      s.pressSweep(1);
+      ASSERT_FALSE(sent(tag::Map_MonsterSaoDang).empty()) << c.what;
+    }
+    auto m = native::QelNetMsg::create();
+    m->WriteType(c.preview ? tag::Map_MonsterSaoDangPrepare : tag::Map_MonsterSaoDang);
+    m->fields() = c.fields;
+    wire.serverSends(m);
+    frames(2);
+    const std::vector<std::string> errors = testsupport::takeErrors();
+    ASSERT_EQ(errors.size(), 1u) << c.what;
+    EXPECT_NE(
+        errors[0].find(c.preview ? "the sweep preview is refused: message " : "the sweep result is refused: message "),
+        std::string::npos)
+        << errors[0];
+    EXPECT_NE(errors[0].find(c.error), std::string::npos) << c.what << ": " << errors[0];
+    EXPECT_TRUE(toasts.shown.empty()) << c.what;
+    if (c.preview) {
+      EXPECT_FALSE(s.heroExp) << c.what;
+      EXPECT_TRUE(s.preview().empty()) << c.what;
+    } else {
+      EXPECT_TRUE(s.rewardData.empty()) << c.what;
+      EXPECT_TRUE(s.delayRewardData.empty()) << c.what;
+      EXPECT_TRUE(visible(at(s, "ndRule"))) << c.what << ": the rules stay";
+      EXPECT_FALSE(s.buttonGrey(1)) << c.what << ": sweeping still works";
+    }
+    s.removeFromParent();
+    wire.trace.clear();
+  }
 }
 
 TEST_F(Sweep, ThePreviewListFillsItsAreaTopDownInRowsOfOneSize) {

@@ -10,6 +10,7 @@
 #include "app/models/combat/field/fieldrecords.hpp"
 #include "native/msgtag.hpp"
 #include "tests/app/views/war/country/offices_fixture.hpp"
+#include "tests/support/log_capture.hpp"
 #include "tests/support/touches.hpp"
 
 namespace countryviewtest {
@@ -221,6 +222,43 @@ TEST_F(Offices, AReplayThatDoesNotReadPlaysNothingButAWinIsToasted) {
   frames(1);
   EXPECT_EQ(toastTexts().size(), 1u);
   EXPECT_TRUE(errorsContain("past the end")) << "reported, not shown";
+}
+
+TEST_F(Offices, AFightReplyThatDoesNotReadIsLoggedAndPlaysNothing) {
+  const std::string piece = "{source = 257, fieldId = 1001, maxTime = 30, seed = 8, atkTeam = {}, defTeam = {}}";
+  struct Case {
+    const char* what;
+    std::vector<native::QelNetMsg::Field> fields;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"no field", {}, "field 1 as a string past the end"},
+      {"a result where the error goes", {1.0}, "field 1 is a number, read as a string"},
+      {"a text for the result", {std::string(), std::string("1")}, "field 2 is a string, read as a number"},
+      {"more pieces than sent", {std::string(), 1.0, 3.0, piece}, "field 3: count 3 needs 3 fields, 1 are left"},
+      {"a huge piece count", {std::string(), 1.0, 1e6, piece}, "is not a whole number from 0 to 1000"},
+      {"a fractional piece count", {std::string(), 2.0, 0.5}, "count 0.5 is not a whole number"},
+      {"a number for a piece", {std::string(), 1.0, 1.0, 7.0}, "field 4 is a number, read as a string"},
+  };
+  teams({{11, 0}, {12, 0}});
+  TeamsStandIn::power = {{11, 500}, {12, 300}};
+  UICountryOffice& t = tab();
+  for (const Case& c : cases) {
+    tap(bound(t, "btJingxuan"));
+    auto m = native::QelNetMsg::create();
+    m->WriteType(tag::War_ServantFight);
+    m->fields() = c.fields;
+    wire.serverSends(m);
+    frames(1);
+    const std::vector<std::string> errors = testsupport::takeErrors();
+    ASSERT_EQ(errors.size(), 1u) << c.what;
+    EXPECT_NE(errors[0].find("the king battle's reply is refused: message "), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(c.error), std::string::npos) << c.what << ": " << errors[0];
+    EXPECT_FALSE(battles().field) << c.what;
+    EXPECT_TRUE(toastTexts().empty()) << c.what;
+    EXPECT_TRUE(UICountryOffice::pendingToast().empty()) << c.what;
+  }
+  EXPECT_EQ(sent(tag::War_ServantFight).size(), std::size(cases)) << "each tap asked once";
 }
 
 TEST_F(Offices, TheApplyButtonAnswersEvenWhenGrey) {

@@ -13,7 +13,9 @@
 #include "engine/ui/edit_box.hpp"
 #include "engine/ui/text.hpp"
 #include "native/msgtag.hpp"
+#include "native/qelnetmsg.hpp"
 #include "tests/app/views/war/country/country_fixture.hpp"
+#include "tests/support/log_capture.hpp"
 #include "tests/support/touches.hpp"
 
 namespace countryviewtest {
@@ -280,6 +282,23 @@ TEST_F(Feed, AReplyWithoutItsNumberLeavesTheStateAlone) {
   reply(tag::Country_Request, "稍后再试", 0);
   EXPECT_EQ(toastTexts(), (std::vector<std::string>{"稍后再试"}));
   EXPECT_EQ(f.loadComplete(), std::nullopt) << "an error sets nothing";
+}
+
+TEST_F(Feed, AReplyWithATextForItsNumberIsLoggedAndLeavesTheStateAlone) {
+  UICountryCommunicate& f = feed();
+  auto m = native::QelNetMsg::create();
+  m->WriteType(tag::Country_Request);
+  m->WriteString("");
+  m->WriteString("0");
+  wire.serverSends(m);
+  frames(1);
+  const std::vector<std::string> errors = testsupport::takeErrors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("the feed reply is refused: message 1904: field 2 is a string, read as a number"),
+            std::string::npos)
+      << errors[0];
+  EXPECT_EQ(f.loadComplete(), std::nullopt);
+  EXPECT_TRUE(toastTexts().empty());
 }
 
 TEST_F(Feed, OldChatShowsOnceTheServerHasNoMore) {

@@ -9,6 +9,7 @@
 #include "app/views/war/uiwarselectcountry.hpp"
 #include "tests/app/views/war/season/season_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
+#include "tests/support/log_capture.hpp"
 #include "tests/support/pictures.hpp"
 #include "tests/support/touches.hpp"
 
@@ -169,6 +170,39 @@ TEST_F(SeasonGates, PollingStartsAtOnceAndAgainAfterFiveSecondsNotWhileAwaited) 
   EXPECT_TRUE(v->allocating());
   advance(5.5);
   EXPECT_EQ(sent(native::MSG_TAG::War_WaitPlayerAmount), 2u) << "past 5 s the poll goes again, once";
+}
+
+TEST_F(SeasonGates, AWaitCountThatDoesNotReadIsLoggedAndChangesNothing) {
+  struct Case {
+    const char* what;
+    std::vector<Value> fields;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"no field", {}, "field 1 as a number past the end"},
+      {"an error text", {Value("稍后再试")}, "field 1 is a string, read as a number"},
+      {"no waiting count after a real zero", {Value(0)}, "field 2 as a number past the end"},
+      {"a text for the waiting count", {Value(0), Value("9")}, "field 2 is a string, read as a number"},
+  };
+  for (const Case& c : cases) {
+    info(0, 1, {{"warWait", Value(0)}});
+    UIWarWaitSeason* v = wait();
+    ASSERT_TRUE(v) << c.what;
+    reply(native::MSG_TAG::War_WaitPlayerAmount, {Value(3), Value(2)});
+    advance(5.5);
+    ASSERT_EQ(sent(native::MSG_TAG::War_WaitPlayerAmount), 2u) << c.what;
+    reply(native::MSG_TAG::War_WaitPlayerAmount, c.fields);
+    const std::vector<std::string> errors = testsupport::takeErrors();
+    ASSERT_EQ(errors.size(), 1u) << c.what;
+    EXPECT_NE(errors[0].find("the season wait count is refused: message "), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(c.error), std::string::npos) << c.what << ": " << errors[0];
+    EXPECT_TRUE(v->allocating()) << c.what;
+    EXPECT_EQ(v->activeCount(), 2) << c.what;
+    EXPECT_TRUE(shown(bound(*v, "ndAlloc"))) << c.what;
+    app::SecondaryView::CloseAll();
+    frames(30);
+    wire.trace.clear();
+  }
 }
 
 TEST_F(SeasonGates, ARealCountOfZeroWhileWaitingGoesBackToTheCountDown) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/controls/component/colorutil.hpp"
 #include "app/controls/component/tab.hpp"
 #include "app/controls/component/timeutil.hpp"
@@ -15,6 +17,7 @@
 #include "engine/ui/table_view.hpp"
 #include "tests/app/views/war/season/season_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
+#include "tests/support/log_capture.hpp"
 #include "tests/support/pictures.hpp"
 #include "tests/support/touches.hpp"
 
@@ -467,6 +470,69 @@ TEST_F(SeasonWindow, TheDailyCountDownRunsTo22AndTheCacheHolds300Seconds) {
   push("warjoiner", {{1, {{"warPlayerId", Value(kPlayer)}, {"countryId", Value(2)}, {"devote", Value(42)}}}});
   frames(2);
   EXPECT_EQ(sent(native::MSG_TAG::War_ReqDevoteRank), 2u);
+}
+
+TEST_F(SeasonWindow, ARankingReplyThatDoesNotReadIsLoggedAndSetsNothingOnEitherPage) {
+  // Each case edits a good reply of two rows (with heroes on the daily page).
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<Value>&, bool heroes)> edit;
+    const char* error;
+    const char* dailyError = nullptr;  // when it differs
+    bool heroesOnly = false;
+  };
+  const Case cases[] = {
+      {"no field", [](std::vector<Value>& f, bool) { f.clear(); }, "field 1 as a string past the end"},
+      {"a number where the error goes", [](std::vector<Value>& f, bool) { f[0] = Value(0); },
+       "field 1 is a number, read as a string"},
+      {"no count", [](std::vector<Value>& f, bool) { f.resize(1); }, "field 2 as a number past the end"},
+      {"a count past the most, its rows and all",
+       [this](std::vector<Value>& f, bool heroes) { f = ranking(1001, 0, heroes); },
+       "count 1001 is not a whole number from 0 to 1000"},
+      {"a huge count", [](std::vector<Value>& f, bool) { f[1] = Value(1e9); }, "count 1000000000 is not"},
+      {"a fractional count", [](std::vector<Value>& f, bool) { f[1] = Value(1.5); }, "count 1.5 is not"},
+      {"a negative count", [](std::vector<Value>& f, bool) { f[1] = Value(-1); }, "count -1 is not"},
+      {"a count its rows cannot hold", [](std::vector<Value>& f, bool) { f[1] = Value(3); }, "count 3 needs"},
+      // The count of rows of four fields sees it; a hero row is longer.
+      {"the last row cut short", [](std::vector<Value>& f, bool heroes) { f.resize(f.size() - (heroes ? 3 : 1)); },
+       "field 2: count 2 needs 8 fields, 7 are left", "field 14 as a number past the end"},
+      {"a hero count its fields cannot hold", [](std::vector<Value>& f, bool) { f[6] = Value(5); }, "",
+       "field 7: count 5 needs 10 fields, 9 are left", true},
+      {"a name that is a number", [](std::vector<Value>& f, bool) { f[3] = Value(7); },
+       "field 4 is a number, read as a string"},
+  };
+  for (const bool daily : {false, true}) {
+    for (const Case& c : cases) {
+      if (c.heroesOnly && !daily) continue;
+      const std::string what = std::string(daily ? "daily: " : "total: ") + c.what;
+      season(1);
+      UISeason& w = window();
+      auto* target = dynamic_cast<UISeasonTarget*>(w.tabView());
+      ASSERT_TRUE(target) << what;
+      UISeasonDailyRank* page = daily ? &dailyPage(w) : nullptr;
+      std::vector<Value> fields = ranking(2, 0, daily);
+      c.edit(fields, daily);
+      toasts.shown.clear();
+      reply(daily ? native::MSG_TAG::War_ReqDevoteRank : native::MSG_TAG::War_ReqTotalDevoteRank, fields);
+      const std::vector<std::string> errors = testsupport::takeErrors();
+      ASSERT_EQ(errors.size(), 1u) << what;
+      EXPECT_NE(errors[0].find("the devote ranking is refused"), std::string::npos) << what << ": " << errors[0];
+      const char* error = daily && c.dailyError ? c.dailyError : c.error;
+      EXPECT_NE(errors[0].find(error), std::string::npos) << what << ": " << errors[0];
+      EXPECT_TRUE(toasts.shown.empty()) << what;
+      if (daily) {
+        EXPECT_FALSE(page->ranking()) << what;
+        EXPECT_FALSE(shown(bound(*page, "lyCar", 1))) << what;
+        EXPECT_EQ(text(bound(*page, "lbRank")), "100+") << what;
+      } else {
+        EXPECT_FALSE(target->devote()) << what;
+        EXPECT_EQ(target->expiry(), 0) << what;
+        EXPECT_EQ(text(bound(*target, "lbDevoteRank")), "100+") << what;
+      }
+      w.close();
+      frames(30);
+    }
+  }
 }
 
 TEST_F(SeasonWindow, PicturesOfTheTargetsAndTheDailyRanking) {
