@@ -1254,6 +1254,18 @@ std::vector<std::pair<Value, Value>> recordOf(const core::Ref<core::HostObject>&
   return out;
 }
 
+// Whether the row holds rec, key by key in the same order, compared in place:
+// every input compares every held row.
+bool holds(const core::Ref<core::HostObject>& row, const std::vector<std::pair<Value, Value>>& rec) {
+  std::size_t i = 0;
+  bool same = true;
+  static_cast<playerdata::PlayerDataRow&>(*row).record().forEach([&](const Value& k, const Value& v) {
+    same = same && i < rec.size() && rec[i].first == k && rec[i].second == v;
+    ++i;
+  });
+  return same && i == rec.size();
+}
+
 core::Ref<core::HostObject> storedRow(playerdata::PlayerDataMgr& data, const std::string& tag, double id) {
   const core::Table* rows = data.m_tPlayerData->find(tag);
   const Value* v = rows ? rows->find(Value(id)) : nullptr;
@@ -1277,7 +1289,7 @@ void checkUnnamedRows(playerdata::PlayerDataMgr& data, const Snapshots& before, 
   for (const auto& [key, s] : before) {
     if (named.names(key.first, key.second)) continue;
     auto now = storedRow(data, key.first, key.second);
-    if (now.get() != s.row.get() || recordOf(now) != s.record) std::abort();
+    if (now.get() != s.row.get() || !holds(now, s.record)) std::abort();
   }
   // No row the input did not send.
   for (const auto& [name, rows] : data.m_tPlayerData->tags()) {
@@ -1337,7 +1349,7 @@ bool restore(App& a, const Named& named, const Held& held) {
     wire::SyncTable back{tag, static_cast<double>(st.structtag), {}, {}};
     for (const HeldRow* r : heldOf(tag)) {
       const auto now = storedRow(data, tag, r->id);
-      if (!now || recordOf(now) != held.initial.at({tag, r->id}).record) back.rows.push_back({r->id, valuesOf(st, r)});
+      if (!now || !holds(now, held.initial.at({tag, r->id}).record)) back.rows.push_back({r->id, valuesOf(st, r)});
     }
     if (!gone.ids.empty()) deletes.push_back(std::move(gone));
     if (!back.rows.empty()) tables.push_back(std::move(back));
@@ -1353,17 +1365,46 @@ bool restore(App& a, const Named& named, const Held& held) {
   return true;
 }
 
+// After a restore: the rows of the tags the last input touched are the
+// initial ones again (held.rows takes them), and every other row is the
+// very row held before, which the last input's check compared. Cheaper
+// than a snapshot of everything, which every input would pay.
+bool restored(playerdata::PlayerDataMgr& data, const Named& last, Held& held) {
+  std::set<std::string> touched(last.tags);
+  for (const auto& [tag, id] : last.rows) touched.insert(tag);
+  std::size_t count = 0;
+  bool same = true;
+  for (const auto& [name, rows] : data.m_tPlayerData->tags()) {
+    const std::string& tag = name;
+    const bool fresh = touched.count(tag) > 0;
+    rows->forEach([&](const Value& id, const Value& row) {
+      if (!same) return;
+      ++count;
+      const RowKey key{tag, id.isNumber() ? id.asNumber() : std::nan("")};
+      const auto initial = held.initial.find(key);
+      if (initial == held.initial.end()) {
+        same = false;
+      } else if (fresh) {
+        same = holds(row.hostRef(), initial->second.record);
+        if (same) held.rows[key] = {row.hostRef(), initial->second.record};
+      } else {
+        const auto it = held.rows.find(key);
+        same = it != held.rows.end() && it->second.row.get() == row.hostRef().get();
+      }
+    });
+  }
+  return same && count == held.initial.size() && held.rows.size() == held.initial.size();
+}
+
 // The rows each input starts from: restored after the last one, or reset
 // fully when that fails, the first time, or when asked for every input.
 const Snapshots& startInput(App& a, Held& held, const Named* last) {
   static const bool alwaysFull = std::getenv("FUZZ_FULL_RESET") != nullptr;
   bool ok = held.made && last && !alwaysFull && restore(a, *last, held);
+  if (ok) ok = restored(*a.data, *last, held);
+  if (ok) return held.rows;
   Snapshots now;
-  if (ok) {
-    now = snapshot(*a.data);
-    ok = sameRecords(now, held.initial);
-  }
-  if (!ok) {
+  {
     fullReset(a);
     now = snapshot(*a.data);
     if (!held.made) {

@@ -149,8 +149,8 @@ core::Value CampaignMapMgr::GetWarCityBuildingUpgradeTmpl(const core::Value& tmp
   const core::Value rec = GetWarCityBuildingTmpl(tmplId, cityId);
   core::Value levels;
   if (rec.isTable())
-    levels = files_.read("config/war/warbuild/" + core::formatNumber(app::numberField(rec, "buildtype")) + "_" +
-                         core::formatNumber(app::numberField(rec, "paramtype")));
+    levels = files_.get("config/war/warbuild/" + core::formatNumber(app::numberField(rec, "buildtype")) + "_" +
+                        core::formatNumber(app::numberField(rec, "paramtype")));
   if (!levels.isTable()) kLog.error("can't find war city build %s upgradeTmpl", core::toDisplayText(tmplId).c_str());
   return levels;
 }

@@ -408,6 +408,24 @@ TEST_F(CampaignMapTest, AFailedReadIsTriedAgainOnceTheFileExists) {
   EXPECT_EQ(war().GetWarBuildOreAddPrecent(9), 15);
 }
 
+// A building's level table is read once and kept: panels and the guide ask
+// it for every site they show. A missing one is read again when asked.
+TEST_F(CampaignMapTest, ABuildingsLevelTableIsKeptOnceRead) {
+  seasonOne();
+  file("config/war/citybuild/1102", "{{tmplid = 110299, buildtype = 93, paramtype = 7}}");
+  auto exp = [&] {
+    const core::Value levels = war().GetWarCityBuildingUpgradeTmpl(core::Value(110299), 1102);
+    return levels.isTable() ? app::numberField(levels.asTable().get(1.0), "exp") : -1;
+  };
+  EXPECT_EQ(exp(), -1);
+  EXPECT_EQ(testsupport::takeErrors(),
+            std::vector<std::string>{"[campaignmap] can't find war city build 110299 upgradeTmpl"});
+  file("config/war/warbuild/93_7", "{{exp = 100}}");
+  EXPECT_EQ(exp(), 100);
+  file("config/war/warbuild/93_7", "{{exp = 7}}");
+  EXPECT_EQ(exp(), 100);
+}
+
 // A table file that does not read gives what a missing one gives, is named
 // in the error log, and is read again once fixed: single files, families by
 // id and the families that shape what they keep alike.
