@@ -147,8 +147,12 @@ bool startGame(const RunOptions& options, core::Ref<app::MyApp>& myApp) {
 
 // The picture of frame n into the --shots folder (or .) when --shots-at
 // names it.
+bool shotDueAt(const RunOptions& options, int n) {
+  return std::find(options.shotsAt.begin(), options.shotsAt.end(), n) != options.shotsAt.end();
+}
+
 void shotAt(const RunOptions& options, const Screen& screen, int n) {
-  if (std::find(options.shotsAt.begin(), options.shotsAt.end(), n) == options.shotsAt.end()) return;
+  if (!shotDueAt(options, n)) return;
   const std::filesystem::path folder = std::filesystem::path(options.shots.empty() ? std::string(".") : options.shots);
   const std::string file = (folder / ("frame_" + std::to_string(n) + ".png")).string();
   const std::string error = engine::render::saveScreenshot(*screen.renderer, file);
@@ -189,12 +193,22 @@ LoopEnd frameLoop(const RunOptions& options, Screen& screen, int frameLimit) {
     }
     director.step(kFrameSeconds);
     const bool showStats = director.isDisplayStats();
-    end.stats = screen.scenes->renderFrame({0, 0, 0, 255}, showStats ? &statsDisplay.node() : nullptr);
+    engine::Node* overlay = showStats ? &statsDisplay.node() : nullptr;
+    // Off-screen only the pictures saved are seen: the other frames are
+    // built and counted but not rasterised, most of a software GL's work.
+    screen.renderer->setScreenDiscarded(!screen.window());
+    end.stats = screen.scenes->renderFrame({0, 0, 0, 255}, overlay);
     const double frameEnd = engine::processSeconds();
     if (showStats) statsDisplay.frameDone(end.stats, frameEnd - frameStart);
     frameStart = frameEnd;
     ++end.frames;
-    if (shots) shots->drawn(director.getRunningScene(), *screen.renderer);
+    engine::Node* running = director.getRunningScene();
+    const bool sceneShot = shots && shots->due(running);
+    if ((sceneShot || shotDueAt(options, end.frames)) && screen.renderer->screenDiscarded()) {
+      screen.renderer->setScreenDiscarded(false);
+      screen.scenes->renderFrame({0, 0, 0, 255}, overlay);
+    }
+    if (sceneShot) shots->save(*running, *screen.renderer);
     shotAt(options, screen, end.frames);
     screen.context->present();
     if (director.isEndRequested()) break;
@@ -208,7 +222,11 @@ LoopEnd frameLoop(const RunOptions& options, Screen& screen, int frameLimit) {
 bool saveLastPicture(const std::string& file, Screen& screen, int frames) {
   // A window's shown frame is gone after the swap (and a loop ended
   // before its first frame drew none): draw it once more.
-  if (screen.window() || frames == 0) screen.scenes->renderFrame();
+  // Off-screen, the last frame may not have been rasterised.
+  if (screen.window() || frames == 0 || screen.renderer->screenDiscarded()) {
+    screen.renderer->setScreenDiscarded(false);
+    screen.scenes->renderFrame();
+  }
   const std::string error = engine::render::saveScreenshot(*screen.renderer, file);
   if (!error.empty()) {
     errorLine("%s", error.c_str());

@@ -26,7 +26,7 @@ std::string sceneName(const engine::Node& scene) {
   return name;
 }
 
-void SceneShots::drawn(engine::Node* running, engine::render::Renderer& renderer) {
+bool SceneShots::due(engine::Node* running) {
   if (running != scene_.get()) {
     // Held, so that a later scene at the same address is still new.
     scene_ = core::Ref<engine::Node>(running);
@@ -34,10 +34,13 @@ void SceneShots::drawn(engine::Node* running, engine::render::Renderer& renderer
   }
   // A scene entered through the doors lies under them until they have
   // opened: its settling starts then.
-  if (!running || app::TransitionUtil::current() || ++frames_ != kShotSettleFrames) return;
+  return running && !app::TransitionUtil::current() && ++frames_ == kShotSettleFrames;
+}
+
+void SceneShots::save(const engine::Node& running, engine::render::Renderer& renderer) {
   char prefix[16];
   std::snprintf(prefix, sizeof prefix, "%02d-", ++sequence_);
-  const std::string path = (folder_ / (prefix + sceneName(*running) + ".png")).string();
+  const std::string path = (folder_ / (prefix + sceneName(running) + ".png")).string();
   const std::string error = engine::render::saveScreenshot(renderer, path);
   if (!error.empty()) {
     core::printError("client: %s", error.c_str());

@@ -24,8 +24,14 @@ class SceneShots {
  public:
   explicit SceneShots(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
-  // After a frame was drawn, before it is shown.
-  void drawn(engine::Node* running, engine::render::Renderer& renderer);
+  // After a frame was drawn, before it is shown: whether the frame's
+  // picture is due (then save takes it).
+  bool due(engine::Node* running);
+  void save(const engine::Node& running, engine::render::Renderer& renderer);
+  // Both at once, for a frame drawn as shown.
+  void drawn(engine::Node* running, engine::render::Renderer& renderer) {
+    if (due(running)) save(*running, renderer);
+  }
   bool failed() const { return failed_; }
 
  private:

@@ -140,8 +140,11 @@ void Renderer::endFrame() {
   }
 }
 
+bool Renderer::discarding() const { return screenDiscarded_ && targets_.size() == 1; }
+
 void Renderer::clear(Rgba c) {
   flush();
+  if (discarding()) return;
   const Gl& gl = context_.gl();
   gl.ClearColor(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
   gl.Clear(GL_COLOR_BUFFER_BIT);
@@ -168,6 +171,12 @@ void Renderer::submit(const Quad& quad, const Texture& texture, const Program& p
 
 void Renderer::flush() {
   if (vertices_.empty()) return;
+  if (discarding()) {
+    ++stats_.drawCalls;
+    vertices_.clear();
+    batchTexture_.reset();
+    return;
+  }
   const Gl& gl = context_.gl();
   if (glProgram_ != batchProgram_->id()) {
     gl.UseProgram(batchProgram_->id());

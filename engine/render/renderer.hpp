@@ -76,6 +76,13 @@ class Renderer {
   void endFrame();
   const FrameStats& stats() const { return stats_; }
 
+  // Off-screen, a frame nobody reads need not be rasterised: while set,
+  // what is drawn to the default framebuffer is batched and counted as
+  // ever but not sent to GL (render textures still draw). Whoever reads
+  // the screen's pixels draws the frame again with it unset.
+  void setScreenDiscarded(bool discard) { screenDiscarded_ = discard; }
+  bool screenDiscarded() const { return screenDiscarded_; }
+
   // Clears the colour of the current target (inside the current scissor).
   void clear(Rgba colour);
   void submit(const Quad& quad, const Texture& texture, const Program& program, BlendMode blend);
@@ -137,6 +144,8 @@ class Renderer {
   };
   Renderer(Context& context, RendererOptions options);
   void applyClips();
+  // Drawing to the default framebuffer while it is discarded.
+  bool discarding() const;
   void setProjection(const Rect& view);
   const Program& drawProgram(const Program& requested) const;
 
@@ -162,6 +171,7 @@ class Renderer {
   unsigned projectionVersion_ = 1;
   std::map<const Program*, unsigned> programProjection_;
   bool maskPass_ = false;
+  bool screenDiscarded_ = false;
   float maskThreshold_ = 0;
   FrameStats stats_;
   std::shared_ptr<AutoRedraws> autoRedraws_;

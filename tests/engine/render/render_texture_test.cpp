@@ -43,6 +43,38 @@ TEST_F(RenderTextureTest, DrawnOnceItHoldsThePictureTopRowFirst) {
   EXPECT_EQ(at(screen, 3, 1), (Rgba{0, 0, 0, 255}));
 }
 
+// A discarded screen keeps its pixels and counts its draw calls as ever;
+// render textures drawn meanwhile still hold their pictures.
+TEST_F(RenderTextureTest, ADiscardedScreenIsNotDrawnButRenderTexturesAre) {
+  auto made = RenderTexture::create(r(), 4, 4);
+  ASSERT_TRUE(made.texture) << made.error;
+  RenderTexture& rt = *made.texture;
+  auto frame = [&](Rgba clear) {
+    r().beginFrame();
+    r().clear(clear);
+    EXPECT_EQ(rt.begin(r()), "");
+    drawSprite(r(), sprite(solid({0, 255, 0, 255}), {0, 0, 4, 4}));
+    rt.end(r());
+    drawSprite(r(), sprite(solid({255, 0, 0, 255}), {0, 0, 8, 8}));
+    r().endFrame();
+  };
+  frame({0, 0, 255, 255});
+  const int drawCalls = r().stats().drawCalls;
+  EXPECT_EQ(at(r().readPixels(), 2, 2), (Rgba{255, 0, 0, 255}));
+  EXPECT_EQ(at(r().readPixels(), 20, 20), (Rgba{0, 0, 255, 255}));
+
+  rt.begin(r());
+  r().clear({0, 0, 0, 0});
+  rt.end(r());
+  r().setScreenDiscarded(true);
+  frame({255, 255, 255, 255});
+  EXPECT_EQ(r().stats().drawCalls, drawCalls);
+  EXPECT_EQ(rt.readPixel(r(), 1, 1), (Rgba{0, 255, 0, 255})) << "the render texture was drawn";
+  r().setScreenDiscarded(false);
+  EXPECT_EQ(at(r().readPixels(), 2, 2), (Rgba{255, 0, 0, 255})) << "the screen kept the last drawn frame";
+  EXPECT_EQ(at(r().readPixels(), 20, 20), (Rgba{0, 0, 255, 255})) << "not even cleared";
+}
+
 TEST_F(RenderTextureTest, ViewPicksTheWorldRectangleItShows) {
   auto made = RenderTexture::create(r(), 8, 8);
   ASSERT_TRUE(made.texture) << made.error;
