@@ -597,10 +597,14 @@ TEST_F(WarMapScene, BubblesShowHideAndATapPausesThemSixtySeconds) {
   seconds(3.5);
   EXPECT_TRUE(tips->isVisible()) << "the next tip after at most 7 s";
 
-  // A tap while it fades in hides it for 60 s.
-  seconds(5);
-  ASSERT_TRUE(tips->isVisible() || !tips->isVisible());
-  while (!tips->isVisible()) seconds(0.1);
+  // A tap while it fades in hides it for 60 s: the tip shown now hides
+  // within its 3.5 s, and the next shows within 7 s of that.
+  auto waitFor = [&](bool visible, double most) {
+    for (double waited = 0; tips->isVisible() != visible && waited < most; waited += 0.1) seconds(0.1);
+    return tips->isVisible() == visible;
+  };
+  ASSERT_TRUE(waitFor(false, 4.0)) << "the shown tip hides";
+  ASSERT_TRUE(waitFor(true, 7.5)) << "the next tip shows";
   seconds(0.2);
   tap(tips);
   EXPECT_FALSE(tips->isVisible());
