@@ -55,9 +55,13 @@ std::vector<double> splitIds(std::string_view text) {
 
 void CampaignMapMgr::loadMapConfig() {
   const core::Value season = GetWarCampaignTmpl();
-  if (!season.isTable()) return;
-  const core::Value mapId = season.asTable().get("mapId");
-  if (!mapId.isNumber()) return;
+  const core::Value mapId = season.isTable() ? season.asTable().get("mapId") : core::Value();
+  if (!mapId.isNumber()) {
+    // A season without a known map has none: the last one's is not kept.
+    currentMapId.reset();
+    m_tMapConfig = core::Value();
+    return;
+  }
   if (currentMapId && *currentMapId == mapId.asNumber()) return;
   currentMapId = mapId.asNumber();
   const std::string file = warMapFile(mapId.asNumber());

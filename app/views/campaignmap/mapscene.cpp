@@ -68,8 +68,19 @@ void MapScene::loadSheets() {
 }
 
 void MapScene::onCreate(core::Args args) {
-  loadSheets();
   auto& war = *getApp().manager<CampaignMapMgr>();
+  // Without the season's map there is no city, road or way out to show:
+  // back to the city, before anything is built, told or kept.
+  if (!war.mapConfig().isTable()) {
+    kLog.printError("the season's war map is not known: the war map stays closed");
+    // On the next frame: an entry from inside this one's own would come
+    // before it.
+    app::ViewUtil::CallLater([] {
+      if (app::hasService<app::SceneEntry>()) app::sceneEntry().enterScene(kCityScene);
+    });
+    return;
+  }
+  loadSheets();
   app::ViewUtil::BindComponent(*this);
   auto frames = app::ViewUtil::extendEnterFrame(this);
   exitFunc = core::arg(args, 0);

@@ -187,6 +187,20 @@ TEST_F(WarMapScene, LeaveButtonsSendWarLeaveClearWatchingAndEnterTheTargetOrCall
   EXPECT_EQ(entry.entered.size(), 1u);
 }
 
+// A login whose season names no map the client has: one error line and
+// back to the city on the next frame, no black map left open.
+TEST_F(WarMapScene, WithoutASeasonMapThePlayerIsTakenBackToTheCity) {
+  push("wartime", {{1, {{"warTmplId", Value(999)}}}});
+  war().onPlayerReset();
+  ASSERT_FALSE(war().mapConfig().isTable());
+  build();
+  EXPECT_EQ(testsupport::takeErrors(),
+            std::vector<std::string>{"the season's war map is not known: the war map stays closed"});
+  EXPECT_EQ(entry.entered, (std::vector<std::string>{"city.uicity"}));
+  EXPECT_EQ(scene->mapView, nullptr);
+  EXPECT_TRUE(sent(native::MSG_TAG::War_Enter).empty());
+}
+
 TEST_F(WarMapScene, SeasonLineShowsTheStatusAndFadesOnAChange) {
   push("wartime", {{1,
                     {{"warTmplId", Value(1)},
