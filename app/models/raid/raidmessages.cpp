@@ -9,6 +9,7 @@
 #include "core/whole.hpp"
 #include "native/msgtag.hpp"
 #include "native/qelnetmsg.hpp"
+#include "native/replyreader.hpp"
 
 namespace raid {
 
@@ -16,10 +17,7 @@ namespace {
 
 const core::LogDomain kLog("raid");
 
-native::QelNetMsg* replyOf(core::Args a) {
-  const core::Value& v = core::arg(a, 0);
-  return v.isHost() ? dynamic_cast<native::QelNetMsg*>(&v.asHost()) : nullptr;
-}
+native::QelNetMsg* replyOf(core::Args a) { return native::ReplyReader::messageOf(a); }
 
 void send(int number, std::vector<core::Value> fields, std::function<void(native::QelNetMsg*)> onReply) {
   core::Value callback;
