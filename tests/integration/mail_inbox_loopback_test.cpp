@@ -2,7 +2,10 @@
 // the personal tab pages twice by its last row's id and then stops, a take
 // redraws the row taken while its attachments fly, a delete takes the row
 // away, and the writer stays open with its text when a letter is refused
-// and closes when one is accepted.
+// and closes when one is accepted. The report tab, with the battle models
+// as the game has them: both reports' rows inside the list with their
+// soldier losses drawn, the detail button's request and view, and the
+// replay button's battle.
 
 #include <gtest/gtest.h>
 
@@ -14,16 +17,25 @@
 #include "app/controls/component/richtext.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/models/alliance/registration.hpp"
+#include "app/models/combat/control/combatmanager.hpp"
+#include "app/models/combat/control/registration.hpp"
+#include "app/models/combat/field/combatfield.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/base/uiemptyview.hpp"
 #include "app/views/base/uihugeliststatus.hpp"
 #include "app/views/mail/registration.hpp"
 #include "app/views/mail/uimail.hpp"
+#include "app/views/mail/uimailinboxbattlelognode.hpp"
 #include "app/views/mail/uimailnode.hpp"
+#include "app/views/mail/uimailnodetempmail.hpp"
 #include "app/views/mail/uimailwrite.hpp"
 #include "engine/ui/edit_box.hpp"
+#include "packages/mvc/scenestack.hpp"
 #include "tests/integration/screen_loopback.hpp"
+#include "tests/support/battle_models.hpp"
+#include "tests/support/combat_stand_ins.hpp"
 #include "tests/support/economy_models.hpp"
+#include "tests/support/node_boxes.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tests/support/touches.hpp"
 
@@ -174,6 +186,80 @@ TEST_F(MailInboxLoopback, ARefusedLetterKeepsTheWriterAndAnAcceptedOneClosesIt) 
   ASSERT_TRUE(replied(native::MSG_TAG::Mail_Write));
   EXPECT_TRUE(app::SecondaryView::isClosing(&w) || !w.getParent()) << "sent: the writer closes";
   EXPECT_EQ(requests(server, "Mail_Write").size(), 3u);
+}
+
+// The battle models as the game has them, the battle scene stood in.
+class MailReportsLoopback : public MailInboxLoopback {
+ protected:
+  void registerModules(testsupport::StandIns& standIns) override {
+    MailInboxLoopback::registerModules(standIns);
+    testsupport::PrepareStandIn::reset();
+    testsupport::registerBattleTeamModels();
+    combat::registerCombatControlModels();
+    standIns.view<testsupport::PrepareStandIn>(combat::CombatManager::kCombatScene)
+        .view<testsupport::PrepareStandIn>(combat::CombatManager::kDoor);
+  }
+  void SetUp() override {
+    MailInboxLoopback::SetUp();
+    app::SceneStack::install();
+    app::SceneStack::setRootScene("city.uicity");
+  }
+  template <class Row>
+  static Row* rowOf(mail::UIMail& w) {
+    for (const auto& cell : w.list()->getCellsInSight()) {
+      engine::Node* holder = cell->getChildByName("cellView");
+      if (auto* row = dynamic_cast<Row*>(holder)) return row;
+      if (auto* row = holder ? dynamic_cast<Row*>(holder->getChildByName("mailRow")) : nullptr) return row;
+    }
+    return nullptr;
+  }
+  static int shownChildren(engine::Node* n) {
+    int count = 0;
+    if (n)
+      for (const auto& c : n->getChildren()) count += c->isVisible();
+    return count;
+  }
+};
+
+TEST_F(MailReportsLoopback, TheReportTabsRowsShowTheirLossesAndTheirButtonsOpenTheDetailsAndTheReplay) {
+  localserver::LocalServer server(loopback::scenarioOptions("mail.json"));
+  ASSERT_TRUE(loggedIn(server));
+  mail::UIMail& w = openInbox();
+  ASSERT_EQ(w.currentTab(), 2);
+  ASSERT_TRUE(paged());
+  frames(3);
+  auto* combined = rowOf<mail::UIMailNodeTempMail>(w);
+  auto* single = rowOf<mail::UIMailinboxBattlelogNode>(w);
+  ASSERT_NE(combined, nullptr);
+  ASSERT_NE(single, nullptr);
+  const engine::Vec2 origin = w.list()->convertToWorldSpace({0, 0});
+  const engine::Rect inList(origin.x, origin.y, w.list()->getViewSize().width, w.list()->getViewSize().height);
+  for (engine::Node* part :
+       {app::ViewUtil::BoundNode(*combined, "flagSta", 1), app::ViewUtil::BoundNode(*combined, "mailTime"),
+        app::ViewUtil::BoundNode(*combined, "btDetail"), app::ViewUtil::BoundNode(*single, "VictoryFlag"),
+        app::ViewUtil::BoundNode(*single, "mailTime"), app::ViewUtil::BoundNode(*single, "btCamera")}) {
+    ASSERT_NE(part, nullptr);
+    SCOPED_TRACE(part->getName());
+    EXPECT_TRUE(part->isVisible());
+    EXPECT_TRUE(testsupport::insideWithMargin(testsupport::worldBox(*part), inList));
+  }
+  // Every loss names a soldier the tables have: each draws its entry.
+  EXPECT_EQ(shownChildren(app::ViewUtil::BoundNode(*combined, "ndCost")), 1);
+  ASSERT_EQ(single->lossLines().size(), 1u);
+  EXPECT_EQ(shownChildren(single->lossLines().begin()->second), 1);
+
+  testsupport::tapMiddle(*app::ViewUtil::BoundNode(*combined, "btDetail"));
+  ASSERT_TRUE(replied(native::MSG_TAG::Mail_Detail));
+  EXPECT_EQ(requests(server, "Mail_Detail"), std::vector<std::string>{"Mail_Detail(\"fight202\")"});
+  ASSERT_FALSE(views.opened.empty());
+  EXPECT_EQ(views.opened.back().name, "mail.uimaildetail");
+
+  testsupport::tapMiddle(*app::ViewUtil::BoundNode(*single, "btCamera"));
+  frames(3);
+  auto& battles = *app_->manager<combat::CombatManager>();
+  ASSERT_TRUE(battles.field);
+  EXPECT_TRUE(battles.field->isCamera) << "the report's battle plays as a replay";
+  EXPECT_EQ(testsupport::PrepareStandIn::opened, std::vector<std::string>{combat::CombatManager::kCombatScene});
 }
 
 }  // namespace

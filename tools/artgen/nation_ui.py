@@ -194,11 +194,17 @@ def face_panel(size=CONTENT, at=(180, 80)):
         faces.append({"type": "Button", "name": "Button_%d" % i, "position": [24 + 44 * col, 150 - 44 * row],
                       "size": [40, 40], "anchor": [0.5, 0.5], "ignoreContentSize": False,
                       "normal": "icon/face/%d.png" % i})
-    return node("#facePanel", 0, 0, [
+    # The game's buttons let their touches through to what lies under them
+    # (their press feedback), so the panel takes every touch on it: a face or
+    # the space between faces never reaches the shield, whose tap closes the
+    # panel. The popup lies over the page on purpose.
+    faces_node = node("#facePanel", 0, 0, [
         panel("bg", 0, 0, size[0], size[1], [0, 0, 0], 80, touchEnabled=True),
-        panel("panel_hint", at[0], at[1], 500, 184, [44, 50, 66], children=[
+        panel("panel_hint", at[0], at[1], 500, 184, [44, 50, 66], touchEnabled=True, children=[
             panel("Panel_11", 6, 6, 488, 172, [44, 50, 66], 0, children=faces)]),
     ], zOrder=5)
+    faces_node["overlap"] = True
+    return faces_node
 
 
 def nation_main_communicate():

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/controls/common/recordfields.hpp"
+#include "app/controls/component/btpressaction.hpp"
 #include "app/controls/component/hugelistutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/models/worldmap/mapmanager.hpp"
@@ -16,6 +17,7 @@
 #include "native/msgtag.hpp"
 #include "packages/mvc/myapp.hpp"
 #include "tests/app/views/chat/chat_fixture.hpp"
+#include "tests/support/touches.hpp"
 
 namespace chattest {
 namespace {
@@ -138,6 +140,48 @@ TEST_F(ChatWindow, SendingChecksCityAndLevelAndKeepsTheTextOnARefusal) {
     if (!c.sent.empty()) reply(tag::Talk_Send, "");
     data().DeletePlayerDataAll("warCountryServant");
   }
+}
+
+// The page as the client shows it: every bound button has the press
+// feedback, which lets its touches through to what lies under it (the
+// panel's shield lies under the faces).
+class ChatFaces : public ChatWindow {
+ protected:
+  void SetUp() override {
+    ChatWindow::SetUp();
+    app::registerBtPressAction();
+  }
+  void TearDown() override {
+    app::ViewUtil::SetButtonPressSetup({});
+    ChatWindow::TearDown();
+  }
+};
+
+TEST_F(ChatFaces, TappedFacesAppendAndKeepThePanelOpenItsShieldClosesIt) {
+  me("白石", 10);
+  UIChatWorld& p = page(1);
+  engine::Node* panel = bound(p, "facePanel");
+  ASSERT_NE(panel, nullptr);
+  engine::Node* faces = panel->getChildByName("panel_hint")->getChildByName("Panel_11");
+  testsupport::tapMiddle(*bound(p, "faceButton"));
+  frames(2);
+  ASSERT_TRUE(shown(panel));
+  for (const char* face : {"Button_3", "Button_41", "Button_1"}) {
+    SCOPED_TRACE(face);
+    testsupport::tapMiddle(*faces->getChildByName(face));
+    frames(2);
+    EXPECT_TRUE(shown(panel)) << "a face leaves the panel open";
+  }
+  EXPECT_EQ(p.box()->getText(), "[3][41][1]");
+  // Between the faces the panel is still the panel; only the shield closes it.
+  engine::Director::instance().eventDispatcher().tap(faces->getParent()->convertToWorldSpace({2, 2}));
+  frames(2);
+  EXPECT_TRUE(shown(panel));
+  engine::Director::instance().eventDispatcher().tap(bound(p, "btSend")->convertToWorldSpace({4, 4}));
+  frames(2);
+  EXPECT_FALSE(shown(panel)) << "a tap beside the panel lands on its shield";
+  EXPECT_TRUE(sent(tag::Talk_Send).empty()) << "the shield takes the tap from the button under it";
+  EXPECT_EQ(p.box()->getText(), "[3][41][1]");
 }
 
 TEST_F(ChatWindow, TheReplyClearsOrKeepsTheTextAndASecondSendWaits) {

@@ -1,5 +1,6 @@
 // The inbox and the older mail list with recording stand-ins: the tab they
 // open on and its read mark, the entries of each tab and their row views,
+// the report rows inside the list with their buttons tapped,
 // paging (a mark cleared by the reply of the tab that asked, and a dropped
 // page request asked again), the personal tab's band, delete-all and write.
 
@@ -12,7 +13,9 @@
 #include "engine/ui/table_view.hpp"
 #include "tests/app/views/mail/mail_fixture.hpp"
 #include "tests/support/mail_markers.hpp"
+#include "tests/support/node_boxes.hpp"
 #include "tests/support/stand_ins.hpp"
+#include "tests/support/touches.hpp"
 
 namespace mailtest {
 namespace {
@@ -126,6 +129,58 @@ TEST_F(InboxViews, TabsListTheirMailAndDrawEachKindWithItsRow) {
   step(0.1f);
   ASSERT_NE(rowAt(w, 0), nullptr);
   EXPECT_EQ(rowAt(w, 0)->getName(), "mail.uimailnode") << "a reused cell gets the view of its new kind";
+}
+
+// The report tab as the inbox lays it out: each row's flag, age and button
+// lie inside the list, where a finger reaches them, and a tap on each button
+// does what it says.
+TEST_F(InboxViews, TheReportTabsRowsLieInsideTheListAndTheirButtonsTakeTaps) {
+  push("mail",
+       {{6,
+         {{"type", Value(2)},
+          {"status", Value(1)},
+          {"name", Value("连续战斗")},
+          {"exTag", Value("m6")},
+          {"time", Value(static_cast<double>(kNow - 300))}}},
+        {10, {{"type", Value(2)}, {"name", Value("进攻胜利")}, {"time", Value(static_cast<double>(kNow - 600))}}}});
+  push("mailexitemparam", {{1, {{"mailId", Value(10)}, {"val", Value("{isDefence=0,result=1}")}}}});
+  markers({{2, true}});
+  mail::MailWindow& w = open();
+  ASSERT_EQ(w.currentTab(), 2);
+  step(0.1f);
+  const engine::Vec2 origin = w.list()->convertToWorldSpace({0, 0});
+  const engine::Size size = w.list()->getViewSize();
+  ASSERT_FLOAT_EQ(size.width, mail::MailWindow::kListWidth);
+  const engine::Rect inList(origin.x, origin.y, size.width, size.height);
+  const struct {
+    const char* row;
+    std::vector<std::pair<const char*, std::optional<double>>> parts;
+  } rows[] = {
+      {"mail.uimailnodetempmail", {{"flagSta", 1}, {"mailTime", {}}, {"btDetail", {}}}},
+      {"mail.uimailinboxbattlelognode", {{"VictoryFlag", {}}, {"mailTime", {}}, {"btCamera", {}}}},
+  };
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(rows[i].row);
+    app::ViewBase* row = rowAt(w, i);
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->getName(), rows[i].row);
+    for (const auto& [name, index] : rows[i].parts) {
+      SCOPED_TRACE(name);
+      engine::Node* part = index ? app::ViewUtil::BoundNode(*row, name, *index) : app::ViewUtil::BoundNode(*row, name);
+      ASSERT_NE(part, nullptr);
+      EXPECT_TRUE(part->isVisible());
+      EXPECT_TRUE(testsupport::insideWithMargin(testsupport::worldBox(*part), inList));
+    }
+  }
+  testsupport::tapMiddle(*app::ViewUtil::BoundNode(*rowAt(w, 0), "btDetail"));
+  EXPECT_EQ(sent(native::MSG_TAG::Mail_Detail), std::vector<std::string>{"2707[m6]"});
+  reply(native::MSG_TAG::Mail_Detail);
+  ASSERT_EQ(views.opened.size(), 1u);
+  EXPECT_EQ(views.opened[0].name, "mail.uimaildetail");
+  // A report without a source plays nothing: its toast shows the tap landed.
+  testsupport::tapMiddle(*app::ViewUtil::BoundNode(*rowAt(w, 1), "btCamera"));
+  ASSERT_EQ(toasts.shown.size(), 1u);
+  EXPECT_EQ(toasts.shown[0].first, "无回放");
 }
 
 TEST_F(InboxViews, PagingAsksByTheCursorAndTheReplyOfTheAskingTabClearsItsMark) {

@@ -1,6 +1,7 @@
 // The inbox and the writer drawn headless at the design size, kept as
-// pictures for a look: tab 1 with server-wide and system mail, tab 4 with
-// its band of buttons, and the writer with its contacts raised.
+// pictures for a look: tab 1 with server-wide and system mail, the report
+// tab with a combined and a single report, tab 4 with its band of buttons,
+// and the writer with its contacts raised.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "app/views/mail/uimail.hpp"
 #include "app/views/mail/uimailwrite.hpp"
 #include "tests/app/views/mail/mail_pictures.hpp"
+#include "tests/support/mail_markers.hpp"
 #include "tests/support/node_boxes.hpp"
 #include "tests/support/stand_ins.hpp"
 
@@ -93,6 +95,34 @@ TEST_F(InboxPictures, ThePersonalTabWithItsBand) {
   const engine::render::Image shot = shoot("mail_inbox_tab4.png");
   EXPECT_TRUE(testsupport::drawnOver(shot, *app::ViewUtil::BoundNode(w, "btDeleteAll")));
   EXPECT_TRUE(testsupport::drawnOver(shot, *app::ViewUtil::BoundNode(w, "btWrite")));
+}
+
+TEST_F(InboxPictures, TheReportTabWithBothKindsOfReport) {
+  if (!start()) GTEST_SKIP() << "no GL context: " << screen_.error;
+  auto at = [](double ago) { return Value(static_cast<double>(kNow) - ago); };
+  push(
+      "mail",
+      {{6,
+        {{"type", Value(2)},
+         {"status", Value(1)},
+         {"time", at(300)},
+         {"name", Value("连续战斗")},
+         {"desc", Value("你的部队进行了两场战斗")},
+         {"exTag", Value("m6")}}},
+       {10,
+        {{"type", Value(2)}, {"time", at(7200)}, {"name", Value("防守失败")}, {"desc", Value("敌军攻破了你的城池")}}}});
+  push("mailitem", {{1, {{"mailId", Value(6)}, {"type", Value(1)}, {"param", Value(3)}, {"value", Value(150)}}},
+                    {2, {{"mailId", Value(6)}, {"type", Value(1002)}, {"param", Value(3001)}, {"value", Value(38)}}}});
+  push("mailexitemparam",
+       {{1,
+         {{"mailId", Value(10)},
+          {"val", Value("{isDefence=1,result=1,source=1,drops={{type=1,param=3,amount=500}},"
+                        "defTeam={{playerId=4294967297}},defDead={{{tmplId=3001,deadAmount=20}}}}")}}}});
+  testsupport::pushMailMarkers(data(), {{2, true}});
+  mail::UIMail& w = openInbox();
+  ASSERT_EQ(w.currentTab(), 2);
+  const engine::render::Image shot = shoot("mail_inbox_tab2.png");
+  EXPECT_TRUE(testsupport::drawnOver(shot, *w.list()));
 }
 
 TEST_F(InboxPictures, TheWriterWithItsContacts) {

@@ -2,7 +2,7 @@
 // The report views' app: the drop tests' app (hero 101 and soldier 3001 of
 // their own, the shipped record schema), the layouts of the source tree, a
 // running scene, the mail views registered, sent messages recorded and a
-// list standing in for the inbox's.
+// list of the inbox's width standing in for the inbox's.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +22,7 @@
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/base/uiemptyview.hpp"
 #include "app/views/base/uihugeliststatus.hpp"
+#include "app/views/mail/mailwindow.hpp"
 #include "app/views/mail/registration.hpp"
 #include "engine/assets/texture_cache.hpp"
 #include "engine/director.hpp"
@@ -77,11 +78,12 @@ class MailViews : public droptest::DropFixture {
   void push(const std::string& tag, const std::vector<std::pair<double, Fields>>& rows) {
     testsupport::syncRecords(data(), tag, rows);
   }
-  // The inbox's list, standing in: an empty huge list the rows report to.
+  // The inbox's list, standing in: an empty huge list of its width the rows
+  // report to.
   app::HugeListView& list() {
     if (!list_)
-      list_ = app::HugeListUtil::Create(1000, 500, app::CellViewSource("base.view.uiemptyview"), 100.0f, {}, true,
-                                        nullptr, nullptr);
+      list_ = app::HugeListUtil::Create(mail::MailWindow::kListWidth, 500, app::CellViewSource("base.view.uiemptyview"),
+                                        100.0f, {}, true, nullptr, nullptr);
     return *list_;
   }
   core::Ref<app::ViewBase> row(const char* name) {
