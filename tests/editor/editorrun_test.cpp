@@ -4,12 +4,14 @@
 
 #include "editor/editorrun.hpp"
 
+#include "app/controls/component/viewutil_binding.hpp"
 #include "app/models/combat/control/registration.hpp"
 #include "app/models/combat/diagnostics.hpp"
 #include "app/models/editor/editor.hpp"
 #include "app/models/editor/skill/skilleditor.hpp"
 #include "app/models/skill/skillmanager.hpp"
 #include "app/views/base/alertutil.hpp"
+#include "app/views/base/alertview.hpp"
 #include "app/views/base/baseutil.hpp"
 #include "app/views/combat/combatscene.hpp"
 #include "core/errortrace.hpp"
@@ -17,7 +19,12 @@
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
 #include "tests/app/models/editor/editor_fixture.hpp"
+#include "tests/engine/render/gl_fixture.hpp"
 #include "tests/packages/mvc/mvc_fixture.hpp"
+#include "tests/support/dark_ground.hpp"
+#include "tests/support/node_boxes.hpp"
+#include "tests/support/pictures.hpp"
+#include "tests/support/touches.hpp"
 
 namespace {
 
@@ -87,6 +94,57 @@ TEST_F(EditorErrors, PrintErrorRaisesTheFormattedTextAndTheHookShowsIt) {
   EXPECT_NE(trace.find("raised in"), std::string::npos) << trace;
   EXPECT_NE(trace.find("caught in"), std::string::npos) << trace;
   testsupport::takeErrors();
+}
+
+// The alert an error raises, with its trace, as the editor shows it: the
+// text inside the dialog, its button below the text; a message past the
+// screen scrolls in its area.
+TEST_F(EditorErrors, PicturesOfAnErrorAlertWithItsTrace) {
+  auto made = engine::render::testing::makePictureScreen(1136, 640);
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  testsupport::addDarkGround(*scene_);
+  std::string lines;
+  for (int i = 1; i <= 40; ++i) lines += "\nline " + std::to_string(i) + " of a script error";
+  const struct {
+    const char* picture;
+    std::string message;
+    bool scrolls;
+  } cases[] = {
+      {"editor_alert_trace.png",
+       "can not save the buff effect record 4: its field \"group\" holds inf, a number that is not finite", false},
+      {"editor_alert_long_trace.png", "a script error of many lines:" + lines, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.picture);
+    core::guarded([&] { core::raise(c.message); });
+    testsupport::takeErrors();
+    app::UIAlert* alert = nullptr;
+    for (int i = 0; i < 30 && !alert; ++i) {
+      engine::Director::instance().step(1.0f / 60);
+      for (const auto& child : scene_->getChildren())
+        if (auto* a = dynamic_cast<app::UIAlert*>(child.get())) alert = a;
+    }
+    ASSERT_NE(alert, nullptr);
+    for (int i = 0; i < 20; ++i) engine::Director::instance().step(1.0f / 60);
+    EXPECT_NE(alert->desc()->getString().find("stack traceback:"), std::string::npos);
+    EXPECT_EQ(alert->textArea()->isTouchEnabled(), c.scrolls);
+    const engine::render::Image shot = testsupport::shootPicture(made, c.picture);
+    const engine::Rect dialog = testsupport::worldBox(*alert->findChild("bg"));
+    const engine::Rect text = c.scrolls ? testsupport::worldBox(*alert->textArea())
+                                        : testsupport::drawnBox(*alert->desc()->getInnerRenderer());
+    engine::Node& ok = *app::ViewUtil::BoundNode(*alert, "btAlertSure");
+    const engine::Rect button = testsupport::worldBox(ok);
+    EXPECT_TRUE(testsupport::insideWithMargin(dialog, {0, 0, 1136, 640}, app::UIAlert::kScreenMargin));
+    EXPECT_TRUE(testsupport::insideWithMargin(text, dialog, 16));
+    EXPECT_TRUE(testsupport::insideWithMargin(button, dialog, 16));
+    EXPECT_LT(button.maxY(), text.minY()) << "the button below the text";
+    // Strokes over the dialog's ground, and the button's own ground.
+    constexpr engine::render::Rgba kDialog{38, 44, 58, 255};
+    EXPECT_TRUE(testsupport::drawnOver(shot, text, 0.02, kDialog));
+    EXPECT_TRUE(testsupport::drawnOver(shot, button, 0.8, kDialog));
+    testsupport::tapMiddle(ok);
+    for (int i = 0; i < 30; ++i) engine::Director::instance().step(1.0f / 60);
+  }
 }
 
 TEST_F(EditorErrors, TwoErrorsGiveTwoAlertsInTurn) {

@@ -128,6 +128,7 @@ class ListReader {
       if (end < t_.size() && (std::isalnum(static_cast<unsigned char>(t_[end])) || t_[end] == '.' || t_[end] == '_'))
         fail("a malformed number");
       const double v = numberOf(t_.substr(i_, n));
+      if (!std::isfinite(v)) fail("a number too large");
       i_ = end;
       return core::Value(v);
     }
@@ -186,7 +187,11 @@ std::optional<double> readNumber(std::string_view text) {
   if (t.empty()) return std::nullopt;
   const std::size_t n = numberLength(t);
   if (n != t.size()) return std::nullopt;
-  return numberOf(t);
+  // Past the double's range ("1e999", a long hex) the text reads as no
+  // number: a record can not be saved holding infinity.
+  const double v = numberOf(t);
+  if (!std::isfinite(v)) return std::nullopt;
+  return v;
 }
 
 core::Ref<core::Table> readList(std::string_view text) { return ListReader(text).read(); }

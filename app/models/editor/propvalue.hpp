@@ -21,14 +21,16 @@ namespace editor {
 std::string valueText(const core::Value& v);
 
 // A decimal number (sign, fraction, exponent) or a 0x hexadecimal integer,
-// blanks around it ignored; nothing for any other text.
+// blanks around it ignored; nothing for any other text and for one beyond
+// the double's range.
 std::optional<double> readNumber(std::string_view text);
 
 // The list text of an "array" row: comma-separated numbers, quoted texts,
 // true, false, nil (no element) and nested braces; blanks around items and
 // a comma after the last are accepted. Data, never evaluated: anything else
 // (a bare word, an expression, a keyed entry, a function, an unclosed quote
-// or brace, nesting deeper than kMaxListDepth) raises a ScriptError naming
+// or brace, nesting deeper than kMaxListDepth, a number beyond the double's
+// range) raises a ScriptError naming
 // what is wrong.
 inline constexpr int kMaxListDepth = 16;
 core::Ref<core::Table> readList(std::string_view text);

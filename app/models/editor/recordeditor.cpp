@@ -1,6 +1,9 @@
 #include "app/models/editor/recordeditor.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/controls/common/notifydispatch.hpp"
@@ -27,7 +30,45 @@ void report(const std::string& message) { core::reportError(message); }
 
 std::string tableText(const Value& v) { return std::string(app::Serialize::serialize(v).textOr("")); }
 
+// Deeper tables are left to the writer, which refuses them itself.
+constexpr int kCheckDepth = 64;
+
+std::string keyPath(const std::string& path, const Value& key) {
+  if (key.isNumber()) return path + "[" + core::formatNumber(key.asNumber()) + "]";
+  const std::string name = key.isText() ? std::string(key.asText()) : std::string(key.kindName());
+  return path.empty() ? name : path + "." + name;
+}
+
+bool finiteNumber(const Value& v) { return !v.isNumber() || std::isfinite(v.asNumber()); }
+
+// Where below a record a number that is not finite sits, as a key or a
+// value: "its field "params[2]" holds inf".
+std::optional<std::string> nonFinite(const Value& v, const std::string& path, int depth) {
+  if (!v.isTable() || depth > kCheckDepth) return std::nullopt;
+  std::size_t cursor = 0;
+  Value key, value;
+  while (v.asTable().next(cursor, key, value)) {
+    if (!finiteNumber(key))
+      return (path.empty() ? std::string("it") : "its field \"" + path + "\"") + " has the key " + valueText(key);
+    const std::string at = keyPath(path, key);
+    if (!finiteNumber(value)) return "its field \"" + at + "\" holds " + valueText(value);
+    if (auto found = nonFinite(value, at, depth + 1)) return found;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+// The writer refuses a number that is not finite without saying where:
+// the record and its field are named before anything is written.
+void RecordSet::checkWritable(const Value& record, std::size_t position) const {
+  const auto found = nonFinite(record, "", 0);
+  if (!found) return;
+  const Value id = record.asTable().get(std::string_view(kind_.keyField));
+  const std::string which = id.isNumber() && std::isfinite(id.asNumber()) ? core::formatNumber(id.asNumber())
+                                                                          : "at " + std::to_string(position);
+  core::raise("can not save the " + kind_.name + " record " + which + ": " + *found + ", a number that is not finite");
+}
 
 void RecordSet::load(Editor& editor) {
   masterPath = editor.m_sConfigPath + kind_.masterFolder + "config";
@@ -109,7 +150,8 @@ void RecordSet::select(const Value& id) {
 }
 
 bool RecordSet::renumber(double oldId, double newId) {
-  if (byId->has(newId)) return false;
+  // An id that is not finite could never be saved.
+  if (!std::isfinite(newId) || byId->has(newId)) return false;
   const Value record = byId->get(oldId);
   if (!record.isTable()) return false;
   record.asTable().set(std::string_view(kind_.keyField), newId);
@@ -121,10 +163,12 @@ bool RecordSet::renumber(double oldId, double newId) {
 
 void RecordSet::saveMaster(const native::FileManager& files) const {
   if (!loadError.empty()) core::raise(loadError);
+  for (std::size_t i = 1; list->has(static_cast<double>(i)); ++i) checkWritable(list->get(static_cast<double>(i)), i);
   writeTextFile(files, masterPath, tableText(Value(list)));
 }
 
 void RecordSet::exportTo(const native::FileManager& files, const std::string& root) const {
+  for (std::size_t i = 1; list->has(static_cast<double>(i)); ++i) checkWritable(list->get(static_cast<double>(i)), i);
   std::vector<std::pair<std::string, std::string>> entries;
   byId->forEach([&](const Value& id, const Value& record) {
     entries.emplace_back(core::formatNumber(id.asNumber()), tableText(record));

@@ -43,12 +43,13 @@ class RecordSet {
   // The first record with that id; 0 is ignored, an unknown id dispatches.
   void del(double id);
   void select(const core::Value& id);
-  // False, changing nothing, for a taken new id (also the same one) or an
-  // unknown old one.
+  // False, changing nothing, for a taken new id (also the same one), one
+  // that is not finite or an unknown old one.
   bool renumber(double oldId, double newId);
 
   // The list's table text over the master file; raises when the master did
-  // not read.
+  // not read. Both writes raise, writing nothing, for a record holding a
+  // number that is not finite, naming the record and the field.
   void saveMaster(const native::FileManager& files) const;
   // One file per indexed record, named by its id, in place of the kind's
   // export folder below root; no records, no folder.
@@ -70,6 +71,7 @@ class RecordSet {
 
  private:
   void seeId(double id);
+  void checkWritable(const core::Value& record, std::size_t position) const;
   RecordKind kind_;
 };
 

@@ -128,22 +128,27 @@ void GuideWarMgr::enterGuideWar() {
 
 void GuideWarMgr::guideStart() {
   if (guideStarted) return;
-  guideStarted = true;
   const double country = playerdata::myCountry(*getApp().manager<playerdata::PlayerDataMgr>()).id;
+  const core::Value list = team::LogicGlobalDef::War_Guide_city_mapping()->get(country);
+  if (!list.isTable()) {
+    // A country the tables do not know (a newer server's) has no tutorial
+    // cities: the tutorial is off for this session and the real map and
+    // requests stand. The server is not told; it still holds the tutorial.
+    kLog.info("no war tutorial cities for country %s: the war tutorial is unavailable",
+              core::formatNumber(country).c_str());
+    closeGuide();
+    return;
+  }
+  guideStarted = true;
   toGuide.emplace();
   toOriginal.emplace();
-  const core::Value list = team::LogicGlobalDef::War_Guide_city_mapping()->get(country);
   const core::Ref<core::Table> guideCities = team::LogicGlobalDef::War_Guide_city_list();
-  if (!list.isTable()) {
-    kLog.error("no war tutorial cities for country %s", core::formatNumber(country).c_str());
-  } else {
-    for (std::size_t i = 1; i <= list.asTable().length(); ++i) {
-      const core::Value real = list.asTable().get(static_cast<double>(i));
-      const core::Value stand = guideCities->get(static_cast<double>(i));
-      if (!real.isNumber() || !stand.isNumber()) continue;
-      (*toGuide)[real.asNumber()] = stand.asNumber();
-      (*toOriginal)[stand.asNumber()] = real.asNumber();
-    }
+  for (std::size_t i = 1; i <= list.asTable().length(); ++i) {
+    const core::Value real = list.asTable().get(static_cast<double>(i));
+    const core::Value stand = guideCities->get(static_cast<double>(i));
+    if (!real.isNumber() || !stand.isNumber()) continue;
+    (*toGuide)[real.asNumber()] = stand.asNumber();
+    (*toOriginal)[stand.asNumber()] = real.asNumber();
   }
   std::weak_ptr<bool> alive = alive_;
   app::ViewUtil::ListenPlayerDataChange(this, {"player"}, [this, alive](const core::Value&, const core::Value&) {

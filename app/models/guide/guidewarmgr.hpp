@@ -4,8 +4,9 @@
 // tutorial twins and "wararmy" is overlaid by "warguidearmy" from then on.
 // The entry check ends it by the season rule (telling the server) or starts
 // it once the player has a country: the tutorial cities then stand in for
-// real ones. The server ends it by raising warGuide; a closed state stays
-// closed for the app's life, and the city mapping outlives it.
+// real ones (a country without tutorial cities closes it, untold). The
+// server ends it by raising warGuide; a closed state stays closed for the
+// app's life, and the city mapping outlives it.
 //
 // It also forces the tutorial plot once per app life, points at the
 // battle-watch button after that plot, and confirms the war play.

@@ -1,6 +1,7 @@
 #include "app/views/base/alertview.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "core/callable.hpp"
 #include "core/error.hpp"
 #include "core/log.hpp"
+#include "engine/director.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/rich_text.hpp"
 #include "engine/ui/text.hpp"
@@ -107,7 +109,36 @@ void UIAlert::setDesc(const std::string& text) {
     any = true;
   }
   const float width = any ? maxX - minX : 0;
-  desc_->setPosition((maxWidth_ - width) / 2, desc_->getPosition().y);
+  fitPanel((maxWidth_ - width) / 2);
+}
+
+void UIAlert::fitPanel(float textX) {
+  if (!textArea_) return;
+  const float textHeight = desc_->getContentSize().height;
+  const float screen = engine::Director::instance().getVisibleSize().height;
+  const float most = std::max(room_, screen - 2 * kScreenMargin - (panelSize_.height - room_));
+  float shown = std::clamp(textHeight, room_, most);
+  // A scrolling text shows whole lines.
+  if (const int lines = desc_->getLineCount(); textHeight > shown && lines > 0) {
+    const float line = textHeight / static_cast<float>(lines);
+    shown = std::max(room_, std::floor(shown / line) * line);
+  }
+  // The dialog grows about its centre: the text's top goes up by half, the
+  // rows below it down by half.
+  const float grow = shown - room_;
+  if (panel_) {
+    panel_->setContentSize({panelSize_.width, panelSize_.height + grow});
+    panel_->setPosition(panelAt_.x, panelAt_.y - grow / 2);
+  }
+  if (descArea_) descArea_->setPosition(descAreaAt_.x, descAreaAt_.y + grow / 2);
+  for (const auto& [node, at] : below_) node->setPosition(at.x, at.y - grow / 2);
+  textArea_->setContentSize({maxWidth_, shown});
+  textArea_->setPosition(textTopLeft_.x, textTopLeft_.y - shown);
+  const float inner = std::max(textHeight, shown);
+  textArea_->setInnerContainerSize({maxWidth_, inner});
+  desc_->setPosition(textX, inner);
+  textArea_->jumpToTop();
+  textArea_->setTouchEnabled(textHeight > shown);
 }
 
 void UIAlert::clearHandlers() {
@@ -181,14 +212,33 @@ void UIAlert::onCreate(core::Args args) {
   engine::Node* holder = ViewUtil::BoundNode(*this, "alertDesc");
   if (!holder || !holder->getParent()) core::raise("UIAlert: the layout has no alertDesc");
   maxWidth_ = holder->getContentSize().width;
+  room_ = holder->getContentSize().height;
+  const engine::Vec2 anchor = holder->getAnchorPoint();
+  textTopLeft_ = {holder->getPosition().x - anchor.x * maxWidth_, holder->getPosition().y + (1 - anchor.y) * room_};
+  descArea_ = holder->getParent();
+  descAreaAt_ = descArea_->getPosition();
+  if ((panel_ = findChild("bg"))) {
+    panelSize_ = panel_->getContentSize();
+    panelAt_ = panel_->getPosition();
+  }
+  for (const char* name : {"ndSkipTag", "nodeAlert", "nodeConfirm"})
+    if (engine::Node* n = ViewUtil::BoundNode(*this, name)) below_.emplace_back(n, n->getPosition());
+  // The text's top-left corner stays where the placeholder's was; the area
+  // clips it when it scrolls.
+  auto area = engine::ui::ScrollView::create();
+  area->setDirection(engine::ui::ScrollView::Direction::Vertical);
+  area->setAnchorPoint({0, 0});
+  area->setContentSize({maxWidth_, room_});
+  area->setPosition(textTopLeft_.x, textTopLeft_.y - room_);
   auto rich = RichText::create("", maxWidth_, engine::Color3B{255, 255, 255}, 255, std::nullopt, kDescFontSize);
   rich->ignoreContentAdaptWithSize(false);
   rich->setContentSize({maxWidth_, 0});
-  rich->setAnchorPoint(holder->getAnchorPoint());
-  rich->setPosition(holder->getPosition());
+  rich->setAnchorPoint({0, 1});
   rich->setName(holder->getName());
-  holder->getParent()->addChild(rich, holder->getLocalZOrder());
+  area->addChild(rich);
+  descArea_->addChild(area, holder->getLocalZOrder());
   holder->removeFromParent();
+  textArea_ = area.get();
   desc_ = rich.get();
   ViewUtil::SetBoundField(*this, "alertDesc", core::Value(core::Ref<engine::Node>(rich)));
 

@@ -8,14 +8,22 @@
 // Creation arguments: parent node, text, confirm callback, cancel callback,
 // confirm title, cancel title, one-button flag (exactly true), skip tag,
 // reuse tag. Callbacks take no arguments; absent ones are skipped.
+//
+// A text taller than the layout's room (an error with its trace) grows the
+// dialog about its centre, the skip row and the buttons staying below the
+// text, up to the screen's height less a margin; past that the text
+// scrolls in its area.
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/controls/component/richtext.hpp"
 #include "core/bound.hpp"
 #include "core/value.hpp"
+#include "engine/ui/scroll_view.hpp"
 #include "packages/mvc/viewbase.hpp"
 
 namespace app {
@@ -25,6 +33,8 @@ class UIAlert final : public ViewBase {
   static constexpr const char* kViewName = "base.view.uialert";
   static constexpr int kZOrder = 3;
   static constexpr float kDescFontSize = 26;
+  // The least room a grown dialog leaves above and below it.
+  static constexpr float kScreenMargin = 16;
   static inline const ViewClass<UIAlert> kViewClass{{.RESOURCE_FILENAME = "ui/base/alert_common"}};
 
   using Callback = std::function<void()>;
@@ -59,6 +69,9 @@ class UIAlert final : public ViewBase {
   // The description's maximum width (from the layout).
   float maxWidth() const { return maxWidth_; }
   RichText* desc() const { return desc_; }
+  // The clipping area the description lies in; it takes touches (scrolls)
+  // only when the text is taller than it.
+  engine::ui::ScrollView* textArea() const { return textArea_; }
 
   // Skip flags, shared by all alerts for the life of the process.
   static bool isSkipTicked(const core::Value& tag);
@@ -87,6 +100,7 @@ class UIAlert final : public ViewBase {
  private:
   bool showAlert(const Content& content, bool refill);
   void setDesc(const std::string& text);
+  void fitPanel(float textX);
   void flipSkip(const core::Value& tag);
   void clearHandlers();
   // Closes (unless skipClose), then calls fn.
@@ -94,6 +108,16 @@ class UIAlert final : public ViewBase {
 
   RichText* desc_ = nullptr;
   float maxWidth_ = 0;
+  // The layout's geometry, which a long text grows from.
+  engine::ui::ScrollView* textArea_ = nullptr;
+  engine::Node* panel_ = nullptr;
+  engine::Size panelSize_;
+  engine::Vec2 panelAt_;
+  engine::Node* descArea_ = nullptr;
+  engine::Vec2 descAreaAt_;
+  engine::Vec2 textTopLeft_;
+  float room_ = 0;
+  std::vector<std::pair<engine::Node*, engine::Vec2>> below_;
   core::Value repTag_;
   bool isImportant_ = false;
   bool skipClose_ = false;

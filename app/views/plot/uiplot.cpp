@@ -2,6 +2,7 @@
 
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/common/services/music.hpp"
+#include "app/controls/common/services/toasts.hpp"
 #include "app/controls/component/applydesc.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/portraitutil.hpp"
@@ -20,6 +21,7 @@
 #include "engine/ui/layout.hpp"
 #include "engine/ui/widget.hpp"
 #include "native/msgtag.hpp"
+#include "native/replyreader.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -262,12 +264,25 @@ void UIPlot::endPlot() {
   }
   auto live = liveness();
   const core::Value id(plotId_);
-  // Any reply ends the plot; its content is not read.
   app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Plot_Complete, core::Args(&id, 1), true,
-                                             core::Value(core::function([this, live](core::Args) {
-                                               if (live()) exitPlot(true);
+                                             core::Value(core::function([this, live](core::Args a) {
+                                               if (live()) onCompleteReply(a);
                                                return core::Value();
                                              })));
+}
+
+void UIPlot::onCompleteReply(core::Args reply) {
+  native::ReplyReader r(reply);
+  const std::string refusal = r.errorText();
+  if (refusal.empty()) {
+    exitPlot(true);
+    return;
+  }
+  // The server keeps the plot queued, so an exit would only play it again:
+  // the text is told and the last line waits for another end.
+  if (app::hasService<app::Toasts>()) app::toasts().show(refusal, false);
+  ended_ = false;
+  setBusy(onAnima_);
 }
 
 void UIPlot::exitPlot(bool animate) {

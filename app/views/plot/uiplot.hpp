@@ -2,14 +2,17 @@
 // One story plot, "plot.uiplot" (argument: the plot id): speakers' portraits
 // slide in from their side and speak their lines in a bubble, one tap a
 // line. The end (the last tap, or the end button of a titled plot) tells
-// the server unless the plot is the client's own, and the exit after the
-// reply runs the plot's actions, lowers the manager's count and tells the
-// tutorial. A clean-up before the exit runs it without the message.
+// the server unless the plot is the client's own, and the exit after an
+// accepting reply runs the plot's actions, lowers the manager's count and
+// tells the tutorial; a refusal's text is shown as a toast and the plot
+// stays on its last line. A clean-up before the exit runs it without the
+// message.
 
 #include <memory>
 #include <string>
 
 #include "core/bound.hpp"
+#include "core/callable.hpp"
 #include "core/value.hpp"
 #include "engine/node.hpp"
 #include "engine/ui/widget.hpp"
@@ -67,6 +70,7 @@ class UIPlot final : public app::ViewBase {
   void openLine(bool newPortrait);
   void closeThen(bool withPortrait, std::function<void()> then);
   void endPlot();
+  void onCompleteReply(core::Args reply);
   void exitPlot(bool animate);
   std::function<bool()> liveness() const;
 

@@ -130,6 +130,30 @@ TEST_F(GuideWarTest, LookupsBeforeDuringAndAfter) {
   EXPECT_FALSE(data().dataTagMapping.count("wararmy"));
 }
 
+// A country the tutorial tables do not know: no error (which would take the
+// session down), the tutorial closed untold, the real cities and requests.
+TEST_F(GuideWarTest, AnUnknownCountryLeavesTheTutorialUnavailable) {
+  player(0);
+  info(0);
+  season(kNoon);
+  info(42);
+  tutorial().enterGuideWar();
+  EXPECT_TRUE(
+      testsupport::loggedInfo("[guide] no war tutorial cities for country 42: the war tutorial is unavailable"));
+  EXPECT_FALSE(tutorial().isGuide);
+  EXPECT_FALSE(tutorial().guideStarted);
+  EXPECT_EQ(tutorial().getGuideCity(1103), 1103) << "no mapping: the real city";
+  EXPECT_EQ(tutorial().getOriginalCity(3003), 3003);
+  EXPECT_EQ(sent(MSG_TAG::War_Guide_OverWarGuide), 0u);
+  app::MessageDelegate::SendSimpleMsg(MSG_TAG::War_CityBattleEnter, {});
+  EXPECT_EQ(sent(MSG_TAG::War_CityBattleEnter), 1u);
+  EXPECT_EQ(sent(MSG_TAG::War_Guide_CityBattleEnter), 0u);
+  EXPECT_FALSE(data().dataTagMapping.count("wararmy"));
+  info(1);
+  tutorial().enterGuideWar();
+  EXPECT_FALSE(tutorial().guideStarted) << "closed for the app's life";
+}
+
 // The entry check at creation, then once more: the end is told once.
 void GuideWarTest::seasonRule(double warCount, std::optional<double> startedAgo, bool ends) {
   player(0);

@@ -30,11 +30,34 @@ TEST(PropValue, NumberRowsReadSignsExponentsHexAndBlanks) {
     const char* text;
     std::optional<double> want;
   } cases[] = {
-      {"12.50", 12.5}, {" 7 ", 7},     {"0x10", 16}, {"-0x10", -16}, {"-3.5e2", -350}, {"+4", 4},   {".5", 0.5},
-      {"5.", 5},       {"1E-2", 0.01}, {"abc", {}},  {"", {}},       {"  ", {}},       {"0x", {}},  {"1e", {}},
-      {"1 2", {}},     {"1.2.3", {}},  {"inf", {}},  {"nan", {}},    {"0x1g", {}},     {"- 1", {}},
+      {"12.50", 12.5},
+      {" 7 ", 7},
+      {"0x10", 16},
+      {"-0x10", -16},
+      {"-3.5e2", -350},
+      {"+4", 4},
+      {".5", 0.5},
+      {"5.", 5},
+      {"1E-2", 0.01},
+      {"abc", {}},
+      {"", {}},
+      {"  ", {}},
+      {"0x", {}},
+      {"1e", {}},
+      {"1 2", {}},
+      {"1.2.3", {}},
+      {"inf", {}},
+      {"nan", {}},
+      {"0x1g", {}},
+      {"- 1", {}},
+      // Beyond the double's range no number reads; below it, zero does.
+      {"1e999", {}},
+      {"-1e999", {}},
+      {"1e308", 1e308},
+      {"1e-999", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(editor::readNumber(c.text), c.want) << '"' << c.text << '"';
+  EXPECT_EQ(editor::readNumber("0x" + std::string(300, 'f')), std::nullopt) << "a hex text past the range";
 }
 
 TEST(PropValue, FinishedEditsStoreByType) {
@@ -76,8 +99,9 @@ TEST(PropValue, ListTextsThatAreRefused) {
   std::string deep;
   for (int i = 0; i < editor::kMaxListDepth + 1; ++i) deep += "{";
   for (int i = 0; i < editor::kMaxListDepth + 1; ++i) deep += "}";
-  const std::string cases[] = {"a,b",    "1+2", "x=1", "function() end", "'open",    "{1,2", "1}", "1 2", ",1", "1,,2",
-                               "{1}{2}", "[1]", "1a",  "os.exit",        "\"a\nb\"", deep};
+  const std::string cases[] = {"a,b",      "1+2", "x=1",     "function() end", "'open", "{1,2", "1}",
+                               "1 2",      ",1",  "1,,2",    "{1}{2}",         "[1]",   "1a",   "os.exit",
+                               "\"a\nb\"", deep,  "1,1e999", "{-1e999}"};
   for (const std::string& c : cases) EXPECT_THROW(typedValue("array", c), core::ScriptError) << '"' << c << '"';
   try {
     typedValue("array", "x=1");

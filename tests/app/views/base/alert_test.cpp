@@ -299,6 +299,79 @@ TEST_F(AlertTest, TheDescriptionIsCentredWhenNarrower) {
   EXPECT_GT(wide->desc()->getLineCount(), 1);
 }
 
+// An error with its trace, as the editor shows it: the message, then the
+// traceback's lines.
+std::string errorWithTrace(int frames) {
+  std::string text =
+      "can not save the buff effect record 4: its field \"group\" holds inf, a number that is not finite";
+  text += "\nstack traceback:";
+  for (int i = 1; i <= frames; ++i)
+    text += "\n\t[C++] raised in editor::RecordSet::saveMaster (app/models/editor/recordeditor.cpp:" +
+            std::to_string(100 + i) + ")";
+  return text;
+}
+
+// A long text grows the dialog up to the screen, then scrolls; the text
+// stays above the skip row and the buttons, all inside the dialog.
+TEST_F(AlertTest, ALongTextGrowsTheDialogUpToTheScreenThenScrolls) {
+  using testsupport::apart;
+  using testsupport::insideWithMargin;
+  using testsupport::worldBox;
+  const float screen = Director::instance().getVisibleSize().height;
+  const struct {
+    const char* label;
+    std::string text;
+    bool confirm;  // the two-button form with the skip row
+    bool grows, scrolls;
+  } cases[] = {
+      {"two lines", "服务器维护中，请稍后再试。维护期间无法登录游戏，给您带来不便敬请谅解", false, false, false},
+      {"a short trace", errorWithTrace(3), false, true, false},
+      {"a short trace with the skip row", errorWithTrace(3), true, true, false},
+      {"a trace past the screen", errorWithTrace(30), false, true, true},
+      {"a trace past the screen with the skip row", errorWithTrace(30), true, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    auto alert = c.confirm ? AlertUtil::Confirm(scene_.get(), c.text, {}, {}, {}, {}, core::Value("long_skip"))
+                           : AlertUtil::Alert(scene_.get(), c.text);
+    ASSERT_TRUE(alert);
+    frames(12);
+    const engine::Rect dialog = worldBox(*alert->findChild("bg"));
+    EXPECT_EQ(dialog.size.height > 228.5f, c.grows) << dialog.size.height;
+    EXPECT_LE(dialog.size.height, screen - 2 * UIAlert::kScreenMargin + 0.01f);
+    EXPECT_TRUE(
+        insideWithMargin(dialog, {0, 0, Director::instance().getVisibleSize().width, screen}, UIAlert::kScreenMargin));
+    engine::ui::ScrollView* area = alert->textArea();
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->isTouchEnabled(), c.scrolls);
+    EXPECT_EQ(area->getInnerContainerSize().height > area->getContentSize().height + 0.5f, c.scrolls);
+    // What shows of the text: all of it, or the area it scrolls in.
+    const engine::Rect text = c.scrolls ? worldBox(*area) : testsupport::drawnBox(*alert->desc()->getInnerRenderer());
+    EXPECT_TRUE(insideWithMargin(text, dialog, 16));
+    std::vector<const char*> below = c.confirm ? std::vector<const char*>{"lySkipTag", "btCancel", "btSure"}
+                                               : std::vector<const char*>{"btAlertSure"};
+    for (const char* name : below) {
+      const engine::Rect box = worldBox(*node(*alert, name));
+      EXPECT_LT(box.maxY(), text.minY()) << name << " below the text";
+      EXPECT_TRUE(apart(box, text)) << name;
+      EXPECT_TRUE(insideWithMargin(box, dialog, 16)) << name;
+    }
+    if (c.confirm) {
+      EXPECT_LT(worldBox(*node(*alert, "btSure")).maxY(), worldBox(*node(*alert, "lySkipTag")).minY());
+    }
+    // The first line shows at the top of the area; a drag up brings later
+    // lines in when the text scrolls.
+    const float top = area->getContentSize().height - area->getInnerContainerSize().height;
+    EXPECT_NEAR(area->getInnerContainerPosition().y, top, 0.01f);
+    const engine::Vec2 middle((text.minX() + text.maxX()) / 2, (text.minY() + text.maxY()) / 2);
+    Director::instance().eventDispatcher().drag(middle, middle + engine::Vec2(0, 120), 6);
+    frames(30);
+    EXPECT_EQ(area->getInnerContainerPosition().y > top + 50, c.scrolls) << area->getInnerContainerPosition().y;
+    alert->doClose();
+    frames(30);
+  }
+}
+
 TEST_F(AlertTest, DataReachesTheDialogsThroughTheFacade) {
   core::Value mod = app::BaseUtil::module();
   int confirmed = 0;

@@ -69,11 +69,12 @@ TEST_F(Rows, TextRowsStoreByTypeAndShowTheRefresh) {
     Value stored;
     const char* shown;
   } cases[] = {
-      {"number", "12.50", 12.5, "12.5"},   {"number", " 7 ", 7, "7"},        {"number", "0x10", 16, "16"},
-      {"number", "abc", {}, "nil"},        {"number", "", {}, "nil"},        {"boolean", "true", true, "true"},
-      {"boolean", "True", false, "false"}, {"boolean", "1", false, "false"}, {"boolean", "", {}, "nil"},
-      {"string", "hi", "hi", "hi"},        {"string", "", {}, "nil"},        {"array", "1, 2,3", {}, "1,2,3"},
-      {"array", "'a','b'", {}, "a,b"},     {"array", "nil", {}, ""},         {"array", "  ", {}, ""},
+      {"number", "12.50", 12.5, "12.5"}, {"number", " 7 ", 7, "7"},         {"number", "0x10", 16, "16"},
+      {"number", "abc", {}, "nil"},      {"number", "", {}, "nil"},         {"number", "1e999", {}, "nil"},
+      {"number", "-1e999", {}, "nil"},   {"boolean", "true", true, "true"}, {"boolean", "True", false, "false"},
+      {"boolean", "1", false, "false"},  {"boolean", "", {}, "nil"},        {"string", "hi", "hi", "hi"},
+      {"string", "", {}, "nil"},         {"array", "1, 2,3", {}, "1,2,3"},  {"array", "'a','b'", {}, "a,b"},
+      {"array", "nil", {}, ""},          {"array", "  ", {}, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.type) + " \"" + c.typed + "\"");
@@ -99,7 +100,7 @@ TEST_F(Rows, TextRowsStoreByTypeAndShowTheRefresh) {
 TEST_F(Rows, RefusedListsLeaveTheRecordAndDispatchNothing) {
   record_->set("f", Value(core::Table::list({1})));
   editor::Property& row = text("array");
-  for (const char* bad : {"a,b", "1+2", "x=1", "function() end", "'open"}) {
+  for (const char* bad : {"a,b", "1+2", "x=1", "function() end", "'open", "1,1e999"}) {
     dispatched_ = 0;
     row.editID->setText(bad);
     EXPECT_THROW(row.onEditEnded(), core::ScriptError) << bad;

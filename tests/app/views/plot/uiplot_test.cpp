@@ -1,6 +1,6 @@
 // The plot view stepped frame by frame: lines, portraits and bubbles, taps
 // while busy and after the end, the end button, the server's reply and the
-// exit, a clean-up before the exit; a picture of a plot.
+// exit, a refused end, a clean-up before the exit; a picture of a plot.
 
 #include <gtest/gtest.h>
 
@@ -142,7 +142,7 @@ TEST_F(UIPlotTest, OneLineWithoutButtonEndsAtTheFirstTapAfterTheEntranceAndExits
   EXPECT_EQ(sent(wire, "sent 2403[1]"), 1) << "no tap after the end";
   EXPECT_FALSE(v.exited()) << "the plot stays until the reply";
   EXPECT_EQ(plots().openPlotCount(), 1);
-  wire.serverSends(native::MSG_TAG::Plot_Complete, "不读");
+  wire.serverSends(native::MSG_TAG::Plot_Complete, "");
   EXPECT_TRUE(v.exited());
   EXPECT_EQ(plots().openPlotCount(), 0);
   EXPECT_EQ(GuideStandIn::plotCloses, 1);
@@ -150,6 +150,54 @@ TEST_F(UIPlotTest, OneLineWithoutButtonEndsAtTheFirstTapAfterTheEntranceAndExits
   frames(40);
   EXPECT_EQ(view_->getParent(), nullptr) << "gone after portrait and band";
   EXPECT_EQ(GuideStandIn::plotCloses, 1) << "the exit ran once";
+}
+
+TEST_F(UIPlotTest, ARefusedEndIsToldRunsNoExitAndTheLastLineEndsAgain) {
+  struct Case {
+    const char* what;
+    double id;
+    bool button;  // a titled plot ends by its button
+  };
+  const Case cases[] = {{"a tap on the last line", 6, false}, {"the end button", 2, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::Wire wire;
+    testsupport::RecordingToasts toasts;
+    testsupport::StandIns more;
+    more.service<app::Toasts>(toasts);
+    TaskStandIn::lists.clear();
+    GuideStandIn::plotCloses = 0;
+    UIPlot& v = open(c.id);
+    const std::string sentEnd = "sent 2403[" + std::to_string(static_cast<int>(c.id)) + "]";
+    auto end = [&] {
+      for (int i = 0; i < 8 && !v.ended(); ++i) {
+        settle(v);
+        if (c.button) v.onGotoClick();
+        if (!v.ended()) v.onMaskClick();
+      }
+    };
+    end();
+    ASSERT_TRUE(v.ended());
+    EXPECT_EQ(sent(wire, sentEnd), 1);
+    wire.serverSends(native::MSG_TAG::Plot_Complete, "剧情未完成");
+    EXPECT_FALSE(v.exited()) << "a refusal is no end";
+    EXPECT_FALSE(v.ended()) << "the last line takes its end again";
+    EXPECT_TRUE(TaskStandIn::lists.empty()) << "no action runs";
+    EXPECT_EQ(plots().openPlotCount(), 1);
+    EXPECT_EQ(GuideStandIn::plotCloses, 0);
+    ASSERT_EQ(toasts.shown.size(), 1u);
+    EXPECT_EQ(toasts.shown[0], std::make_pair(std::string("剧情未完成"), false));
+    EXPECT_EQ(view_->getParent(), scene_.get());
+    end();
+    EXPECT_EQ(sent(wire, sentEnd), 2) << "sent again";
+    wire.serverSends(native::MSG_TAG::Plot_Complete, "");
+    EXPECT_TRUE(v.exited());
+    EXPECT_EQ(TaskStandIn::lists.size(), c.id == 6 ? 1u : 0u);
+    EXPECT_EQ(plots().openPlotCount(), 0);
+    EXPECT_EQ(GuideStandIn::plotCloses, 1);
+    EXPECT_EQ(toasts.shown.size(), 1u) << "an accepting reply tells nothing";
+    view_->removeFromParent(true);
+  }
 }
 
 TEST_F(UIPlotTest, TapsNeverReachTheScreenBeneathAndEndThePlotOnlyOnceItIsIdle) {

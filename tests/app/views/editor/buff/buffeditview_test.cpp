@@ -3,7 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
 #include "tests/app/views/editor/buff/buff_fixture.hpp"
+#include "tests/support/log_capture.hpp"
 
 namespace {
 
@@ -58,6 +65,68 @@ TEST_F(BuffPage, ARenumberedRecordKeepsItsPlace) {
   model().AddEffect();
   EXPECT_EQ(list().cellAt(0)->editID->getString(), "50");
   EXPECT_EQ(list().cellAt(2)->editID->getString(), "51");
+}
+
+TEST_F(BuffPage, AnIdThatDoesNotReadShowsTheOldIdAgain) {
+  model().AddEffect();
+  model().AddEffect();
+  open();
+  const std::string cases[] = {"abc", "", "1e999", "-1e999", "0x" + std::string(300, 'f')};
+  for (const std::string& typed : cases) {
+    SCOPED_TRACE('"' + typed.substr(0, 8) + '"');
+    editor::RecordCell& cell = *list().cellAt(0);
+    cell.editID->attachWithIME();
+    cell.editID->setString(typed);
+    cell.editID->detachWithIME();
+    EXPECT_EQ(list().cellAt(0)->editID->getString(), "1");
+    EXPECT_TRUE(model().effects.byId->has(1.0));
+  }
+  EXPECT_FALSE(model().ChangeEffectID(1, std::numeric_limits<double>::infinity()));
+  EXPECT_FALSE(model().ChangeEffectID(1, std::numeric_limits<double>::quiet_NaN()));
+  model().AddEffect();
+  model().AddEffect();
+  EXPECT_EQ(list().cellAt(2)->editID->getString(), "3");
+  EXPECT_EQ(list().cellAt(3)->editID->getString(), "4");
+  press("save");
+  EXPECT_EQ(editortest::filesIn(work + "export/res/config/buff/effects/"),
+            (std::vector<std::string>{"1", "2", "3", "4"}));
+}
+
+TEST_F(BuffPage, ASaveThatMeetsANumberNotFiniteNamesTheRecordAndTheFieldAndWritesNothing) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    const char* what;
+    std::function<void(Table&)> spoil;
+    const char* named;
+  } cases[] = {
+      {"a field", [&](Table& r) { r.set("group", inf); }, "the buff effect record 2: its field \"group\" holds inf"},
+      {"a list's element",
+       [&](Table& r) {
+         r.set("params", Value(Table::list({1, -inf})));
+       },
+       "the buff effect record 2: its field \"params[2]\" holds -inf"},
+      {"the id", [&](Table& r) { r.set("tmplid", inf); },
+       "the buff effect record at 2: its field \"tmplid\" holds inf"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    model().effects.list->clear();
+    model().effects.byId->clear();
+    model().effects.nextId = 1;
+    model().AddEffect();
+    model().AddEffect();
+    if (!page_) open();
+    c.spoil(model().effects.byId->get(2.0).asTable());
+    testsupport::takeErrors();
+    press("save");
+    const std::vector<std::string> errors = testsupport::takeErrors();
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].find(std::string("can not save ") + c.named + ", a number that is not finite"),
+              std::string::npos)
+        << errors[0];
+    EXPECT_FALSE(std::filesystem::exists(work + "export/res/config/buff/effects/")) << "nothing exported";
+    EXPECT_EQ(editortest::readAll(model().effects.masterPath), "{}") << "the master kept";
+  }
 }
 
 TEST_F(BuffPage, DeletingTheSelectedRecordLeavesThePanel) {
