@@ -12,7 +12,8 @@
   constants, drops, declarations, chariots, transfers, the tutorial's army
   record and war play, and in sub-folders the city buildings, building
   levels, city levels, garrisons, titles, country levels and ore bonuses;
-- config/place/pkplace, config/raid/investigatecost, config/hero/herotips;
+- config/place/pkplace (each country's name and capital city), config/raid/investigatecost,
+  config/hero/herotips;
 - the ranking, reward and goal tables and the attack guides;
 - the war map's ground, res/campaignmap/: the tile map map1.tmx with its
   tile set ground.png, the decoration file map1.json (one obstacle shared
@@ -202,7 +203,8 @@ def sub_tables():
                          "desc": "增加封地"})
         farms = {101: [10101, 10102], 1103: [110301], 201: [20101], 301: [30101], 1500: [150003]}.get(cid, [])
         for f in farms:
-            rows.append({"tmplid": f, "buildtype": 3, "paramtype": 1, "ispublic": 0, "name": "农田", "desc": "产出粮食"})
+            # The field pays coin (currency 2), as its effect line names it.
+            rows.append({"tmplid": f, "buildtype": 3, "paramtype": 1, "ispublic": 0, "name": "农田", "desc": "产出铜钱"})
         # A silver mine and a race shrine in the capitals and one small city.
         if cid in (101, 201, 301, 1103):
             rows.append({"tmplid": cid * 100 + 40, "buildtype": 3, "paramtype": 2, "ispublic": 0, "name": "银矿",
@@ -213,7 +215,7 @@ def sub_tables():
     s["warbuild/1_1"] = [{"icon": "build/camp%d" % i, "exp": 100 * i, "costVal": 0, "armyAmt": i} for i in (1, 2, 3)]
     s["warbuild/2_1"] = [{"icon": "build/wall%d" % i, "exp": 100 * i, "costVal": 0, "durablePercent": 10 * i}
                          for i in (1, 2, 3)]
-    s["warbuild/3_1"] = [{"icon": "build/farm%d" % i, "exp": 0, "costVal": 500 * i, "cyType": 1, "buildAmt": 10 * i,
+    s["warbuild/3_1"] = [{"icon": "build/farm%d" % i, "exp": 0, "costVal": 500 * i, "cyType": 2, "buildAmt": 10 * i,
                           "buildTime": 600} for i in (1, 2, 3)]
     s["warbuild/3_2"] = [{"icon": "build/mine%d" % i, "exp": 0, "costVal": 800 * i, "cyType": 13,
                           "buildAmt": 5 * i, "buildTime": 900} for i in (1, 2, 3)]
@@ -237,7 +239,8 @@ def sub_tables():
                             "privatebuildlvlimit": 2 + lv, "chariotlvlimit": lv, "citypowernum": lv,
                             "shadowamount": lv, "heroshadowamount": 1, "dropList": [[1, 1, 100 * lv]]}
                        for lv, n in ((1, "士兵"), (2, "校尉"), (3, "将军"))}
-    s["warbuildore/1"] = {1: {"addPercent": 10}, 2: {"addPercent": 20}}
+    # The fields' coin gains with the world level.
+    s["warbuildore/2"] = {1: {"addPercent": 10}, 2: {"addPercent": 20}}
     s["wartargetconfig/1"] = [{"middleCityId": 1500, "secdropList": [[1, 1, 5000]]}]
     s["wartotaldevoterank/1"] = [{"dropList": [[1, 1, a]]} for a in (3000, 2000, 1000, 500)]
     s["wardaydevoterank/1"] = {k: {"dropList": [[1, 1, a]], "secdropList": [[1, 1, 2 * a]]}
@@ -572,11 +575,12 @@ def write(path, text):
 
 
 def home_places():
-    """The countries' home places, and beside them each capital under its own id, as the war map looks a
-    place up by city."""
+    """The countries' home places, keyed by country: its name, and the capital it names by `city` (the war
+    map asks whether a city is a home place by that field; the country choice puts country k's capital in
+    slot k)."""
     names = {1: "青龙国", 2: "白虎国", 3: "朱雀国"}
-    capitals = {cid: names[country] for cid, (_, _, _, country, _, big) in CITIES.items() if big}
-    return {k: {"name": n} for k, n in {**names, **capitals}.items()}
+    capitals = {country: cid for cid, (_, _, _, country, _, big) in CITIES.items() if big}
+    return {k: {"name": n, "city": capitals[k]} for k, n in names.items()}
 
 
 def main(argv=None):
@@ -600,7 +604,8 @@ def main(argv=None):
     write(os.path.join(config, "place", "pkplace"), table_file(home_places()))
     write(os.path.join(config, "place", "schema.json"),
           schema_text({"family": "place", "format": "table", "record": {"kind": "map", "of": "Place"},
-                       "shapes": {"Place": {"fields": [{"name": "name", "kind": "text", "required": True}]}}}))
+                       "shapes": {"Place": {"fields": [{"name": "name", "kind": "text", "required": True},
+                                                       {"name": "city", "kind": "integer"}]}}}))
     write(os.path.join(config, "raid", "investigatecost"),
           table_file([{"playerLv": lv, "cost": [[1, 1, c]]} for lv, c in ((1, 100), (20, 500), (40, 1000))]))
     write(os.path.join(config, "raid", "schema.json"),

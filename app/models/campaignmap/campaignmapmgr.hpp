@@ -253,8 +253,13 @@ class CampaignMapMgr final : public app::ManagerBase {
   // `work`, a list by work id of {name, income}; nothing without a row.
   core::Value GetCityWorkTmpl(double cityLevel);
   void SetWarCityIconScale(double cityId, engine::Node& node);
+  // The home places ("config/place/pkplace") are keyed by country; a row's
+  // `city` names the country's capital. A row without one stands for the
+  // city of its own id, where a country and its capital share one.
   bool IsCityHomePlace(double cityId);
   core::Value GetHomePlaceName(const core::Value& countryId);
+  // The capital of home place (country) id: its row's `city`, else the id.
+  double GetHomePlaceCity(double homePlaceId);
   core::Value GetWarTitleTmpl(std::optional<double> level = std::nullopt);
   std::string GetCountryWorkName(double level);
   core::Value GetCountryWorkTmpl(double countryLevel);

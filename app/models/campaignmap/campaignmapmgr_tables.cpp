@@ -5,6 +5,7 @@
 // take the current season's at the time of the read.
 
 #include <algorithm>
+#include <optional>
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/recordfields.hpp"
@@ -260,8 +261,32 @@ void CampaignMapMgr::SetWarCityIconScale(double cityId, engine::Node& node) {
 
 // ---- countries and places ----
 
+namespace {
+
+// The city a home-place row stands for: its `city`, else its own id.
+std::optional<double> homePlaceCityOf(const core::Value& id, const core::Value& row) {
+  if (!row.isTable()) return std::nullopt;
+  const core::Value city = row.asTable().get("city");
+  if (city.isNumber()) return city.asNumber();
+  if (id.isNumber()) return id.asNumber();
+  return std::nullopt;
+}
+
+}  // namespace
+
 bool CampaignMapMgr::IsCityHomePlace(double cityId) {
-  return rowOf(files_.get("config/place/pkplace"), realCity(cityId)).isTable();
+  const core::Value places = files_.get("config/place/pkplace");
+  if (!places.isTable()) return false;
+  const double city = realCity(cityId);
+  bool found = false;
+  places.asTable().forEach(
+      [&](const core::Value& id, const core::Value& row) { found = found || homePlaceCityOf(id, row) == city; });
+  return found;
+}
+
+double CampaignMapMgr::GetHomePlaceCity(double homePlaceId) {
+  return homePlaceCityOf(core::Value(homePlaceId), rowOf(files_.get("config/place/pkplace"), homePlaceId))
+      .value_or(homePlaceId);
 }
 
 core::Value CampaignMapMgr::GetHomePlaceName(const core::Value& countryId) {

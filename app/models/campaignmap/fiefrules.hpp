@@ -29,8 +29,9 @@ bool incomeReady(bool held, double now, double rewardFreshTime, double buildTime
 // at or above it; a currency without capacity is never full.
 bool storageFull(std::optional<double> capacity, double amount);
 
-// floor(buildAmt * 3600 / buildTime * (100 + bonus) / 100), floored once;
-// 0 for a period of 0 or less.
+// floor(buildAmt * 3600 * (100 + bonus) / (buildTime * 100)), exact for
+// whole inputs and floored once; 0 for a period of 0 or less and for a
+// result that is no number.
 double hourlyYield(double buildAmt, double buildTime, double bonusPercent);
 
 // The fief panel's status of a city for the viewer, first case first.

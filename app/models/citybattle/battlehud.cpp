@@ -64,6 +64,8 @@ StripRow stripRow(const core::Value* army, const core::Value* battleTeam, double
 
 bool devotePanelShown(double owner, double ownCountry, bool bigCity) { return owner != ownCountry && bigCity; }
 
+bool cityMarkShown(std::size_t number, double value) { return static_cast<double>(number) == value; }
+
 std::string rankView(double defHomeCity, double cityId) {
   return defHomeCity == cityId ? kCapitalRankView : kCityRankView;
 }

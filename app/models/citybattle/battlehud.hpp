@@ -5,6 +5,7 @@
 // panel, the holy line's texts, and a team figure's marks (hero skeleton,
 // name, country tag and colours).
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -56,6 +57,11 @@ StripRow stripRow(const core::Value* army, const core::Value* battleTeam, double
 
 // The contribution panel shows off the owner's side in a big city only.
 bool devotePanelShown(double owner, double ownCountry, bool bigCity);
+
+// A city's marks in every battle scene: of the layout's lists ndCityBuff
+// and ndCityStatus, numbered from 1, only the entry whose number equals
+// the value shows (the template's buffType, the "warcity" status).
+bool cityMarkShown(std::size_t number, double value);
 // The rank button's dialog: the capital ranking when the noted defending
 // country's homeCity is this city.
 std::string rankView(double defHomeCity, double cityId);

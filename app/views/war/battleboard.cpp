@@ -22,6 +22,7 @@
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/team/teammgr.hpp"
 #include "app/views/base/baseutil.hpp"
+#include "app/views/war/citykit.hpp"
 #include "app/views/war/uiwarbattlerank.hpp"
 #include "core/error.hpp"
 #include "core/format.hpp"
@@ -117,14 +118,7 @@ void BattleBoard::showSide(const char* side, const std::string& flag, const std:
   setText(bound(view_, std::string("lbCountryName") + side), name);
 }
 
-void BattleBoard::drawCityMarks(const core::Value& tmpl, const core::Value& city) {
-  const double buff = app::numberField(tmpl, "buffType", -1);
-  const std::vector<engine::Node*> buffs = boundList(view_, "ndCityBuff");
-  for (std::size_t i = 0; i < buffs.size(); ++i) show(buffs[i], static_cast<double>(i + 1) == buff);
-  const double status = city.isNil() ? -1 : app::numberField(city, "status", -1);
-  const std::vector<engine::Node*> marks = boundList(view_, "ndCityStatus");
-  for (std::size_t i = 0; i < marks.size(); ++i) show(marks[i], static_cast<double>(i) == status);
-}
+void BattleBoard::drawCityMarks(const core::Value& tmpl, const core::Value& city) { showCityMarks(view_, tmpl, city); }
 
 void BattleBoard::draw(const core::Ref<core::HostObject>& found) {
   auto* data = view_.getApp().managerIfAny<playerdata::PlayerDataMgr>().get();

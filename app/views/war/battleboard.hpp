@@ -52,7 +52,8 @@ class BattleBoard {
   // The holy-city line alone.
   void drawHoly();
   // The city's buff mark (ndCityBuff by the template's buffType) and status
-  // mark (ndCityStatus by the city record's status).
+  // mark (ndCityStatus by the city record's status), as showCityMarks draws
+  // them in the scenes before the battle.
   void drawCityMarks(const core::Value& tmpl, const core::Value& city);
 
   // One side's icon, flag and country name ("Atk" or "Def").

@@ -38,10 +38,11 @@ void showCityMarks(engine::Node& view, const core::Value& warMapTmpl, const core
   using app::nodebits::boundList;
   const double buff = app::numberField(warMapTmpl, "buffType", -1);
   const std::vector<engine::Node*> buffs = boundList(view, "ndCityBuff");
-  for (std::size_t i = 0; i < buffs.size(); ++i) app::nodebits::show(buffs[i], static_cast<double>(i + 1) == buff);
+  for (std::size_t i = 0; i < buffs.size(); ++i) app::nodebits::show(buffs[i], citybattle::cityMarkShown(i + 1, buff));
   const double status = app::numberField(city, "status", -1);
   const std::vector<engine::Node*> marks = boundList(view, "ndCityStatus");
-  for (std::size_t i = 0; i < marks.size(); ++i) app::nodebits::show(marks[i], static_cast<double>(i + 1) == status);
+  for (std::size_t i = 0; i < marks.size(); ++i)
+    app::nodebits::show(marks[i], citybattle::cityMarkShown(i + 1, status));
 }
 
 void showTeamHead(app::MyApp& app, engine::Node* head, const core::Value& team) {

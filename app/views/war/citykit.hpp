@@ -23,7 +23,8 @@ core::Value cityRecordOf(app::MyApp& app, const char* tag, double cityId);
 // anything but a text is left alone.
 void fillText(engine::Node* label, std::initializer_list<core::Value> values);
 // Of the marks ndCityBuff (1..n) only the template's buffType shows, of
-// ndCityStatus only the city's status.
+// ndCityStatus only the city's status (citybattle::cityMarkShown); every
+// battle scene draws its marks here.
 void showCityMarks(engine::Node& view, const core::Value& warMapTmpl, const core::Value& city);
 // The hero head of the player's team record on the node, clipped round;
 // a team whose hero record is missing raises the script error.

@@ -1,5 +1,8 @@
 #include "app/views/war/uiwarselectcountry.hpp"
 
+#include <algorithm>
+#include <iterator>
+
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/colorutil.hpp"
@@ -9,6 +12,7 @@
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/controls/message/messagedelegate.hpp"
+#include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/warseason/seasonrules.hpp"
@@ -16,10 +20,12 @@
 #include "app/views/war/seasonkit.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
+#include "core/log.hpp"
 #include "core/table.hpp"
 #include "engine/action_composite.hpp"
 #include "engine/action_interval.hpp"
 #include "native/msgtag.hpp"
+#include "native/replyreader.hpp"
 #include "packages/mvc/myapp.hpp"
 
 namespace war {
@@ -27,6 +33,8 @@ namespace war {
 using namespace app::nodebits;
 
 namespace {
+
+const core::LogDomain kLog("war");
 
 void toast(const std::string& text) {
   if (app::hasService<app::Toasts>()) app::toasts().show(text, false);
@@ -50,10 +58,11 @@ void UIWarSelectCountry::onCreate(core::Args args) {
     dead_.insert(app::numberField(r, "countryId"));
   });
 
+  core::Ref<campaignmap::CampaignMapMgr> war = getApp().managerIfAny<campaignmap::CampaignMapMgr>();
   const std::vector<engine::Node*> slots = boundList(*this, "lyCountry");
   for (std::size_t i = 0; i < slots.size(); ++i) {
     const double k = static_cast<double>(i + 1);
-    slots_.push_back(Slot{k, dead_.count(k) == 0, true});
+    slots_.push_back(Slot{k, dead_.count(k) == 0, true, war ? war->GetHomePlaceCity(k) : k});
     core::Ref<engine::Node> node;
     if (engine::Node* holder = bound(*this, "ndFlag", k)) {
       const core::Value layout(kNodeLayout);
@@ -71,7 +80,7 @@ void UIWarSelectCountry::onCreate(core::Args args) {
   app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::War_SelectCountryInfo, {}, true, core::Value(counted));
 
   onClick(bound(*this, "btSelect"), [this] {
-    if (chosen_) choose(*chosen_);
+    if (chosen_ && shows(*chosen_)) choose(*chosen_);
   });
   onClick(bound(*this, "btRand"), [this] { choose(0); });
   if (parent) app::SecondaryView::OpenSecondaryView(parent, core::Ref<engine::Node>(this));
@@ -124,6 +133,10 @@ void UIWarSelectCountry::redraw(std::optional<double> defaultCountry) {
   }
 }
 
+bool UIWarSelectCountry::shows(double country) const {
+  return std::any_of(slots_.begin(), slots_.end(), [&](const Slot& s) { return s.shown && s.countryId == country; });
+}
+
 void UIWarSelectCountry::onCounts() {
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   std::vector<warseason::CountryChoices> counts;
@@ -133,28 +146,41 @@ void UIWarSelectCountry::onCounts() {
   const double total = warseason::totalChoices(counts);
   for (Slot& s : slots_) s.shown = false;
   data.GetPlayerDataAll("warcountry")->forEach([&](const core::Value&, const core::Value& r) {
-    const std::optional<int> k = core::wholeIn<int>(app::numberField(r, "homeCity"));
+    const double home = app::numberField(r, "homeCity");
+    const auto slot = std::find_if(slots_.begin(), slots_.end(), [&](const Slot& s) { return s.capital == home; });
     // A capital the layout has no slot for is left out.
-    if (!k || *k < 1 || static_cast<std::size_t>(*k) > slots_.size()) return;
-    Slot& slot = slots_[static_cast<std::size_t>(*k) - 1];
-    slot.countryId = app::numberField(r, "countryId");
-    slot.shown = true;
-    slot.selectable = warseason::countrySelectable(dead_.count(slot.countryId) > 0,
-                                                   warseason::choicesOf(counts, slot.countryId), total);
+    if (slot == slots_.end()) return;
+    slot->countryId = app::numberField(r, "countryId");
+    slot->shown = true;
+    slot->selectable = warseason::countrySelectable(dead_.count(slot->countryId) > 0,
+                                                    warseason::choicesOf(counts, slot->countryId), total);
   });
-  redraw(warseason::leastChosen(counts));
+  // A country no slot shows is never the choice: the button would send a
+  // country the player has not seen. The default is the least chosen of
+  // those shown.
+  if (chosen_ && !shows(*chosen_)) chosen_.reset();
+  std::vector<warseason::CountryChoices> shown;
+  std::copy_if(counts.begin(), counts.end(), std::back_inserter(shown),
+               [&](const warseason::CountryChoices& c) { return shows(c.countryId); });
+  redraw(warseason::leastChosen(shown));
 }
 
 void UIWarSelectCountry::choose(double country) {
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
-  auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) {
-                                            const std::string err = replyError(replyOf(a));
-                                            if (err.empty()) {
-                                              placed();
-                                              return;
-                                            }
-                                            toast(err);
-                                          }));
+  auto reply =
+      app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) {
+                                   native::ReplyReader r(a);
+                                   const std::string err = r.text();
+                                   if (!r.ok()) {
+                                     kLog.error("the country choice's reply is refused: %s", r.error().c_str());
+                                     return;
+                                   }
+                                   if (err.empty()) {
+                                     placed();
+                                     return;
+                                   }
+                                   toast(err);
+                                 }));
   const core::Value fields[] = {data.m_nPlayerID, core::Value(country)};
   app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::War_SelectCountry, core::Args(fields, 2), true,
                                              core::Value(reply));

@@ -4,10 +4,12 @@
 // ("war.uiwarselectcountryguild"; arguments: parent, war-time record, guild
 // record, follow function, leave function).
 //
-// Slot k of the choice stands for the country whose capital is city k:
-// country k until the counts arrive, then the country whose homeCity is k
-// (a slot no country names is hidden). The close function runs once, when
-// the server has placed the player, by the reply or by the record push,
+// Slot k of the choice stands for the country whose capital is home place
+// k's city (campaignmap::CampaignMapMgr::GetHomePlaceCity: city k where the
+// places name none): country k until the counts arrive, then the country
+// whose homeCity that is (a slot no country names is hidden). Only a shown
+// country is ever chosen or sent. The close function runs once, when the
+// server has placed the player, by the reply or by the record push,
 // whichever comes first; the close button never runs it.
 
 #include <functional>
@@ -35,6 +37,7 @@ class UIWarSelectCountry final : public app::ViewBase {
     double countryId = 0;
     bool selectable = false;
     bool shown = true;
+    double capital = 0;  // the city whose country the slot stands for
   };
 
   using ViewBase::ViewBase;
@@ -51,6 +54,7 @@ class UIWarSelectCountry final : public app::ViewBase {
 
  private:
   void redraw(std::optional<double> defaultCountry);
+  bool shows(double country) const;
   void onCounts();
   void choose(double country);
   void placed();

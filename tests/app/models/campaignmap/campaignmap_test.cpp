@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <string>
 
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/campaignmap/holyactivitymgr.hpp"
 #include "app/models/campaignmap/officemgr.hpp"
+#include "app/models/currency/currencymanager.hpp"
+#include "core/whole.hpp"
 #include "engine/assets/texture_cache.hpp"
 #include "engine/file_utils.hpp"
 #include "engine/node.hpp"
@@ -306,6 +310,60 @@ TEST_F(CampaignMapTest, NearestAcceptedCity) {
   EXPECT_EQ(war().GetCheckPath(1, 1, [](double id) { return id == 3; }), (Route{2, 3}));
 }
 
+// Each resource field of the sample says what its level table pays, and the
+// capital's field 10101 pays coin, which the war map's income bubble takes.
+TEST_F(CampaignMapTest, TheSampleFieldsSayWhatTheyYield) {
+  seasonOne();
+  const currency::CurrencyManager& currencies = *app_->manager<currency::CurrencyManager>();
+  int fields = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(GAME_SOURCE_DIR "/config/war/citybuild")) {
+    const double city = std::stod(entry.path().filename().string());
+    war().GetWarCityBuildingTmpls(city)->forEach([&](const core::Value&, const core::Value& row) {
+      if (app::numberField(row, "buildtype") != 3) return;
+      const core::Value levels = war().GetWarCityBuildingUpgradeTmpl(app::recordField(row, "tmplid"), city);
+      ASSERT_TRUE(levels.isTable());
+      const int pays = core::wholeOr(app::recordField(levels.asTable().get(1.0), "cyType"), 0);
+      EXPECT_EQ(core::toDisplayText(app::recordField(row, "desc")), "产出" + currencies.GetCurrencyName(pays))
+          << core::toDisplayText(app::recordField(row, "tmplid"));
+      ++fields;
+    });
+  }
+  EXPECT_GE(fields, 6);
+  const core::Value farm = war().GetWarCityBuildingUpgradeTmpl(core::Value(10101), 101);
+  ASSERT_TRUE(farm.isTable());
+  EXPECT_EQ(app::numberField(farm.asTable().get(1.0), "cyType"), currency::CURRENCY_TYPE::Coin);
+}
+
+// The shipped home places are keyed by country and name their capitals.
+TEST_F(CampaignMapTest, AHomePlaceIsTheCityItsRowNames) {
+  seasonOne();
+  struct Case {
+    double city;
+    bool home;
+  };
+  for (const auto& [city, home] : std::vector<Case>{
+           {101, true}, {201, true}, {301, true}, {1102, false}, {1500, false}, {1, false}, {2, false}, {3, false}})
+    EXPECT_EQ(war().IsCityHomePlace(city), home) << city;
+  for (double k = 1; k <= 3; ++k) EXPECT_EQ(war().GetHomePlaceCity(k), k * 100 + 1) << k;
+  EXPECT_EQ(war().GetHomePlaceName(core::Value(1)), core::Value("青龙国"));
+}
+
+TEST_F(CampaignMapTest, AHomePlaceWithoutACityStandsForTheCityOfItsId) {
+  seasonOne();
+  struct Case {
+    double city;
+    bool home;
+  };
+  file("config/place/pkplace", "{[1] = {name = \"东方\", city = 7}, [2] = {name = \"西方\"}, [9] = 5}");
+  for (const auto& [city, home] :
+       std::vector<Case>{{7, true}, {1, false}, {2, true}, {9, false}, {5, false}, {101, false}})
+    EXPECT_EQ(war().IsCityHomePlace(city), home) << "a place of its own table: " << city;
+  EXPECT_EQ(war().GetHomePlaceCity(1), 7);
+  EXPECT_EQ(war().GetHomePlaceCity(2), 2) << "no city named: the place's own id";
+  EXPECT_EQ(war().GetHomePlaceCity(4), 4) << "no place: the id";
+  EXPECT_EQ(war().GetHomePlaceName(core::Value(1)), core::Value("东方"));
+}
+
 TEST_F(CampaignMapTest, GetterFallbacks) {
   seasonOne();
   EXPECT_EQ(war().GetMapId(), core::Value(1));
@@ -317,9 +375,6 @@ TEST_F(CampaignMapTest, GetterFallbacks) {
   EXPECT_EQ(war().GetCurWarActivityType(), 0);
   push("waractivity", {{1, {{"activityType", core::Value(5)}}}});
   EXPECT_EQ(war().GetCurWarActivityType(), 5);
-  // A country and its capital share one id in the home places.
-  EXPECT_TRUE(war().IsCityHomePlace(101)) << "the capital of 青龙国";
-  EXPECT_FALSE(war().IsCityHomePlace(1102)) << "a city of its own";
   EXPECT_FALSE(war().IsCommunicateDot()) << "no embassy";
   EXPECT_EQ(war().GetCityNpcAmount(101), 4);
   EXPECT_EQ(war().GetWarBuildOreAddPrecent(1), 0) << "oreLevel 0 has no row";

@@ -1,6 +1,6 @@
 // The city operations on the sample map (countries 1 to 3, capitals 101,
-// 201 and 301, the only big cities), the raid site tap, the raid truce and
-// the attack guide.
+// 201 and 301, the only big cities and the shipped home places), the raid
+// site tap, the raid truce and the attack guide.
 
 #include <gtest/gtest.h>
 
@@ -51,8 +51,6 @@ class CityOptTest : public WarPushesFixture {
     WarPushesFixture::SetUp();
     *FakeTasks::calls = 0;
     *FakeTasks::answer = false;
-    file("config/place/pkplace",
-         "{[101] = {name = \"青龙国\"}, [201] = {name = \"白虎国\"}, [301] = {name = \"朱雀国\"}}");
     seasonOne();
     push("warjoiner",
          {{1, {{"warPlayerId", core::Value(kPlayer)}, {"countryId", core::Value(1)}, {"cityId", core::Value(101)}}}});

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <tuple>
+#include <vector>
+
 namespace {
 
 using namespace campaignmap;
@@ -51,9 +55,32 @@ TEST(FiefRules, HourlyYieldFlooredOnceAndZeroWithoutAPeriod) {
       {3, 7, 25, 1928},     // floored first it would be 1927
       {10, 600, 0, 60},
       {10, 0, 25, 0},
+      {10, -600, 25, 0},
+      // Whole quotients that rounding in steps would leave just below.
+      {1, 21, 75, 300},
+      {7, 17, 70, 2520},
+      {11, 29, 45, 1980},
+      {11, 35, 5, 1188},
+      // One below a whole quotient stays below it.
+      {1, 21, 74, 298},  // 298.28...
+      {0, 600, 25, 0},
+      {10, 600, -100, 0},
+      {10, 600, -150, -30},  // a negative bonus past -100 floors down
+      {10, 700, -150, -26},  // -25.71...: floored, not cut toward zero
+      {2.5, 600, 0, 15},     // fractions from data still floor once
+      {1e9, 1, 0, 3.6e12},   // the largest whole amounts stay exact
+      {1e15, 1, 0, 3.6e18},  // past them: the plain product, floored
   };
   for (const Case& c : cases)
-    EXPECT_EQ(hourlyYield(c.amount, c.period, c.bonus), c.yield) << c.amount << "/" << c.period;
+    EXPECT_EQ(hourlyYield(c.amount, c.period, c.bonus), c.yield)
+        << c.amount << "/" << c.period << " +" << c.bonus << "%";
+}
+
+TEST(FiefRules, HourlyYieldOfNoNumberIsNothing) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  for (const auto& [amount, period, bonus] : std::vector<std::tuple<double, double, double>>{
+           {nan, 600, 0}, {10, nan, 0}, {10, 600, nan}, {inf, 600, 0}, {10, inf, 0}, {10, 600, inf}})
+    EXPECT_EQ(hourlyYield(amount, period, bonus), 0) << amount << "/" << period << " +" << bonus << "%";
 }
 
 TEST(FiefRules, CutBeforeTheNextLevelTag) {

@@ -68,6 +68,19 @@ TEST(BattleHud, ButtonPanelCloseAndHoly) {
   EXPECT_EQ(missingHeroError(1001), "can't find team hero 1001");
 }
 
+TEST(BattleHud, ACityMarkShowsUnderTheNumberOfItsValue) {
+  struct Case {
+    std::size_t number;
+    double value;
+    bool shown;
+  };
+  const Case cases[] = {
+      {2, 2, true}, {1, 2, false}, {3, 2, false},  {1, 1, true},
+      {3, 3, true}, {1, 0, false}, {1, -1, false}, {2, 2.5, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(cityMarkShown(c.number, c.value), c.shown) << c.number << " " << c.value;
+}
+
 TEST(BattleHud, TheTeamStrip) {
   constexpr double kCity = 201;
   const core::Value fighting = record({{"battlePos", core::Value(1)}});

@@ -128,9 +128,9 @@ TEST_F(NationRules, HourlyIncomeAddsTheLordShareOnlyInTheLordsCity) {
   // Each city: farms of level 1 (10 per 600 s, +10 % ore bonus: 66 an
   // hour) and a silver mine (5 per 900 s: 20). 101 has two farms.
   const nation::Income plain = nation::hourlyIncome(app(), nation::fiefs(app()), 0);
-  EXPECT_EQ(plain, (nation::Income{{1, 66 * 3}, {13, 20 * 2}}));
+  EXPECT_EQ(plain, (nation::Income{{2, 66 * 3}, {13, 20 * 2}}));
   const nation::Income lord = nation::hourlyIncome(app(), nation::fiefs(app()), 101);
-  EXPECT_EQ(lord, (nation::Income{{1, 66 * 3 + 6 * 2}, {13, 20 * 2 + 2}}));
+  EXPECT_EQ(lord, (nation::Income{{2, 66 * 3 + 6 * 2}, {13, 20 * 2 + 2}}));
 }
 
 TEST_F(NationRules, TheAnnouncementRightIsTheOfficesBit) {

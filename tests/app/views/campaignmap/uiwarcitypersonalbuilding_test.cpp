@@ -1,4 +1,4 @@
-// The private-building panel of fief site 10101 (a gold field of 青龙城,
+// The private-building panel of fief site 10101 (a coin field of 青龙城,
 // levels 1 to 3 at 500, 1000 and 1500 silver): what it shows held and not
 // held, the upgrade's refusals and request, the way to become lord, and the
 // effect lines of every kind of war-city building.
@@ -158,8 +158,8 @@ TEST_F(PersonalBuilding, EffectLinesOfEveryKindAtALevelAndAtTheLast) {
       {1010001, 1, 1, nullptr},  // 守军数量：+1 → +2
       {1010002, 2, 1, nullptr},  // 城防加成：+20% → +30%
       {1010005, 3, 1, "封地数量：+3"},
-      {kSite, 1, 1, "产出资源：钻石"},
-      {kSite, 3, 2, "每小时产量：216"},  // 30 a period of 600 s, +20 % for gold at ore level 2
+      {kSite, 1, 1, "产出资源：铜钱"},
+      {kSite, 3, 2, "每小时产量：216"},  // 30 a period of 600 s, +20 % for coin at ore level 2
       {10140, 1, 2, nullptr},            // silver has no ore bonus
       {10150, 3, 1, "人族攻击加成：+12%"},
       {kSite, 1, 3, ""},               // past the last line

@@ -124,7 +124,7 @@ TEST_F(OtherCityDetail, AFiefRowOpensTheHintOfTheBuildingsHighestLevel) {
   auto* hint =
       dynamic_cast<campaignmap::HintCityFarm*>(app::ViewUtil::SearchUINode(campaignmap::HintCityFarm::kViewName));
   ASSERT_TRUE(hint);
-  EXPECT_EQ(hint->text, "产出资源：钻石\n每小时产量：180");
+  EXPECT_EQ(hint->text, "产出资源：铜钱\n每小时产量：180");
   EXPECT_EQ(hint->placedDirection(), app::HintBase::DOWN);
 }
 

@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/sceneentry.hpp"
 #include "app/controls/component/portraitutil.hpp"
@@ -16,8 +21,10 @@
 #include "app/views/war/uiwarbattlebefore.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "native/msgtag.hpp"
+#include "native/qelnetmsg.hpp"
 #include "tests/app/views/war/war_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
+#include "tests/support/log_capture.hpp"
 #include "tests/support/pictures.hpp"
 
 namespace {
@@ -95,7 +102,20 @@ TEST_F(BeforeBattle, TheButtonsByOwner) {
     EXPECT_EQ(shown(bound(s, "btDef")), own) << owner;
     EXPECT_EQ(shown(bound(s, "btAtk")), !own) << owner;
     EXPECT_EQ(bound(s, own ? "btDef" : "btAtk")->getPosition().x, 0) << owner;
-    EXPECT_EQ(shown(bound(s, "btDevoteReward")), war().IsCityHomePlace(kCity));
+    s.removeFromParent();
+  }
+  testsupport::clearLog();
+}
+
+// The capitals' devote reward: the shipped home places name 101, 201 and
+// 301; a small city is none.
+TEST_F(BeforeBattle, TheDevoteRewardShowsOverTheCapitalsOnly) {
+  for (const auto& [id, capital] :
+       std::vector<std::pair<double, bool>>{{kCity, true}, {301, true}, {kSmallCity, false}, {1103, false}}) {
+    city(id, 1, 1000, 0, 0);
+    frame();
+    Scene& s = open(id);
+    EXPECT_EQ(shown(bound(s, "btDevoteReward")), capital) << id;
     s.removeFromParent();
   }
   testsupport::clearLog();
@@ -261,3 +281,13 @@ TEST_F(BeforeBattle, APicture) {
 }
 
 }  // namespace
+TEST_F(BeforeBattle, OfTheStatusMarksOnlyTheOneNumberedByTheCitysStatusShows) {
+  for (const double status : {1, 2, 3}) {
+    push("warcity", {{kCity, {{"cityId", Value(kCity)}, {"countryId", Value(1)}, {"status", Value(status)}}}});
+    frame();
+    Scene& s = open();
+    for (double k = 1; k <= 3; ++k) EXPECT_EQ(shown(bound(s, "ndCityStatus", k)), k == status) << status << ": " << k;
+    s.removeFromParent();
+  }
+  testsupport::clearLog();
+}

@@ -186,4 +186,19 @@ TEST_F(WarHud, APicture) {
   EXPECT_TRUE(testsupport::drawnOver(shot, *bound(hud, "ndBottom")));
 }
 
+TEST_F(WarHud, OfTheStatusMarksOnlyTheOneNumberedByTheCitysStatusShows) {
+  for (const double status : {1, 2, 3}) {
+    battle(1, 0b10);
+    push("warcity", {{kCity,
+                      {{"cityId", Value(kCity)},
+                       {"countryId", Value(1)},
+                       {"attackCountry", Value(0b10)},
+                       {"status", Value(status)}}}});
+    frame();
+    war::UIWarBattleUI& hud = open();
+    for (double k = 1; k <= 3; ++k) EXPECT_EQ(shown(bound(hud, "ndCityStatus", k)), k == status) << status << ": " << k;
+    hud.removeFromParent();
+  }
+}
+
 }  // namespace

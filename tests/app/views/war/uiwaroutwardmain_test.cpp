@@ -626,4 +626,23 @@ TEST_F(Siege, APictureOfTheSiege) {
   testsupport::clearLog();
 }
 
+TEST_F(Siege, OfTheStatusMarksOnlyTheOneNumberedByTheCitysStatusShows) {
+  gate();
+  for (const double status : {1, 2, 3}) {
+    push("warcity", {{kCity,
+                      {{"cityId", Value(kCity)},
+                       {"countryId", Value(1)},
+                       {"attackCountry", Value(0b10)},
+                       {"durable", Value(3000)},
+                       {"status", Value(status)}}}});
+    frame();
+    Scene& s = open();
+    for (double k = 1; k <= 3; ++k)
+      EXPECT_EQ(bound(s, "ndCityStatus", k)->isVisible(), k == status) << status << ": " << k;
+    s.removeFromParent();
+  }
+  engine::setProcessClock({});
+  testsupport::clearLog();
+}
+
 }  // namespace

@@ -3,10 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/controls/common/recordfields.hpp"
 #include "app/controls/component/colorutil.hpp"
 #include "app/controls/component/timeutil.hpp"
 #include "app/views/war/uiwarseasonnotice.hpp"
 #include "app/views/war/uiwarselectcountry.hpp"
+#include "core/format.hpp"
+#include "core/json.hpp"
 #include "tests/app/views/war/season/season_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/support/log_capture.hpp"
@@ -18,6 +28,28 @@ namespace {
 using namespace seasontest;
 using war::UIWarSelectCountry;
 using war::UIWarWaitSeason;
+
+// The numeric fields of a tag's records in a shipped scenario, by dataId.
+std::vector<std::pair<double, campaignmaptest::Fields>> scenarioRows(const std::string& scenario, const char* tag) {
+  std::ifstream in(GAME_SOURCE_DIR "/tools/localserver/scenarios/" + scenario);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const core::Decoded<core::Document> doc = core::readJson(text, scenario);
+  std::vector<std::pair<double, campaignmaptest::Fields>> out;
+  if (!doc.ok()) {
+    ADD_FAILURE() << doc.errorText();
+    return out;
+  }
+  const core::Value rows = app::recordField(app::recordField(app::recordField(doc->root, "playerdata"), "rows"), tag);
+  if (!rows.isTable()) return out;
+  for (const core::Value& row : rows.asTable().arrayPart()) {
+    campaignmaptest::Fields fields;
+    row.asTable().forEach([&](const core::Value& k, const core::Value& v) {
+      if (v.isNumber()) fields[core::toDisplayText(k)] = v;
+    });
+    out.push_back({app::numberField(row, "dataId"), fields});
+  }
+  return out;
+}
 
 class SeasonGates : public SeasonViews {
  protected:
@@ -46,6 +78,22 @@ class SeasonGates : public SeasonViews {
     for (const auto& s : v.slots()) out.push_back(s.countryId);
     return out;
   }
+  // Four home places naming their capitals 101 to 401; capital k00 + 1
+  // is country k % 4 + 1.
+  void fourCapitals() {
+    file("config/place/pkplace",
+         R"({[1] = {name = "青龙国", city = 101}, [2] = {name = "白虎国", city = 201},
+             [3] = {name = "朱雀国", city = 301}, [4] = {name = "玄武国", city = 401}})");
+    std::vector<std::pair<double, campaignmaptest::Fields>> rows;
+    for (int k = 1; k <= 4; ++k)
+      rows.push_back({static_cast<double>(k), {{"countryId", Value(k % 4 + 1.0)}, {"homeCity", Value(k * 100 + 1.0)}}});
+    push("warcountry", rows);
+  }
+  std::vector<bool> shownSlots(const UIWarSelectCountry& v) {
+    std::vector<bool> out;
+    for (const auto& s : v.slots()) out.push_back(s.shown);
+    return out;
+  }
   UIWarWaitSeason* wait() {
     const Value args[] = {sceneValue(), closer()};
     core::Ref<app::ViewBase> v = app_->createView(UIWarWaitSeason::kViewName, core::Args(args, 2));
@@ -56,7 +104,7 @@ class SeasonGates : public SeasonViews {
 
 TEST_F(SeasonGates, SlotsShowCapitalsThenTheCountriesWhoseCapitalTheyAre) {
   info(0, 0);
-  fourCountries();
+  fourCapitals();
   UIWarSelectCountry& v = choice();
   EXPECT_EQ(ids(v), (std::vector<double>{1, 2, 3, 4})) << "slot k is country k before the reply";
   EXPECT_FALSE(v.chosen());
@@ -69,9 +117,102 @@ TEST_F(SeasonGates, SlotsShowCapitalsThenTheCountriesWhoseCapitalTheyAre) {
   EXPECT_FALSE(shown(bound(*bound(v, "ndFlag", 1)->getChildren()[0], "imgSel")));
 }
 
+// The season map's scenario over the shipped home places: the capitals
+// 101, 201 and 301 fill the first three slots with their countries, the
+// fourth has none; the least chosen shown country is the one sent.
+TEST_F(SeasonGates, TheChoiceOverTheShippedSeasonMapsRecords) {
+  info(0, 0);
+  const auto countries = scenarioRows("warseason.json", "warcountry");
+  ASSERT_EQ(countries.size(), 3u);
+  push("warcountry", countries);
+  UIWarSelectCountry& v = choice();
+  push("camCountryInfo", scenarioRows("warseason.json", "camCountryInfo"));
+  reply(native::MSG_TAG::War_SelectCountryInfo, {});
+  EXPECT_EQ(shownSlots(v), (std::vector<bool>{true, true, true, false}));
+  EXPECT_EQ(ids(v), (std::vector<double>{1, 2, 3, 4}));
+  for (double k = 1; k <= 3; ++k) {
+    EXPECT_TRUE(shown(bound(v, "lyCountry", k))) << k;
+    EXPECT_TRUE(shown(bound(v, "ndFlag", k))) << k;
+  }
+  EXPECT_FALSE(shown(bound(v, "lyCountry", 4)));
+  EXPECT_EQ(text(bound(*bound(v, "lyCountry", 2), "lbName")), "白虎国");
+  EXPECT_EQ(v.chosen(), 2) << "5, 2 and 4 choices";
+  testsupport::tapMiddle(*bound(v, "btSelect"));
+  frames(2);
+  EXPECT_EQ(wire.sent(native::MSG_TAG::War_SelectCountry), std::vector<std::string>{"2301[501,2]"});
+}
+
+TEST_F(SeasonGates, ACountryNoSlotShowsIsNeverChosenNorSent) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<double, double>> counts;  // country, choices
+    std::optional<int> touchedFirst;                // a slot chosen before the counts
+    std::optional<double> chosen;
+  };
+  const Case cases[] = {
+      {"the least chosen has no capital", {{1, 5}, {2, 4}, {3, 1}}, std::nullopt, 2},
+      {"only a country without a capital is counted", {{3, 1}}, std::nullopt, std::nullopt},
+      {"a choice whose slot the counts hide gives way to the default", {{1, 5}, {2, 4}}, 3, 2},
+      {"a choice the counts keep", {{1, 5}, {2, 4}}, 1, 1},
+  };
+  for (const Case& c : cases) {
+    info(0, 0);
+    // Countries 1 and 2 hold the capitals 101 and 201; country 3 none.
+    push("warcountry", {{1, {{"countryId", Value(1)}, {"homeCity", Value(101)}}},
+                        {2, {{"countryId", Value(2)}, {"homeCity", Value(201)}}}});
+    const std::size_t before = wire.sent(native::MSG_TAG::War_SelectCountry).size();
+    UIWarSelectCountry& v = choice();
+    if (c.touchedFirst) v.touchSlot(*c.touchedFirst);
+    counts(c.counts);
+    EXPECT_EQ(shownSlots(v), (std::vector<bool>{true, true, false, false})) << c.what;
+    EXPECT_EQ(v.chosen(), c.chosen) << c.what;
+    testsupport::tapMiddle(*bound(v, "btSelect"));
+    frames(2);
+    const std::vector<std::string> sentNow = wire.sent(native::MSG_TAG::War_SelectCountry);
+    EXPECT_EQ(std::vector<std::string>(sentNow.begin() + static_cast<std::ptrdiff_t>(before), sentNow.end()),
+              c.chosen ? std::vector<std::string>{"2301[501," + core::formatNumber(*c.chosen) + "]"}
+                       : std::vector<std::string>{})
+        << c.what;
+    if (c.chosen) reply(native::MSG_TAG::War_SelectCountry, {Value("国家已满")});  // the wait lock lifts
+    app::SecondaryView::CloseAll();
+    frames(30);
+    data().DeletePlayerData("camCountryInfo", 3);
+    data().DeletePlayerData("camCountryInfo", 2);
+    data().DeletePlayerData("camCountryInfo", 1);
+  }
+}
+
+TEST_F(SeasonGates, AChoiceReplyThatDoesNotReadIsLoggedAndKeepsThePopup) {
+  struct Case {
+    const char* what;
+    std::vector<Value> fields;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"no field", {}, "field 1 as a string past the end"},
+      {"a number where the error goes", {Value(0)}, "field 1 is a number, read as a string"},
+  };
+  for (const Case& c : cases) {
+    info(0, 0);
+    UIWarSelectCountry& v = choice();
+    testsupport::tapMiddle(*bound(v, "btRand"));
+    frames(2);
+    reply(native::MSG_TAG::War_SelectCountry, c.fields);
+    const std::vector<std::string> errors = testsupport::takeErrors();
+    ASSERT_EQ(errors.size(), 1u) << c.what;
+    EXPECT_NE(errors[0].find("the country choice's reply is refused: message "), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(c.error), std::string::npos) << c.what << ": " << errors[0];
+    EXPECT_EQ(closed, 0) << c.what;
+    EXPECT_TRUE(find<UIWarSelectCountry>()) << c.what;
+    EXPECT_TRUE(toasts.shown.empty()) << c.what;
+    app::SecondaryView::CloseAll();
+    frames(30);
+  }
+}
+
 TEST_F(SeasonGates, PastFifteenChoicesACountryNeedsLessThanAQuarter) {
   info(0, 0);
-  fourCountries();
+  fourCapitals();
   push("warCountryDead", {{1, {{"countryId", Value(4)}}}});
   UIWarSelectCountry& v = choice();
   // 16 choices: 4 is a quarter, 3 is not; the destroyed country is closed.
@@ -290,7 +431,7 @@ TEST_F(SeasonGates, PicturesOfTheChoiceAndTheWait) {
   auto made = engine::render::testing::makePictureScreen(1136, 640);
   if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
   info(0, 0);
-  fourCountries();
+  fourCapitals();
   UIWarSelectCountry& v = choice();
   counts({{2, 5}, {3, 2}, {4, 4}, {1, 3}});
   frames(20);
