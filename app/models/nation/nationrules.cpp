@@ -6,6 +6,7 @@
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/recordfields.hpp"
 #include "app/models/campaignmap/campaignmapmgr.hpp"
+#include "app/models/campaignmap/fiefrules.hpp"
 #include "app/models/campaignmap/officemgr.hpp"
 #include "app/models/city/citymgr.hpp"
 #include "app/models/currency/currencymanager.hpp"
@@ -183,10 +184,9 @@ RaceBonus raceBonuses(app::MyApp& app, const std::vector<Fief>& list) {
   return sums;
 }
 
+// The fief panel's own yield rule, so both panels show the same amount.
 double buildingIncome(double buildAmt, double buildTime, double bonusPercent) {
-  if (!(buildTime > 0)) return 0;
-  const double v = buildAmt * 3600 / buildTime * (100 + bonusPercent) / 100;
-  return std::isfinite(v) ? std::floor(v) : 0;
+  return campaignmap::hourlyYield(buildAmt, buildTime, bonusPercent);
 }
 
 double lordShare(double income) { return std::floor(income * def::War_CastellanIncomeIncrease / 1000); }

@@ -118,6 +118,9 @@ TEST(NationIncome, BuildingIncomeIsFlooredAndAZeroCycleGivesNothing) {
   EXPECT_EQ(nation::buildingIncome(7, 900, 0), 28);
   EXPECT_EQ(nation::buildingIncome(5, 0, 10), 0) << "no infinite income";
   EXPECT_EQ(nation::buildingIncome(5, -60, 0), 0);
+  // Whole yields come out whole, not one low as a double division gives.
+  EXPECT_EQ(nation::buildingIncome(1, 21, 75), 300);
+  EXPECT_EQ(nation::buildingIncome(7, 17, 70), 2520);
   EXPECT_EQ(nation::lordShare(66), 6);
 }
 
