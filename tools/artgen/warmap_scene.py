@@ -89,11 +89,13 @@ def map_main():
         dict(button("#btnEnterCity", (1090, 48), "回城", (80, 72), (70, 110, 70)), zOrder=3),
         dict(button("#btOutCity", (1001, 48), "世界", (78, 72), (70, 90, 130)), zOrder=3),
         node("Node", "#ndTeamRoot", zOrder=3, children=[team_slot(k) for k in range(1, SLOTS + 1)]),
-        node("Node", "#btOrders", (980, 150), zOrder=3, children=[
+        # The assemble button and the pointer stay while the minimap is open:
+        # under nodeUi, and the button clear of the minimap's right edge.
+        node("Node", "#btOrders", (998, 150), zOrder=1, children=[
             button("#btAssemble", (0, 0), "集结", (68, 68), (150, 60, 40)),
             text("#lbAssemble", (0, -44), "{1}", 15, GOLD),
         ]),
-        dict(pointer, zOrder=3),
+        dict(pointer, zOrder=1),
     ] + routes)
 
 

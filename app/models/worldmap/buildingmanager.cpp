@@ -55,8 +55,10 @@ void BuildingManager::init() {
   }
 }
 
+core::Value BuildingManager::FindBuildingTmpl(double id) { return m_tBuildingTemplate.get(id); }
+
 core::Value BuildingManager::GetBuildingTmpl(double id) {
-  core::Value t = m_tBuildingTemplate.get(id);
+  core::Value t = FindBuildingTmpl(id);
   if (t.isNil()) {
     kLog.printInfo("RGB:ff0000can't find building tmpl %s", idText(id).c_str());
     kLog.printError("can't find building tmpl %s", idText(id).c_str());

@@ -5,7 +5,8 @@
 // occupy and discover requests.
 //
 // A missing building template is reported (and read again next time); the
-// outpost and kill-limit lookups give none quietly. A missing quota table
+// outpost and kill-limit lookups give none quietly, and so does
+// FindBuildingTmpl, for callers that name what they skip in their own words. A missing quota table
 // leaves the quota at 0, so every resource point counts as over quota.
 
 #include <map>
@@ -44,6 +45,7 @@ class BuildingManager final : public app::ManagerBase {
   void init() override;
 
   core::Value GetBuildingTmpl(double id);
+  core::Value FindBuildingTmpl(double id);
   core::Value GetOutpostTmpl(double id);
   core::Value GetMapMonsterLimitTmpl(double id);
 

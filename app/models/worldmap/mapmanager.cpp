@@ -54,6 +54,7 @@ void MapManager::onPlayerReset() {
   buildingData.reset();
   newBuildingData.clear();
   openBuildingData.clear();
+  skippedRecords_.clear();
   onBuildingDataChange();
 }
 
@@ -72,7 +73,14 @@ void MapManager::onBuildingDataChange() {
   bool appended = false;
   for (const auto& [recordId, r] : byId) {
     const double tmplId = numberField(r, "tmplId");
-    if (!buildings->GetBuildingTmpl(tmplId).isTable()) continue;
+    // A template this client does not ship (a newer server's): the record is
+    // left out of the map, named once, and the session goes on.
+    if (!buildings->FindBuildingTmpl(tmplId).isTable()) {
+      if (skippedRecords_.insert(recordId).second)
+        kLog.info("building record %s skipped: no building tmpl %s", core::formatNumber(recordId).c_str(),
+                  core::formatNumber(tmplId).c_str());
+      continue;
+    }
     const int status = core::wholeOr(numberField(r, "status"), 0);
     if (isOccupiedStatus(status)) {
       if (!startUp && !buildingData->count(recordId) && !buildings->m_tHasOpenRes->has(core::Value(tmplId))) {

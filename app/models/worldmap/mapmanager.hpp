@@ -123,6 +123,8 @@ class MapManager : public app::ManagerBase {
   std::optional<std::set<double>> buildingData;
   std::deque<double> newBuildingData;
   std::map<double, bool> openBuildingData;
+  // "building" records left out for want of their template, each named once.
+  std::set<double> skippedRecords_;
   std::map<int, double> m_tMapFog;
   HintOpener hintOpener_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

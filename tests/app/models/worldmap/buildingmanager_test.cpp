@@ -1,5 +1,6 @@
 // The building manager: templates cached per id (a missing building
-// template reported every time, never kept), the occupation questions, the
+// template reported every time, never kept; the quiet lookup reports
+// nothing), the occupation questions, the
 // quota by the hall's level, the held resource points by kind, and the
 // occupy road in its order: held already, over quota, the condition, the
 // transfer point's own request, else the battle start.
@@ -48,9 +49,12 @@ class BuildingManagerTest : public WorldMapFixture {
 
 TEST_F(BuildingManagerTest, TemplatesAndOccupation) {
   EXPECT_EQ(worldmap::numberField(buildings().GetBuildingTmpl(1051001), "monsterId"), 11001);
+  EXPECT_TRUE(buildings().FindBuildingTmpl(1051003).isNil());
+  EXPECT_TRUE(testsupport::loggedLines().empty()) << "the quiet lookup names nothing";
   EXPECT_TRUE(buildings().GetBuildingTmpl(1051003).isNil());
   EXPECT_TRUE(testsupport::loggedInfo("RGB:ff0000can't find building tmpl 1051003"));
   EXPECT_TRUE(errorsContain("can't find building tmpl 1051003"));
+  EXPECT_EQ(worldmap::numberField(buildings().FindBuildingTmpl(1051001), "monsterId"), 11001);
   building(1051003, "outpost");
   EXPECT_FALSE(buildings().GetBuildingTmpl(1051003).isNil()) << "a missing template is not remembered";
   removeFile("config/worldmap/building/1051003");

@@ -132,7 +132,40 @@ TEST_F(MapManagerTest, NewOccupationsQueueOnceAndAskTheGuideChain) {
   occupation(21, 1080001, 1);
   EXPECT_TRUE(maps().newOccupations().empty()) << "a second reset pass reports nothing either";
   EXPECT_EQ(GuideStandIn::triggers, 2);
-  EXPECT_TRUE(errorsContain("can't find building tmpl 9999001")) << "reported on every pass: never remembered";
+}
+
+// A record whose template the client does not ship is left out by its id,
+// named once however often the records change, and nothing is reported as
+// an error (which would end the session); the rest go on as before.
+TEST_F(MapManagerTest, ARecordWithoutItsTemplateIsNamedOnceAndSkipped) {
+  const std::string skipped = "[worldmap] building record 14 skipped: no building tmpl 77777777";
+  auto named = [&] {
+    int n = 0;
+    for (const std::string& line : testsupport::infoLines()) n += line == skipped;
+    return n;
+  };
+  occupation(14, 77777777, 3);  // held and opened before the manager exists
+  maps();
+  EXPECT_EQ(named(), 1) << "the start-up pass names it";
+  EXPECT_FALSE(maps().PopBuildingOpen(77777777));
+
+  struct Step {
+    double record, tmpl, status;
+    std::deque<double> queue;
+  };
+  for (const Step& s : {Step{14, 77777777, 1, {}}, Step{15, 1070001, 1, {15}}, Step{14, 77777777, 3, {15}}}) {
+    occupation(s.record, s.tmpl, s.status);
+    EXPECT_EQ(maps().newOccupations(), s.queue) << "record " << s.record << " status " << s.status;
+  }
+  EXPECT_EQ(named(), 1) << "later passes stay quiet";
+  EXPECT_FALSE(maps().PopBuildingOpen(77777777)) << "never counted as opened";
+  EXPECT_EQ(GuideStandIn::triggers, 1) << "only the camp asked the guide chain";
+  EXPECT_TRUE(testsupport::takeErrors().empty()) << "no error line: it would end the session";
+  EXPECT_FALSE(testsupport::loggedInfo("RGB:ff0000can't find building tmpl 77777777"));
+
+  // Another player's records are named afresh.
+  app::ViewUtil::DispatchPlayerDataChangeImmediately("playerReset");
+  EXPECT_EQ(named(), 2);
 }
 
 TEST_F(MapManagerTest, AManagerMadeBeforeTheLoginTakesTheLoginsRecordsAsKnown) {

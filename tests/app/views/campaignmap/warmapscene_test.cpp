@@ -335,6 +335,42 @@ TEST_F(WarMapScene, TheToggleOpensTheMinimapOverTheHiddenBarsAndItsCloseButtonTo
   EXPECT_TRUE(node("btSeason")->isVisible());
 }
 
+// The pointer and the assemble button are no members of the bars the
+// minimap hides: the pointer stays under the open minimap and the assemble
+// button beside it, neither drawn over it.
+TEST_F(WarMapScene, TheOpenMinimapCoversThePointerAndLeavesTheAssembleButtonBesideIt) {
+  auto made = engine::render::testing::makePictureScreen(1136, 640);
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  push("player", {{kPlayer, {{"playerId", Value(kPlayer)}, {"warGuide", Value(3)}}}});
+  push("warcountry", {{1,
+                       {{"countryId", Value(1)},
+                        {"homeCity", Value(101)},
+                        {"signCityId", Value(1500)},
+                        {"assembleCityId", Value(1102)},
+                        {"assembleEndTime", Value(kNoon + 600)}}}});
+  MapScene& s = build();
+  tap(node("btMinimap"));
+  ASSERT_NE(s.miniMapView, nullptr);
+  seconds(1);
+  ASSERT_TRUE(node("playerPointer")->isVisible());
+  ASSERT_TRUE(node("btOrders")->isVisible());
+  const engine::Rect mini = s.miniMapView->getCascadeBoundingBox();
+  const engine::Rect pointer = node("btnPointerRed")->getCascadeBoundingBox();
+  const engine::Rect orders = node("btOrders")->getCascadeBoundingBox();
+  auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+    const float x0 = std::max(a.minX(), b.minX()), x1 = std::min(a.maxX(), b.maxX());
+    const float y0 = std::max(a.minY(), b.minY()), y1 = std::min(a.maxY(), b.maxY());
+    return x1 > x0 && y1 > y0 ? engine::Rect(x0, y0, x1 - x0, y1 - y0) : engine::Rect();
+  };
+  EXPECT_TRUE(overlap(orders, mini).empty()) << "the assemble button reaches under the minimap's edge";
+  const engine::Rect under = overlap(pointer, mini);
+  ASSERT_FALSE(under.empty()) << "the pointer lies beside the minimap: nothing to cover";
+  const engine::render::Image shot = testsupport::shootPicture(made, "warmapscene_minimap.png");
+  EXPECT_EQ(testsupport::pixelsIn(shot, under, {190, 50, 40, 255}, true, 12), 0)
+      << "the pointer shows over the minimap";
+  EXPECT_TRUE(testsupport::drawnOver(shot, orders));
+}
+
 // ---- army markers ----
 
 TEST_F(WarMapScene, ArmiesOfOneRoadShareAMarkerWhileCloserThanSixty) {
