@@ -86,23 +86,32 @@ def task_page():
     ])
 
 
+def hidden(n):
+    """A node the page shows only in some of its states."""
+    n["visible"] = False
+    return n
+
+
 def treasure_page():
+    """Laid out in its neutral look, the one shown without the player's
+    record: closed boxes, no button, one text; the page shows the rest."""
     pw, ph = PAGE
     boxes = []
     for i in range(1, BOXES + 1):
         x = 80 + 150 * (i - 1)
         boxes.append(node("Node", "#ndBox_%d" % i, (x, 330), children=[
             panel("#imgcloseGray", (-40, -30), (80, 60), (90, 90, 96), 255),
-            panel("#imgcloseLight", (-40, -30), (80, 60), (220, 170, 60), 255),
-            panel("#imghasGet", (-40, -30), (80, 60), (80, 130, 80), 255, children=[
-                text("open", (40, 30), "已开", 18, WHITE)]),
+            hidden(panel("#imgcloseLight", (-40, -30), (80, 60), (220, 170, 60), 255)),
+            hidden(panel("#imghasGet", (-40, -30), (80, 60), (80, 130, 80), 255, children=[
+                text("open", (40, 30), "已开", 18, WHITE)])),
             text("num", (0, 46), "宝箱%d" % i, 16, GREY),
             node("Node", "#ndAnim", (0, 0)),
-            button("#btGoto", (0, -60), "前往", (96, 38)),
-            button("#btGetSmall", (0, -60), "开启", (96, 38), (60, 110, 70)),
+            hidden(button("#btGoto", (0, -60), "前往", (96, 38))),
+            hidden(button("#btGetSmall", (0, -60), "开启", (96, 38), (60, 110, 70))),
         ]))
-    big = [slot("#pnBigReward_%d" % i, (360 + 80 * (i - 1), 80)) for i in range(1, BIG_SLOTS + 1)]
-    big_button = button("#btGetBig", (pw - 110, 100), "", (150, 50), (150, 110, 40))
+    # The rewards end left of the big button (585 to 735).
+    big = [hidden(slot("#pnBigReward_%d" % i, (280 + 80 * (i - 1), 80))) for i in range(1, BIG_SLOTS + 1)]
+    big_button = hidden(button("#btGetBig", (pw - 110, 100), "", (150, 50), (150, 110, 40)))
     big_button["children"].append(text("#btGetBigName", (75, 25), "领 奖", 22, WHITE))
     write("nation_season_house", PAGE, [
         text("title", (pw // 2, ph - 22), "战争宝箱", 24, GOLD),
@@ -113,10 +122,10 @@ def treasure_page():
         panel("bigChest", (50, 50), (120, 100), (170, 110, 40), 255, children=[
             text("bigName", (60, 50), "大宝箱", 20, WHITE)]),
         node("Node", "#bigskeleton", (110, 100)),
-        text("#descWish", (200, 150), "今日大宝箱已开启，可许愿选择明日奖励", 18, WHITE, anchor=(0, 0.5)),
-        text("#lbTodayWish", (200, 122), "今日可许愿一次", 16, GREEN, anchor=(0, 0.5)),
+        hidden(text("#descWish", (200, 150), "今日大宝箱已开启，可许愿选择明日奖励", 18, WHITE, anchor=(0, 0.5))),
+        hidden(text("#lbTodayWish", (200, 122), "今日可许愿一次", 16, GREEN, anchor=(0, 0.5))),
         text("#lbBigWish", (200, 150), "完成全部小宝箱后可开启大宝箱", 18, WHITE, anchor=(0, 0.5)),
-        text("#nexttime", (pw - 110, 150), "", 18, GOLD),
+        hidden(text("#nexttime", (pw - 110, 150), "", 18, GOLD)),
     ] + big + [big_button])
 
 

@@ -2,6 +2,7 @@
 #include "app/views/activity/pagelist.hpp"
 
 #include <cmath>
+#include <cstdint>
 
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/localization.hpp"
@@ -24,6 +25,7 @@
 #include "core/table.hpp"
 #include "core/whole.hpp"
 #include "engine/director.hpp"
+#include "engine/ui/layout.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -51,6 +53,13 @@ std::size_t signDays(const core::Value& days) {
 }
 
 double hourOf(double t) { return std::floor(app::TimeUtil::GetYMDT(t).secondsSinceMidnight / 3600); }
+
+// The chosen tab's plate: two thirds of its colour's luma, a grey that
+// reads darker than the others.
+engine::Color3B dimmed(engine::Color3B c) {
+  const auto v = static_cast<std::uint8_t>((299 * c.r + 587 * c.g + 114 * c.b) * 2 / 3000);
+  return {v, v, v};
+}
 
 core::Value tabRow(const TabRecord& t) {
   auto row = core::Table::map({{core::Value("index"), core::Value(t.page.index)},
@@ -101,6 +110,12 @@ void UIActivityMainTab::onCreate(core::Args) {
   app::ViewUtil::BindComponent(*this);
   // The list takes the touch; the button only shows the selection.
   if (auto* bt = nb::boundAs<engine::ui::Button>(*this, "btnTab")) bt->setTouchEnabled(false);
+  if (engine::ui::Layout* p = plate()) plateColour_ = p->getBackGroundColor();
+}
+
+engine::ui::Layout* UIActivityMainTab::plate() {
+  engine::Node* bt = nb::bound(*this, "btnTab");
+  return bt ? dynamic_cast<engine::ui::Layout*>(bt->getChildByName("plate")) : nullptr;
 }
 
 std::string UIActivityMainTab::label(app::MyApp& app, const TabRecord& tab) {
@@ -121,6 +136,12 @@ void UIActivityMainTab::onUpdate(const TabRecord& tab, int selected, bool dot) {
     const bool on = static_cast<int>(tab.page.index) == selected;
     bt->setEnabled(!on);
     bt->setBright(!on);
+  }
+  // The button's dim look leaves its children alone, and the plate is what
+  // shows: the chosen tab's plate takes the grey of its colour.
+  if (engine::ui::Layout* p = plate()) {
+    const bool on = static_cast<int>(tab.page.index) == selected;
+    p->setBackGroundColor(on ? dimmed(plateColour_) : plateColour_);
   }
 }
 

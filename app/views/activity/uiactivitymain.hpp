@@ -18,7 +18,12 @@
 #include "app/controls/component/tableviewutil.hpp"
 #include "app/models/activity/eventpages.hpp"
 #include "core/bound.hpp"
+#include "engine/geometry.hpp"
 #include "packages/mvc/viewbase.hpp"
+
+namespace engine::ui {
+class Layout;
+}
 
 namespace activity {
 
@@ -35,6 +40,12 @@ class UIActivityMainTab final : public app::ViewBase {
 
  protected:
   void onCreate(core::Args) override;
+
+ private:
+  // The button's coloured plate, what the player sees of it.
+  engine::ui::Layout* plate();
+
+  engine::Color3B plateColour_{};
 };
 
 class UIActivityMain final : public app::ViewBase {

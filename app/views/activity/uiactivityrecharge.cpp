@@ -1,5 +1,9 @@
 #include "app/views/activity/uiactivityrecharge.hpp"
 
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/hub.hpp"
@@ -7,6 +11,8 @@
 #include "app/controls/component/richtext.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
+#include "app/controls/component/viewutil_nodes.hpp"
+#include "app/controls/message/synctimer.hpp"
 #include "app/models/activity/activitymgr.hpp"
 #include "app/models/drop/dropmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
@@ -14,6 +20,8 @@
 #include "app/views/activity/uiactivitymain.hpp"
 #include "app/views/bag/rewardentries.hpp"
 #include "app/views/base/waitingrequest.hpp"
+#include "core/format.hpp"
+#include "core/log.hpp"
 #include "core/table.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "native/msgtag.hpp"
@@ -26,6 +34,7 @@ namespace nb = app::nodebits;
 
 namespace {
 
+constexpr core::LogDomain kLog("activity");
 constexpr const char* kNotReached = "条件未完成";
 constexpr const char* kTaken = "已经领取奖励";
 constexpr const char* kStoreView = "activity.uipurchase";
@@ -121,10 +130,19 @@ void UIActivityRecharge::onUpdateRecharge() {
   auto record = getApp().manager<playerdata::PlayerDataMgr>()->GetPlayerData("recharge", reDataId_);
   // A record gone keeps what the page showed.
   if (!record) return;
-  const core::Value begin(getTimeStr(app::numberField(record, "beginTime")));
-  const core::Value end(getTimeStr(app::numberField(record, "endTime")));
-  nb::setFormat(nb::bound(*this, "lbTimeBegin"), core::Args(&begin, 1));
-  nb::setFormat(nb::bound(*this, "lbTimeEnd"), core::Args(&end, 1));
+  for (const auto& [name, field] : {std::pair{"lbTimeBegin", "beginTime"}, {"lbTimeEnd", "endTime"}}) {
+    engine::Node* label = nb::bound(*this, name);
+    const double time = app::numberField(record, field);
+    if (app::SyncTimer::HasLocalDate(time)) {
+      const core::Value when(getTimeStr(time));
+      nb::setFormat(label, core::Args(&when, 1));
+      continue;
+    }
+    // The label shows its layout text again, not an earlier draw's time.
+    if (const std::optional<std::string> layout = label ? app::ViewUtil::LocalStringOf(*label) : std::nullopt)
+      nb::setText(label, *layout);
+    kLog.error("the recharge activity's %s %s has no date", field, core::formatNumber(time).c_str());
+  }
   std::vector<core::Value> rows;
   for (const core::Value& tier :
        getApp().manager<ActivityManager>()->GetRechargeList(app::numberField(record, "gropId")).tiers)

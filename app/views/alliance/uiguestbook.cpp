@@ -12,6 +12,7 @@
 #include "app/controls/component/tableviewutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
+#include "app/controls/component/viewutil_nodes.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/controls/message/synctimer.hpp"
 #include "app/models/alliance/alliancemanager.hpp"
@@ -21,6 +22,8 @@
 #include "app/views/alliance/uiflag.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "core/callable.hpp"
+#include "core/format.hpp"
+#include "core/log.hpp"
 #include "core/table.hpp"
 #include "core/whole.hpp"
 #include "engine/ui/edit_box.hpp"
@@ -40,6 +43,7 @@ using app::nodebits::bound;
 using app::nodebits::show;
 using listbits::format;
 
+constexpr core::LogDomain kLog("alliance");
 constexpr float kFlagScale = 0.4f;
 constexpr float kScrollTime = 0.3f;
 
@@ -153,9 +157,16 @@ void UIGuestbookNode::onUpdate(const core::Value& note, bool timeLine, bool own)
   show(time, timeLine);
   if (timeLine && time) {
     const double written = numberField(note, "time");
-    const core::Ref<core::Table> d = app::SyncTimer::GetLocalDate(written);
-    format(time, {core::Value(dayWord(app::serverTime(), written, serverDay)),
-                  core::Value(clockText(dateField(*d, "hour"), dateField(*d, "min")))});
+    if (app::SyncTimer::HasLocalDate(written)) {
+      const core::Ref<core::Table> d = app::SyncTimer::GetLocalDate(written);
+      format(time, {core::Value(dayWord(app::serverTime(), written, serverDay)),
+                    core::Value(clockText(dateField(*d, "hour"), dateField(*d, "min")))});
+    } else {
+      // A reused row shows the layout's text, not the row before's time.
+      if (const std::optional<std::string> layout = app::ViewUtil::LocalStringOf(*time))
+        app::nodebits::setText(time, *layout);
+      kLog.error("a guestbook note's time %s has no date", core::formatNumber(written).c_str());
+    }
     time->setPosition({kWidth / 2, height - 2});
   }
 }

@@ -24,6 +24,8 @@
 #include "app/views/alliance/listbits.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "core/callable.hpp"
+#include "core/format.hpp"
+#include "core/log.hpp"
 #include "core/table.hpp"
 #include "core/whole.hpp"
 #include "engine/ui/loading_bar.hpp"
@@ -41,6 +43,7 @@ using app::textField;
 using app::nodebits::bound;
 using listbits::format;
 
+constexpr core::LogDomain kLog("alliance");
 constexpr double kRobTimes = team::LogicGlobalDef::Country_RedTotleRobTime;
 
 void popupClose(engine::Node* parent, engine::Node* view) { app::SecondaryView::CloseSecondaryView(parent, view); }
@@ -215,16 +218,26 @@ void UIRed::send() {
 
 void UIRed::close() { popupClose(parent_, this); }
 
-void UIRedRecordNode::onCreate(core::Args) { app::ViewUtil::BindComponent(*this); }
+void UIRedRecordNode::onCreate(core::Args) {
+  app::ViewUtil::BindComponent(*this);
+  if (auto* time = dynamic_cast<engine::ui::Text*>(bound(*this, "labelTime"))) layoutTime_ = time->getString();
+}
 
 void UIRedRecordNode::onUpdate(const core::Value& takenData, bool bestTaken) {
   app::nodebits::show(bound(*this, "sprStar"), bestTaken);
   app::nodebits::setText(bound(*this, "labelName"), textField(takenData, "takePlayerName"));
-  const core::Ref<core::Table> d = app::SyncTimer::GetLocalDate(numberField(takenData, "time"));
-  auto part = [&](const char* key) { return core::wholeOr<int>(d->get(key), 0); };
-  char when[32];
-  std::snprintf(when, sizeof when, "%.2d-%.2d %.2d:%.2d", part("month"), part("day"), part("hour"), part("min"));
-  app::nodebits::setText(bound(*this, "labelTime"), when);
+  const double taken = numberField(takenData, "time");
+  if (app::SyncTimer::HasLocalDate(taken)) {
+    const core::Ref<core::Table> d = app::SyncTimer::GetLocalDate(taken);
+    auto part = [&](const char* key) { return core::wholeOr<int>(d->get(key), 0); };
+    char when[32];
+    std::snprintf(when, sizeof when, "%.2d-%.2d %.2d:%.2d", part("month"), part("day"), part("hour"), part("min"));
+    app::nodebits::setText(bound(*this, "labelTime"), when);
+  } else {
+    // A reused row shows the layout's text, not the row before's time.
+    app::nodebits::setText(bound(*this, "labelTime"), layoutTime_);
+    kLog.error("a red packet's take time %s has no date", core::formatNumber(taken).c_str());
+  }
   paidCurrency(getApp(), *this, numberField(takenData, "value"));
 }
 

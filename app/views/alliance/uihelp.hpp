@@ -109,6 +109,9 @@ class UIRedRecordNode final : public app::ViewBase {
 
  protected:
   void onCreate(core::Args args) override;
+
+ private:
+  std::string layoutTime_;
 };
 
 class UIRedRecord final : public app::ViewBase {

@@ -1,6 +1,7 @@
 #include "app/views/alliance/uimaincommunicate.hpp"
 
 #include <algorithm>
+#include <optional>
 
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/localization.hpp"
@@ -12,6 +13,7 @@
 #include "app/controls/component/richtext.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
+#include "app/controls/component/viewutil_nodes.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/controls/message/synctimer.hpp"
 #include "app/models/alliance/listrules.hpp"
@@ -23,6 +25,7 @@
 #include "app/views/base/waitingrequest.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
+#include "core/log.hpp"
 #include "core/table.hpp"
 #include "core/whole.hpp"
 #include "engine/ui/edit_box.hpp"
@@ -36,6 +39,8 @@
 
 namespace alliance {
 namespace {
+
+constexpr core::LogDomain kLog("alliance");
 
 using app::numberField;
 using app::recordField;
@@ -230,8 +235,17 @@ void UINodeTime::onCreate(core::Args) { app::ViewUtil::BindComponent(*this); }
 
 void UINodeTime::onUpdate(const core::Value& cellData) {
   setContentSize({UIMainCommunicate::kListWidth, kHeight});
-  const auto [day, clock] = words(numberField(cellData, "time"), app::serverTime());
-  listbits::format(bound(*this, "labelTime"), {core::Value(app::Localization::GetDescText(day)), core::Value(clock)});
+  const double t = numberField(cellData, "time");
+  engine::Node* label = bound(*this, "labelTime");
+  if (!app::SyncTimer::HasLocalDate(t)) {
+    // A reused separator shows the layout's text, not the one before's time.
+    if (const std::optional<std::string> layout = label ? app::ViewUtil::LocalStringOf(*label) : std::nullopt)
+      app::nodebits::setText(label, *layout);
+    kLog.error("a feed separator's time %s has no date", core::formatNumber(t).c_str());
+    return;
+  }
+  const auto [day, clock] = words(t, app::serverTime());
+  listbits::format(label, {core::Value(app::Localization::GetDescText(day)), core::Value(clock)});
 }
 
 // ---- the feed

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/recordfamily.hpp"
@@ -253,8 +254,16 @@ void UIActivityOrange::onUpdate() {
   const bool running = e.complete && e.start <= t && t < e.end;
   show(bound(*this, "openingPanel"), running);
   show(bound(*this, "overPanel"), !running);
-  setText(bound(*this, "lbStarttime"), e.complete ? getTimeStr(e.start) : std::string());
-  setText(bound(*this, "lbEndtime"), e.complete ? getTimeStr(e.end) : std::string());
+  for (const auto& [label, time, what] : {std::tuple{"lbStarttime", e.start, "start"}, {"lbEndtime", e.end, "end"}}) {
+    if (!e.complete) {
+      setText(bound(*this, label), std::string());
+    } else if (app::SyncTimer::HasLocalDate(time)) {
+      setText(bound(*this, label), getTimeStr(time));
+    } else {
+      // A season time the calendar cannot date leaves the label as it is.
+      kLog.error("the event's %s time %s has no date", what, core::formatNumber(time).c_str());
+    }
+  }
   const double times = app::numberField(e.player, "times");
   const double bits = app::numberField(e.player, "bitreward");
   // An event the tables cannot name shows no heroes.

@@ -1,6 +1,8 @@
 #include "app/views/war/season/uiwartreasure.hpp"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/hub.hpp"
@@ -20,13 +22,14 @@
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/warseason/seasonrules.hpp"
 #include "app/views/base/secondaryview.hpp"
-#include "app/views/base/waitingrequest.hpp"
 #include "app/views/war/season/buttonlook.hpp"
 #include "app/views/war/seasonkit.hpp"
 #include "core/callable.hpp"
+#include "core/log.hpp"
 #include "core/table.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "native/msgtag.hpp"
+#include "native/replyreader.hpp"
 #include "packages/mvc/myapp.hpp"
 
 namespace warseason {
@@ -35,6 +38,7 @@ using namespace app::nodebits;
 
 namespace {
 
+constexpr core::LogDomain kLog("war");
 constexpr engine::Color3B kBigColour{150, 110, 40};
 
 playerdata::PlayerDataMgr& dataOf(app::MyApp& app) { return *app.manager<playerdata::PlayerDataMgr>(); }
@@ -96,6 +100,18 @@ void toast(const std::string& text) {
   if (app::hasService<app::Toasts>()) app::toasts().show(text, false);
 }
 
+// The refusal at the head of a reply ("" when accepted); none, logged, when
+// the reply cannot be read.
+std::optional<std::string> refusalOf(core::Args reply, const char* request) {
+  native::ReplyReader r(reply);
+  std::string refusal = r.errorText();
+  if (!r.ok()) {
+    kLog.error("%s: the reply is not read: %s", request, r.error().c_str());
+    return std::nullopt;
+  }
+  return refusal;
+}
+
 core::Value dropsValue(const std::vector<drop::Drop>& drops) {
   auto list = core::Table::make();
   for (const drop::Drop& d : drops)
@@ -109,8 +125,9 @@ core::Value dropsValue(const std::vector<drop::Drop>& drops) {
 // or not the page is still there.
 void openBox(double which, std::vector<drop::Drop> rewards) {
   auto reply = core::function([rewards = std::move(rewards)](core::Args a) {
-    const std::string err = war::replyError(war::replyOf(a));
-    if (!err.empty()) return toast(err);
+    const std::optional<std::string> refusal = refusalOf(a, "War_WarTreasure_GetTreasure");
+    if (!refusal) return;
+    if (!refusal->empty()) return toast(*refusal);
     const core::Value args[] = {dropsValue(rewards), core::Value(0)};
     if (app::hasService<app::SceneViews>()) app::sceneViews().open(UIWarTreasure::kRewardView, core::Args(args, 2));
   });
@@ -376,10 +393,15 @@ void UIWarTreasureHouse::wish() {
   if (choice_.size() < kChoices) return toast(kFourNeeded);
   std::vector<core::Value> fields{core::Value(static_cast<double>(kChoices))};
   for (const auto& [i, row] : choice_) fields.push_back(row->member("dataId"));
-  app::sendWaiting(*this, native::MSG_TAG::War_WarTreasure_Wish, std::move(fields), [this](const std::string& err) {
-    if (!err.empty()) return toast(err);
+  auto reply = core::function([this](core::Args a) {
+    const std::optional<std::string> refusal = refusalOf(a, "War_WarTreasure_Wish");
+    if (!refusal) return;
+    if (!refusal->empty()) return toast(*refusal);
     war::closePopup(*this);
   });
+  app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::War_WarTreasure_Wish,
+                                             core::Args(fields.data(), fields.size()), true,
+                                             core::Value(app::ViewUtil::SafeAckFunc(this, reply)));
 }
 
 void UIWarTreasureHouse::refresh() {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/controls/component/richtext.hpp"
 #include "app/controls/component/tab.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
@@ -183,6 +185,23 @@ TEST_F(OfferPagesTest, ARechargeRowShowsItsWindowTitleAndRewards) {
     if (slot) {
       EXPECT_FALSE(shown(*slot, "lbName")) << i;
     }
+  }
+}
+
+// A window end or start the calendar cannot date: the page still draws its
+// rows, that label shows its layout text again and one error line says so.
+TEST_F(OfferPagesTest, ARechargeTimeWithoutADateKeepsTheLayoutText) {
+  recharge(4, 2, 1, 10, 0, 0);
+  auto& p = page<activity::UIActivityRecharge>({Value(4)});
+  ASSERT_EQ(label(p, "lbTimeEnd"), "结束时间：3月11日12:00:00");
+  for (double end : {std::nan(""), 1e300, -1e300}) {
+    SCOPED_TRACE(end);
+    recharge(4, 2, 1, 10, 0, 0, end);
+    step(0.1f);
+    EXPECT_EQ(label(p, "lbTimeBegin"), "开始时间：3月10日00:00:00");
+    EXPECT_EQ(label(p, "lbTimeEnd"), "结束时间：{1}") << "the layout's own text";
+    EXPECT_EQ(rows(p).size(), 1u);
+    EXPECT_EQ(testsupport::takeErrors().size(), 1u);
   }
 }
 

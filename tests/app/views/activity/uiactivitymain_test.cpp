@@ -11,6 +11,7 @@
 #include "app/views/activity/uiactivitymain.hpp"
 #include "app/views/activity/uiactivitynotice.hpp"
 #include "app/views/base/secondaryview.hpp"
+#include "engine/ui/layout.hpp"
 #include "native/msgtag.hpp"
 #include "tests/app/controls/message/wire.hpp"
 #include "tests/app/views/activity/activityviews_fixture.hpp"
@@ -221,6 +222,34 @@ TEST_F(ActivityMainTest, TouchingTheShownTabRemakesItsPageAndBackToPreTabSwaps) 
   EXPECT_EQ(shown(w), "dinner");
   EXPECT_EQ(PageStandIn::made.back().first, "activity.uiactivitydinner");
   EXPECT_EQ(w.pageView()->getParent(), app::ViewUtil::BoundNode(w, "nodedinner"));
+}
+
+// The tab's plate is what the player sees of its button: the chosen tab's
+// plate is dimmed, the others keep the layout's colour, and a touch moves
+// the dimming.
+TEST_F(ActivityMainTest, OnlyTheChosenTabsPlateIsDimmed) {
+  player(0, 0);
+  auto& w = open();
+  auto plateOf = [&](int pos) -> engine::ui::Layout* {
+    engine::Node* c = cell(w, pos);
+    engine::Node* bt = c ? app::ViewUtil::BoundNode(*c, "btnTab") : nullptr;
+    return bt ? dynamic_cast<engine::ui::Layout*>(bt->getChildByName("plate")) : nullptr;
+  };
+  const engine::Color3B own{92, 70, 40};  // the tab layout's plate
+  // Dim: a grey darker than the plate's own colour.
+  auto dimmedAt = [&](int pos) {
+    engine::ui::Layout* p = plateOf(pos);
+    EXPECT_TRUE(p) << pos;
+    if (!p) return std::string("<none>");
+    const engine::Color3B c = p->getBackGroundColor();
+    if (c == own) return std::string("own");
+    return c.r == c.g && c.g == c.b && c.r < own.g ? std::string("dim") : std::string("other");
+  };
+  for (const auto& [touched, pos, looks] : std::vector<std::tuple<int, int, std::string>>{
+           {0, 1, "dim"}, {0, 2, "own"}, {0, 3, "own"}, {3, 1, "own"}, {3, 3, "dim"}, {3, 2, "own"}}) {
+    if (touched && w.SelIndex() != touched) touch(w, touched);
+    EXPECT_EQ(dimmedAt(pos), looks) << "tab " << pos << " after touching " << touched;
+  }
 }
 
 TEST_F(ActivityMainTest, TabDots) {

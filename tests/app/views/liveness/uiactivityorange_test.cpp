@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/tab.hpp"
@@ -238,6 +240,24 @@ TEST_F(LimitedHero, TiersAndTheTimeTexts) {
   UIActivityOrange& p = page();
   frames(2);
   EXPECT_EQ(p.tierList()->cellDataAry.size(), 4u);
+}
+
+// A season start the calendar cannot date: the page opens, its two time
+// labels keep their text and each says so in one error line.
+TEST_F(LimitedHero, AnUndatedSeasonStartKeepsTheTimeLabels) {
+  player(1);
+  for (double start : {std::nan(""), 1e300, -1e300}) {
+    SCOPED_TRACE(start);
+    push("wartime", {{1, {{"warTmplId", Value(1)}, {"startTime", Value(start)}}}});
+    push("limitedhero", {{1, {{"activityId", Value(1)}}}});
+    UIActivityOrange& p = page();
+    EXPECT_TRUE(shown(bound(p, "lyHero", 1))) << "the rest of the page draws";
+    EXPECT_EQ(text(bound(p, "lbStarttime")), "");
+    EXPECT_EQ(text(bound(p, "lbEndtime")), "");
+    EXPECT_EQ(testsupport::takeErrors().size(), 2u);
+    p.removeFromParent();
+    frames(1);
+  }
 }
 
 TEST_F(LimitedHero, PushesReplaceTheRankingAndOutliveThePage) {

@@ -16,6 +16,8 @@
 #include "engine/ui/loading_bar.hpp"
 #include "tests/app/views/war/season/season_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
+#include "tests/support/log_capture.hpp"
+#include "tests/support/node_boxes.hpp"
 #include "tests/support/pictures.hpp"
 #include "tests/support/stand_ins.hpp"
 
@@ -124,6 +126,51 @@ TEST_F(Treasure, TheTrailShowsItsPositionAndTheCurrentBox) {
     EXPECT_FLOAT_EQ(boundAs<engine::ui::LoadingBar>(p, "pgLiveness")->getPercent(), c.bar) << c.smallNum;
     for (int i = 1; i <= 5; ++i)
       EXPECT_EQ(box(p, i), c.boxes[static_cast<std::size_t>(i) - 1]) << c.smallNum << " box " << i;
+    p.removeFromParent();
+  }
+}
+
+// Without the player's record the page draws nothing, so the layout's own
+// look is what shows: closed boxes, no button, one text.
+TEST_F(Treasure, WithoutTheRecordThePageShowsClosedBoxesAndNoButton) {
+  army("wararmy", kBoxCity);
+  UIWarTreasure& p = page();
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(box(p, i), "imgcloseGray") << "box " << i;
+  EXPECT_FALSE(shown(bound(p, "btGetBig")));
+  std::string texts;
+  for (const char* n : {"descWish", "lbTodayWish", "lbBigWish", "nexttime"})
+    if (shown(bound(p, n))) texts += std::string(texts.empty() ? "" : " ") + n;
+  EXPECT_EQ(texts, "lbBigWish");
+  for (int i = 1; i <= 4; ++i) EXPECT_FALSE(shown(bound(p, "pnBigReward", i))) << "reward " << i;
+  p.takeSmall();
+  p.tapBig();
+  EXPECT_TRUE(toasts.shown.empty());
+  EXPECT_EQ(sent(native::MSG_TAG::War_WarTreasure_GetTreasure), 0u);
+}
+
+// The big button and the four reward slots beside it, each state that
+// shows them both.
+TEST_F(Treasure, TheBigButtonStandsClearOfTheRewards) {
+  std::vector<std::pair<double, Fields>> rows;
+  for (int k = 1; k <= 4; ++k)
+    rows.push_back({static_cast<double>(k),
+                    {{"wartreasureId", Value(kTreasureId)},
+                     {"dropType", Value(1)},
+                     {"dropParam", Value(1)},
+                     {"dropValue", Value(30000.0 * k)}}});
+  push("bigTreasure", rows);
+  for (double smallNum : {3, 5}) {
+    treasure(smallNum, 1);
+    UIWarTreasure& p = page();
+    engine::Node* big = bound(p, "btGetBig");
+    ASSERT_TRUE(shown(big));
+    const engine::Rect button = testsupport::worldBox(*big);
+    for (int i = 1; i <= 4; ++i) {
+      engine::Node* slot = bound(p, "pnBigReward", i);
+      ASSERT_TRUE(shown(slot)) << i;
+      EXPECT_TRUE(testsupport::apart(button, testsupport::worldBox(*bound(*slot, "imgQuality")))) << "reward " << i;
+      EXPECT_TRUE(testsupport::apart(button, testsupport::worldBox(*bound(*slot, "lbAmt")))) << "amount " << i;
+    }
     p.removeFromParent();
   }
 }
@@ -400,6 +447,35 @@ TEST_F(House, TheWishSendsFourIdsAndClosesOnSuccess) {
   EXPECT_FALSE(find<UIWarTreasureHouse>());
 }
 
+// A reply read through the reply reader: one without a leading text is an
+// accepted request, whatever follows; nothing raises.
+TEST_F(House, RepliesWithoutALeadingTextAreAccepted) {
+  struct Case {
+    const char* what;
+    std::vector<Value> fields;
+  } cases[] = {{"no field", {}}, {"a number first", {Value(1)}}, {"a number then a text", {Value(0), Value("x")}}};
+  for (const Case& c : cases) {
+    views.opened.clear();
+    treasure(5, 1);
+    UIWarTreasure& p = page();
+    p.tapBig();
+    reply(native::MSG_TAG::War_WarTreasure_GetTreasure, c.fields);
+    ASSERT_EQ(views.opened.size(), 1u) << c.what;
+    EXPECT_EQ(views.opened[0].name, "activity.uiactivityget") << c.what;
+    p.removeFromParent();
+
+    treasure(5, 1, 1, 0);
+    UIWarTreasureHouse& h = house();
+    for (int i : {1, 2, 3, 4}) h.tapPool(i);
+    h.wish();
+    reply(native::MSG_TAG::War_WarTreasure_Wish, c.fields);
+    frames(30);
+    EXPECT_FALSE(find<UIWarTreasureHouse>()) << c.what;
+    EXPECT_TRUE(testsupport::takeErrors().empty()) << c.what;
+    EXPECT_TRUE(toasts.shown.empty()) << c.what;
+  }
+}
+
 TEST_F(House, TheRefreshIsPaidForWithGold) {
   UIWarTreasureHouse& h = house();
   EXPECT_EQ(text(bound(h, "wishGold")), "50金币");
@@ -427,6 +503,21 @@ TEST_F(TreasurePictures, ThePageAndTheHouse) {
   frames(10);
   EXPECT_TRUE(testsupport::drawnOver(testsupport::shootPicture(made, "season_treasure.png"), p));
   p.removeFromParent();
+  // The trail done, four rewards beside the big button.
+  std::vector<std::pair<double, Fields>> rows;
+  for (int k = 1; k <= 4; ++k)
+    rows.push_back({static_cast<double>(k),
+                    {{"wartreasureId", Value(kTreasureId)},
+                     {"dropType", Value(1)},
+                     {"dropParam", Value(1)},
+                     {"dropValue", Value(30000.0 * k)}}});
+  push("bigTreasure", rows);
+  treasure(5, 1);
+  UIWarTreasure& big = page();
+  big.setPosition({183, 68});
+  frames(10);
+  EXPECT_TRUE(testsupport::drawnOver(testsupport::shootPicture(made, "season_treasure_big.png"), big));
+  big.removeFromParent();
   UIWarTreasureHouse& h = house();
   for (int i : {2, 4, 5}) h.tapPool(i);
   frames(5);
