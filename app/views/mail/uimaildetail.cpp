@@ -1,5 +1,7 @@
 #include "app/views/mail/uimaildetail.hpp"
 
+#include <optional>
+
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/qualityutil.hpp"
@@ -14,6 +16,7 @@
 #include "app/views/base/waitingrequest.hpp"
 #include "app/views/mail/replay.hpp"
 #include "core/format.hpp"
+#include "core/log.hpp"
 #include "engine/ui/text.hpp"
 #include "native/msgtag.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -24,6 +27,8 @@ using app::nodebits::bound;
 using app::nodebits::show;
 
 namespace {
+
+constexpr core::LogDomain kLog("mail");
 
 // A side's hero: name and level in the label's layout format, quality
 // colour, star. A hero template that is missing leaves the name as it is.
@@ -138,7 +143,19 @@ void UIMailDetail::updateCell(engine::Node& cell, const core::Value& battle) {
   show(cell, "ndKillEmpty", kills.empty());
   if (!kills.empty()) flowEntries(app, kills, content, bound(cell, "ndKill"));
 
-  core::Ref<core::Table> date = app::SyncTimer::GetLocalDate(app::numberField(battle, "time"));
+  const double time = app::numberField(battle, "time");
+  if (!app::SyncTimer::HasLocalDate(time)) {
+    // A reused cell shows the layout's texts, not the battle before's time.
+    for (const char* name : {"lbDate", "lbTime"}) {
+      engine::Node* label = bound(cell, name);
+      if (const std::optional<std::string> layout = label ? app::ViewUtil::LocalStringOf(*label) : std::nullopt)
+        app::nodebits::setText(label, *layout);
+    }
+    kLog.error("a battle report's time %s has no date", core::formatNumber(time).c_str());
+    body.fit();
+    return;
+  }
+  core::Ref<core::Table> date = app::SyncTimer::GetLocalDate(time);
   auto two = [&](const char* key) { return core::Value(core::strprintf("%02.0f", date->get(key).numberOr(0))); };
   const core::Value ymd[] = {date->get("year"), two("month"), two("day")};
   const core::Value hms[] = {two("hour"), two("min"), two("sec")};

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/views/mail/uimaildetail.hpp"
 #include "tests/app/views/mail/mail_fixture.hpp"
+#include "tests/support/log_capture.hpp"
 #include "tests/support/touches.hpp"
 
 namespace mailtest {
@@ -89,6 +92,32 @@ TEST_F(MailDetail, ACellShowsBothSidesFromTheOwnSideLookup) {
   EXPECT_TRUE(visible(*c, "ndKill"));
   EXPECT_EQ(text(*c, "lbDate"), "2026-03-10");
   EXPECT_EQ(text(*c, "lbTime"), "12:00:00");
+}
+
+// A time without a date (NaN, far past or future) keeps the layout's texts
+// and is logged once, also over a cell that showed a dated battle before.
+TEST_F(MailDetail, ABattleTimeWithoutADateKeepsTheLayoutsTexts) {
+  push("mail", {{6, {{"type", Value(2)}, {"exTag", Value("t")}}}});
+  battle(1, static_cast<double>(kNow), {});
+  UIMailDetail& d = open("mail", 6);
+  // One cell the list reuses, as a table does: first for an undated battle
+  // while fresh, then after a dated one.
+  const Value layout(UIMailDetail::kCellLayout);
+  core::Ref<engine::Node> c = app_->createView("base.view.uiemptyview", core::Args(&layout, 1));
+  scene_->addChild(c);
+  const std::string dateText = text(*c, "lbDate"), timeText = text(*c, "lbTime");
+  for (const double t : {std::nan(""), 1e300, -1e300}) {
+    testsupport::takeErrors();
+    battle(2, t, {});
+    d.updateCell(*c, Value(data().GetPlayerData("maildetail", 2)));
+    EXPECT_EQ(text(*c, "lbDate"), dateText) << t;
+    d.updateCell(*c, Value(data().GetPlayerData("maildetail", 1)));
+    ASSERT_EQ(text(*c, "lbDate"), "2026-03-10");
+    d.updateCell(*c, Value(data().GetPlayerData("maildetail", 2)));
+    EXPECT_EQ(text(*c, "lbDate"), dateText) << t;
+    EXPECT_EQ(text(*c, "lbTime"), timeText) << t;
+    EXPECT_EQ(testsupport::takeErrors().size(), 2u) << t << ": one line a drawing";
+  }
 }
 
 TEST_F(MailDetail, ABattleWithoutTextsShowsNoSides) {
