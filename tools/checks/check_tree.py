@@ -571,12 +571,304 @@ def cast_argument(text, m, c_style):
     return start, i
 
 
+def skip_literal(text, i, end):
+    """The index of the last character of the string or character literal
+    opening at i (a quote after a letter or digit separates digits), or i."""
+    c = text[i]
+    if c == '"' or (c == "'" and (i == 0 or not text[i - 1].isalnum())):
+        j = i + 1
+        while j < end and text[j] != c:
+            j += 2 if text[j] == "\\" else 1
+        return j
+    return i
+
+
+# A comparison or a logical operator between operands (clang-format spaces
+# them; a template's angle brackets stand unspaced).
+BOOL_OP_RE = re.compile(r'\s(?:==|!=|<=|>=|<|>|&&|\|\|)\s')
+
+
+def operand_passed(text, lo, hi, pos):
+    """Whether the operand holding pos gives its value to the expression
+    text[lo:hi]: not a ?: condition, not compared or joined by && or ||, not
+    negated by !, not before a comma."""
+    cuts = []  # (index, kind) at the top level
+    depth = 0
+    i = lo
+    while i < hi:
+        c = text[i]
+        j = skip_literal(text, i, hi)
+        if j != i:
+            i = j + 1
+            continue
+        if c in "([{":
+            depth += 1
+        elif c in ")]}":
+            depth -= 1
+        elif depth == 0:
+            if c in "?,":
+                cuts.append((i, c))
+            elif c == ":" and text[i + 1:i + 2] != ":" and text[i - 1:i] != ":":
+                cuts.append((i, c))
+            elif BOOL_OP_RE.match(text, i):
+                cuts.append((i, "bool"))
+        i += 1
+    before = [k for k in cuts if k[0] < pos and k[1] != "bool"]
+    after = [k for k in cuts if k[0] > pos and k[1] != "bool"]
+    a = before[-1][0] + 1 if before else lo
+    b = after[0][0] if after else hi
+    if after and after[0][1] == "?":
+        return False
+    if any(k[1] == "," for k in after):
+        return False
+    if any(k[1] == "bool" and a <= k[0] < b for k in cuts):
+        return False
+    return not text[a:pos].lstrip().startswith("!")
+
+
+def passes_on(text, start, end, pos, through_re):
+    """Whether the number at pos reaches the cast of text[start:end]
+    unchanged: every bracket around it groups or calls a function of the
+    "through" list, and at each level it is a value, not a test."""
+    stack = []  # (index of the bracket, open to the number)
+    i = start
+    while i < pos:
+        c = text[i]
+        j = skip_literal(text, i, pos)
+        if j != i:
+            i = j + 1
+            continue
+        if c == "(":
+            before = text[start:i]
+            stack.append((i, not re.search(r'[\w>\]]\s*$', before) or bool(through_re.search(before))))
+        elif c in "[{":
+            stack.append((i, False))
+        elif c in ")]}" and stack:
+            stack.pop()
+        i += 1
+    if not all(o for _, o in stack):
+        return False
+    levels = [(start, end)] + [(o + 1, call_end(text, o + 1) - 1) for o, _ in stack]
+    return all(operand_passed(text, lo, hi, pos) for lo, hi in levels)
+
+
+PAIR_OR_LITERAL_RE = re.compile(LITERALS + r'|[(){}]')
+# A name used as a value: not called, not a template, not qualified.
+USE_RE = re.compile(r'(?<![\w:])(?:(\.|->)\s*)?([A-Za-z_]\w*)\b(?!\s*[(\[]|\s*::|<(?![<=]))')
+NOT_TYPES = {"return", "case", "goto", "delete", "throw", "else", "do", "new", "co_return", "co_yield",
+             "sizeof", "and", "or", "not", "typedef", "using", "operator", "if", "while", "for", "switch"}
+KEYWORDS = NOT_TYPES | {"true", "false", "nullptr", "this", "const", "static_cast", "double", "float",
+                        "int", "long", "unsigned", "short", "char", "bool", "auto", "std", "core"}
+# The type right before a declared name: Type name, Type* name, Type& name,
+# const Type name, Type const& name.
+DECL_BEFORE_RE = re.compile(r'(\w+|>)(?:\s+const\b)?[*&]*\s+(?:const\s+)?$')
+DECL_AFTER_RE = re.compile(r'\s*(?:[=;,)({\[]|:(?!:))')
+STATEMENT_TYPE_RE = re.compile(r'\s*(?:(?:const|constexpr|static|inline|thread_local)\s+)*([\w:]+)')
+BODY_AFTER_RE = re.compile(r'\s*(?:(?:const|noexcept|override|final|mutable)\b\s*)*(?:->[^{;]*)?\{')
+
+
+class OutsideNumbers:
+    """The names in a file that hold a number from outside: a local or an
+    auto given one (a source call's value or another such name passed on
+    unchanged), and where every double is a script or data number
+    (typed_in) a double without a value of its own: a parameter, a list's
+    element, a member of the file's class or of a struct reached through .
+    or ->. A name resolves to its nearest declaration in scope, so a
+    shadowing int is no number from outside; a constexpr is none."""
+
+    def __init__(self, root, rule, path, text):
+        self.root, self.rule, self.path, self.text = root, rule, path, text
+        self.typed = any(path.startswith(p) for p in rule.get("typed_in", []))
+        self.pairs = None
+        self.member_texts = None
+        self.memo = {}
+
+    def _pairs(self):
+        if self.pairs is None:
+            pairs, stack = [], []
+            for m in PAIR_OR_LITERAL_RE.finditer(self.text):
+                c = m.group(0)
+                if c in "({":
+                    stack.append((m.start(), c))
+                elif c in ")}" and stack:
+                    o, oc = stack.pop()
+                    pairs.append((o, m.start(), oc))
+            pairs.extend((o, len(self.text), oc) for o, oc in stack)
+            self.pairs = sorted(pairs)
+        return self.pairs
+
+    def _inner(self, at, kinds="({"):
+        best = None
+        for o, c, ch in self._pairs():
+            if o >= at:
+                break
+            if at < c and ch in kinds:
+                best = (o, c, ch)
+        return best
+
+    def _scope(self, at):
+        """(from, to) of a declaration at at: its block, or a function's
+        body for a parameter."""
+        inner = self._inner(at)
+        if inner is None:
+            return at, len(self.text)
+        o, c, ch = inner
+        if ch == "(":
+            body = BODY_AFTER_RE.match(self.text, c + 1)
+            if body:
+                brace = body.end() - 1
+                close = next((cl for op, cl, k in self._pairs() if op == brace), len(self.text))
+                return at, close
+            outer = self._inner(o, "{")
+            return at, outer[1] if outer else len(self.text)
+        return at, c
+
+    def _declaration(self, at, name):
+        """(kind, initializer range or None, whether a parameter) when the
+        name at at is declared there: kind is double, float, auto or other;
+        None when it is no declaration."""
+        text = self.text
+        if not DECL_AFTER_RE.match(text, at + len(name)):
+            return None
+        pre = text[max(0, at - 200):at]
+        m = DECL_BEFORE_RE.search(pre)
+        if m:
+            word = m.group(1)
+            if word in NOT_TYPES or word[0].isdigit():
+                return None
+        elif re.search(r',\s*$', pre):
+            # A later declarator of "Type a = 1, b = 2;".
+            begin = max(text.rfind(c, 0, at) for c in ";{}") + 1
+            inner = self._inner(at)
+            if inner and inner[0] >= begin:
+                return None
+            s = STATEMENT_TYPE_RE.match(text, begin)
+            if not s or s.group(1) in NOT_TYPES:
+                return None
+            word = s.group(1)
+        else:
+            return None
+        kind = word if word in ("double", "float", "auto") else "other"
+        if re.search(r'\bconstexpr\b', text[max(text.rfind(c, 0, at) for c in ";{}(,") + 1:at]):
+            kind = "other"  # a constant of the code
+        inner = self._inner(at)
+        param = bool(inner and inner[2] == "(" and
+                     not re.search(r'\b(?:for|if|while|switch)\s*$', text[max(0, inner[0] - 20):inner[0]]))
+        return kind, self._initializer(at + len(name)), param
+
+    def _initializer(self, i):
+        text = self.text
+        s = re.compile(r'\s*(==?|\{|\(|:(?!:))').match(text, i)
+        if not s or s.group(1) == "==":
+            return None
+        lo = s.end()
+        if s.group(1) in "{(":
+            return lo, call_end(text, lo) - 1 if s.group(1) == "(" else closing_end(text, lo) - 1
+        depth, j = 0, lo
+        while j < len(text):
+            c = text[j]
+            k = skip_literal(text, j, len(text))
+            if k != j:
+                j = k + 1
+                continue
+            if c in "([{":
+                depth += 1
+            elif c in ")]}":
+                if depth == 0:
+                    break
+                depth -= 1
+            elif c in ",;" and depth == 0:
+                break
+            j += 1
+        return lo, j
+
+    def _counted(self, kind, init, param):
+        # Where every double is a script or data number, a double given no
+        # value here (a parameter, a member, a list's element) is one.
+        if kind == "double" and self.typed and (param or init is None or self.text[init[0] - 1] == ":"):
+            return True
+        if kind == "other" or init is None:
+            return False
+        lo, hi = init
+        numbers = [m.start() for m in self.rule["source_re"].finditer(self.text, lo, hi)] + self.within(lo, hi)
+        return any(passes_on(self.text, lo, hi, n, self.rule["through_re"]) for n in numbers)
+
+    def _local(self, name, at):
+        """The counted state of the declaration of name nearest before at
+        whose scope holds at; None when there is none."""
+        best = None
+        for d in re.compile(r'(?<![\w.>:])%s\b' % re.escape(name)).finditer(self.text, 0, at):
+            decl = self._declaration(d.start(), name)
+            if decl is None:
+                continue
+            lo, hi = self._scope(d.start())
+            if lo <= at < hi:
+                best = (d.start(), decl)
+        if best is None:
+            return None
+        key = best[0]
+        if key not in self.memo:
+            self.memo[key] = False  # a declaration reading itself counts once
+            self.memo[key] = self._counted(*best[1])
+        return self.memo[key]
+
+    def _member(self, name, accessed):
+        """Whether name is a member declared double in the file, its own
+        header or the headers that one includes (its class's bases), or,
+        reached through . or ->, in a header the file includes (typed_in
+        only)."""
+        if not self.typed:
+            return False
+        if self.member_texts is None:
+            stem = os.path.splitext(os.path.basename(self.path))[0]
+            self.member_texts = [(self.text, True)]
+
+            def add(path, text, bases):
+                # (text, whether its members are the file's class's own)
+                for header in re.findall(r'^\s*#\s*include\s*"([^"]+)"', text, re.M):
+                    target = resolve(self.root, path, header)
+                    code = read_code(self.root, target) if target else None
+                    if code is None:
+                        continue
+                    own = not bases and stem.startswith(os.path.splitext(os.path.basename(target))[0])
+                    self.member_texts.append((code, bases or own))
+                    if own:
+                        add(target, code, True)
+
+            add(self.path, self.text, False)
+        # A name some of these declare with another type is not told apart.
+        member = re.compile(r'(\bconstexpr\s+)?\b(\w+)[*&]*\s+(?:\w+\s*(?:=[^,;{}()]*)?,\s*)*%s\s*(?=[=;,{])'
+                            % re.escape(name))
+        types = {"constexpr" if m.group(1) else m.group(2) for t, own in self.member_texts if own or accessed
+                 for m in member.finditer(t) if m.group(2) not in NOT_TYPES}
+        return types == {"double"}
+
+    def within(self, start, end):
+        """The places in text[start:end] of names holding a number from outside."""
+        found = []
+        for u in USE_RE.finditer(self.text, start, end):
+            name = u.group(2)
+            if name in KEYWORDS:
+                continue
+            if u.group(1):
+                counted = self._member(name, True)
+            else:
+                counted = self._local(name, u.start(2))
+                if counted is None:
+                    counted = self._member(name, False)
+            if counted:
+                found.append(u.start(2))
+        return found
+
+
 def check_casts(root, rules, path, findings):
     """An integer cast of a number from outside (a record field, a reply, a
     table) converts it raw: NaN, infinities and numbers past the type are
-    undefined. A number the cast argument passes on unchanged counts (the
-    argument itself, in brackets, a ?: branch, through a rounding or min/max
-    call); one given to any other call or an index does not."""
+    undefined. The number is a source call's value or a name holding one
+    (OutsideNumbers). It counts when the cast argument passes it on
+    unchanged (the argument itself, in brackets, a ?: branch, through a
+    rounding or min/max call, in arithmetic); given to any other call, an
+    index, a comparison or a ?: condition it does not."""
     rule = rules.casts
     text = code_in_scope(root, rule, path)
     if text is None:
@@ -585,34 +877,11 @@ def check_casts(root, rules, path, findings):
             [(m, False) for m in rule["functional_re"].finditer(text)] + \
             [(m, True) for m in rule["c_style_re"].finditer(text)]
     lines = text.split("\n")
+    names = OutsideNumbers(root, rule, path, text)
     for m, c_style in sorted(casts, key=lambda c: c[0].start()):
         start, end = cast_argument(text, m, c_style)
-        sources = {s.start() for s in rule["source_re"].finditer(text, start, end)}
-        if not sources:
-            continue
-        # Walk the argument; a bracket is open to the number when it groups
-        # or calls a function of the "through" list.
-        open_ = []
-        i = start
-        raw = False
-        while i < end and not raw:
-            c = text[i]
-            if i in sources and all(open_):
-                raw = True
-            elif c == '"':
-                j = i + 1
-                while j < end and text[j] != '"':
-                    j += 2 if text[j] == "\\" else 1
-                i = j
-            elif c == "(":
-                before = text[start:i]
-                open_.append(not re.search(r'[\w>\]]\s*$', before) or bool(rule["through_re"].search(before)))
-            elif c in "[{":
-                open_.append(False)
-            elif c in ")]}" and open_:
-                open_.pop()
-            i += 1
-        if raw:
+        numbers = [s.start() for s in rule["source_re"].finditer(text, start, end)] + names.within(start, end)
+        if any(passes_on(text, start, end, at, rule["through_re"]) for at in sorted(numbers)):
             number = text.count("\n", 0, m.start()) + 1
             findings.append((path, number, rule["name"], f"{rule['why']}: {lines[number - 1].strip()}"))
 

@@ -10,6 +10,7 @@
 #include "core/format.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 
 namespace guide {
 namespace {
@@ -165,9 +166,7 @@ bool checkFilter(const core::Value& object, const core::Value& filter, const std
   }
   std::vector<std::pair<std::string, std::pair<core::Value, core::Value>>> named;
   t.forEach([&](const core::Value& k, const core::Value& v) {
-    if (k.isNumber() && k.asNumber() >= 1 && k.asNumber() <= positions &&
-        k.asNumber() == static_cast<double>(static_cast<long long>(k.asNumber())))
-      return;
+    if (k.isNumber() && k.asNumber() >= 1 && k.asNumber() <= positions && core::wholeIn<long long>(k)) return;
     named.push_back({keyText(k), {k, v}});
   });
   std::sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

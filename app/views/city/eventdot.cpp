@@ -82,7 +82,8 @@ bool growDot(Mirror& data, Acts& acts) {
   auto plan = data.GetPlayerDataOne("paygrowplan");
   auto p = data.GetPlayerDataOne("player");
   if (!plan || !p) return false;
-  const auto taken = core::clampWhole<long long>(plan->member("taken"), 0);
+  // As the growth plan page reads it: a set that is no whole number has nothing taken.
+  const auto taken = core::wholeOr<long long>(std::floor(plan->member("taken").numberOr(0)), 0);
   const double level = p->member("level").numberOr(0);
   const std::vector<core::Value>& tiers = acts.GetGrowupPlanlist();
   for (std::size_t i = 0; i < tiers.size() && i < 63; ++i)

@@ -16,6 +16,7 @@
 #include "app/models/worldmap/respoint.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
+#include "core/whole.hpp"
 #include "engine/render/scene_nodes.hpp"
 #include "engine/ui/widget.hpp"
 #include "packages/mvc/modulecatalog.hpp"
@@ -48,7 +49,7 @@ engine::Node* UIHeroHead::clip() {
 }
 
 std::string UIHeroHead::busyText(double remaining) {
-  const auto left = static_cast<long long>(std::max(0.0, std::floor(remaining)));
+  const auto left = core::clampWhole<long long>(std::max(0.0, std::floor(remaining)), 0);
   if (left >= 3600) return std::to_string(left / 3600) + "h";
   if (left >= 60) return std::to_string(left / 60) + "m";
   return std::to_string(left) + "s";

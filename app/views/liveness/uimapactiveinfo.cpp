@@ -30,7 +30,7 @@ constexpr int kUp = 3;  // DIRECTION.UP of the tooltips
 constexpr int TypeDef_Holy = 1, TypeDef_Monster = 2, TypeDef_Fight = 8;
 
 const char* iconOf(double acType) {
-  switch (static_cast<int>(acType == static_cast<int>(acType) ? acType : 0)) {
+  switch (core::wholeOr(acType, 0)) {
     case UILivenessActivity::ACT_TYPE_MONSTER: return "liveness/guaiwugongcheng";
     case UILivenessActivity::ACT_TYPE_Holy: return "liveness/shengyouzhicheng";
     case UILivenessActivity::ACT_TYPE_XunLuoJun: return "liveness/lixingxunluo";

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """The convention checkers against small trees with planted faults:
 tools/checks/check_tree.py (layers, outside headers, texts, calls between
-features, calls by name on managers, raw casts, table reads, player-data
-queries in views, file names, mirrored tests, resets of static state, the
-allow-list and its ratchet) and scripts/check-format."""
+features, calls by name on managers, raw casts of outside numbers and of
+doubles holding them, table reads, player-data queries in views, file names,
+mirrored tests, resets of static state, the allow-list and its ratchet) and
+scripts/check-format."""
 
 import os
 import subprocess
@@ -108,6 +109,23 @@ class CheckTreeTest(unittest.TestCase):
             (6, 'const auto at = static_cast<std::size_t>(std::floor(numberField(record, "pos")) - 1);'),
             (7, "const long long bits = (long long)key.asNumber();"),
             (8, 'const int n = int(ok ? num(record, "n") : 0);'),
+        ]]
+        # Raw casts of doubles holding a number from outside, to any integer
+        # type: a parameter (a table value), locals given a record's number
+        # (a later declarator, an auto), a field of a struct, a member of the
+        # own header as a log argument; in core only a local given one. Not:
+        # a shadowing int, a comparison, a ?: condition, a constant, a double
+        # of the code's own, a float, an int field, an element, a checked read.
+        + [(path, line, CAST + text) for path, line, text in [
+            ("app/views/hero/uihero_numbers.cpp", 25, "const int kind = static_cast<int>(acType);"),
+        ] + [("app/views/hero/uihero_numbers.cpp", 26,
+              "const long bits = static_cast<unsigned long>(taken) + (long int)stars;")] * 2 + [
+            ("app/views/hero/uihero_numbers.cpp", 27,
+             "const auto n = std::uint_least32_t(count) + static_cast<std::intptr_t>(row.grade);"),
+        ] * 2 + [
+            ("app/views/hero/uihero_numbers.cpp", 32,
+             'core::printError("no building template %lld", static_cast<long long>(buildId_));'),
+            ("core/numbers.cpp", 9, "return columns + static_cast<int>(n);"),
         ]]
         # Table texts read past the kit in models and views; the kit's own
         # file (app/controls/common) and a comment are not.

@@ -22,7 +22,7 @@ Shares CompareShares(double own, double enemy) {
   return {1, 1};
 }
 
-int ShareValue(double share) { return static_cast<int>(std::floor(share * 100)); }
+int ShareValue(double share) { return core::clampWhole(std::floor(share * 100), 0); }
 
 Lead CompareLead(int own, int enemy) {
   if (own > enemy) return Lead::Own;

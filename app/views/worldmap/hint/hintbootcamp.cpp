@@ -23,7 +23,7 @@ void HintBootcamp::ShowDesc(app::ViewBase* desc) {
   const double campId = numberField(buildingTmpl, "param");
   const core::Value camp = getApp().manager<BootCampManager>()->GetBootCampTmpl(campId);
   if (!camp.isTable()) {
-    core::printError("can't find bootcamp template %lld", static_cast<long long>(campId));
+    core::printError("can't find bootcamp template %s", core::formatNumber(campId).c_str());
     return;
   }
   // Without its record a camp counts as empty, as the camp manager counts it.

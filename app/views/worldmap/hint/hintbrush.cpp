@@ -9,6 +9,7 @@
 #include "app/models/worldmap/tables.hpp"
 #include "app/views/worldmap/hint/hintutil.hpp"
 #include "core/callable.hpp"
+#include "core/format.hpp"
 #include "core/log.hpp"
 #include "core/table.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -45,13 +46,13 @@ void HintBrush::onHintCreate(core::Args args) {
     shownTmpl.asTable().set("monsterTeamNum", core::Value(static_cast<double>(g->teams)));
   }
   if (fieldOf(tmpl, "buildingtype") != core::Value("brush")) {
-    core::printError("building template %lld not brush", static_cast<long long>(buildId));
+    core::printError("building template %s not brush", core::formatNumber(buildId).c_str());
     return;
   }
   const double brushId = numberField(tmpl, "param");
   const core::Value brush = getApp().manager<BrushMgr>()->GetBrushTmpl(brushId);
   if (!brush.isTable()) {
-    core::printError("can't find brush template %lld", static_cast<long long>(brushId));
+    core::printError("can't find brush template %s", core::formatNumber(brushId).c_str());
     return;
   }
   core::Ref<core::HostObject> record = buildingRecord(getApp(), buildId);

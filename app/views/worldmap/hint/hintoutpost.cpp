@@ -46,13 +46,13 @@ bool UIOutpost::fill() {
   const core::Value tmpl = buildingTemplate(getApp(), buildId);
   if (!tmpl.isTable()) return false;
   if (core::toDisplayText(fieldOf(tmpl, "buildingtype")) != "outpost") {
-    core::printError("building template %lld not outpost", static_cast<long long>(buildId));
+    core::printError("building template %s not outpost", core::formatNumber(buildId).c_str());
     return false;
   }
   const double param = app::numberField(tmpl, "param");
   const core::Value outpost = buildings->GetOutpostTmpl(param);
   if (!outpost.isTable()) {
-    core::printInfo("can't find outpost template %lld", static_cast<long long>(param));
+    core::printInfo("can't find outpost template %s", core::formatNumber(param).c_str());
     return false;
   }
   setText(bound(*this, "labelDesc"), core::toDisplayText(fieldOf(outpost, "openDesc")));

@@ -14,6 +14,7 @@
 #include "app/models/worldmap/respoint.hpp"
 #include "app/models/worldmap/tables.hpp"
 #include "app/views/worldmap/hint/hintutil.hpp"
+#include "core/format.hpp"
 #include "core/log.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -54,7 +55,7 @@ double HintResPoint::CaculateIncrease(int currencyType, double value) {
 core::Value HintResPoint::pointTmpl() {
   const double id = numberField(buildingTmpl, "param");
   const core::Value point = getApp().manager<ResPoint>()->GetResPointTmpl(id);
-  if (!point.isTable()) core::printError("can't find respoint template %lld", static_cast<long long>(id));
+  if (!point.isTable()) core::printError("can't find respoint template %s", core::formatNumber(id).c_str());
   return point;
 }
 
@@ -102,7 +103,7 @@ void HintResPoint::ShowDesc(app::ViewBase* desc) {
   const int code = currencyOf(fieldOf(point, "yieldType"));
   localText(bound(*desc_, "lbGatherAmount"), {core::Value(CaculateIncrease(code, CalculateComData(code)))});
   if (!recordWhere(getApp(), "respoint", "buildId", buildId)) {
-    core::printError("occupied respoint %lld no data!!!", static_cast<long long>(buildId));
+    core::printError("occupied respoint %s no data!!!", core::formatNumber(buildId).c_str());
     return;
   }
   const double cdEnd =

@@ -45,7 +45,7 @@ std::optional<Guards> guardsOf(app::MyApp& app, const core::Value& buildingTmpl)
   if (core::Ref<combatteam::CombatTeamMgr> teams = app.managerIfAny<combatteam::CombatTeamMgr>())
     monster = teams->GetMonsterTemplate(id);
   if (!monster.isTable()) {
-    core::printError("can't find monster template %lld", static_cast<long long>(id));
+    core::printError("can't find monster template %s", core::formatNumber(id).c_str());
     return std::nullopt;
   }
   Guards g;
@@ -64,7 +64,7 @@ bool held(const core::Ref<core::HostObject>& record) {
 
 core::Value buildingTemplate(app::MyApp& app, double buildId) {
   core::Value t = app.manager<BuildingManager>()->GetBuildingTmpl(buildId);
-  if (!t.isTable()) core::printError("can't find building template %lld", static_cast<long long>(buildId));
+  if (!t.isTable()) core::printError("can't find building template %s", core::formatNumber(buildId).c_str());
   return t;
 }
 

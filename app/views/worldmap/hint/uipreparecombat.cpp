@@ -110,8 +110,8 @@ void UIPrepareCombat::UpdateMonsterTeamInfo() {
 void UIPrepareCombat::UpdateSoldierInfo(engine::Node* side, int k, const core::Value& soldierTmpl, double count) {
   const bool hasTmpl = soldierTmpl.isTable() || soldierTmpl.isHost();
   const double resid = hasTmpl ? app::numberField(soldierTmpl, "resid") : 0;
-  core::printInfo("update soldier info index %d templateid %lld count %lld", k, static_cast<long long>(resid),
-                  static_cast<long long>(count));
+  core::printInfo("update soldier info index %d templateid %s count %s", k, core::formatNumber(resid).c_str(),
+                  core::formatNumber(count).c_str());
   engine::Node* slot = below(side, "head_soldier_" + std::to_string(k));
   if (!slot) return;
   engine::Node* label = below(slot, "label_count");

@@ -185,7 +185,7 @@ void OlderBootCamp::holdTick(float dt) {
   if (holdStep_ == 0) return;
   holdTime_ += dt;
   if (holdTime_ <= kHoldDelay) return;
-  const int target = static_cast<int>(std::floor((holdTime_ - kHoldDelay) / kHoldInterval)) + 1;
+  const int target = core::clampWhole(std::floor((holdTime_ - kHoldDelay) / kHoldInterval) + 1, 0);
   while (holdCount_ < target) {
     ++holdCount_;
     changeAmount(holdStep_ * (holdCount_ / 3 + 1));

@@ -5,6 +5,7 @@
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/worldmap/buildingmanager.hpp"
+#include "core/format.hpp"
 #include "core/log.hpp"
 #include "packages/mvc/myapp.hpp"
 #include "packages/mvc/viewbase.hpp"
@@ -14,11 +15,11 @@ namespace worldmap {
 core::Value panelBuildingTemplate(app::MyApp& app, double buildId, std::string_view kind) {
   const core::Value tmpl = app.manager<BuildingManager>()->GetBuildingTmpl(buildId);
   if (!tmpl.isTable()) {
-    core::printError("can't find building template %lld", static_cast<long long>(buildId));
+    core::printError("can't find building template %s", core::formatNumber(buildId).c_str());
     return {};
   }
   if (app::recordField(tmpl, "buildingtype") != core::Value(std::string(kind))) {
-    core::printError("building template %lld not %s", static_cast<long long>(buildId), std::string(kind).c_str());
+    core::printError("building template %s not %s", core::formatNumber(buildId).c_str(), std::string(kind).c_str());
     return {};
   }
   return tmpl;

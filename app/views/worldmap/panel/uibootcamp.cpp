@@ -62,7 +62,7 @@ bool UIBootCamp::build(core::Args args) {
   const double campId = numberField(tmpl, "param");
   camp_ = camps.GetBootCampTmpl(campId);
   if (!camp_.isTable()) {
-    core::printError("can't find bootcamp template %lld", static_cast<long long>(campId));
+    core::printError("can't find bootcamp template %s", core::formatNumber(campId).c_str());
     return false;
   }
   record_ = recordWhere(getApp(), "bootcamp", "buildId", buildId_);

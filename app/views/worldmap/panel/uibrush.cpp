@@ -14,6 +14,7 @@
 #include "app/views/worldmap/panel/panelparts.hpp"
 #include "app/views/worldmap/panel/uibrushnode.hpp"
 #include "core/callable.hpp"
+#include "core/format.hpp"
 #include "core/log.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -63,7 +64,7 @@ bool UIBrush::build(core::Args args) {
   const double brushId = numberField(tmpl, "param");
   const core::Value brush = getApp().manager<BrushMgr>()->GetBrushTmpl(brushId);
   if (!brush.isTable()) {
-    core::printError("can't find brush template %lld", static_cast<long long>(brushId));
+    core::printError("can't find brush template %s", core::formatNumber(brushId).c_str());
     return false;
   }
   // The manager gives the stages ordered by id.

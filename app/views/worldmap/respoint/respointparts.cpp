@@ -22,17 +22,17 @@ namespace worldmap {
 std::optional<ResPointTemplates> resPointTemplates(app::MyApp& app, double buildId) {
   const core::Value tmpl = app.manager<BuildingManager>()->GetBuildingTmpl(buildId);
   if (!tmpl.isTable()) {
-    core::printError("can't find building template %lld", static_cast<long long>(buildId));
+    core::printError("can't find building template %s", core::formatNumber(buildId).c_str());
     return std::nullopt;
   }
   if (tmpl.asTable().get("buildingtype") != core::Value("respoint")) {
-    core::printError("building template %lld not respoint", static_cast<long long>(buildId));
+    core::printError("building template %s not respoint", core::formatNumber(buildId).c_str());
     return std::nullopt;
   }
   const double pointId = numberField(tmpl, "param");
   const core::Value point = app.manager<ResPoint>()->GetResPointTmpl(pointId);
   if (!point.isTable()) {
-    core::printError("can't find respoint template %lld", static_cast<long long>(pointId));
+    core::printError("can't find respoint template %s", core::formatNumber(pointId).c_str());
     return std::nullopt;
   }
   return ResPointTemplates{tmpl, point};

@@ -5,6 +5,7 @@
 #include "app/models/worldmap/buildingmanager.hpp"
 #include "app/models/worldmap/tables.hpp"
 #include "app/views/worldmap/respoint/respointparts.hpp"
+#include "core/format.hpp"
 #include "core/log.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -26,7 +27,7 @@ void UIGatherBar::onUpdate() {
   if (!resPointTemplates(getApp(), buildId_)) return;
   auto& buildings = *getApp().manager<BuildingManager>();
   if (buildings.IsBuildingOccupied(buildId_) && !recordWhere(getApp(), "respoint", "buildId", buildId_)) {
-    core::printError("occupied respoint %lld no data!!!", static_cast<long long>(buildId_));
+    core::printError("occupied respoint %s no data!!!", core::formatNumber(buildId_).c_str());
     return;
   }
   if (uiTitle_) uiTitle_->setOpacity(255);

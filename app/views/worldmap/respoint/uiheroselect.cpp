@@ -113,7 +113,7 @@ double UIHeroSelect::CalculateComData(int currencyType) {
 
 void UIHeroSelect::refreshTokens() {
   if (!recordWhere(getApp(), "respoint", "buildId", buildId_)) {
-    core::printError("occupied respoint %lld no data!!!", static_cast<long long>(buildId_));
+    core::printError("occupied respoint %s no data!!!", core::formatNumber(buildId_).c_str());
     return;
   }
   app::nodebits::show(bound(*this, "lyGatherCd"), false);

@@ -61,8 +61,8 @@ const BuildingEntry* GroundLayer::GetBuildingProperty(std::int64_t id) const {
 }
 
 void GroundLayer::CheckBuildings(double x, double y, double scale, engine::Size screen) {
-  const std::string tag = std::to_string(static_cast<long long>(std::floor(x / desc_->tileWidth))) + "_" +
-                          std::to_string(static_cast<long long>(std::floor(y / desc_->tileHeight)));
+  const std::string tag = std::to_string(core::clampWhole<long long>(std::floor(x / desc_->tileWidth), 0)) + "_" +
+                          std::to_string(core::clampWhole<long long>(std::floor(y / desc_->tileHeight), 0));
   if (checkBuildTag_ == tag) return;
   checkBuildTag_ = tag;
   const double hw = screen.width / 2 / scale, hh = screen.height / 2 / scale;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "core/whole.hpp"
+
 namespace worldmap {
 
 namespace {
@@ -29,9 +31,9 @@ AreaRect AreaRectOf(const CameraSpace& s, const ViewPort& v) {
   const double half = AREA_SIZE / 2.0;
   const double x0 = v.x - (s.screenW / 2) / v.scale - half;
   const double y0 = v.y - (s.screenH / 2) / v.scale - half;
-  return {static_cast<int>(std::floor(x0 / AREA_SIZE)), static_cast<int>(std::floor(y0 / AREA_SIZE)),
-          static_cast<int>(std::ceil((x0 + s.screenW / v.scale + AREA_SIZE) / AREA_SIZE)),
-          static_cast<int>(std::ceil((y0 + s.screenH / v.scale + AREA_SIZE) / AREA_SIZE))};
+  return {core::clampWhole(std::floor(x0 / AREA_SIZE), 0), core::clampWhole(std::floor(y0 / AREA_SIZE), 0),
+          core::clampWhole(std::ceil((x0 + s.screenW / v.scale + AREA_SIZE) / AREA_SIZE), 0),
+          core::clampWhole(std::ceil((y0 + s.screenH / v.scale + AREA_SIZE) / AREA_SIZE), 0)};
 }
 
 void DiffAreas(const std::optional<AreaRect>& old, const AreaRect& now,

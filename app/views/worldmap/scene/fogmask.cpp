@@ -51,7 +51,7 @@ void FogMask::stamp(const engine::render::Image& brush, double cx, double cy, do
       const double u = (i + 0.5 - cx) / scale + brush.width / 2.0;
       const double v = (j + 0.5 - cy) / scale + brush.height / 2.0;
       if (u < 0 || v < 0 || u >= brush.width || v >= brush.height) continue;
-      const int bx = static_cast<int>(u), by = brush.height - 1 - static_cast<int>(v);
+      const int bx = core::clampWhole(u, 0), by = brush.height - 1 - core::clampWhole(v, 0);
       const int a = brush.pixels[(static_cast<std::size_t>(by) * brush.width + bx) * 4 + 3];
       std::uint8_t* px = &image_.pixels[(static_cast<std::size_t>(image_.height - 1 - j) * image_.width + i) * 4];
       for (int k = 0; k < 4; ++k) px[k] = static_cast<std::uint8_t>((px[k] * a + 127) / 255);

@@ -64,8 +64,8 @@ TrailPoint TrainQueue::place(int i) const {
   const double r = (TRAIN_SPACE * i - tail) / kTrailStep;
   const double k = std::floor(r), fraction = r - k;
   const std::size_t count = points.size();
-  const std::size_t pk = std::min<std::size_t>(count, static_cast<std::size_t>(std::max(1.0, k)));
-  const std::size_t qk = std::min<std::size_t>(count, static_cast<std::size_t>(std::max(1.0, k + 1)));
+  const std::size_t pk = std::min<std::size_t>(count, core::clampWhole<std::size_t>(std::max(1.0, k), 1));
+  const std::size_t qk = std::min<std::size_t>(count, core::clampWhole<std::size_t>(std::max(1.0, k + 1), 1));
   const TrailPoint& p = points[pk - 1];
   const TrailPoint& q = points[qk - 1];
   return {p.x + (q.x - p.x) * fraction, p.y + (q.y - p.y) * fraction, p.dir};

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 
 #include "core/table.hpp"
@@ -164,6 +166,30 @@ TEST_F(EventDot, FirstTopUpGrowthPlanAndMonthCard) {
   for (const Case& c : cases) {
     c.given();
     EXPECT_EQ(dot(c.page), c.dot) << c.page;
+  }
+}
+
+// A taken set the client cannot read as a whole number reads as nothing
+// taken, as the growth plan page reads it: the dot then shows the tiers the
+// page offers (level 12 reaches tiers 1 and 2).
+TEST_F(EventDot, GrowthPlanTakenPastAWholeNumber) {
+  struct Case {
+    double taken;
+    bool dot;
+  } cases[] = {
+      {1e300, true},
+      {-1e300, true},
+      {std::nan(""), true},
+      {9.3e18, true},
+      {std::numeric_limits<double>::infinity(), true},
+      {-1, false},   // every bit set
+      {3.5, false},  // tiers 1 and 2, the fraction dropped
+      {2, true},
+  };
+  player(0, 12, 0);
+  for (const Case& c : cases) {
+    sync("paygrowplan", {{1, {core::Value(c.taken)}}});
+    EXPECT_EQ(dot("growup"), c.dot) << c.taken;
   }
 }
 

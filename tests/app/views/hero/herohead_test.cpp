@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/timeutil.hpp"
 #include "app/views/base/hint/hintbase.hpp"
@@ -189,8 +191,16 @@ TEST_F(HeroHead, TheInTeamMarkWithoutBusyStartsNoCountdown) {
 }
 
 TEST(HeroHeadText, TheBusyTextShowsTheLargestUnitOnly) {
-  const std::pair<double, const char*> cases[] = {
-      {25 * 3600 + 59, "25h"}, {3600, "1h"}, {35 * 60 + 59, "35m"}, {60, "1m"}, {59, "59s"}, {0, "0s"}, {-4, "0s"}};
+  const std::pair<double, const char*> cases[] = {{25 * 3600 + 59, "25h"},
+                                                  {3600, "1h"},
+                                                  {35 * 60 + 59, "35m"},
+                                                  {60, "1m"},
+                                                  {59, "59s"},
+                                                  {0, "0s"},
+                                                  {-4, "0s"},
+                                                  // Past every whole number: the most hours; NaN: none.
+                                                  {1e300, "2562047788015215h"},
+                                                  {std::nan(""), "0s"}};
   for (const auto& [left, text] : cases) EXPECT_EQ(UIHeroHead::busyText(left), text) << left;
 }
 

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/controls/component/nodebits.hpp"
+#include "app/controls/component/portraitutil_detail.hpp"
 #include "app/controls/component/tab.hpp"
 #include "app/controls/component/tableviewutil.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
@@ -149,6 +152,32 @@ TEST_F(Activities, InfoButtonsShowTheTextOrRunTheFunctionOnEveryTap) {
   row(p, 1).tapInfo();
   frames(2);
   EXPECT_TRUE(scene_->getChildByTag(app::HintBase::kHintTag)) << "a text: its tooltip";
+}
+
+// The row's icon by its activity type: a type that is no whole int names no
+// icon (and converts nothing past int).
+TEST_F(Activities, ATypePastAWholeIntShowsNoIcon) {
+  season(true, 0);
+  struct Case {
+    double type;
+    std::optional<std::string> icon;
+  } cases[] = {
+      {1e300, std::nullopt},
+      {-4294967298, std::nullopt},
+      {1.5, std::nullopt},
+      {std::nan(""), std::nullopt},
+      {1, "icon/liveness/guaiwugongcheng.png"},
+  };
+  for (const Case& c : cases) {
+    core::Ref<app::ViewBase> v = app_->createView(UILivenessActivity::kViewName);
+    scene_->addChild(v);
+    auto& row = *dynamic_cast<UILivenessActivity*>(v.get());
+    row.onUpdate(Value(core::Table::map({{Value("acType"), Value(c.type)}})));
+    const app::PortraitUtil::detail::PortraitState* icon =
+        app::PortraitUtil::detail::findState(bound(row, "ndimgicon"));
+    EXPECT_EQ(icon ? icon->portraitName : std::nullopt, c.icon) << c.type;
+    v->removeFromParent();
+  }
 }
 
 TEST_F(Activities, APictureOfThePage) {

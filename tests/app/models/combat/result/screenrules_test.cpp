@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "app/controls/common/mergeinfo.hpp"
 #include "app/models/combat/result/contrastrules.hpp"
 #include "app/models/combat/result/strongrules.hpp"
@@ -24,6 +27,8 @@ TEST(ContrastRules, SharesGiveTheLeaderOneAndTheOtherItsRatio) {
     EXPECT_EQ(ShareValue(s.own), c.ownValue) << c.own << "/" << c.enemy;
     EXPECT_EQ(ShareValue(s.enemy), c.enemyValue) << c.own << "/" << c.enemy;
   }
+  EXPECT_EQ(ShareValue(std::nan("")), 0) << "no share, no mark";
+  EXPECT_EQ(ShareValue(1e300), std::numeric_limits<int>::max());
   EXPECT_EQ(CompareLead(250, 250), Lead::Level);
   EXPECT_EQ(CompareLead(251, 250), Lead::Own);
   EXPECT_EQ(CompareLead(0, 1), Lead::Enemy);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,7 @@ TEST(MapCameraGeometry, OutOfBoundaryNamesTheSidesAndTheirCorrection) {
 }
 
 TEST(MapCameraAreas, RectangleWidensTheViewByHalfAnArea) {
+  constexpr int kMost = std::numeric_limits<int>::max();
   struct Case {
     ViewPort v;
     AreaRect r;
@@ -103,6 +105,9 @@ TEST(MapCameraAreas, RectangleWidensTheViewByHalfAnArea) {
       // The bottom-left corner reaches below 0.
       {{811.43, 457.14, 0.7}, {-1, -1, 4, 3}},
       {{811.43, 457.14, 0.42}, {-2, -2, 5, 3}},
+      // A view past every int reaches the nearest; a NaN one none.
+      {{1e300, -1e300, 0.7}, {kMost, -kMost - 1, kMost, -kMost - 1}},
+      {{std::nan(""), 0, 0.7}, {0, -2, 0, 2}},
   };
   for (const Case& c : cases) EXPECT_EQ(worldmap::AreaRectOf(kSpace, c.v), c.r) << c.v.x << "," << c.v.y;
   const AreaRect r = worldmap::AreaRectOf(kSpace, {2000, 1500, 0.7});
