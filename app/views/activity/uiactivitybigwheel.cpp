@@ -19,9 +19,9 @@
 #include "app/models/drop/dropmanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/uiemptyview.hpp"
-#include "app/views/base/waitingrequest.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
+#include "core/log.hpp"
 #include "core/table.hpp"
 #include "engine/action_composite.hpp"
 #include "engine/action_instant.hpp"
@@ -30,6 +30,7 @@
 #include "engine/ui/layout.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "native/msgtag.hpp"
+#include "native/replyreader.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -39,7 +40,10 @@ namespace nb = app::nodebits;
 
 namespace {
 
+constexpr core::LogDomain kLog("activity");
 constexpr const char* kLoop = "WheelLoop";
+// More drops than ten spins give: the reply is not a spin.
+constexpr int kMostDrops = 1000;
 constexpr const char* kDayChange = "DayChangeUpdate";
 constexpr const char* kChestView = "activity.uichest";
 constexpr const char* kBagGet = "bag.uibagget";
@@ -286,8 +290,7 @@ void UIActivityBigWheel::spinOne() {
   finalReward_.reset();
   startWheel();
   const int spin = spin_;
-  auto reply =
-      app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) { onSpinReply(core::arg(a, 0), false); }));
+  auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) { onSpinReply(a, false); }));
   const core::Value fields[] = {core::Value(0)};
   // A reply that will never come (refused, not sent, connection gone) ends
   // this spin's chase, while the page lives.
@@ -301,16 +304,28 @@ void UIActivityBigWheel::spinOne() {
 void UIActivityBigWheel::spinTen() {
   const double cost = 10 * app::numberField(activityRow(), "wheelCost");
   if (!getApp().manager<cost::CostMgr>()->CheckCost(drop::DROP_TYPE::Currency, kRmb, cost, true).first) return;
-  auto reply =
-      app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) { onSpinReply(core::arg(a, 0), true); }));
+  auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) { onSpinReply(a, true); }));
   const core::Value fields[] = {core::Value(1)};
   app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Activity_BigWheel_ReqWheel, core::Args(fields, 1), true,
                                              core::Value(reply));
 }
 
-void UIActivityBigWheel::onSpinReply(const core::Value& reply, bool ten) {
-  auto* msg = reply.isHost() ? dynamic_cast<native::QelNetMsg*>(&reply.asHost()) : nullptr;
-  const std::vector<SpinDrop> drops = msg ? readSpinReply(*msg) : std::vector<SpinDrop>{};
+void UIActivityBigWheel::onSpinReply(core::Args reply, bool ten) {
+  // A count, then each drop's slot, type, param and amount; no error text.
+  native::ReplyReader r(reply);
+  std::vector<SpinDrop> drops(static_cast<std::size_t>(r.count(kMostDrops, 4)));
+  for (SpinDrop& d : drops) {
+    d.posId = r.number();
+    d.type = r.number();
+    d.param = r.number();
+    d.amount = r.number();
+  }
+  if (!r.ok()) {
+    kLog.error("the spin reply is refused: %s", r.error().c_str());
+    // Nothing to rest on: the chase ends as a refusal ends it.
+    if (!ten && wheeling_) clearWheel();
+    return;
+  }
   const std::optional<int> prize = spinPrize(drops);
   finalReward_ = prize;
   if (ten || !wheeling_) {
@@ -419,11 +434,19 @@ void UIActivityBigWheel::claimChest(const core::Value& chest) {
   if (app::numberField(record(), "sumWheelTimes") < app::numberField(chest, "times"))
     return app::toasts().show("开启条件不足，请继续夺宝", false);
   const core::Value rewards = app::recordField(chest, "dropList");
-  app::sendWaiting(*this, native::MSG_TAG::Activity_BigWheel_GetTimesReward, {app::recordField(chest, "id")},
-                   [rewards](const std::string& err) {
-                     if (!err.empty()) return app::toasts().show(err, false);
-                     openRewards(rewards);
-                   });
+  auto reply = app::ViewUtil::SafeAckFunc(this, core::function([rewards](core::Args a) {
+                                            native::ReplyReader r(a);
+                                            const std::string err = r.text();
+                                            if (!r.ok()) {
+                                              kLog.error("the chest claim reply is refused: %s", r.error().c_str());
+                                              return;
+                                            }
+                                            if (!err.empty()) return app::toasts().show(err, false);
+                                            openRewards(rewards);
+                                          }));
+  const core::Value id = app::recordField(chest, "id");
+  app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Activity_BigWheel_GetTimesReward, core::Args(&id, 1),
+                                             true, core::Value(reply));
 }
 
 void registerUIActivityBigWheel() {

@@ -79,7 +79,7 @@ class UIActivityBigWheel final : public app::ViewBase {
   core::Value activityRow() const;
   void showPrize();
   void endSpin();
-  void onSpinReply(const core::Value& reply, bool ten);
+  void onSpinReply(core::Args reply, bool ten);
   void onSpinDropped();
   void light(std::optional<int> slot);
 

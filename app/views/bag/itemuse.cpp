@@ -15,7 +15,7 @@
 #include "core/log.hpp"
 #include "core/table.hpp"
 #include "native/msgtag.hpp"
-#include "native/qelnetmsg.hpp"
+#include "native/replyreader.hpp"
 #include "packages/mvc/myapp.hpp"
 
 namespace bag {
@@ -97,8 +97,12 @@ void UseMany(app::MyApp& app, const core::Value& record, double amount) {
 }
 
 void OnUseReply(app::MyApp& app, double tmplId, double choosePos, double count, const core::Value& reply) {
-  auto* msg = reply.isHost() ? dynamic_cast<native::QelNetMsg*>(&reply.asHost()) : nullptr;
-  const std::string error = msg ? msg->ReadString() : std::string();
+  native::ReplyReader r(core::Args(&reply, 1));
+  const std::string error = r.text();
+  if (!r.ok()) {
+    kLog.error("the item use reply is refused: %s", r.error().c_str());
+    return;
+  }
   if (!error.empty()) {
     app::toasts().show(error, false);
     return;

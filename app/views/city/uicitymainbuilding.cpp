@@ -34,6 +34,7 @@
 #include "engine/ui/layout.hpp"
 #include "engine/ui/text.hpp"
 #include "native/msgtag.hpp"
+#include "native/replyreader.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -43,6 +44,7 @@ using app::nodebits::bound;
 
 namespace {
 
+constexpr core::LogDomain kLog("city");
 const engine::Color3B kFullTint{0xC1, 0x3B, 0x38};
 
 double num(const core::Value& t, std::string_view f) { return t.isTable() ? t.asTable().get(f).numberOr(0) : 0; }
@@ -339,9 +341,12 @@ void UICityMainBuilding::collectClickFunc() {
       auto r = record();
       const core::Value fields[] = {data.m_nPlayerID, r->member("dataId")};
       auto reply = core::function([](core::Args a) {
-        const core::Value msg = core::arg(a, 0);
-        auto* m = msg.isHost() ? dynamic_cast<native::QelNetMsg*>(&msg.asHost()) : nullptr;
-        const std::string err = m && m->remaining() > 0 ? m->ReadString() : std::string();
+        native::ReplyReader r(a);
+        const std::string err = r.text();
+        if (!r.ok()) {
+          kLog.error("the help request's reply is refused: %s", r.error().c_str());
+          return;
+        }
         if (!app::hasService<app::Toasts>()) return;
         if (err.empty())
           app::toasts().show(kHelpSent, true);
@@ -368,12 +373,10 @@ void UICityMainBuilding::collectClickFunc() {
       return;
     }
     // Dropped with the node: the reply needs nothing else of it.
-    auto reply = app::ViewUtil::SafeAckFunc(
-        this, core::function([this](core::Args a) {
-          const core::Value msg = core::arg(a, 0);
-          if (auto* m = msg.isHost() ? dynamic_cast<native::QelNetMsg*>(&msg.asHost()) : nullptr)
-            ShowCollectReply(getApp(), *m);
-        }));
+    auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) {
+                                              if (native::QelNetMsg* m = native::ReplyReader::messageOf(a))
+                                                ShowCollectReply(getApp(), *m);
+                                            }));
     app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Home_CollectAll, core::Args{}, true,
                                                core::Value(reply));
     return;

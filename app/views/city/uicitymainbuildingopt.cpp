@@ -9,11 +9,11 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
+#include "app/controls/message/messagedelegate.hpp"
 #include "app/models/city/citymgr.hpp"
 #include "app/models/cost/costmgr.hpp"
 #include "app/models/currency/currencymanager.hpp"
 #include "app/views/base/baseutil.hpp"
-#include "app/views/base/waitingrequest.hpp"
 #include "app/views/city/buildingcard.hpp"
 #include "app/views/city/cityviewutil.hpp"
 #include "app/views/city/uihallbuilding.hpp"
@@ -224,10 +224,10 @@ void UICityMainBuildingOpt::onSpeedUp() {
   if (remaining <= 0) return;
   const double id = field(tmpl_, "id");
   const double next = level_ + 1;
-  auto send = [this, id, next] {
-    app::sendWaiting(*this, native::MSG_TAG::Home_BuildingUpgrade,
-                     {core::Value(id), core::Value(1), core::Value(UIHallBuilding::SlotAndLevel(0, next))},
-                     [](const std::string&) {});
+  // The reply is not read: the pushed building record redraws the ring.
+  auto send = [id, next] {
+    const core::Value fields[] = {core::Value(id), core::Value(1), core::Value(UIHallBuilding::SlotAndLevel(0, next))};
+    app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Home_BuildingUpgrade, core::Args(fields, 3), true);
   };
   if (remaining <= CityMgr::kFreeFinishSeconds) {
     send();

@@ -24,6 +24,7 @@
 #include "engine/render/scene_nodes.hpp"
 #include "engine/ui/widget.hpp"
 #include "native/msgtag.hpp"
+#include "native/replyreader.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -170,12 +171,10 @@ void UICityResPoint::collect() {
     if (app::hasService<app::Toasts>()) app::toasts().show("仓库已满", false);
     return;
   }
-  auto reply = app::ViewUtil::SafeAckFunc(
-      this, core::function([this](core::Args a) {
-        const core::Value msg = core::arg(a, 0);
-        if (auto* m = msg.isHost() ? dynamic_cast<native::QelNetMsg*>(&msg.asHost()) : nullptr)
-          ShowCollectReply(getApp(), *m);
-      }));
+  auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) {
+                                            if (native::QelNetMsg* m = native::ReplyReader::messageOf(a))
+                                              ShowCollectReply(getApp(), *m);
+                                          }));
   app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::Home_CollectAll, core::Args{}, true, core::Value(reply));
 }
 

@@ -21,11 +21,12 @@
 #include "app/views/liveness/uimapactiveinfo.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
+#include "core/log.hpp"
 #include "core/whole.hpp"
 #include "engine/director.hpp"
 #include "engine/ui/table_view.hpp"
 #include "native/msgtag.hpp"
-#include "native/qelnetmsg.hpp"
+#include "native/replyreader.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -34,6 +35,8 @@ namespace liveness {
 using namespace app::nodebits;
 
 namespace {
+
+constexpr core::LogDomain kLog("liveness");
 
 struct Bonus {
   core::Ref<core::HostObject> joiner, country;
@@ -193,11 +196,13 @@ void UILivenessForceBonus::tapTake() {
   if (onShow_.isNil()) return;
   const core::Value tier = onShow_;
   auto reply = app::ViewUtil::SafeAckFunc(this, core::function([tier](core::Args a) {
-                                            const core::Value& m = core::arg(a, 0);
-                                            auto* msg =
-                                                m.isHost() ? dynamic_cast<native::QelNetMsg*>(&m.asHost()) : nullptr;
-                                            std::string err = "?";
-                                            if (msg) core::guarded([&] { err = msg->ReadString(); });
+                                            // The error text alone: the drops are the tier's own.
+                                            native::ReplyReader r(a);
+                                            const std::string err = r.text();
+                                            if (!r.ok()) {
+                                              kLog.error("War_ForceBonusTake reply not read: %s", r.error().c_str());
+                                              return;
+                                            }
                                             if (!err.empty()) return;
                                             const core::Value list = app::recordField(tier, "dropList");
                                             if (!list.isTable()) return;

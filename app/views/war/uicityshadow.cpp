@@ -1,5 +1,8 @@
 #include "app/views/war/uicityshadow.hpp"
 
+#include <optional>
+#include <string>
+
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/hub.hpp"
@@ -21,11 +24,13 @@
 #include "app/views/war/castellankit.hpp"
 #include "app/views/war/seasonkit.hpp"
 #include "core/callable.hpp"
+#include "core/log.hpp"
 #include "core/table.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "engine/ui/scroll_view.hpp"
 #include "engine/ui/widget.hpp"
 #include "native/msgtag.hpp"
+#include "native/replyreader.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -36,7 +41,29 @@ namespace shadow = campaignmap::shadow;
 
 namespace {
 
+constexpr core::LogDomain kLog("war");
 constexpr int kSilver = 13;
+
+// A placement's or removal's reply holds its error text alone; a reply that
+// does not read is logged and shows nothing.
+std::optional<std::string> errorOf(core::Args reply, const char* what) {
+  native::ReplyReader r(reply);
+  std::string error = r.text();
+  if (!r.ok()) {
+    kLog.error("the phantom %s reply is refused: %s", what, r.error().c_str());
+    return std::nullopt;
+  }
+  return error;
+}
+
+// The toast of an answered request: good news, or the error text.
+void tell(const std::optional<std::string>& error, const std::string& good) {
+  if (!error) return;
+  if (error->empty())
+    app::toasts().show(good, true);
+  else
+    app::toasts().show(app::Localization::GetDescText(*error), false);
+}
 
 playerdata::PlayerDataMgr& dataOf(app::MyApp& app) { return *app.manager<playerdata::PlayerDataMgr>(); }
 
@@ -181,11 +208,7 @@ void UICityShadow::onRemove(std::size_t index) {
   const Entry& e = entries[index];
   // Answered even after the window closed: the toast still tells.
   auto reply = core::function([](core::Args a) {
-    const std::string error = replyError(replyOf(a));
-    if (error.empty())
-      app::toasts().show(app::Localization::GetDescText(kRemovedText), true);
-    else
-      app::toasts().show(app::Localization::GetDescText(error), false);
+    tell(errorOf(a, "removal"), app::Localization::GetDescText(kRemovedText));
     return core::Value();
   });
   const core::Value fields[] = {core::Value(e.cityId), e.team->member("pos")};
@@ -298,11 +321,7 @@ void UICityShadow::onShadow(std::size_t index) {
   const double reward = reward_;
   auto reply =
       app::ViewUtil::SafeAckFunc(this, core::function([reward](core::Args a) {
-                                   const std::string error = replyError(replyOf(a));
-                                   if (error.empty())
-                                     app::toasts().show(app::Localization::GetDescText(kPlacedText, reward), true);
-                                   else
-                                     app::toasts().show(app::Localization::GetDescText(error), false);
+                                   tell(errorOf(a, "placement"), app::Localization::GetDescText(kPlacedText, reward));
                                    return core::Value();
                                  }));
   const core::Value fields[] = {core::Value(dataOf(getApp()).m_nPlayerID.numberOr(0)), core::Value(cityId),

@@ -30,12 +30,13 @@
 #include "core/callable.hpp"
 #include "core/error.hpp"
 #include "core/format.hpp"
+#include "core/log.hpp"
 #include "core/table.hpp"
 #include "engine/director.hpp"
 #include "engine/ui/image_view.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "native/msgtag.hpp"
-#include "native/qelnetmsg.hpp"
+#include "native/replyreader.hpp"
 #include "packages/mvc/myapp.hpp"
 
 namespace war {
@@ -45,6 +46,7 @@ namespace portrait = app::PortraitUtil;
 
 namespace {
 
+constexpr core::LogDomain kLog("war");
 constexpr StripNames kStrip{"nodeIcon", "imgTimeStatus", "bgTired", "tiredBar"};
 
 playerdata::PlayerDataMgr* dataOf(app::MyApp& app) { return app.managerIfAny<playerdata::PlayerDataMgr>().get(); }
@@ -83,9 +85,14 @@ void UIWarBattleBefore::onCreate(core::Args args) {
   std::weak_ptr<bool> alive = alive_;
   auto reply = core::function([this, alive](core::Args a) {
     if (alive.expired()) return core::Value();
-    native::QelNetMsg* m = replyOf(a);
-    if (!m || !replyError(m).empty()) return core::Value();
-    drawDurable();
+    // The error text; the buildings that raise the wall come as a push.
+    native::ReplyReader r(a);
+    const std::string error = r.text();
+    if (!r.ok()) {
+      kLog.error("the city's buildings reply is refused: %s", r.error().c_str());
+      return core::Value();
+    }
+    if (error.empty()) drawDurable();
     return core::Value();
   });
   const core::Value field(cityId_);

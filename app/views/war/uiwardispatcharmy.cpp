@@ -30,6 +30,7 @@
 #include "engine/action_instant.hpp"
 #include "engine/ui/text.hpp"
 #include "native/msgtag.hpp"
+#include "native/replyreader.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -270,10 +271,14 @@ void UIWarDispatchTeam::onCreate(core::Args args) {
 
 namespace {
 
-core::Value replyTo(UIWarDispatchArmy& dialog) {
-  return core::Value(app::ViewUtil::SafeAckFunc(&dialog, core::function([&dialog](core::Args a) {
-    const std::string error = replyError(replyOf(a));
-    if (error.empty())
+core::Value replyTo(UIWarDispatchArmy& dialog, const char* what) {
+  return core::Value(app::ViewUtil::SafeAckFunc(&dialog, core::function([&dialog, what](core::Args a) {
+    // The error text alone; a reply that does not read leaves the dialog open.
+    native::ReplyReader r(a);
+    const std::string error = r.text();
+    if (!r.ok())
+      kLog.error("the %s reply is refused: %s", what, r.error().c_str());
+    else if (error.empty())
       dialog.close();
     else
       toastError(error);
@@ -296,7 +301,7 @@ void UIWarDispatchTeam::sendMarch(const std::vector<core::Value>& entries) {
   }
   app::MessageDelegate::SendSimpleWaitingMsg(
       guide ? native::MSG_TAG::War_Guide_MoveArmy : native::MSG_TAG::War_MoveArmy,
-      core::Args(fields.data(), fields.size()), true, replyTo(*this));
+      core::Args(fields.data(), fields.size()), true, replyTo(*this, "march"));
   if (!guide) getApp().manager<campaignmap::CampaignMapMgr>()->OnWarMoveArmySent(sent);
 }
 
@@ -307,7 +312,7 @@ void UIWarDispatchTeam::sendTrans(const std::vector<core::Value>& entries) {
   for (const core::Value& e : entries) fields.push_back(core::Value(teamIdOf(e)));
   app::MessageDelegate::SendSimpleWaitingMsg(
       guide ? native::MSG_TAG::War_Guide_TransArmy : native::MSG_TAG::War_TransArmy,
-      core::Args(fields.data(), fields.size()), true, replyTo(*this));
+      core::Args(fields.data(), fields.size()), true, replyTo(*this, "transfer"));
 }
 
 // ---- the tutorial's dispatch ----

@@ -18,10 +18,12 @@
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/war/seasonkit.hpp"
 #include "core/callable.hpp"
+#include "core/log.hpp"
 #include "core/whole.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "engine/ui/text.hpp"
 #include "native/msgtag.hpp"
+#include "native/replyreader.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -31,6 +33,8 @@ using namespace app::nodebits;
 using campaignmap::CampaignMapMgr;
 
 namespace {
+
+constexpr core::LogDomain kLog("war");
 
 playerdata::PlayerDataMgr& dataOf(app::MyApp& app) { return *app.manager<playerdata::PlayerDataMgr>(); }
 
@@ -56,10 +60,18 @@ void UIWarOtherCityDetail::onCreate(core::Args args) {
   drawCity();
   app::ViewUtil::ListenPlayerDataChange(this, {"warcity"},
                                         [this](const core::Value&, const core::Value&) { drawCity(); });
-  auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) {
-                                            if (replyError(replyOf(a)).empty()) drawCity();
-                                            return core::Value();
-                                          }));
+  auto reply =
+      app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) {
+                                   // The error text; the buildings come as a push.
+                                   native::ReplyReader r(a);
+                                   const std::string error = r.text();
+                                   if (!r.ok()) {
+                                     kLog.error("the city's buildings reply is refused: %s", r.error().c_str());
+                                     return core::Value();
+                                   }
+                                   if (error.empty()) drawCity();
+                                   return core::Value();
+                                 }));
   const core::Value field(cityId);
   app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::War_ReqPublicBuild, core::Args(&field, 1), true,
                                              core::Value(reply));

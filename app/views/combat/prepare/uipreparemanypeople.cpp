@@ -19,18 +19,22 @@
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/combat/prepare/prepareutil.hpp"
 #include "core/callable.hpp"
+#include "core/log.hpp"
 #include "core/table.hpp"
 #include "core/whole.hpp"
 #include "engine/director.hpp"
 #include "engine/ui/button.hpp"
 #include "native/msgtag.hpp"
 #include "native/qelnetmsg.hpp"
+#include "native/replyreader.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
 namespace combatprepare {
 
 namespace {
+
+constexpr core::LogDomain kLog("combat");
 
 using app::nodebits::bound;
 using app::nodebits::show;
@@ -285,9 +289,12 @@ void UIPrepareManyPeople::changeTeamPos(int fromPos, int toPos) {
   msg->WriteNumber(toPos);
   // A refused swap is undone on screen, its text as a toast.
   core::Value reply(app::ViewUtil::SafeAckFunc(this, core::function([this, fromPos, toPos](core::Args a) {
-                                                 auto* m = dynamic_cast<native::QelNetMsg*>(&core::arg(a, 0).asHost());
-                                                 const std::string error = m ? m->ReadString() : std::string();
-                                                 if (error.empty()) return core::Value();
+                                                 native::ReplyReader r(a);
+                                                 const std::string error = r.text();
+                                                 // Only a refusal undoes the swap; a reply that does not read is none.
+                                                 if (!r.ok())
+                                                   kLog.error("the team swap reply is refused: %s", r.error().c_str());
+                                                 if (!r.ok() || error.empty()) return core::Value();
                                                  if (app::hasService<app::Toasts>()) app::toasts().show(error, false);
                                                  swapLocal(fromPos, toPos);
                                                  return core::Value();

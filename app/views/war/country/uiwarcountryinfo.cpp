@@ -1,5 +1,9 @@
 #include "app/views/war/country/uiwarcountryinfo.hpp"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "app/controls/common/localization.hpp"
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/services/hub.hpp"
@@ -17,11 +21,13 @@
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/war/seasonkit.hpp"
 #include "core/callable.hpp"
+#include "core/log.hpp"
+#include "core/table.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/widget.hpp"
 #include "native/msgtag.hpp"
-#include "native/qelnetmsg.hpp"
+#include "native/replyreader.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -31,6 +37,29 @@ using namespace app::nodebits;
 using app::numberField;
 
 namespace {
+
+constexpr core::LogDomain kLog("war");
+// More members than a country holds: the reply is not a member list.
+constexpr int kMostMembers = 100000;
+
+// The member entries after the error text: a count, then per member its
+// player id, name, level, title number and devote.
+std::vector<core::Value> readMembers(native::ReplyReader& reply) {
+  std::vector<core::Value> out;
+  const int n = reply.count(kMostMembers, 5);
+  out.reserve(static_cast<std::size_t>(n));
+  for (int i = 0; i < n && reply.ok(); ++i) {
+    const double id = reply.number();
+    std::string name = reply.text();
+    const double level = reply.number(), work = reply.number(), devote = reply.number();
+    out.emplace_back(core::Table::map({{core::Value("playerId"), core::Value(id)},
+                                       {core::Value("name"), core::Value(std::move(name))},
+                                       {core::Value("level"), core::Value(level)},
+                                       {core::Value("workLv"), core::Value(work)},
+                                       {core::Value("devote"), core::Value(devote)}}));
+  }
+  return out;
+}
 
 void fill(engine::Node* n, const core::Value& v) { setFormat(n, core::Args(&v, 1)); }
 void fill(engine::Node* n, const core::Value& a, const core::Value& b) {
@@ -198,22 +227,30 @@ void UIWarCountryMine::onCreate(core::Args) {
 
 void UIWarCountryMine::request() {
   auto reply = app::ViewUtil::SafeAckFunc(this, core::function([this](core::Args a) {
-                                            onReply(replyOf(a));
+                                            onReply(a);
                                             return core::Value();
                                           }));
   app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::War_VisitCountryWork, {}, true, core::Value(reply));
 }
 
-void UIWarCountryMine::onReply(native::QelNetMsg* msg) {
+void UIWarCountryMine::onReply(core::Args a) {
   // Read whole before anything changes: a refusal or a reply that does
   // not read leaves the cache as it was.
-  std::optional<nation::MemberReply> reply = msg ? nation::readMemberReply(*msg) : std::nullopt;
-  if (!reply || !reply->error.empty()) {
-    app::toasts().show(app::Localization::GetDescText(reply ? reply->error : nation::kBadMemberReply), false);
+  native::ReplyReader r(a);
+  const std::string error = r.text();
+  std::vector<core::Value> members;
+  if (error.empty()) members = readMembers(r);
+  if (!r.ok()) {
+    kLog.error("the country's member reply is refused: %s", r.error().c_str());
+    app::toasts().show(app::Localization::GetDescText(nation::kBadMemberReply), false);
+    return;
+  }
+  if (!error.empty()) {
+    app::toasts().show(app::Localization::GetDescText(error), false);
     return;
   }
   app::MyApp& app = getApp();
-  nation::takeMembers(nation::memberCache(), std::move(reply->members),
+  nation::takeMembers(nation::memberCache(), std::move(members),
                       app.manager<playerdata::PlayerDataMgr>()->m_nPlayerID.numberOr(0), serverNow(),
                       numberField(nation::myCountryRecord(app), "level"));
   fillMembers();

@@ -20,10 +20,6 @@
 #include "core/value.hpp"
 #include "packages/mvc/viewbase.hpp"
 
-namespace native {
-class QelNetMsg;
-}
-
 namespace war::country {
 
 class UIWarCountryInfo final : public app::ViewBase {
@@ -86,7 +82,7 @@ class UIWarCountryMine final : public app::ViewBase {
 
  private:
   void request();
-  void onReply(native::QelNetMsg* msg);
+  void onReply(core::Args reply);
   void fillMembers();
 
   core::Value country_;

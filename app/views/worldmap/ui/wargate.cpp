@@ -13,12 +13,14 @@
 #include "core/log.hpp"
 #include "engine/director.hpp"
 #include "native/msgtag.hpp"
+#include "native/replyreader.hpp"
 #include "packages/mvc/myapp.hpp"
 
 namespace worldmap::wargate {
 
 namespace {
 
+constexpr core::LogDomain kLog("worldmap");
 constexpr int kFuncDefTransport = 2;
 constexpr int kDialogOrder = 2;
 
@@ -130,17 +132,20 @@ void CheckHaveCountry(app::MyApp& app, std::function<void()> callback, engine::N
 
 void doEnterWorld(app::MyApp& app, engine::Node* bindView) {
   if (app::MessageDelegate::isWaiting(native::MSG_TAG::War_Enter)) return;
-  auto reply =
-      app::ViewUtil::SafeAckFunc(bindView, core::function([](core::Args a) {
-                                   const core::Value msg = core::arg(a, 0);
-                                   auto* m = msg.isHost() ? dynamic_cast<native::QelNetMsg*>(&msg.asHost()) : nullptr;
-                                   const std::string err = m && m->remaining() > 0 ? m->ReadString() : "";
-                                   if (!err.empty()) {
-                                     if (app::hasService<app::Toasts>()) app::toasts().show(err, false);
-                                     return;
-                                   }
-                                   if (app::hasService<app::SceneEntry>()) app::sceneEntry().enterScene(kWarScene);
-                                 }));
+  auto reply = app::ViewUtil::SafeAckFunc(bindView, core::function([](core::Args a) {
+                                            native::ReplyReader r(a);
+                                            const std::string err = r.text();
+                                            if (!r.ok()) {
+                                              kLog.error("the war map's entry reply is refused: %s", r.error().c_str());
+                                              return;
+                                            }
+                                            if (!err.empty()) {
+                                              if (app::hasService<app::Toasts>()) app::toasts().show(err, false);
+                                              return;
+                                            }
+                                            if (app::hasService<app::SceneEntry>())
+                                              app::sceneEntry().enterScene(kWarScene);
+                                          }));
   const core::Value fields[] = {core::Value(-1), core::Value(-1), core::Value(-1), core::Value(-1)};
   app::MessageDelegate::SendSimpleWaitingMsg(native::MSG_TAG::War_Enter, core::Args(fields, 4), true,
                                              core::Value(reply));

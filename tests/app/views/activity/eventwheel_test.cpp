@@ -8,6 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "app/controls/component/colorutil.hpp"
 #include "app/controls/component/tab.hpp"
@@ -16,7 +20,9 @@
 #include "app/views/activity/uichest.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "native/msgtag.hpp"
+#include "native/qelnetmsg.hpp"
 #include "tests/app/views/activity/eventpages_fixture.hpp"
+#include "tests/support/log_capture.hpp"
 #include "tests/support/node_boxes.hpp"
 #include "tests/support/playerdata_rows.hpp"
 #include "tests/support/settle_loads.hpp"
@@ -346,6 +352,58 @@ TEST_F(EventWheelTest, EveryWayAChaseEndsLeavesNoLayerAndAUsablePage) {
   }
 }
 
+TEST_F(EventWheelTest, ASpinReplyThatDoesNotReadIsLoggedEndsTheChaseAndShowsNoDrop) {
+  using Fields = std::vector<native::QelNetMsg::Field>;
+  struct Case {
+    const char* what;
+    Fields fields;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"no field", {}, "read of field 1 as a number past the end (0 fields)"},
+      {"a text count", {std::string("1"), 7.0, 1.0, 1.0, 45.0}, "field 1 is a string, read as a number"},
+      {"a huge count", {1e9, 7.0, 1.0, 1.0, 45.0}, "field 1: count 1000000000 is not a whole number from 0 to 1000"},
+      {"a count past its drops", {2.0, 7.0, 1.0, 1.0, 45.0}, "field 1: count 2 needs 8 fields, 4 are left"},
+      {"a text amount", {1.0, 7.0, 1.0, 1.0, std::string("45")}, "field 5 is a string, read as a number"},
+      {"a 64-bit slot", {1.0, std::int64_t{7}, 1.0, 1.0, 45.0}, "field 2 is a 64-bit number, read as a number"},
+  };
+  struct Spin {
+    const char* what;
+    std::function<void(UIActivityBigWheel&)> send;
+  };
+  const Spin spins[] = {
+      {"one spin", [](UIActivityBigWheel& p) { p.spinOne(); }},
+      {"ten spins", [](UIActivityBigWheel& p) { p.spinTen(); }},
+  };
+  for (const Spin& s : spins) {
+    for (const Case& c : cases) {
+      const std::string what = std::string(s.what) + ": " + c.what;
+      TearDown();
+      SetUp();
+      player(0, 1000);
+      wheel({.todaytimes = 1});
+      auto& p = page<UIActivityBigWheel>();
+      s.send(p);
+      frame();
+      ASSERT_EQ(wire->sent(tag::Activity_BigWheel_ReqWheel).size(), 1u) << what;
+      auto m = native::QelNetMsg::create();
+      m->WriteType(tag::Activity_BigWheel_ReqWheel);
+      m->fields() = c.fields;
+      wire->serverSends(m);
+      frame();
+      EXPECT_EQ(testsupport::takeErrors(),
+                std::vector<std::string>{"[activity] the spin reply is refused: message " +
+                                         std::to_string(tag::Activity_BigWheel_ReqWheel) + ": " + c.error})
+          << what;
+      EXPECT_FALSE(p.wheeling()) << what;
+      EXPECT_EQ(layers(), 0) << what;
+      EXPECT_FALSE(p.finalReward()) << what;
+      step(1);
+      EXPECT_TRUE(rewardPopups().empty()) << what;
+    }
+  }
+}
+
 TEST_F(EventWheelTest, ALateReplyAfterTheTimeLimitShowsItsDrops) {
   wheel({.todaytimes = 1});
   auto& p = page<UIActivityBigWheel>();
@@ -418,6 +476,42 @@ TEST_F(EventWheelTest, ChestClaimsAskTheServerOnlyWhenReached) {
   wire->serverSends(tag::Activity_BigWheel_GetTimesReward, "宝箱已领取");
   EXPECT_EQ(toastTexts().back(), "宝箱已领取");
   EXPECT_EQ(rewardPopups().size(), 1u);
+}
+
+TEST_F(EventWheelTest, AChestClaimReplyThatDoesNotReadIsLoggedAndOpensNothing) {
+  struct Case {
+    const char* what;
+    std::vector<native::QelNetMsg::Field> fields;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"no field", {}, "read of field 1 as a string past the end (0 fields)"},
+      {"a number where the error goes", {0.0}, "field 1 is a number, read as a string"},
+      {"a huge number where the error goes", {1e300, std::string()}, "field 1 is a number, read as a string"},
+      {"a 64-bit number where the error goes", {std::int64_t{0}}, "field 1 is a 64-bit number, read as a string"},
+  };
+  wheel({.sum = 60});
+  auto& p = page<UIActivityBigWheel>();
+  for (const Case& c : cases) {
+    views.opened.clear();
+    toasts.shown.clear();
+    tap(*app::ViewUtil::BoundNode(*p.box(1), "box"));
+    ASSERT_EQ(opened(), (std::vector<std::string>{"activity.uichest"})) << c.what;
+    views.opened[0].args.at(2).asCallable().call({});
+    ASSERT_EQ(wire->sent(tag::Activity_BigWheel_GetTimesReward).size(), 1u) << c.what;
+    auto m = native::QelNetMsg::create();
+    m->WriteType(tag::Activity_BigWheel_GetTimesReward);
+    m->fields() = c.fields;
+    wire->serverSends(m);
+    frame();
+    wire->trace.clear();
+    EXPECT_EQ(testsupport::takeErrors(),
+              std::vector<std::string>{"[activity] the chest claim reply is refused: message " +
+                                       std::to_string(tag::Activity_BigWheel_GetTimesReward) + ": " + c.error})
+        << c.what;
+    EXPECT_TRUE(rewardPopups().empty()) << c.what;
+    EXPECT_TRUE(toastTexts().empty()) << c.what;
+  }
 }
 
 TEST_F(EventWheelTest, TheDayChangeRefreshesSixtyOneFramesAfterMidnight) {

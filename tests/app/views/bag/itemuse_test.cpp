@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -16,7 +17,9 @@
 #include "core/table.hpp"
 #include "engine/ui/button.hpp"
 #include "native/msgtag.hpp"
+#include "native/qelnetmsg.hpp"
 #include "tests/app/views/bag/bag_fixture.hpp"
+#include "tests/support/log_capture.hpp"
 
 namespace {
 
@@ -140,6 +143,39 @@ TEST_F(ItemUseTest, AnErrorTextIsAToastAndNothingElse) {
   EXPECT_EQ(toasts.shown, (std::vector<std::pair<std::string, bool>>{{"物品数量不足", false}}));
   EXPECT_TRUE(views.opened.empty());
   EXPECT_TRUE(bagtest::LoginStandIn::gameData.empty());
+}
+
+TEST_F(ItemUseTest, AReplyThatDoesNotReadIsLoggedAndShowsNothing) {
+  struct Case {
+    const char* what;
+    std::vector<native::QelNetMsg::Field> fields;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"no field", {}, "read of field 1 as a string past the end (0 fields)"},
+      {"a number where the error goes", {0.0}, "field 1 is a number, read as a string"},
+      {"a huge number where the error goes", {1e300, std::string()}, "field 1 is a number, read as a string"},
+      {"a 64-bit number where the error goes", {std::int64_t{0}}, "field 1 is a 64-bit number, read as a string"},
+  };
+  items({stack(4, 201, 2)});
+  tempdrops();
+  for (const Case& c : cases) {
+    wire.trace.clear();
+    panelFor(4).onAction();
+    ASSERT_EQ(sent(native::MSG_TAG::Item_UseItem).size(), 1u) << c.what;
+    views.opened.clear();
+    auto m = native::QelNetMsg::create();
+    m->WriteType(native::MSG_TAG::Item_UseItem);
+    m->fields() = c.fields;
+    wire.serverSends(m);
+    EXPECT_EQ(testsupport::takeErrors(),
+              std::vector<std::string>{"[bag] the item use reply is refused: message " +
+                                       std::to_string(native::MSG_TAG::Item_UseItem) + ": " + c.error})
+        << c.what;
+    EXPECT_TRUE(toasts.shown.empty()) << c.what;
+    EXPECT_TRUE(views.opened.empty()) << c.what << ": no reward popup";
+    EXPECT_TRUE(bagtest::LoginStandIn::gameData.empty()) << c.what;
+  }
 }
 
 TEST_F(ItemUseTest, AGiftCardPieceAsksFirstAndCancelSendsNothing) {

@@ -1,9 +1,14 @@
 // The short detail of another war city over sample map 1: durability only
 // for a city that has one, the owner or the dark legion, a big city's fief
 // rows winning over an activity, the blessing with its reward and minutes
-// past the hour, the redraw after a good public-building reply, and the
-// hint a fief row opens.
+// past the hour, the redraw after a good public-building reply and none
+// after one that does not read, and the hint a fief row opens.
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/timeutil.hpp"
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/controls/message/synctimer.hpp"
@@ -11,7 +16,9 @@
 #include "app/views/campaignmap/hintcityfarm.hpp"
 #include "app/views/war/uiwarothercitydetail.hpp"
 #include "engine/ui/loading_bar.hpp"
+#include "native/qelnetmsg.hpp"
 #include "tests/app/views/campaignmap/warcity_fixture.hpp"
+#include "tests/support/log_capture.hpp"
 #include "tests/support/touches.hpp"
 
 namespace warcitytest {
@@ -113,6 +120,47 @@ TEST_F(OtherCityDetail, NoDurabilityBlockWithoutATemplateDurableAndARedrawAfterA
   wire.serverSends(reply);
   frame();
   EXPECT_EQ(textOf(nodeOf(*p, "lbPlayerArmyAmt")), "城内部队 3");
+}
+
+TEST_F(OtherCityDetail, OnlyAPublicBuildingReplyThatReadsAndAcceptsRedraws) {
+  using Fields = std::vector<native::QelNetMsg::Field>;
+  struct Case {
+    const char* what;
+    Fields fields;
+    const char* error;  // "" when the reply reads
+    bool redrawn;
+  };
+  const Case cases[] = {
+      {"accepted", {std::string(), 2.0}, "", true},
+      {"refused", {std::string("城池不存在")}, "", false},
+      {"no field", {}, "read of field 1 as a string past the end (0 fields)", false},
+      {"a number where the error goes", {2.0}, "field 1 is a number, read as a string", false},
+      {"a huge number where the error goes", {1e300, 2.0}, "field 1 is a number, read as a string", false},
+      {"a 64-bit number where the error goes",
+       {std::int64_t{0}},
+       "field 1 is a 64-bit number, read as a string",
+       false},
+  };
+  city(1202, {{"countryId", Value(2)}, {"teamAmt", Value(3)}});
+  for (const Case& c : cases) {
+    auto p = open(1202);
+    ASSERT_TRUE(p);
+    app::nodebits::setText(nodeOf(*p, "lbPlayerArmyAmt"), "drawn before");
+    auto m = native::QelNetMsg::create();
+    m->WriteType(native::MSG_TAG::War_ReqPublicBuild);
+    m->fields() = c.fields;
+    wire.serverSends(m);
+    frame();
+    EXPECT_EQ(textOf(nodeOf(*p, "lbPlayerArmyAmt")), c.redrawn ? "城内部队 3" : "drawn before") << c.what;
+    const std::vector<std::string> errors = testsupport::takeErrors();
+    if (*c.error)
+      EXPECT_EQ(errors, std::vector<std::string>{"[war] the city's buildings reply is refused: message " +
+                                                 std::to_string(native::MSG_TAG::War_ReqPublicBuild) + ": " + c.error})
+          << c.what;
+    else
+      EXPECT_TRUE(errors.empty()) << c.what;
+    p->removeFromParent(true);
+  }
 }
 
 TEST_F(OtherCityDetail, AFiefRowOpensTheHintOfTheBuildingsHighestLevel) {

@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "app/views/city/uicitymainuicurrency.hpp"
 #include "engine/assets/sprite.hpp"
 #include "engine/director.hpp"
 #include "engine/render/scene_nodes.hpp"
+#include "native/qelnetmsg.hpp"
 #include "tests/app/views/city/cityscene_fixture.hpp"
+#include "tests/support/log_capture.hpp"
 
 namespace {
 
@@ -124,6 +129,40 @@ TEST_F(BuildingNode, BubbleTapsSendTheirRequests) {
   wire.serverSends(native::MSG_TAG::Country_HelpCreate, "");
   ASSERT_FALSE(toasts.shown.empty());
   EXPECT_EQ(toasts.shown.back(), std::make_pair(std::string(city::UICityMainBuilding::kHelpSent), true));
+}
+
+TEST_F(BuildingNode, AHelpReplyThatDoesNotReadIsLoggedAndShowsNoToast) {
+  struct Case {
+    const char* what;
+    std::vector<native::QelNetMsg::Field> fields;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"no field", {}, "read of field 1 as a string past the end (0 fields)"},
+      {"a number where the error goes", {0.0}, "field 1 is a number, read as a string"},
+      {"a huge number where the error goes", {1e300, std::string()}, "field 1 is a number, read as a string"},
+      {"a 64-bit number where the error goes", {std::int64_t{0}}, "field 1 is a 64-bit number, read as a string"},
+  };
+  record(119, 1);
+  country(7);
+  open();
+  record(101, 1, now() + 4000);
+  frames(1);
+  for (const Case& c : cases) {
+    toasts.shown.clear();
+    node(101).collectClickFunc();
+    ASSERT_EQ(sentLines().back(), num(native::MSG_TAG::Country_HelpCreate) + "[501,101]") << c.what;
+    auto m = native::QelNetMsg::create();
+    m->WriteType(native::MSG_TAG::Country_HelpCreate);
+    m->fields() = c.fields;
+    wire.serverSends(m);
+    wire.trace.clear();
+    EXPECT_EQ(testsupport::takeErrors(),
+              std::vector<std::string>{"[city] the help request's reply is refused: message " +
+                                       num(native::MSG_TAG::Country_HelpCreate) + ": " + c.error})
+        << c.what;
+    EXPECT_TRUE(toasts.shown.empty()) << c.what;
+  }
 }
 
 TEST_F(BuildingNode, ACollectOnAFullStoreSendsNothing) {

@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "app/views/city/uicitymainbuildingopt.hpp"
 #include "native/msgtag.hpp"
+#include "native/qelnetmsg.hpp"
 #include "tests/app/views/city/upgrade_fixture.hpp"
+#include "tests/support/log_capture.hpp"
 
 namespace {
 
@@ -94,6 +99,27 @@ TEST_F(BuildingOpt, SpeedUpTestsBeyondTheFreePartAndSendsTheNextLevel) {
       reply(tag::Home_BuildingUpgrade);
     }
     EXPECT_EQ(visible(at(r, "speedUpCostFree")), c.left < 300) << c.left;
+  }
+}
+
+TEST_F(BuildingOpt, TheSpeedUpsReplyIsNotReadWhateverItHolds) {
+  using Fields = std::vector<native::QelNetMsg::Field>;
+  const Fields replies[] = {
+      {}, {0.0}, {1e300, std::string()}, {std::int64_t{0}}, {std::string("建造队列已满")}, {std::string()}};
+  upgrading(101, 5, 200);
+  UICityMainBuildingOpt& r = ring(101);
+  r.onUpdate(1);
+  for (const Fields& fields : replies) {
+    wire.trace.clear();
+    toasts.shown.clear();
+    r.onSpeedUp();
+    ASSERT_EQ(sent(tag::Home_BuildingUpgrade).size(), 1u) << fields.size() << " fields: the last reply ended the wait";
+    auto m = native::QelNetMsg::create();
+    m->WriteType(tag::Home_BuildingUpgrade);
+    m->fields() = fields;
+    wire.serverSends(m);
+    EXPECT_TRUE(testsupport::takeErrors().empty()) << fields.size() << " fields";
+    EXPECT_TRUE(toasts.shown.empty()) << fields.size() << " fields";
   }
 }
 

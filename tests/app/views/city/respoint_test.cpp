@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/models/worldmap/buildingmanager.hpp"
 #include "app/models/worldmap/buildingstatus.hpp"
@@ -17,6 +20,7 @@
 #include "engine/director.hpp"
 #include "engine/ui/widget.hpp"
 #include "native/msgtag.hpp"
+#include "native/qelnetmsg.hpp"
 #include "tests/app/views/city/cityscene_fixture.hpp"
 #include "tests/support/log_capture.hpp"
 
@@ -140,6 +144,47 @@ TEST_F(ResPoint, TheBubbleTakesTapsOnlyOnceTheCarriageHasCome) {
   point(1, 3100, 0, now());
   frames(1);
   EXPECT_FALSE(p.collectTap()->isTouchEnabled()) << "nothing left: the bubble lets taps through again";
+}
+
+TEST_F(ResPoint, ACollectReplyThatDoesNotReadTakesTheErrorRoadAndShowsNothing) {
+  using Fields = std::vector<native::QelNetMsg::Field>;
+  struct Case {
+    const char* what;
+    Fields fields;
+    const char* error;
+  };
+  const std::string none;
+  const Case cases[] = {
+      {"no field", {}, "read of field 1 as a string past the end (0 fields)"},
+      {"a number where the error goes", {0.0, 0.0, 0.0}, "field 1 is a number, read as a string"},
+      {"a huge city count",
+       {none, 1e9, 3.0, 5.0, 0.0},
+       "field 2: count 1000000000 is not a whole number from 0 to 100"},
+      {"a field count past its pairs", {none, 0.0, 2.0, 3.0, 5.0}, "field 3: count 2 needs 4 fields, 2 are left"},
+      {"no field count", {none, 1.0, 3.0, 5.0}, "read of field 5 as a number past the end (4 fields)"},
+      {"a 64-bit amount", {none, 0.0, 1.0, 3.0, std::int64_t{5}}, "field 5 is a 64-bit number, read as a number"},
+  };
+  point(1, 3100, 5, now());
+  UICityResPoint& p = make(3);
+  frames(60, 0.125f);
+  ASSERT_TRUE(p.ready());
+  const std::string head = "collect reply: message " + std::to_string(native::MSG_TAG::Home_CollectAll) + ": ";
+  for (const Case& c : cases) {
+    wire.trace.clear();
+    toasts.shown.clear();
+    p.collect();
+    ASSERT_EQ(std::count(wire.trace.begin(), wire.trace.end(),
+                         "sent " + std::to_string(native::MSG_TAG::Home_CollectAll) + "[]"),
+              1)
+        << c.what;
+    auto m = native::QelNetMsg::create();
+    m->WriteType(native::MSG_TAG::Home_CollectAll);
+    m->fields() = c.fields;
+    wire.serverSends(m);
+    frames(1);
+    EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{head + c.error}) << c.what;
+    EXPECT_TRUE(toasts.shown.empty()) << c.what;
+  }
 }
 
 TEST_F(ResPoint, TheSceneGivesWoodAndIronTheFirstSlots) {

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/component/nodebits.hpp"
 #include "app/controls/component/tableviewutil.hpp"
@@ -20,8 +24,10 @@
 #include "app/views/liveness/registration.hpp"
 #include "engine/ui/table_view.hpp"
 #include "native/msgtag.hpp"
+#include "native/qelnetmsg.hpp"
 #include "tests/app/views/liveness/liveness_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
+#include "tests/support/log_capture.hpp"
 #include "tests/support/pictures.hpp"
 #include "tests/support/settle_loads.hpp"
 
@@ -98,6 +104,37 @@ TEST_F(ForceBonus, NotTakenSinceTheRefreshUsesTheRecordedForce) {
   wire.serverSends(refused);
   frames(1);
   EXPECT_TRUE(toasts.shown.empty()) << "an error shows nothing";
+}
+
+TEST_F(ForceBonus, ATakeReplyThatDoesNotReadIsLoggedAndFloatsNoDrop) {
+  struct Case {
+    const char* what;
+    std::vector<native::QelNetMsg::Field> fields;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"no field", {}, "read of field 1 as a string past the end (0 fields)"},
+      {"a number where the error goes", {0.0}, "field 1 is a number, read as a string"},
+      {"a huge number where the error goes", {1e300, std::string()}, "field 1 is a number, read as a string"},
+      {"a 64-bit number where the error goes", {std::int64_t{0}}, "field 1 is a 64-bit number, read as a string"},
+  };
+  records(25000, 1000, kNoon - 3600, kNoon - 3600);
+  UILivenessForceBonus& p = page();
+  for (const Case& c : cases) {
+    p.tapTake();
+    ASSERT_EQ(wire.sent(native::MSG_TAG::War_ForceBonusTake).size(), 1u) << c.what;
+    auto m = native::QelNetMsg::create();
+    m->WriteType(native::MSG_TAG::War_ForceBonusTake);
+    m->fields() = c.fields;
+    wire.serverSends(m);
+    frames(1);
+    wire.trace.clear();
+    EXPECT_TRUE(toasts.shown.empty()) << c.what << ": no drop floats";
+    EXPECT_EQ(testsupport::takeErrors(),
+              std::vector<std::string>{"[liveness] War_ForceBonusTake reply not read: message " +
+                                       std::to_string(native::MSG_TAG::War_ForceBonusTake) + ": " + c.error})
+        << c.what;
+  }
 }
 
 TEST_F(ForceBonus, AForceBelowEveryTierShowsNothingToTake) {

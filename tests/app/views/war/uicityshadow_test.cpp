@@ -5,13 +5,17 @@
 
 #include "app/views/war/uicityshadow.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/controls/component/colorutil.hpp"
 #include "app/views/hero/uiherohead.hpp"
 #include "native/msgtag.hpp"
+#include "native/qelnetmsg.hpp"
 #include "tests/app/views/war/armies_fixture.hpp"
+#include "tests/support/log_capture.hpp"
 #include "tests/support/pictures.hpp"
 
 namespace {
@@ -210,6 +214,52 @@ TEST_F(CityShadow, PlaceTestsInOrder) {
       EXPECT_TRUE(creates().empty());
       ASSERT_FALSE(toasts.shown.empty());
       EXPECT_EQ(toasts.shown.back(), std::make_pair(c.toast, false));
+    }
+  }
+}
+
+TEST_F(CityShadow, APlacementOrRemovalReplyThatDoesNotReadIsLoggedAndShowsNoToast) {
+  using Fields = std::vector<native::QelNetMsg::Field>;
+  struct Case {
+    const char* what;
+    Fields fields;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"no field", {}, "read of field 1 as a string past the end (0 fields)"},
+      {"a number where the error goes", {0.0}, "field 1 is a number, read as a string"},
+      {"a huge number where the error goes", {1e300, std::string()}, "field 1 is a number, read as a string"},
+      {"a 64-bit number where the error goes", {std::int64_t{0}}, "field 1 is a 64-bit number, read as a string"},
+  };
+  struct Request {
+    const char* what;
+    int number;
+    std::function<void(war::UICityShadow&)> send;
+  };
+  const Request requests[] = {
+      {"placement", native::MSG_TAG::War_CityShadowCreate, [](war::UICityShadow& w) { w.onShadow(0); }},
+      {"removal", native::MSG_TAG::War_CityShadowDestroy, [](war::UICityShadow& w) { w.onRemove(0); }},
+  };
+  phantoms({{1, 201, 101, 3, {{400, 0}}}});
+  for (const Request& q : requests) {
+    for (const Case& c : cases) {
+      const std::string what = std::string(q.what) + ": " + c.what;
+      war::UICityShadow& w = open();
+      q.send(w);
+      ASSERT_EQ(wire.sent(q.number).size(), 1u) << what;
+      auto m = native::QelNetMsg::create();
+      m->WriteType(q.number);
+      m->fields() = c.fields;
+      wire.serverSends(m);
+      frames(1);
+      EXPECT_EQ(testsupport::takeErrors(),
+                std::vector<std::string>{"[war] the phantom " + std::string(q.what) + " reply is refused: message " +
+                                         std::to_string(q.number) + ": " + c.error})
+          << what;
+      EXPECT_TRUE(toasts.shown.empty()) << what;
+      w.close();
+      frames(30);
+      wire.trace.clear();
     }
   }
 }

@@ -169,6 +169,40 @@ TEST_F(BeforeBattle, ThePublicBuildingsReplyRedrawsTheWallWithItsBonus) {
   testsupport::clearLog();
 }
 
+TEST_F(BeforeBattle, APublicBuildingsReplyThatDoesNotReadIsLoggedAndLeavesTheWall) {
+  using Fields = std::vector<native::QelNetMsg::Field>;
+  struct Case {
+    const char* what;
+    Fields fields;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"no field", {}, "read of field 1 as a string past the end (0 fields)"},
+      {"a number where the error goes", {2.0}, "field 1 is a number, read as a string"},
+      {"a huge number where the error goes", {1e300, 2.0}, "field 1 is a number, read as a string"},
+      {"a 64-bit number where the error goes", {std::int64_t{0}}, "field 1 is a 64-bit number, read as a string"},
+  };
+  const std::string refused =
+      "[war] the city's buildings reply is refused: message " + std::to_string(native::MSG_TAG::War_ReqPublicBuild);
+  for (const Case& c : cases) {
+    city(kCity, 1, 2000, 4, 150);
+    frame();
+    Scene& s = open();
+    testsupport::clearLog();
+    auto m = native::QelNetMsg::create();
+    m->WriteType(native::MSG_TAG::War_ReqPublicBuild);
+    m->fields() = c.fields;
+    wire.serverSends(m);
+    const std::vector<std::string> errors = testsupport::takeErrors();
+    EXPECT_NE(std::find(errors.begin(), errors.end(), refused + ": " + c.error), errors.end()) << c.what;
+    EXPECT_EQ(label(s, "lbDurable"), "2060/3000") << c.what << ": the recovery's drawing stands";
+    EXPECT_EQ(bar(s), 68) << c.what;
+    s.removeFromParent();
+    frames(1);
+  }
+  testsupport::clearLog();
+}
+
 TEST_F(BeforeBattle, ASmallCityShowsItsFixedGarrisonOrThreeInTheTutorial) {
   for (const bool guide : {false, true}) {
     tutorial().isGuide = guide;
@@ -280,7 +314,6 @@ TEST_F(BeforeBattle, APicture) {
   testsupport::clearLog();
 }
 
-}  // namespace
 TEST_F(BeforeBattle, OfTheStatusMarksOnlyTheOneNumberedByTheCitysStatusShows) {
   for (const double status : {1, 2, 3}) {
     push("warcity", {{kCity, {{"cityId", Value(kCity)}, {"countryId", Value(1)}, {"status", Value(status)}}}});
@@ -291,3 +324,5 @@ TEST_F(BeforeBattle, OfTheStatusMarksOnlyTheOneNumberedByTheCitysStatusShows) {
   }
   testsupport::clearLog();
 }
+
+}  // namespace

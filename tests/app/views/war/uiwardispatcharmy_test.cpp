@@ -4,6 +4,8 @@
 // march and teleport requests and their tutorial forms, the truce, the
 // auto-fill refused for teams in a city battle, grey rows and kept choices.
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,7 +20,9 @@
 #include "app/views/war/uiwardispatchteamnode.hpp"
 #include "core/format.hpp"
 #include "native/msgtag.hpp"
+#include "native/qelnetmsg.hpp"
 #include "tests/app/views/war/armies_fixture.hpp"
+#include "tests/support/log_capture.hpp"
 #include "tests/support/pictures.hpp"
 
 namespace {
@@ -199,6 +203,58 @@ TEST_F(DispatchDialog, ARefusedMarchToastsAndKeepsTheDialogAndItsChoices) {
   EXPECT_NE(d.getParent(), nullptr);
   EXPECT_TRUE(chosen(d, 0));
   EXPECT_TRUE(chosen(d, 1));
+}
+
+TEST_F(DispatchDialog, AMarchOrTeleportReplyThatDoesNotReadIsLoggedAndKeepsTheDialog) {
+  using Fields = std::vector<native::QelNetMsg::Field>;
+  struct Case {
+    const char* what;
+    Fields fields;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"no field", {}, "read of field 1 as a string past the end (0 fields)"},
+      {"a number where the error goes", {0.0}, "field 1 is a number, read as a string"},
+      {"a huge number where the error goes", {1e300}, "field 1 is a number, read as a string"},
+      {"a 64-bit number where the error goes",
+       {std::int64_t{1}, std::string()},
+       "field 1 is a 64-bit number, read as a string"},
+  };
+  struct Request {
+    const char* what;
+    int number;
+    std::function<void(war::UIWarDispatchArmy&)> send;
+  };
+  const Request requests[] = {
+      {"march", native::MSG_TAG::War_MoveArmy, [](war::UIWarDispatchArmy& d) { d.onDispatch(); }},
+      {"transfer", native::MSG_TAG::War_TransArmy, [](war::UIWarDispatchArmy& d) { d.onTrans(); }},
+  };
+  // Both teams stand in 1202; the teleport to the quiet 201 asks nothing.
+  push("wararmy", {{31, {{"teamId", Value(11)}, {"armyPlayerId", Value(kPlayer)}, {"cityId", Value(1202)}}},
+                   {32, {{"teamId", Value(12)}, {"armyPlayerId", Value(kPlayer)}, {"cityId", Value(1202)}}}});
+  for (const Request& q : requests) {
+    for (const Case& c : cases) {
+      const std::string what = std::string(q.what) + ": " + c.what;
+      war::UIWarDispatchArmy& d = open(201);
+      const core::Ref<engine::Node> kept(&d);
+      q.send(d);
+      ASSERT_EQ(wire.sent(q.number).size(), 1u) << what;
+      auto m = native::QelNetMsg::create();
+      m->WriteType(q.number);
+      m->fields() = c.fields;
+      wire.serverSends(m);
+      frames(30);
+      EXPECT_EQ(testsupport::takeErrors(),
+                std::vector<std::string>{"[war] the " + std::string(q.what) + " reply is refused: message " +
+                                         std::to_string(q.number) + ": " + c.error})
+          << what;
+      EXPECT_NE(d.getParent(), nullptr) << what << ": the dialog stays";
+      EXPECT_TRUE(toasts.shown.empty()) << what;
+      d.close();
+      frames(30);
+      wire.trace.clear();
+    }
+  }
 }
 
 TEST_F(DispatchDialog, TutorialFormsAndNoWordToTheWarMap) {

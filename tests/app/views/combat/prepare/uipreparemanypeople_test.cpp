@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "app/views/soldier/uiteamsoldier.hpp"
 #include "tests/app/views/combat/prepare/prepare_fixture.hpp"
 #include "tests/app/views/combat/prepare/war_tables.hpp"
+#include "tests/support/log_capture.hpp"
 
 namespace {
 
@@ -184,6 +186,41 @@ TEST_F(Castellan, DraggingSwapsPastTwentyPointsAndARefusalUndoesIt) {
     for (auto& c : v.card(false, j)->getParent()->getChildren())
       cards += dynamic_cast<UIPrepareManyPeopleNode*>(c.get()) != nullptr;
     EXPECT_EQ(cards, 1) << j;
+  }
+}
+
+TEST_F(Castellan, ASwapReplyThatDoesNotReadIsLoggedAndUndoesNothing) {
+  struct Case {
+    const char* what;
+    std::vector<native::QelNetMsg::Field> fields;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"no field", {}, "read of field 1 as a string past the end (0 fields)"},
+      {"a number where the error goes", {0.0}, "field 1 is a number, read as a string"},
+      {"a huge number where the error goes",
+       {1e300, std::string("队伍正在出征")},
+       "field 1 is a number, read as a string"},
+      {"a 64-bit number where the error goes", {std::int64_t{0}}, "field 1 is a 64-bit number, read as a string"},
+  };
+  team(11, 1, 10);
+  for (const Case& c : cases) {
+    UIPrepareManyPeople& v = open(2);
+    wire.trace.clear();
+    drag(v, 1, centre(*v.card(true, 3)));
+    ASSERT_EQ(sent(tag::Team_Swap), std::vector<std::string>{"220[1,3]"}) << c.what;
+    auto m = native::QelNetMsg::create();
+    m->WriteType(tag::Team_Swap);
+    m->fields() = c.fields;
+    wire.serverSends(m);
+    EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{"[combat] the team swap reply is refused: message " +
+                                                                  std::to_string(tag::Team_Swap) + ": " + c.error})
+        << c.what;
+    EXPECT_EQ(teamIn(v, 3), 11) << c.what;
+    EXPECT_EQ(teamIn(v, 1), 0) << c.what;
+    EXPECT_TRUE(toasts.shown.empty()) << c.what;
+    v.close();
+    frames(30);
   }
 }
 

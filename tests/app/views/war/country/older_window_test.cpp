@@ -6,12 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "app/controls/component/portraitutil.hpp"
 #include "app/views/base/hint/hintstring.hpp"
 #include "app/views/war/country/uiwarcountryinfo.hpp"
 #include "engine/ui/loading_bar.hpp"
+#include "native/qelnetmsg.hpp"
 #include "tests/app/views/war/country/older_fixture.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
+#include "tests/support/log_capture.hpp"
 #include "tests/support/pictures.hpp"
 
 namespace countryviewtest {
@@ -199,34 +205,44 @@ TEST_F(OlderWindow, ARefusedOrUnreadableReplyKeepsTheCache) {
   mine();
   members(someMembers());
   later(901);
+  using Fields = std::vector<native::QelNetMsg::Field>;
+  const Fields member = {7.0, std::string("疾风"), 30.0, 1.0, 900.0};
+  auto with = [&member](Fields head, int rows) {
+    for (int i = 0; i < rows; ++i) head.insert(head.end(), member.begin(), member.end());
+    return head;
+  };
   struct Case {
     std::string what;
-    std::function<void(native::QelNetMsg&)> write;
+    Fields fields;
     std::string toast;
+    std::string error;  // the reader's, "" for a refusal
   };
   const std::vector<Case> cases = {
-      {"a refusal", [](native::QelNetMsg& m) { m.WriteString("国家不存在"); }, "国家不存在"},
+      {"a refusal", {std::string("国家不存在")}, "国家不存在", ""},
+      {"no field", {}, nation::kBadMemberReply, "read of field 1 as a string past the end (0 fields)"},
+      {"no error text", {0.0}, nation::kBadMemberReply, "field 1 is a number, read as a string"},
+      {"no count", {std::string()}, nation::kBadMemberReply, "read of field 2 as a number past the end (1 fields)"},
       {"a count past the message",
-       [](native::QelNetMsg& m) {
-         m.WriteString("");
-         m.WriteNumber(2);
-         for (double f : {7.0}) m.WriteNumber(f);
-       },
-       nation::kBadMemberReply},
-      {"a name that is a number",
-       [](native::QelNetMsg& m) {
-         m.WriteString("");
-         m.WriteNumber(1);
-         for (double f : {7.0, 8.0, 1.0, 1.0, 1.0}) m.WriteNumber(f);
-       },
-       nation::kBadMemberReply},
+       {std::string(), 2.0, 7.0},
+       nation::kBadMemberReply,
+       "field 2: count 2 needs 10 fields, 1 are left"},
+      {"a huge count", with({std::string(), 1e9}, 1), nation::kBadMemberReply,
+       "field 2: count 1000000000 is not a whole number from 0 to 100000"},
       {"a negative count",
-       [](native::QelNetMsg& m) {
-         m.WriteString("");
-         m.WriteNumber(-1);
-       },
-       nation::kBadMemberReply},
-      {"no error text", [](native::QelNetMsg& m) { m.WriteNumber(0); }, nation::kBadMemberReply},
+       {std::string(), -1.0},
+       nation::kBadMemberReply,
+       "field 2: count -1 is not a whole number from 0 to 100000"},
+      {"a name that is a number",
+       {std::string(), 1.0, 7.0, 8.0, 1.0, 1.0, 1.0},
+       nation::kBadMemberReply,
+       "field 4 is a number, read as a string"},
+      {"a 64-bit devote in the second row",
+       [&] {
+         Fields f = with({std::string(), 2.0}, 2);
+         f.back() = std::int64_t{900};
+         return f;
+       }(),
+       nation::kBadMemberReply, "field 12 is a 64-bit number, read as a number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -234,7 +250,7 @@ TEST_F(OlderWindow, ARefusedOrUnreadableReplyKeepsTheCache) {
     UIWarCountryMine& t = mine();
     auto m = native::QelNetMsg::create();
     m->WriteType(native::MSG_TAG::War_VisitCountryWork);
-    c.write(*m);
+    m->fields() = c.fields;
     wire.serverSends(m);
     frames(1);
     EXPECT_EQ(toastTexts(), (std::vector<std::string>{c.toast}));
@@ -243,7 +259,12 @@ TEST_F(OlderWindow, ARefusedOrUnreadableReplyKeepsTheCache) {
     EXPECT_EQ(text(bound(t, "labelDevoteInfo")), "我的爵位：{1}");
     ASSERT_TRUE(nation::memberCache().list);
     EXPECT_EQ(nation::memberCache().list->size(), 3u) << "the cache keeps what it had";
-    EXPECT_TRUE(testsupport::takeErrors().empty());
+    if (c.error.empty())
+      EXPECT_TRUE(testsupport::takeErrors().empty());
+    else
+      EXPECT_EQ(testsupport::takeErrors(),
+                std::vector<std::string>{"[war] the country's member reply is refused: message " +
+                                         std::to_string(native::MSG_TAG::War_VisitCountryWork) + ": " + c.error});
   }
 }
 

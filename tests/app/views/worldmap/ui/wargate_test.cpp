@@ -6,13 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/synctimer.hpp"
 #include "engine/director.hpp"
 #include "native/msgtag.hpp"
+#include "native/qelnetmsg.hpp"
 #include "tests/app/controls/message/wire.hpp"
 #include "tests/app/models/currency/economy_fixture.hpp"
+#include "tests/support/log_capture.hpp"
 #include "tests/support/tutorial_stand_in.hpp"
 
 namespace {
@@ -235,6 +240,35 @@ TEST_F(WarGate, EnteringTheWarMap) {
   wargate::doEnterWorld(*app_, bind_.get());
   wire.serverSends(native::MSG_TAG::War_Enter, "");
   EXPECT_EQ(scenes.entered, std::vector<std::string>{wargate::kWarScene});
+}
+
+TEST_F(WarGate, AnEntryReplyThatDoesNotReadIsLoggedAndEntersNothing) {
+  struct Case {
+    const char* what;
+    std::vector<native::QelNetMsg::Field> fields;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"no field", {}, "read of field 1 as a string past the end (0 fields)"},
+      {"a number where the error goes", {0.0}, "field 1 is a number, read as a string"},
+      {"a huge number where the error goes", {1e300, std::string()}, "field 1 is a number, read as a string"},
+      {"a 64-bit number where the error goes", {std::int64_t{0}}, "field 1 is a 64-bit number, read as a string"},
+  };
+  for (const Case& c : cases) {
+    wire.trace.clear();
+    wargate::doEnterWorld(*app_, bind_.get());
+    ASSERT_TRUE(sent(std::to_string(native::MSG_TAG::War_Enter) + "[-1,-1,-1,-1]")) << c.what;
+    auto m = native::QelNetMsg::create();
+    m->WriteType(native::MSG_TAG::War_Enter);
+    m->fields() = c.fields;
+    wire.serverSends(m);
+    EXPECT_EQ(testsupport::takeErrors(),
+              std::vector<std::string>{"[worldmap] the war map's entry reply is refused: message " +
+                                       std::to_string(native::MSG_TAG::War_Enter) + ": " + c.error})
+        << c.what;
+    EXPECT_TRUE(scenes.entered.empty()) << c.what;
+    EXPECT_TRUE(toasts.shown.empty()) << c.what;
+  }
 }
 
 }  // namespace
