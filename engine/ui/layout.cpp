@@ -49,6 +49,9 @@ class ColourFill : public render::CustomDrawNode {
     top_ = top;
     bottom_ = bottom;
   }
+  // Only grey reaches a fill: overlaid onto its white texture, the pressed
+  // buttons' overlay would wash it out to white.
+  void setLook(render::Look look) { grey_ = look == render::Look::Grey || look == render::Look::GreyOverlay; }
   void draw(render::Renderer& renderer, const AffineTransform& world) override {
     const Size s = getContentSize();
     if (s.width <= 0 || s.height <= 0) return;
@@ -72,13 +75,15 @@ class ColourFill : public render::CustomDrawNode {
       v.x = p.x;
       v.y = p.y;
     }
-    renderer.submit(q, *renderer.textures().white(), renderer.program(render::programName(render::Look::Normal)),
+    renderer.submit(q, *renderer.textures().white(),
+                    renderer.program(render::programName(grey_ ? render::Look::Grey : render::Look::Normal)),
                     render::BlendMode::Normal);
   }
 
  private:
   ColourFill() { setColor({255, 255, 255}); }
   Color3B top_{255, 255, 255}, bottom_{255, 255, 255};
+  bool grey_ = false;
 };
 
 }  // namespace
@@ -133,6 +138,7 @@ void Layout::updateBackground() {
       addChild(bgColour_, INT_MIN + 1);
     }
     auto* fill = static_cast<ColourFill*>(bgColour_.get());
+    fill->setLook(getLook());
     fill->setVisible(true);
     fill->setColours(colour_, colorType_ == BackGroundColorType::Gradient ? endColour_ : colour_);
     fill->setOpacity(colourOpacity_);
@@ -189,6 +195,7 @@ void Layout::setClippingEnabled(bool on) {
 void Layout::setLook(render::Look look) {
   Widget::setLook(look);
   if (bgImage_) bgImage_->setLook(look);
+  if (bgColour_) static_cast<ColourFill*>(bgColour_.get())->setLook(look);
 }
 
 void Layout::onSizeChanged() {

@@ -200,7 +200,8 @@ def hint():
 
     gap, margin = 6, 10
     height = margin * 2 + sum(h for _, _, h, _ in rows) + gap * (len(rows) - 1)
-    children = [panel("image_bg", (0, 0), (PANEL_W, height), (24, 28, 40), 235, sizePercent=[1, 1])]
+    # Opaque: it opens over the season banner, whose text would show through.
+    children = [panel("image_bg", (0, 0), (PANEL_W, height), (24, 28, 40), 255, sizePercent=[1, 1])]
     y = height - margin
     for name, tag, h, kids in rows:
         y -= h

@@ -20,6 +20,7 @@
 #include "engine/tilemap/tile_map_node.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image_view.hpp"
+#include "engine/ui/layout.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "engine/ui/radial_progress.hpp"
 #include "engine/ui/table_view.hpp"
@@ -168,9 +169,16 @@ void GrayNode(Node& node, bool isGray, bool isRecursive, std::optional<bool> nod
     // The kit's disabled look; the button still takes touches.
     case NodeKind::Button: static_cast<engine::ui::Button&>(node).setBright(!grey); break;
     case NodeKind::PlainNode: break;
+    case NodeKind::Other:
+      // A panel's fill and picture: a button made of a bare plate would
+      // otherwise look active while greyed.
+      if (auto* panel = dynamic_cast<engine::ui::Layout*>(&node)) {
+        panel->setLook(grey ? Look::Grey : Look::Normal);
+        break;
+      }
+      [[fallthrough]];
     case NodeKind::ProgressTimer:
     case NodeKind::Skeleton:
-    case NodeKind::Other:
       kLog.debug("unknow node %s at ColorUtil.GrayNode", std::string(node.typeName()).c_str());
       break;
   }

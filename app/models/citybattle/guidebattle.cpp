@@ -1,5 +1,6 @@
 #include "app/models/citybattle/guidebattle.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -65,8 +66,11 @@ GuideBattle::TickResult GuideBattle::tick(std::optional<double> start, double no
   }
   const double curTick = std::floor((now - *start) / kGuideStepSeconds);
   while (tick_ <= curTick) {
-    step(now, players, out);
+    const bool changed = step(now, players, out);
+    out.steps += 1;
     tick_ += 1;
+    // A record far in the past would otherwise step once per due tick.
+    if (!changed) tick_ = std::max(tick_, curTick);
     if (tick_ >= curTick) {
       out.redraw = true;
       break;
@@ -75,7 +79,7 @@ GuideBattle::TickResult GuideBattle::tick(std::optional<double> start, double no
   return out;
 }
 
-void GuideBattle::step(double now, const PlayerTeams& players, TickResult& out) {
+bool GuideBattle::step(double now, const PlayerTeams& players, TickResult& out) {
   if (tick_ == 0) {
     winTeam_.reset();
     waitTeam_.reset();
@@ -84,19 +88,19 @@ void GuideBattle::step(double now, const PlayerTeams& players, TickResult& out) 
       add(Side::Defence, std::move(info), pos++, kGuidePlayerWins, country_);
       defAmt_ += 1;
     }
-    return;
+    return true;
   }
   if (waitTeam_) {
     GuideTeam back = std::move(*waitTeam_);
     waitTeam_.reset();
     setPos(back, static_cast<int>(back.side == Side::Defence ? defAmt_ : atkAmt_));
     teams_[back.dataId] = std::move(back);
-    return;
+    return true;
   }
   if (winTeam_) {
     const auto won = teams_.find(*winTeam_);
     winTeam_.reset();
-    if (won == teams_.end()) return;
+    if (won == teams_.end()) return true;
     const Side side = won->second.side;
     for (auto& [id, t] : teams_)
       if (t.side != side) setPos(t, t.showPos - 1);
@@ -110,13 +114,13 @@ void GuideBattle::step(double now, const PlayerTeams& players, TickResult& out) 
       for (auto& [id, t] : teams_)
         if (t.side == side) setPos(t, t.showPos - 1);
     }
-    return;
+    return true;
   }
   if (!battleEndTime_) {
     battleEndTime_ = now + kGuideDuelSeconds;
-    return;
+    return true;
   }
-  if (now < *battleEndTime_) return;
+  if (now < *battleEndTime_) return false;
   battleEndTime_.reset();
   const std::optional<double> atk = front(Side::Attack), def = front(Side::Defence);
   if (atk && def) {
@@ -140,6 +144,7 @@ void GuideBattle::step(double now, const PlayerTeams& players, TickResult& out) 
     }
   }
   if (atkAmt_ == 0) out.sendEnd += 1;
+  return true;
 }
 
 // ---- the sprites ----

@@ -41,6 +41,7 @@ class GuideBattle {
     bool redraw = false;
     bool dispatchOpt = false;  // the first defender win: run the list
     int sendEnd = 0;           // WarGuide_End sends due
+    long long steps = 0;       // steps this call ran
   };
   // The player's usable battle teams, in ascending team id.
   using PlayerTeams = std::function<std::vector<core::Value>()>;
@@ -55,7 +56,8 @@ class GuideBattle {
   void ready() { npcAmt_ = atkAmt_; }
 
   // One call of the step clock at server time now; start is the record's
-  // time (none: no record).
+  // time (none: no record). A catch-up stops at the first step that changes
+  // nothing: every later step of the call would see the same state and time.
   TickResult tick(std::optional<double> start, double now, const PlayerTeams& players);
 
   const std::map<double, GuideTeam>& teams() const { return teams_; }
@@ -74,7 +76,8 @@ class GuideBattle {
   bool stranded() const { return atkAmt_ > 0 && defAmt_ <= 0; }
 
  private:
-  void step(double now, const PlayerTeams& players, TickResult& out);
+  // False when the step changed nothing (a duel still running).
+  bool step(double now, const PlayerTeams& players, TickResult& out);
   void add(Side side, core::Value info, int showPos, double canWin, double countryId);
   void setPos(GuideTeam& t, int pos);
   std::optional<double> front(Side side) const;

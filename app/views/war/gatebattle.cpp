@@ -104,19 +104,30 @@ void UIWarBattle::onCreate(core::Args args) {
 
 engine::Vec2 UIWarBattle::marker(Side side, int place) {
   engine::Node* n = bound(*this, side == Side::Attack ? "ndPosAtk" : "ndPosDef", place);
+  if (!n) kLog.error("the layout has no marker %d for the %s", place, side == Side::Attack ? "attackers" : "defenders");
   return n ? n->getPosition() : engine::Vec2{};
 }
 
-std::vector<citybattle::GateRow> UIWarBattle::rows() const {
+int UIWarBattle::markers(Side side) {
+  const char* name = side == Side::Attack ? "ndPosAtk" : "ndPosDef";
+  int n = 0;
+  while (bound(*this, name, n + 1)) ++n;
+  return n;
+}
+
+std::vector<citybattle::GateRow> UIWarBattle::rows() {
   std::vector<citybattle::GateRow> out;
   auto* data = getApp().managerIfAny<playerdata::PlayerDataMgr>().get();
   if (!data) return out;
+  // A big city queues more teams than the layout has markers: one further
+  // back stays off the field until its place has a marker.
+  const int atk = markers(Side::Attack), def = markers(Side::Defence);
   auto f = byCity(cityId_);
   if (core::Ref<core::Table> all = data->GetPlayerDataAll("warbattleteam", f.get()))
     all->forEach([&](const core::Value&, const core::Value& r) {
-      out.push_back({app::numberField(r, "dataId"),
-                     app::numberField(r, "isDefence") == 1 ? Side::Defence : Side::Attack,
-                     core::clampWhole<int>(app::recordField(r, "battlePos"), 0, {0, 1000})});
+      const Side side = app::numberField(r, "isDefence") == 1 ? Side::Defence : Side::Attack;
+      const int place = core::clampWhole<int>(app::recordField(r, "battlePos"), 0, {0, 1000});
+      out.push_back({app::numberField(r, "dataId"), side, place > (side == Side::Attack ? atk : def) ? 0 : place});
     });
   return out;
 }

@@ -59,12 +59,15 @@ class UIWarBattle final : public app::ViewBase {
   void onCreate(core::Args args) override;
 
  private:
-  std::vector<citybattle::GateRow> rows() const;
+  // The rows as the field reads them: a place with no marker is off the field.
+  std::vector<citybattle::GateRow> rows();
   void apply(const citybattle::GateOrder& order);
   void strike(UIWarBattleTeam& sprite, std::optional<double> reduction);
   void showDurable(std::optional<double> reduction);
   void openResult();
   engine::Vec2 marker(citybattle::Side side, int place);
+  // How many place markers the side has, from 1 on.
+  int markers(citybattle::Side side);
 
   double cityId_ = 0;
   double tmplDurable_ = 0;

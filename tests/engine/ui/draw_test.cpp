@@ -112,4 +112,33 @@ TEST_F(DrawTest, GradientPieAndGreyLookDrawWhereTheyShould) {
   Director::instance().reset();
 }
 
+TEST_F(DrawTest, APanelsLookReachesItsFillButTheOverlay) {
+  Director::instance().reset();
+  auto scene = Node::create();
+  const render::Look looks[] = {render::Look::Normal, render::Look::Grey, render::Look::Overlay,
+                                render::Look::GreyOverlay};
+  for (int i = 0; i < 4; ++i) {
+    auto panel = Layout::create();
+    panel->setContentSize({20, 20});
+    panel->setPosition(10 + 30 * i, 10);
+    // The look before the fill is made, then after, for every other one.
+    if (i % 2) panel->setLook(looks[i]);
+    panel->setBackGroundColorType(Layout::BackGroundColorType::Solid);
+    panel->setBackGroundColor({200, 40, 40});
+    if (i % 2 == 0) panel->setLook(looks[i]);
+    scene->addChild(panel);
+  }
+  render::SceneRenderer scenes(r());
+  scenes.draw(*scene);
+  r().endFrame();
+  render::Image img = r().readPixels();
+  // Luma of (200, 40, 40): 0.2126 x 200 + 0.7152 x 40 + 0.0722 x 40.
+  const render::Rgba red{200, 40, 40, 255}, grey{74, 74, 74, 255};
+  EXPECT_TRUE(near(at(img, 20, 20), red)) << "normal";
+  EXPECT_TRUE(near(at(img, 50, 20), grey)) << "grey";
+  EXPECT_TRUE(near(at(img, 80, 20), red)) << "overlay: a bare fill keeps its colour";
+  EXPECT_TRUE(near(at(img, 110, 20), grey)) << "grey overlay: grey";
+  Director::instance().reset();
+}
+
 }  // namespace

@@ -1,5 +1,5 @@
 // Quality tints, grey and overlay as drawn: the pixels of a small scene
-// through the engine's programs.
+// through the engine's programs, and a greyed button made of a bare plate.
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,11 @@
 #include "engine/render/scene_nodes.hpp"
 #include "engine/render/scene_renderer.hpp"
 #include "engine/render/screenshot.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/layout.hpp"
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/support/log_capture.hpp"
+#include "tests/support/pictures.hpp"
 
 namespace {
 
@@ -93,6 +96,42 @@ TEST_F(LookPicture, TintGreyAndOverlayPixels) {
   EXPECT_TRUE(near(centre(3, 0), {130, 130, 130, 255}));
   EXPECT_TRUE(near(centre(0, 1), {54, 54, 54, 255}));
   EXPECT_TRUE(near(centre(1, 1), {0xFF, 0xFF, 0x00, 255}));
+}
+
+// A button drawn by a bare plate (the plate-style layouts: no pictures, a
+// solid panel under the title): greyed, the plate is drawn grey, and an
+// active one beside it keeps its colour.
+TEST_F(LookPicture, AGreyedPlateButtonDrawsItsPlateGrey) {
+  RENDER_NEED_CONTEXT();
+  engine::Director::instance().setFrameSize({static_cast<float>(ctx.width()), static_cast<float>(ctx.height())});
+  auto made = engine::render::Renderer::create(ctx, {});
+  ASSERT_TRUE(made.renderer) << made.error;
+  engine::render::SceneRenderer scenes(*made.renderer);
+  auto scene = Node::create();
+  engine::Director::instance().runWithScene(scene);
+  const engine::Color3B purple{100, 80, 150};
+  auto plateButton = [&](int column) {
+    auto bt = engine::ui::Button::create();
+    bt->ignoreContentAdaptWithSize(false);
+    bt->setContentSize({200, 120});
+    bt->setAnchorPoint({0, 0});
+    bt->setPosition({40 + 320.0f * static_cast<float>(column), 260});
+    auto plate = engine::ui::Layout::create();
+    plate->setContentSize({200, 120});
+    plate->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::Solid);
+    plate->setBackGroundColor(purple);
+    bt->addChild(plate, -1);
+    scene->addChild(bt);
+    return bt;
+  };
+  app::ColorUtil::GrayNode(*plateButton(0), true);
+  plateButton(1);
+  scenes.renderFrame({0, 0, 0, 255});
+  const engine::render::Image shot = testsupport::keepPicture(*made.renderer, "plate_buttons.png");
+  // Centres of the plates, in pixels: (40 + 100 + 320 column) / 5, (260 + 60) / 5.
+  const std::uint8_t l = app::ColorUtil::grayLevel(purple);
+  EXPECT_TRUE(near(pixelAt(shot, 28, 64), {l, l, l, 255})) << "greyed";
+  EXPECT_TRUE(near(pixelAt(shot, 92, 64), {purple.r, purple.g, purple.b, 255})) << "active";
 }
 
 }  // namespace

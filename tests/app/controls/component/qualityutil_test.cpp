@@ -216,6 +216,22 @@ const std::vector<Case>& cases() {
          EXPECT_TRUE(bt->isBright());
          EXPECT_FALSE(rich->isGray);
        }},
+      {"a button of a bare plate: the plate greys with it and comes back, its colour kept",
+       [] {
+         auto bt = engine::ui::Button::create();
+         auto plate = engine::ui::Layout::create();
+         plate->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::Solid);
+         plate->setBackGroundColor(Color3B{0xFF, 0x00, 0x00});
+         bt->addChild(plate);
+         C::GrayNode(*bt, true);
+         EXPECT_FALSE(bt->isBright());
+         EXPECT_EQ(plate->getLook(), Look::Grey);
+         EXPECT_TRUE(C::isGray(*plate));
+         EXPECT_EQ(plate->getBackGroundColor(), (Color3B{0xFF, 0x00, 0x00})) << "the fill draws grey";
+         C::GrayNode(*bt, false);
+         EXPECT_EQ(plate->getLook(), Look::Normal);
+         EXPECT_TRUE(bt->isBright());
+       }},
       {"a child with its own grey flag stays grey when its parent is restored",
        [] {
          auto parent = Node::create();
@@ -246,18 +262,18 @@ const std::vector<Case>& cases() {
       {"an unknown kind writes the debug line and the walk goes on below it",
        [] {
          core::setLogLevels(core::Value(core::Table::map({{"ui", "debug"}})));
-         auto panel = engine::ui::Layout::create();
+         auto widget = engine::ui::Widget::create();
          auto progress = engine::ui::RadialProgress::create();
          auto sprite = SpriteNode::create();
-         panel->addChild(progress);
+         widget->addChild(progress);
          progress->addChild(sprite);
-         C::GrayNode(*panel, true);
+         C::GrayNode(*widget, true);
          core::setLogLevels(core::Value());
          EXPECT_EQ(sprite->getLook(), Look::Grey);
          std::vector<std::string> lines;
          for (const auto& l : testsupport::loggedLines())
            if (l.text.find("unknow node") != std::string::npos) lines.push_back(l.text);
-         EXPECT_EQ(lines, (std::vector<std::string>{"[ui] unknow node Layout at ColorUtil.GrayNode",
+         EXPECT_EQ(lines, (std::vector<std::string>{"[ui] unknow node Widget at ColorUtil.GrayNode",
                                                     "[ui] unknow node RadialProgress at ColorUtil.GrayNode"}));
        }},
       {"overlay: the grey variant over a grey node; off goes back to grey or normal",

@@ -3,7 +3,8 @@
 // war tutorial and war-map managers over the shipped tables (the sample
 // season map 1 of tools/artgen/warmap_sample.py), the wire and the server
 // clock. Files a test writes go into a fresh folder searched before the
-// source tree, so a test may replace a shipped file or add a map.
+// source tree, so a test may replace a shipped file or add a map. Each test
+// starts with empty picture caches.
 
 #include <gtest/gtest.h>
 
@@ -22,9 +23,12 @@
 #include "app/models/guide/guidewarmgr.hpp"
 #include "app/models/guide/registration.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "engine/assets/placeholder.hpp"
+#include "engine/assets/texture_cache.hpp"
 #include "engine/clock.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
+#include "engine/skeleton/skeleton_cache.hpp"
 #include "native/playerdata_wire.hpp"
 #include "packages/mvc/myapp.hpp"
 #include "tests/app/controls/message/wire.hpp"
@@ -51,6 +55,13 @@ class CampaignMapFixture : public ::testing::Test {
       engine::FileUtils::instance().setSearchPaths({dir_, GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"});
     else
       engine::FileUtils::instance().setSearchPaths({dir_, GAME_SOURCE_DIR});
+    // The asset caches outlive a test: a picture that an earlier test
+    // without the art could only make a placeholder of would stand in for
+    // the shipped one here.
+    engine::assets::SpriteFrameCache::instance().removeAll();
+    engine::assets::TextureCache::instance().removeAll();
+    engine::skeleton::SkeletonDataCache::instance().removeAll();
+    engine::assets::resetPlaceholderWarnings();
     engine::setDeviceClock([this] { return now; });
     wire.serverClockAt(kNoon);
     playerdata::registerPlayerDataMgr();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,53 @@ TEST(GuideBattleClock, AStrandedBattleIsToldOnceNoDefenderIsLeft) {
   b.tick(1000, 1014, {});
   EXPECT_TRUE(b.stranded());
   EXPECT_EQ(b.atkAmt(), 2 - 1);
+}
+
+// A record far in the past: one call catches up in a few steps and lands
+// where stepping through every due tick would (one step a call, the start
+// moved back by a tick each time), the same events told.
+TEST(GuideBattleClock, ACatchUpStopsAtTheFirstStepThatChangesNothing) {
+  struct Case {
+    const char* name;
+    int players, attackers;
+    std::vector<double> before;  // calls at these times first
+  };
+  const double start = 1, now = 1.7e9;
+  const double due = std::floor((now - start) / citybattle::kGuideStepSeconds);
+  for (const Case& c : std::vector<Case>{{"fresh: the player's teams join and a duel starts", 2, 3, {}},
+                                         {"a duel long over: decided, the queues move, a new duel", 2, 3, {1, 3}},
+                                         {"the last attacker beaten: the end told once", 0, 1, {1, 3}}}) {
+    auto players = [&] {
+      std::vector<core::Value> out;
+      for (int i = 0; i < c.players; ++i) out.push_back(team(""));
+      return out;
+    };
+    GuideBattle caught = make(c.attackers), stepped = make(c.attackers);
+    for (const double t : c.before) {
+      caught.tick(start, t, players);
+      stepped.tick(start, t, players);
+    }
+    const GuideBattle::TickResult r = caught.tick(start, now, players);
+    EXPECT_LE(r.steps, 8) << c.name;
+    EXPECT_EQ(caught.nextTick(), due) << c.name;
+    EXPECT_TRUE(r.redraw) << c.name;
+
+    GuideBattle::TickResult sum;
+    sum.redraw = true;
+    for (int i = 0; i < 200; ++i) {
+      const double from = now - citybattle::kGuideStepSeconds * (stepped.nextTick() + 1);
+      const GuideBattle::TickResult one = stepped.tick(from, now, players);
+      EXPECT_EQ(one.steps, 1) << c.name;
+      sum.dispatchOpt = sum.dispatchOpt || one.dispatchOpt;
+      sum.sendEnd += one.sendEnd;
+    }
+    auto untimed = [](const GuideBattle& b) {
+      const std::string s = describe(b);
+      return s.substr(s.find(' '));
+    };
+    EXPECT_EQ(untimed(caught), untimed(stepped)) << c.name;
+    EXPECT_EQ(events(r), events(sum)) << c.name;
+  }
 }
 
 // ---- the sprites ----

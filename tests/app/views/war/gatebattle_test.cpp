@@ -3,7 +3,8 @@
 // teleporting once the death is a second old, the wall struck one change
 // at a time, a new battle restarting the field, the
 // watch button refused, without a replay, dropped during a scene transition
-// and entered, and a picture.
+// and entered, teams queued beyond the layout's markers kept off the field,
+// and pictures.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 #include "app/models/combat/control/registration.hpp"
 #include "app/views/war/gatebattle.hpp"
 #include "app/views/war/uiwarresult.hpp"
+#include "engine/director.hpp"
+#include "engine/event_dispatcher.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "native/msgtag.hpp"
 #include "packages/mvc/transitionutil.hpp"
@@ -37,6 +40,8 @@ struct Entries final : app::SceneEntry {
 
 class GateBattle : public FieldOnClock<WarViews, Scene> {
  protected:
+  // Its pictures draw the shipped art.
+  bool withArt() const override { return true; }
   void registerMore(testsupport::StandIns& s) override {
     WarViews::registerMore(s);
     s.service<app::SceneEntry>(entries);
@@ -204,6 +209,70 @@ TEST_F(GateBattle, TheWatchButtonAsksForTheFightInProgress) {
   testsupport::clearLog();
 }
 
+TEST_F(GateBattle, TeamsQueuedBeyondTheMarkersHaveNoSpriteUntilTheyReachOne) {
+  auto made = engine::render::testing::makePictureScreen(1136, 640);
+  wall(3000);
+  for (int place = 1; place <= 10; ++place) team(100 + place, 0, place);
+  team(21, 1, 1);
+  record(10, 1);
+  frame();
+  Scene& f = open();
+  int markers = 0;
+  while (bound(f, "ndPosAtk", markers + 1)) ++markers;
+  ASSERT_LT(markers, 10) << "a big city queues more teams than the layout has markers";
+  auto standing = [&](const char* when) {
+    for (int place = 1; place <= 10; ++place) {
+      const auto it = f.sprites().find(100 + place);
+      if (place > markers) {
+        EXPECT_EQ(it, f.sprites().end()) << when << ": place " << place << " has no marker";
+      } else if (it == f.sprites().end()) {
+        ADD_FAILURE() << when << ": no sprite at place " << place;
+      } else {
+        EXPECT_EQ(it->second->getPosition(), marker(f, Side::Attack, place)) << when << ": place " << place;
+      }
+    }
+  };
+  standing("placed");
+  // The front attacker falls: the queue moves up and the team that reaches
+  // the last marker walks in.
+  data().DeletePlayerData("warbattleteam", 101);
+  for (int place = 2; place <= 10; ++place) team(100 + place, 0, place - 1);
+  record(9, 1);
+  frame();
+  seconds(4);
+  EXPECT_FALSE(f.sprites().count(101));
+  for (int place = 2; place <= 10; ++place) {
+    const auto it = f.sprites().find(100 + place);
+    if (place - 1 > markers) {
+      EXPECT_EQ(it, f.sprites().end()) << "place " << place - 1;
+    } else if (it == f.sprites().end()) {
+      ADD_FAILURE() << "moved up: no sprite at place " << place - 1;
+    } else {
+      EXPECT_EQ(it->second->getPosition(), marker(f, Side::Attack, place - 1)) << "moved up: place " << place - 1;
+    }
+  }
+  for (const std::string& e : testsupport::takeErrors()) EXPECT_EQ(e.find("marker"), std::string::npos) << e;
+  if (made.context) {
+    // Nothing stands on the wall, where a missing marker used to put a team.
+    const engine::render::Image shot = testsupport::shootPicture(made, "citybattle_gate_ten_wall.png");
+    EXPECT_TRUE(testsupport::drawnOver(shot, *f.sprites().at(102)));
+  }
+  // The field dragged to the back of the attackers' queue for the picture.
+  auto& touches = engine::Director::instance().eventDispatcher();
+  touches.touchesBegan({{0, {200, 300}}});
+  for (int i = 1; i <= 40; ++i) {
+    touches.touchesMoved({{0, {200.f + 25.f * static_cast<float>(i), 300}}});
+    frames(1);
+  }
+  touches.touchesEnded({{0, {1200, 300}}});
+  seconds(2);
+  if (made.context) {
+    const engine::render::Image shot = testsupport::shootPicture(made, "citybattle_gate_ten_back.png");
+    EXPECT_TRUE(testsupport::drawnOver(shot, *f.sprites().at(100 + markers + 1)));
+  }
+  testsupport::clearLog();
+}
+
 TEST_F(GateBattle, APictureMidMove) {
   auto made = engine::render::testing::makePictureScreen(1136, 640);
   if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
@@ -223,6 +292,27 @@ TEST_F(GateBattle, APictureMidMove) {
   seconds(1.5);
   const engine::render::Image shot = testsupport::shootPicture(made, "citybattle_gate_field.png");
   EXPECT_TRUE(testsupport::drawnOver(shot, *f.sprites().at(12)));
+  testsupport::clearLog();
+}
+
+TEST_F(GateBattle, OfTheStatusMarksOnlyTheOneNumberedByTheCitysStatusShows) {
+  team(11, 0, 1);
+  team(21, 1, 1);
+  record(1, 1);
+  for (const double status : {1, 2, 3}) {
+    push("warcity", {{kCity,
+                      {{"cityId", Value(kCity)},
+                       {"countryId", Value(1)},
+                       {"attackCountry", Value(0b10)},
+                       {"durable", Value(3000)},
+                       {"status", Value(status)}}}});
+    frame();
+    Scene& f = open();
+    for (double k = 1; k <= 3; ++k)
+      EXPECT_EQ(bound(f, "ndCityStatus", k)->isVisible(), k == status) << status << ": " << k;
+    f.removeFromParent();
+    frames(1);
+  }
   testsupport::clearLog();
 }
 

@@ -66,6 +66,8 @@ constexpr const char* kGuideFile = R"({
 
 class GuideBattle : public FieldOnClock<ArmyViews, Scene> {
  protected:
+  // Its pictures draw the shipped art.
+  bool withArt() const override { return true; }
   void registerMore(testsupport::StandIns& s) override {
     ArmyViews::registerMore(s);
     combatteam::registerCombatTeamModels();
@@ -276,6 +278,20 @@ TEST_F(GuideBattle, PicturesOfTheJoinedQueuesAndOfADuel) {
   seconds(5);
   const engine::render::Image duel = testsupport::shootPicture(made, "warguide_duel.png");
   EXPECT_TRUE(testsupport::drawnOver(duel, *s.sprites().at(4)));
+  testsupport::clearLog();
+}
+
+TEST_F(GuideBattle, OfTheStatusMarksOnlyTheOneNumberedByTheCitysStatusShows) {
+  teams(2);
+  record(0);
+  for (const double status : {1, 2, 3}) {
+    push("warcity", {{kCity, {{"cityId", Value(kCity)}, {"countryId", Value(2)}, {"status", Value(status)}}}});
+    frame();
+    Scene& s = open();
+    for (double k = 1; k <= 3; ++k) EXPECT_EQ(shown(bound(s, "ndCityStatus", k)), k == status) << status << ": " << k;
+    s.removeFromParent();
+    frames(1);
+  }
   testsupport::clearLog();
 }
 

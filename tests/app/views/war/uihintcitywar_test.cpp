@@ -1,8 +1,8 @@
 // The war-city popup over sample map 1 for a player of country 2: the
 // button table with its places, the faces, re-stacking when a draw state
 // changes, recovery by whole minutes, zero divisors, the requests it sends,
-// lighting buttons, the order button without an office and the castellan
-// challenge.
+// lighting buttons, the order button without an office, the castellan
+// challenge, and its pictures: what lies under it does not show through.
 
 #include <cmath>
 
@@ -10,6 +10,7 @@
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/views/war/uihintcitywar.hpp"
 #include "engine/skeleton/skeleton_node.hpp"
+#include "engine/ui/layout.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "native/msgtag.hpp"
 #include "tests/app/views/war/war_fixture.hpp"
@@ -245,7 +246,12 @@ TEST_F(CityPopup, ChallengeNeedsAFiefThenAsksToGiveUpAnotherCastellanCity) {
 namespace wartest {
 namespace {
 
-TEST_F(CityPopup, PictureInOneAndTwoRows) {
+class CityPopupPicture : public CityPopup {
+ protected:
+  bool withArt() const override { return true; }
+};
+
+TEST_F(CityPopupPicture, PictureInOneAndTwoRows) {
   auto made = engine::render::testing::makePictureScreen(1136, 640);
   if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
   city(201, {{"countryId", Value(2)},
@@ -268,9 +274,39 @@ TEST_F(CityPopup, PictureInOneAndTwoRows) {
     const engine::render::Image shot = testsupport::shootPicture(made, name);
     EXPECT_TRUE(testsupport::drawnOver(shot, *h.m_panelHint)) << name;
     for (int b : h.shownButtons) EXPECT_TRUE(testsupport::drawnOver(shot, *button(h, b))) << name << " " << b;
+    if (id == 201) {
+      // The durability bar's filled part, drawn with the shipped fill.
+      const engine::Rect bar = bound(h, "pgDurable")->getCascadeBoundingBox();
+      const engine::Rect filled(bar.minX(), bar.minY(), bar.size.width * 0.4f, bar.size.height);
+      const engine::render::Rgba fill{90, 200, 110, 255};
+      EXPECT_EQ(testsupport::pixelsIn(shot, filled, fill, false, 24), 0) << name;
+    }
     app::HintBase::CloseHint();
     frames(30);
   }
+}
+
+// The popup opens over the war map's season banner: nothing under it shows
+// through its background, which reads as the banner drawn over the popup.
+TEST_F(CityPopup, WhatLiesUnderThePopupDoesNotShowThrough) {
+  auto made = engine::render::testing::makePictureScreen(1136, 640);
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  city(101, {{"countryId", Value(1)}});
+  // The banner's gold text as one block under the whole popup.
+  auto banner = engine::ui::Layout::create();
+  banner->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::Solid);
+  banner->setBackGroundColor(engine::Color3B{255, 214, 60});
+  banner->setContentSize(engine::Director::instance().getVisibleSize());
+  scene_->addChild(banner);
+  UIHintCityWar& h = open(101);
+  const engine::render::Image shot = testsupport::shootPicture(made, "citywar_popup_over_banner.png");
+  // The panel's right margin: its background alone, no row reaches it.
+  const engine::Rect panel = h.m_panelHint->getCascadeBoundingBox();
+  const engine::Rect margin(panel.maxX() - 8, panel.minY() + 4, 6, panel.size.height - 8);
+  const engine::render::Rgba background{24, 28, 40, 255};
+  const int other = testsupport::pixelsIn(shot, margin, background, false, 4);
+  ASSERT_GT(other + testsupport::pixelsIn(shot, margin, background, true, 4), 0);
+  EXPECT_EQ(other, 0) << "the popup's background lets the banner through";
 }
 
 }  // namespace
