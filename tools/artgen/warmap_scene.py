@@ -35,7 +35,8 @@ def write(name, size, children, timeline=None):
 
 
 def team_slot(k):
-    x = 330 + 92 * (k - 1)
+    # Far enough apart that the bubbles above them never run into one strip.
+    x = 300 + 130 * (k - 1)
     return node("Node", "#ndTeam_%d" % k, (x, 205), children=[
         panel("#lyBg", (-40, -40), (80, 80), (34, 40, 56), 230, touchEnabled=True),
         panel("#heroBg", (-34, -30), (68, 64), (70, 86, 120), 255),
@@ -47,8 +48,10 @@ def team_slot(k):
         node("ImageView", "#imgTimeStatus", (-28, 30), anchor=[0.5, 0.5], image="", size=[18, 18],
              ignoreContentSize=False),
         text("#lbTimeStatus", (6, 30), "", 14, GOLD),
-        dict(panel("#lyTips", (-60, 44), (120, 24), (250, 246, 230), 240, touchEnabled=True, children=[
-            text("#lbTips", (60, 12), "", 14, (40, 34, 20)),
+        # The bubble grows round its text from this margin. Opaque: the map's
+        # plates and markers pass under the bar and must not read through.
+        dict(panel("#lyTips", (-8, 44), (16, 10), (250, 246, 230), 255, touchEnabled=True, children=[
+            text("#lbTips", (8, 5), "", 14, (40, 34, 20)),
         ]), visible=False),
     ])
 
@@ -74,6 +77,9 @@ def map_main():
                  panel("#btnPointerBlue", (0, 0), (52, 52), (50, 90, 190), 255),
              ]),
     ])
+    # Marked to overlap (the key right after the name): it points at a city
+    # and may stand over any part of the HUD.
+    pointer = dict(list(pointer.items())[:2] + [("overlap", True)] + list(pointer.items())[2:])
     routes = [node("Node", "#route_%d" % (k + 1), p) for k, p in
               enumerate([(70, 140), (1066, 140), (1066, 550), (70, 550)])]
     write("map_main", (W, H), [

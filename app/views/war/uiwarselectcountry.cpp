@@ -70,9 +70,18 @@ void UIWarSelectCountry::onCreate(core::Args args) {
       if (node) holder->addChild(node);
     }
     nodes_.push_back(node);
+    const engine::Rect box = slots[i]->getBoundingBox();
+    const engine::Node* flag = bound(*this, "ndFlag", k);
+    homes_.push_back({slots[i]->getPosition().x, flag ? flag->getPosition().x : 0, box.minX() + box.size.width / 2});
     const int slot = static_cast<int>(i + 1);
     onTap(slots[i], [this, slot] { touchSlot(slot); });
     if (node) onTap(bound(*node, "lySel"), [this, slot] { touchSlot(slot); });
+  }
+  if (!homes_.empty()) {
+    const auto [low, high] = std::minmax_element(homes_.begin(), homes_.end(),
+                                                 [](const Home& a, const Home& b) { return a.middle < b.middle; });
+    rowMiddle_ = (low->middle + high->middle) / 2;
+    if (homes_.size() > 1) pitch_ = (high->middle - low->middle) / static_cast<float>(homes_.size() - 1);
   }
   redraw(std::nullopt);
 
@@ -127,9 +136,25 @@ void UIWarSelectCountry::redraw(std::optional<double> defaultCountry) {
       }
     }
   }
+  arrange();
   if (!chosen_ && defaultCountry) {
     chosen_ = defaultCountry;
     redraw(std::nullopt);
+  }
+}
+
+void UIWarSelectCountry::arrange() {
+  const std::vector<engine::Node*> slots = boundList(*this, "lyCountry");
+  std::vector<std::size_t> shown;
+  for (std::size_t i = 0; i < slots_.size() && i < slots.size() && i < homes_.size(); ++i)
+    if (slots_[i].shown) shown.push_back(i);
+  const float first = rowMiddle_ - pitch_ * static_cast<float>(shown.size() > 0 ? shown.size() - 1 : 0) / 2;
+  for (std::size_t j = 0; j < shown.size(); ++j) {
+    const std::size_t i = shown[j];
+    const float shift = first + pitch_ * static_cast<float>(j) - homes_[i].middle;
+    slots[i]->setPosition({homes_[i].slotX + shift, slots[i]->getPosition().y});
+    if (engine::Node* flag = bound(*this, "ndFlag", static_cast<double>(i + 1)))
+      flag->setPosition({homes_[i].flagX + shift, flag->getPosition().y});
   }
 }
 

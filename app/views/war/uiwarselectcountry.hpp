@@ -11,6 +11,10 @@
 // country is ever chosen or sent. The close function runs once, when the
 // server has placed the player, by the reply or by the record push,
 // whichever comes first; the close button never runs it.
+//
+// The shown slots, with their large flags, stand at the layout's pitch
+// centred on the layout's row: a season with fewer countries than slots
+// leaves no gap where a hidden slot is.
 
 #include <functional>
 #include <optional>
@@ -54,6 +58,7 @@ class UIWarSelectCountry final : public app::ViewBase {
 
  private:
   void redraw(std::optional<double> defaultCountry);
+  void arrange();
   bool shows(double country) const;
   void onCounts();
   void choose(double country);
@@ -62,6 +67,12 @@ class UIWarSelectCountry final : public app::ViewBase {
   std::function<void()> close_;
   std::vector<Slot> slots_;
   std::vector<core::Ref<engine::Node>> nodes_;  // the large-flag layouts by slot
+  // Where the layout put each slot and its large-flag holder.
+  struct Home {
+    float slotX = 0, flagX = 0, middle = 0;  // middle: the slot's centre
+  };
+  std::vector<Home> homes_;
+  float rowMiddle_ = 0, pitch_ = 0;
   std::set<double> dead_;
   std::optional<double> chosen_;
   bool done_ = false;

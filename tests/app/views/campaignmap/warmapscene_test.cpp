@@ -25,6 +25,7 @@
 #include "core/callable.hpp"
 #include "engine/render/scene_nodes.hpp"
 #include "engine/skeleton/skeleton_node.hpp"
+#include "engine/ui/layout.hpp"
 #include "engine/ui/text.hpp"
 #include "native/msgtag.hpp"
 #include "tests/app/views/campaignmap/campaignmap_fixture.hpp"
@@ -610,6 +611,42 @@ TEST_F(WarMapScene, PictureOfTheTeamBarAndASelectedArmysRoute) {
   EXPECT_TRUE(testsupport::drawnOver(shot, *bound(*m, "lyHint")));
   ASSERT_FALSE(m->lineList[2]->dots().empty());
   EXPECT_TRUE(testsupport::drawnOver(shot, *m->lineList[2]->dots()[2]));
+}
+
+// The map's plates and markers pass under the team bar: a shown bubble
+// covers them whole, nothing of them reads through its background.
+TEST_F(WarMapScene, WhatLiesUnderAShownBubbleDoesNotShowThrough) {
+  auto made = engine::render::testing::makePictureScreen(1136, 640);
+  if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
+  push("team", {{701, {{"pos", Value(1)}, {"heroId", Value(1)}}}});
+  push("wararmy", {{701,
+                    {{"armyPlayerId", Value(kPlayer)},
+                     {"teamId", Value(701)},
+                     {"cityId", Value(101)},
+                     {"pathKey", Value(kRoad)},
+                     {"moveEndTime", Value(kNoon + 600)},
+                     {"heroTmplId", Value(101)}}}});
+  build();
+  // A plate's green as one block over the whole map layer, under the bar.
+  auto plate = engine::ui::Layout::create();
+  plate->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::Solid);
+  plate->setBackGroundColor(engine::Color3B{60, 200, 80});
+  plate->setContentSize(engine::Director::instance().getVisibleSize());
+  ASSERT_NE(node("nodeUi"), nullptr);
+  node("nodeUi")->addChild(plate);
+  // Past the 0.5 s fade-in, within the 3 s the tip stays.
+  seconds(1.0);
+  engine::Node* tips = slot(5, "lyTips");
+  ASSERT_TRUE(tips->isVisible());
+  ASSERT_EQ(static_cast<int>(tips->getDisplayedOpacity()), 255) << "still fading";
+  const engine::render::Image shot = testsupport::shootPicture(made, "warmapscene_bubble_over_plate.png");
+  // The bubble's left margin: its background alone, the text starts past it.
+  const engine::Rect box = testsupport::worldBox(*tips);
+  const engine::Rect margin(box.minX() + 1, box.minY() + 1, 5, box.size.height - 2);
+  const engine::render::Rgba background{250, 246, 230, 255};
+  const int other = testsupport::pixelsIn(shot, margin, background, false, 4);
+  ASSERT_GT(other + testsupport::pixelsIn(shot, margin, background, true, 4), 0);
+  EXPECT_EQ(other, 0) << "the bubble's background lets the plate through";
 }
 
 }  // namespace

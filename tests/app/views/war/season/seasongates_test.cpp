@@ -142,6 +142,67 @@ TEST_F(SeasonGates, TheChoiceOverTheShippedSeasonMapsRecords) {
   EXPECT_EQ(wire.sent(native::MSG_TAG::War_SelectCountry), std::vector<std::string>{"2301[501,2]"});
 }
 
+// However many capitals the season has, the shown slots stand in slot
+// order at the layout's pitch, centred on the popup, each large flag over
+// its slot.
+TEST_F(SeasonGates, TheShownSlotsStandEvenlyAboutThePopupsCentre) {
+  struct Case {
+    const char* what;
+    std::vector<double> places;  // the home places whose capitals have a country
+    std::vector<bool> shown;
+  };
+  const Case cases[] = {
+      {"four capitals", {1, 2, 3, 4}, {true, true, true, true}},
+      {"the shipped season map's three", {1, 2, 3}, {true, true, true, false}},
+      {"a gap inside the row", {1, 3, 4}, {true, false, true, true}},
+      {"two at the ends", {1, 4}, {true, false, false, true}},
+      {"one", {2}, {false, true, false, false}},
+  };
+  file("config/place/pkplace",
+       R"({[1] = {name = "青龙国", city = 101}, [2] = {name = "白虎国", city = 201},
+           [3] = {name = "朱雀国", city = 301}, [4] = {name = "玄武国", city = 401}})");
+  std::optional<float> layoutPitch;
+  for (const Case& c : cases) {
+    info(0, 0);
+    std::vector<std::pair<double, campaignmaptest::Fields>> rows;
+    std::vector<std::pair<double, double>> amounts;
+    for (double place : c.places) {
+      rows.push_back({place, {{"countryId", Value(place)}, {"homeCity", Value(place * 100 + 1)}}});
+      amounts.push_back({place, 1});
+    }
+    push("warcountry", rows);
+    UIWarSelectCountry& v = choice();
+    counts(amounts);
+    ASSERT_EQ(shownSlots(v), c.shown) << c.what;
+    engine::Node* area = bound(v, "lyTouch");
+    ASSERT_TRUE(area);
+    const engine::Size areaSize = area->getContentSize();
+    const float middle = area->convertToWorldSpace({areaSize.width / 2, areaSize.height / 2}).x;
+    std::vector<float> centres;
+    for (double k = 1; k <= 4; ++k) {
+      if (!c.shown[static_cast<std::size_t>(k - 1)]) continue;
+      engine::Node* slot = bound(v, "lyCountry", k);
+      const engine::Size size = slot->getContentSize();
+      centres.push_back(slot->convertToWorldSpace({size.width / 2, size.height / 2}).x);
+      EXPECT_NEAR(bound(v, "ndFlag", k)->convertToWorldSpace({0, 0}).x, centres.back(), 0.5f)
+          << c.what << ": the large flag over slot " << k;
+    }
+    for (std::size_t j = 0; j < centres.size(); ++j)
+      EXPECT_NEAR(centres[j] + centres[centres.size() - 1 - j], 2 * middle, 0.5f) << c.what << ", slot " << j + 1;
+    for (std::size_t j = 1; j < centres.size(); ++j) {
+      const float gap = centres[j] - centres[j - 1];
+      if (!layoutPitch) layoutPitch = gap;
+      EXPECT_NEAR(gap, *layoutPitch, 0.5f) << c.what << ": the gap before shown slot " << j + 1;
+    }
+    app::SecondaryView::CloseAll();
+    frames(30);
+    for (const auto& row : rows) data().DeletePlayerData("warcountry", row.first);
+    for (double id = 1; id <= static_cast<double>(amounts.size()); ++id) data().DeletePlayerData("camCountryInfo", id);
+  }
+  ASSERT_TRUE(layoutPitch);
+  EXPECT_GT(*layoutPitch, 0.f) << "slot order is kept, left to right";
+}
+
 TEST_F(SeasonGates, ACountryNoSlotShowsIsNeverChosenNorSent) {
   struct Case {
     const char* what;
