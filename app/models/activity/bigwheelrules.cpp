@@ -30,22 +30,6 @@ double barPercent(double sumTimes, double maxTimes) {
   return 100 * std::min(maxTimes, std::max(0.0, sumTimes)) / maxTimes;
 }
 
-std::vector<SpinDrop> readSpinReply(native::QelNetMsg& msg) {
-  std::vector<SpinDrop> out;
-  if (msg.remaining() == 0) return out;
-  const double count = msg.ReadNumber();
-  const std::size_t n = core::wholeIn<std::size_t>(count, {0, 1000}).value_or(0);
-  for (std::size_t i = 0; i < n && msg.remaining() >= 4; ++i) {
-    SpinDrop d;
-    d.posId = msg.ReadNumber();
-    d.type = msg.ReadNumber();
-    d.param = msg.ReadNumber();
-    d.amount = msg.ReadNumber();
-    out.push_back(d);
-  }
-  return out;
-}
-
 std::optional<int> spinPrize(const std::vector<SpinDrop>& drops) {
   if (drops.empty()) return std::nullopt;
   return core::wholeIn<int>(drops.back().posId, {1, kWheelSlots});

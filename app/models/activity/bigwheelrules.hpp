@@ -1,13 +1,11 @@
 #pragma once
 // The prize wheel's rules as plain queries: the day-adjusted spin counters,
-// the chest bits and bar places, the spin reply, and the chase that walks
+// the chest bits and bar places, a spin's prize, and the chase that walks
 // the highlight round the ring in frames until it rests on the prize the
 // server drew.
 
 #include <optional>
 #include <vector>
-
-#include "native/qelnetmsg.hpp"
 
 namespace activity {
 
@@ -35,10 +33,6 @@ double barPercent(double sumTimes, double maxTimes);
 struct SpinDrop {
   double posId = 0, type = 0, param = 0, amount = 0;
 };
-// The reply: a count, then that many drops of four numbers. A count that is
-// no whole number from 0 reads as 0; a reply shorter than its count gives
-// the whole drops that are there.
-std::vector<SpinDrop> readSpinReply(native::QelNetMsg& msg);
 // The slot a spin reply names: the last drop's posId when it is a whole
 // slot number 1..14, else none.
 std::optional<int> spinPrize(const std::vector<SpinDrop>& drops);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <utility>
-#include <variant>
 
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/common/staticresets.hpp"
@@ -15,7 +14,6 @@
 #include "core/format.hpp"
 #include "core/table.hpp"
 #include "core/whole.hpp"
-#include "native/qelnetmsg.hpp"
 #include "packages/mvc/myapp.hpp"
 
 namespace nation {
@@ -61,34 +59,6 @@ MemberCache& memberCache() {
 
 bool memberRequestDue(const MemberCache& cache, double now, double countryLevel) {
   return !cache.list || now > cache.expiry || cache.countryLevel != countryLevel;
-}
-
-std::optional<MemberReply> readMemberReply(const native::QelNetMsg& msg) {
-  using Field = native::QelNetMsg::Field;
-  const std::vector<Field>& f = msg.fields();
-  if (f.empty() || !std::holds_alternative<std::string>(f[0])) return std::nullopt;
-  MemberReply out;
-  out.error = std::get<std::string>(f[0]);
-  if (!out.error.empty()) return out;
-  auto number = [&](std::size_t i) -> std::optional<double> {
-    if (i >= f.size() || !std::holds_alternative<double>(f[i])) return std::nullopt;
-    return std::get<double>(f[i]);
-  };
-  const std::optional<double> countField = number(1);
-  const std::optional<std::size_t> count =
-      countField ? core::wholeIn<std::size_t>(*countField, {0, (f.size() - 2) / 5}) : std::nullopt;
-  if (!count || f.size() < 2 + *count * 5) return std::nullopt;
-  for (std::size_t k = 0; k < *count; ++k) {
-    const std::size_t at = 2 + k * 5;
-    const std::optional<double> id = number(at), level = number(at + 2), work = number(at + 3), devote = number(at + 4);
-    if (!id || !level || !work || !devote || !std::holds_alternative<std::string>(f[at + 1])) return std::nullopt;
-    out.members.emplace_back(core::Table::map({{core::Value("playerId"), core::Value(*id)},
-                                               {core::Value("name"), core::Value(std::get<std::string>(f[at + 1]))},
-                                               {core::Value("level"), core::Value(*level)},
-                                               {core::Value("workLv"), core::Value(*work)},
-                                               {core::Value("devote"), core::Value(*devote)}}));
-  }
-  return out;
 }
 
 void takeMembers(MemberCache& cache, std::vector<core::Value> entries, double playerId, double now,

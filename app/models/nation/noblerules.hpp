@@ -1,10 +1,10 @@
 #pragma once
 // The rules of the older nation screens: a country level's noble titles
 // (its record's `work` list; anything else means no titles), the member
-// title cache with its reply, the country's rank, progress and cities, the
-// force breakdown by city level, the title table's rows, the picker's
-// country ids and the season notice's season and end time. Each reads the
-// mirror and the tables and draws nothing.
+// title cache, the country's rank, progress and cities, the force breakdown
+// by city level, the title table's rows, the picker's country ids and the
+// season notice's season and end time. Each reads the mirror and the tables
+// and draws nothing.
 
 #include <cstddef>
 #include <map>
@@ -16,9 +16,6 @@
 
 namespace app {
 class MyApp;
-}
-namespace native {
-class QelNetMsg;
 }
 
 namespace nation {
@@ -45,13 +42,6 @@ struct MemberCache {
 };
 MemberCache& memberCache();
 bool memberRequestDue(const MemberCache& cache, double now, double countryLevel);
-struct MemberReply {
-  std::string error;                 // the server's refusal, or empty
-  std::vector<core::Value> members;  // on success
-};
-// The reply read whole: nothing when its error text, count or an entry's
-// field is missing or of another kind.
-std::optional<MemberReply> readMemberReply(const native::QelNetMsg& msg);
 void takeMembers(MemberCache& cache, std::vector<core::Value> entries, double playerId, double now,
                  double countryLevel);
 

@@ -1,6 +1,8 @@
 #include "app/views/activity/uiactivitybigwheel.hpp"
 
+#include <optional>
 #include <random>
+#include <string>
 
 #include "app/controls/common/app_host.hpp"
 #include "app/controls/common/recordfields.hpp"
@@ -11,7 +13,9 @@
 #include "app/controls/component/timeutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
+#include "app/controls/component/viewutil_nodes.hpp"
 #include "app/controls/message/messagedelegate.hpp"
+#include "app/controls/message/synctimer.hpp"
 #include "app/models/activity/activitymgr.hpp"
 #include "app/models/activity/activityrules.hpp"
 #include "app/models/cost/costmgr.hpp"
@@ -263,8 +267,18 @@ void UIActivityBigWheel::onUpdate() {
     ten->setTouchEnabled(n.left >= 10);
     nb::grey(ten, n.left < 10);
   }
-  const core::Value when(getTimeStr(app::numberField(rec, "beginTime"), app::numberField(rec, "endTime")));
-  nb::setFormat(nb::bound(*this, "lbActivityTime"), core::Args(&when, 1));
+  const double begin = app::numberField(rec, "beginTime"), end = app::numberField(rec, "endTime");
+  engine::Node* window = nb::bound(*this, "lbActivityTime");
+  if (app::SyncTimer::HasLocalDate(begin) && app::SyncTimer::HasLocalDate(end)) {
+    const core::Value when(getTimeStr(begin, end));
+    nb::setFormat(window, core::Args(&when, 1));
+  } else {
+    // The label shows its layout text again, not an earlier draw's window.
+    if (const std::optional<std::string> layout = window ? app::ViewUtil::LocalStringOf(*window) : std::nullopt)
+      nb::setText(window, *layout);
+    kLog.error("the wheel's window %s to %s has no date", core::formatNumber(begin).c_str(),
+               core::formatNumber(end).c_str());
+  }
   if (engine::Node* free = nb::bound(*this, "lbFreeTime")) {
     app::TimeUtil::SetTimeCountDown(*free, {}, app::TimeUtil::GetNextDayTime(now), [this] {
       dayFrames_ = 0;

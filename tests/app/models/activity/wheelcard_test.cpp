@@ -1,5 +1,5 @@
 // The prize wheel's rules (day-adjusted counters, chest bits and places,
-// the spin reply, the chase frame by frame), the gift-card exchange's date
+// a spin's prize, the chase frame by frame), the gift-card exchange's date
 // texts and running row, the gift-code checks, and the shipped wheel, gift
 // and exchange tables.
 
@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,32 +63,24 @@ TEST(WheelChest, BitsPlacesAndBar) {
   EXPECT_DOUBLE_EQ(activity::barPercent(10, 0), 0);
 }
 
-core::Ref<native::QelNetMsg> reply(std::vector<double> numbers) {
-  auto m = native::QelNetMsg::create();
-  for (double n : numbers) m->WriteNumber(n);
-  return m;
-}
-
-TEST(WheelReply, ReadsTheDropsThatAreThere) {
+TEST(WheelPrize, IsTheLastDropsSlotWhenItIsOnTheRing) {
   struct Case {
     const char* what;
-    std::vector<double> fields;
-    std::size_t drops;
+    std::vector<double> posIds;
     std::optional<int> prize;
   } cases[] = {
-      {"one drop", {1, 7, 1, 1, 45}, 1, 7},
-      {"ten drops, the last names the prize", {2, 3, 1, 7, 15, 12, 1, 10, 30}, 2, 12},
-      {"no drop", {0}, 0, std::nullopt},
-      {"shorter than its count", {3, 5, 1, 9, 8, 6, 1}, 1, 5},
-      {"a slot outside the ring", {1, 15, 1, 1, 10}, 1, std::nullopt},
-      {"a slot that is no whole number", {1, 2.5, 1, 1, 10}, 1, std::nullopt},
-      {"a negative count", {-2, 1, 1, 1, 1}, 0, std::nullopt},
-      {"nothing at all", {}, 0, std::nullopt},
+      {"one drop", {7}, 7},
+      {"two drops, the last names the prize", {3, 12}, 12},
+      {"no drop", {}, std::nullopt},
+      {"the first and last slots", {1, 14}, 14},
+      {"a slot outside the ring", {15}, std::nullopt},
+      {"slot 0", {0}, std::nullopt},
+      {"a slot that is no whole number", {2.5}, std::nullopt},
+      {"an earlier drop on the ring does not count", {5, 15}, std::nullopt},
   };
   for (const Case& c : cases) {
-    auto m = reply(c.fields);
-    const std::vector<activity::SpinDrop> drops = activity::readSpinReply(*m);
-    EXPECT_EQ(drops.size(), c.drops) << c.what;
+    std::vector<activity::SpinDrop> drops;
+    for (double id : c.posIds) drops.push_back({.posId = id, .type = 1, .param = 1, .amount = 1});
     EXPECT_EQ(activity::spinPrize(drops), c.prize) << c.what;
   }
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/views/activity/uiactivitybigwheel.hpp"
 #include "app/views/activity/uichest.hpp"
+#include "core/format.hpp"
 #include "engine/ui/loading_bar.hpp"
 #include "native/msgtag.hpp"
 #include "native/qelnetmsg.hpp"
@@ -163,6 +165,46 @@ TEST_F(EventWheelTest, AnEarlierRefreshShowsTheNewDaysFreeSpinAndAllowance) {
   for (const char* bt : {"btChou", "btTenChou"}) {
     EXPECT_TRUE(touchable(p, bt)) << bt;
     EXPECT_FALSE(greyed(p, bt)) << bt;
+  }
+}
+
+// A start or end the calendar cannot date: the window label shows its
+// layout text again (not the earlier draw's window), one error line says so,
+// and the rest of the page is still drawn.
+TEST_F(EventWheelTest, AWindowTimeWithoutADateKeepsTheLayoutText) {
+  const double nan = std::nan("");
+  const std::string later = core::formatNumber(kNoon + 86400), earlier = core::formatNumber(kNoon - 86400);
+  struct Case {
+    const char* what;
+    double begin, end;
+    std::string error;
+  } cases[] = {
+      {"no start", nan, kNoon + 86400, "[activity] the wheel's window nan to " + later + " has no date"},
+      {"an end past the calendar", kNoon - 86400, 1e300,
+       "[activity] the wheel's window " + earlier + " to 1e+300 has no date"},
+      {"a start before the calendar", -1e300, kNoon + 86400,
+       "[activity] the wheel's window -1e+300 to " + later + " has no date"},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    wheel({.sum = 7});
+    auto& p = page<UIActivityBigWheel>();
+    ASSERT_EQ(label(p, "lbActivityTime"), "活动时间：3月9日12:00:00—3月11日12:00:00") << c.what;
+    wheel({.begin = c.begin, .end = c.end, .sum = 9});
+    step(0.1f);
+    EXPECT_EQ(label(p, "lbActivityTime"), "活动时间：{1}") << c.what << ": the layout's own text";
+    EXPECT_EQ(label(p, "sumTimes"), "累计夺宝：9次") << c.what;
+    EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{c.error}) << c.what;
+    // Opened on such a record: drawn the same, the free spin's count-down
+    // (drawn after the window) included.
+    TearDown();
+    SetUp();
+    wheel({.begin = c.begin, .end = c.end});
+    auto& fresh = page<UIActivityBigWheel>();
+    EXPECT_EQ(label(fresh, "lbActivityTime"), "活动时间：{1}") << c.what;
+    EXPECT_EQ(label(fresh, "lbFreeTime"), "12:00:00") << c.what;
+    EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{c.error}) << c.what;
   }
 }
 
