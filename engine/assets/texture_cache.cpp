@@ -45,14 +45,17 @@ struct TextureCache::Impl {
   std::deque<Job> jobs;
   std::deque<std::pair<std::string, Decoded>> finished;
   int busy = 0;
-  std::thread worker;
+  bool started = false;  // main thread only
   std::atomic<int> reads{0};
 
+  // One worker for the program's life. A detached thread is no longer
+  // joinable, so the flag, not the thread, says it runs: each load would
+  // otherwise start another worker that never ends.
   void startWorker() {
-    if (worker.joinable()) return;
-    worker = std::thread([this] { run(); });
+    if (started) return;
+    started = true;
     // The cache lives for the whole program; the worker sleeps at exit.
-    worker.detach();
+    std::thread([this] { run(); }).detach();
   }
 
   void run() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,30 @@ TEST_F(TextureCacheTest, TwoAsyncLoadsOfOneFileReadItOnceAndCallBackInCallOrder)
   EXPECT_EQ(got[0], got[2]);
   EXPECT_EQ(got[0]->width(), 4);
   EXPECT_FALSE(cache().isLoading("a.png"));
+}
+
+// The threads of this process, from /proc; -1 where there is none.
+int threadCount() {
+  std::error_code ec;
+  int n = 0;
+  for (std::filesystem::directory_iterator it("/proc/self/task", ec), end; !ec && it != end; it.increment(ec)) ++n;
+  return ec ? -1 : n;
+}
+
+// Every load goes to the one worker: a session that loads a thousand
+// pictures must not hold a thousand sleeping threads.
+TEST_F(TextureCacheTest, LoadsOneAfterAnotherShareOneWorker) {
+  cache().addImageAsync("first.png", nullptr);
+  finishLoads();
+  const int before = threadCount();
+  if (before < 0) GTEST_SKIP() << "no /proc/self/task";
+  for (int i = 0; i < 20; ++i) {
+    const std::string name = "one_worker_" + std::to_string(i) + ".png";
+    writePng(name, Image::filled(1, 1, {0, 0, 255, 255}));
+    cache().addImageAsync(name, nullptr);
+    finishLoads();
+  }
+  EXPECT_EQ(threadCount(), before);
 }
 
 TEST_F(TextureCacheTest, ACachedNameCallsBackAtOnce) {
