@@ -72,7 +72,9 @@ void MapScene::onCreate(core::Args args) {
   // Without the season's map there is no city, road or way out to show:
   // back to the city, before anything is built, told or kept.
   if (!war.mapConfig().isTable()) {
-    kLog.printError("the season's war map is not known: the war map stays closed");
+    // Logged as information: an error line would take the error road and end
+    // the session the city goes on with.
+    kLog.printInfo("the season's war map is not known: the war map stays closed");
     // On the next frame: an entry from inside this one's own would come
     // before it.
     app::ViewUtil::CallLater([] {

@@ -195,8 +195,9 @@ TEST_F(WarMapScene, WithoutASeasonMapThePlayerIsTakenBackToTheCity) {
   war().onPlayerReset();
   ASSERT_FALSE(war().mapConfig().isTable());
   build();
-  EXPECT_EQ(testsupport::takeErrors(),
-            std::vector<std::string>{"the season's war map is not known: the war map stays closed"});
+  // Information, not an error: an error line would end the session.
+  EXPECT_TRUE(testsupport::takeErrors().empty());
+  EXPECT_TRUE(testsupport::loggedInfo("the season's war map is not known: the war map stays closed"));
   EXPECT_EQ(entry.entered, (std::vector<std::string>{"city.uicity"}));
   EXPECT_EQ(scene->mapView, nullptr);
   EXPECT_TRUE(sent(native::MSG_TAG::War_Enter).empty());
