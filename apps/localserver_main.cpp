@@ -1,5 +1,5 @@
 // localserver: the loopback stand-in for the game server.
-//   localserver [--port N] [--scenario FILE] [--port-file FILE] [--http-port N] [--control]
+//   localserver [--port N] [--scenario FILE] [--port-file FILE] [--http-port N] [--control] [--no-battles]
 //               [--start-clock SECONDS] [--update-dir DIR [--update-fail PATH:N] [--update-cut PATH:N]
 //                [--update-corrupt PATH:N] [--update-throttle BYTES]]
 // --port 0 picks a free port; --port-file writes the port taken, so a
@@ -12,7 +12,9 @@
 // that folder's files under /update/ on the HTTP side (which it opens on a
 // free port when --http-port is not given); the other --update- options
 // make a file fail, break off half way or arrive wrong N times, or slow
-// every file to BYTES a second.
+// every file to BYTES a second. The battles the server starts it fights
+// itself and pushes each round's result; --no-battles leaves them to the
+// scenario's rules.
 
 #include <cerrno>
 #include <csignal>
@@ -29,6 +31,7 @@
 #include <string>
 
 #include "core/log.hpp"
+#include "tools/localserver/battles/referee.hpp"
 #include "tools/localserver/http_channel.hpp"
 #include "tools/localserver/httpside.hpp"
 #include "tools/localserver/localserver.hpp"
@@ -42,6 +45,7 @@ struct Args {
   std::string portFile;
   std::optional<std::uint16_t> httpPort;
   bool control = false;
+  bool battles = true;
   std::optional<std::int64_t> startClock;
   std::string updateDir;
   localserver::UpdateFiles::Controls updateControls;
@@ -99,6 +103,8 @@ bool parse(int argc, char** argv, Args& args) {
       args.updateControls.throttle = static_cast<std::size_t>(n);
     } else if (a == "--control") {
       args.control = true;
+    } else if (a == "--no-battles") {
+      args.battles = false;
     } else if (a == "--start-clock" && i + 1 < argc) {
       args.startClock = instant(argv[++i]);
       if (!args.startClock) return false;
@@ -120,7 +126,8 @@ int main(int argc, char** argv) {
   if (!parse(argc, argv, args)) {
     std::fprintf(
         stderr,
-        "usage: localserver [--port N] [--scenario FILE] [--port-file FILE] [--http-port N] [--control]\n"
+        "usage: localserver [--port N] [--scenario FILE] [--port-file FILE] [--http-port N] [--control] "
+        "[--no-battles]\n"
         "                   [--start-clock SECONDS] [--update-dir DIR [--update-fail PATH:N] [--update-cut PATH:N]\n"
         "                    [--update-corrupt PATH:N] [--update-throttle BYTES]]\n");
     return 2;
@@ -138,6 +145,9 @@ int main(int argc, char** argv) {
     options.scenario = localserver::Scenario::load(args.scenario);
     // Only the server thread logs while main waits.
     options.log = [](const std::string& line) { core::printInfo("%s", line.c_str()); };
+    // The battles it starts are fought here too, unless the scenario's rules
+    // are to answer them alone.
+    if (args.battles) options.battles = std::make_shared<localserver::Referee>(localserver::Referee::defaultRoot());
     localserver::LocalServer server(std::move(options));
     // Before the port is written, so no client meets the wall clock's time.
     if (args.startClock) server.advanceClock(*args.startClock - server.now());

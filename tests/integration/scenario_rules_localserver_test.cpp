@@ -142,7 +142,7 @@ TEST_F(RulesOverLoopback, TheControlChannelSetsVariablesMovesTheClockAndReadsThe
   EXPECT_EQ(server->control("log"), "Home_BuildingUpgrade(25857)\nok\n");
   EXPECT_EQ(server->control("set failUpgrade"), "error: set wants a name and a value\n");
   EXPECT_EQ(server->control("clock soon"), "error: clock wants a whole number\n");
-  EXPECT_EQ(server->control("jump"), "error: unknown command; set NAME VALUE, clock [+-]N, now, log\n");
+  EXPECT_EQ(server->control("jump"), "error: unknown command; set NAME VALUE, clock [+-]N, plant N, now, log\n");
 }
 
 }  // namespace

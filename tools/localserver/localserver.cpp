@@ -67,6 +67,8 @@ struct LocalServer::Impl {
   std::thread thread;
   Scenario scenario;
   std::function<void(const std::string&)> log;
+  // Used under the mutex.
+  std::shared_ptr<BattleSide> referee;
   // Server thread only.
   std::set<std::shared_ptr<Session>> sessions;
   std::int64_t nextSessionId = 1;
@@ -165,6 +167,8 @@ struct LocalServer::Impl {
     std::vector<std::string> errors;
     auto pushes = scenario.tick(world, clock(), errors);
     for (const auto& e : errors) say("localserver: timed rule failed: " + e);
+    if (referee)
+      for (const auto& m : pushes) referee->sent(*m);
     for (const auto& m : pushes) toEveryone({native::wire::encodeFrame(*m), false});
   }
 
@@ -202,7 +206,13 @@ struct LocalServer::Impl {
       wait = delay;
       Scenario::Match match = Scenario::Match::Ran;
       try {
-        for (const auto& reply : scenario.answer(msg, world, clock(s->id), &match)) {
+        if (referee) referee->before(msg, world.vars);
+        std::vector<core::Ref<native::QelNetMsg>> replies = scenario.answer(msg, world, clock(s->id), &match);
+        if (referee) {
+          for (const auto& reply : replies) referee->sent(*reply);
+          for (auto& pushed : referee->received(msg, replies)) replies.push_back(std::move(pushed));
+        }
+        for (const auto& reply : replies) {
           native::wire::appendFrame(bytes, *reply);
           ++frames;
         }
@@ -279,6 +289,7 @@ LocalServer::LocalServer(Options options) : impl_(std::make_unique<Impl>()) {
   impl_->scenario = std::move(options.scenario);
   impl_->world = impl_->scenario.start();
   impl_->log = std::move(options.log);
+  impl_->referee = std::move(options.battles);
   tcp::endpoint at(asio::ip::make_address(options.host), options.port);
   impl_->acceptor.open(at.protocol());
   impl_->acceptor.set_option(tcp::acceptor::reuse_address(true));
@@ -360,7 +371,13 @@ void LocalServer::setDropped(int number, bool dropped) {
     impl_->dropped.erase(number);
 }
 
-void LocalServer::push(const native::QelNetMsg& msg) { impl_->toEveryone({native::wire::encodeFrame(msg), false}); }
+void LocalServer::push(const native::QelNetMsg& msg) {
+  {
+    std::lock_guard lock(impl_->mutex);
+    if (impl_->referee) impl_->referee->sent(msg);
+  }
+  impl_->toEveryone({native::wire::encodeFrame(msg), false});
+}
 
 void LocalServer::sendRaw(std::string bytes) { impl_->toEveryone({std::move(bytes), false, 0}); }
 
@@ -392,6 +409,11 @@ std::size_t LocalServer::openConnections() const {
 std::size_t LocalServer::acceptedConnections() const {
   std::lock_guard lock(impl_->mutex);
   return impl_->accepted;
+}
+
+void LocalServer::plantBattleDifference(int rounds) {
+  std::lock_guard lock(impl_->mutex);
+  if (impl_->referee) impl_->referee->plantDifference(rounds);
 }
 
 LocalServer::Traffic LocalServer::traffic() const {
@@ -436,6 +458,15 @@ std::string LocalServer::control(const std::string& line) {
         setVar(std::string(kVarNow), n);
       return "ok\n";
     }
+    if (command == "plant") {
+      // plant N: the next N rounds the server fights draw one number off.
+      int n = 0;
+      auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), n);
+      if (rest.empty() || ec != std::errc() || end != rest.data() + rest.size() || n < 0)
+        return "error: plant wants a count of rounds\n";
+      plantBattleDifference(n);
+      return "ok\n";
+    }
     if (command == "now" && rest.empty()) return std::to_string(now()) + "\nok\n";
     if (command == "log" && rest.empty()) {
       std::string out;
@@ -445,7 +476,7 @@ std::string LocalServer::control(const std::string& line) {
   } catch (const std::exception& e) {
     return std::string("error: ") + e.what() + "\n";
   }
-  return "error: unknown command; set NAME VALUE, clock [+-]N, now, log\n";
+  return "error: unknown command; set NAME VALUE, clock [+-]N, plant N, now, log\n";
 }
 
 std::string describe(const native::QelNetMsg& msg) {

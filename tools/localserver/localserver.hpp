@@ -18,6 +18,25 @@
 
 namespace localserver {
 
+// The server's own side of the battles it starts (battles/referee.hpp):
+// it sees what the server sends and what it receives, and pushes what it
+// has to add after the replies. Called under the server's lock, on its
+// thread or a caller's.
+class BattleSide {
+ public:
+  virtual ~BattleSide() = default;
+  // A request before its rules run: the side may set variables they read
+  // ("battleResult", the server's own result, at Combat_End).
+  virtual void before(const native::QelNetMsg& /*msg*/, Vars& /*vars*/) {}
+  // A reply or a push the server sends.
+  virtual void sent(const native::QelNetMsg& msg) = 0;
+  // A request and the replies its rules gave: what to push after them.
+  virtual std::vector<core::Ref<native::QelNetMsg>> received(
+      const native::QelNetMsg& msg, const std::vector<core::Ref<native::QelNetMsg>>& replies) = 0;
+  // Test hook: the next rounds fought draw one number off.
+  virtual void plantDifference(int rounds) = 0;
+};
+
 class LocalServer {
  public:
   struct Options {
@@ -27,6 +46,9 @@ class LocalServer {
     Scenario scenario;
     // Called on the server's thread; empty for silence.
     std::function<void(const std::string&)> log;
+    // Fights the battles the server starts; none: battles are left to the
+    // scenario's rules.
+    std::shared_ptr<BattleSide> battles;
   };
 
   // Binds and starts serving; throws std::system_error when it cannot bind.
@@ -52,6 +74,9 @@ class LocalServer {
   void setReplyDelay(std::chrono::milliseconds delay);
   // Requests of this number are recorded but not answered.
   void setDropped(int number, bool dropped);
+  // With a battle side: the next rounds the server fights start their
+  // generator one draw off, so their logs differ from the client's.
+  void plantBattleDifference(int rounds);
 
   // To every open connection, in order with the replies already queued.
   void push(const native::QelNetMsg& msg);

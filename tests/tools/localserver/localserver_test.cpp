@@ -208,3 +208,55 @@ TEST(LocalServer, TrafficCountsHandledRequestsAndQueuedFrames) {
   EXPECT_EQ(until(std::make_tuple(std::size_t{4}, std::size_t{4}, false)),
             std::make_tuple(std::size_t{4}, std::size_t{4}, false));
 }
+
+// The battle side sees every reply and push the server sends and every
+// request with its replies; what it adds leaves after those replies. The
+// control channel's plant reaches it.
+TEST(LocalServer, TheBattleSideSeesTheTrafficAndPushesAfterTheReplies) {
+  struct Recording final : localserver::BattleSide {
+    std::vector<std::string> seen;
+    int planted = 0;
+    void sent(const native::QelNetMsg& msg) override { seen.push_back("sent " + localserver::describe(msg)); }
+    std::vector<core::Ref<native::QelNetMsg>> received(
+        const native::QelNetMsg& msg, const std::vector<core::Ref<native::QelNetMsg>>& replies) override {
+      seen.push_back("received " + localserver::describe(msg) + " with " + std::to_string(replies.size()));
+      if (msg.type() != native::MSG_TAG::Combat_RoundStart) return {};
+      auto end = native::QelNetMsg::create();
+      end->WriteType(native::MSG_TAG::Combat_RoundEnd);
+      end->WriteNumber(1);
+      return {end};
+    }
+    void plantDifference(int rounds) override { planted = rounds; }
+  };
+  auto side = std::make_shared<Recording>();
+  LocalServer::Options o;
+  o.scenario = localserver::Scenario::parse(R"({
+    "replies": {
+      "Combat_RoundStart": [{"do": [{"reply": {"type": "Shop_Buy", "fields": [{"number": 5}]}}]}],
+      "Shop_Buy": [{}]
+    }
+  })");
+  o.battles = side;
+  LocalServer server(std::move(o));
+  RawClient client(server.port());
+  client.readMessage();
+  std::string bytes;
+  for (int type : {native::MSG_TAG::Shop_Buy, native::MSG_TAG::Combat_RoundStart}) {
+    auto m = native::QelNetMsg::create();
+    m->WriteType(type);
+    m->WriteNumber(7);
+    native::wire::appendFrame(bytes, *m);
+  }
+  asio::write(client.socket, asio::buffer(bytes));
+  EXPECT_EQ(localserver::describe(*client.readMessage()), "Shop_Buy(5)");
+  EXPECT_EQ(localserver::describe(*client.readMessage()), "Combat_RoundEnd(1)");
+  auto pushed = native::QelNetMsg::create();
+  pushed->WriteType(native::MSG_TAG::Combat_Start);
+  server.push(*pushed);
+  EXPECT_EQ(client.readMessage()->type(), native::MSG_TAG::Combat_Start);
+  EXPECT_EQ(server.control("plant 2"), "ok\n");
+  EXPECT_EQ(server.control("plant some"), "error: plant wants a count of rounds\n");
+  EXPECT_EQ(side->planted, 2);
+  EXPECT_EQ(side->seen, (std::vector<std::string>{"received Shop_Buy(7) with 0", "sent Shop_Buy(5)",
+                                                  "received Combat_RoundStart(7) with 1", "sent Combat_Start()"}));
+}

@@ -1,0 +1,301 @@
+#include "tools/localserver/battles/referee.hpp"
+
+#include <chrono>
+#include <exception>
+#include <map>
+
+#include "app/models/buff/registration.hpp"
+#include "app/models/city/registration.hpp"
+#include "app/models/combat/control/combatmanager.hpp"
+#include "app/models/combat/control/combatmapmanager.hpp"
+#include "app/models/combat/control/registration.hpp"
+#include "app/models/combat/control/roundcheck.hpp"
+#include "app/models/combat/field/combatfield.hpp"
+#include "app/models/combat/field/combatsoldier.hpp"
+#include "app/models/combat/field/combatteam.hpp"
+#include "app/models/combat/field/fieldview.hpp"
+#include "app/models/combat/field/gametemplates.hpp"
+#include "app/models/combat/random.hpp"
+#include "app/models/combatteam/combatteammgr.hpp"
+#include "app/models/combatteam/registration.hpp"
+#include "app/models/cost/registration.hpp"
+#include "app/models/currency/registration.hpp"
+#include "app/models/drop/registration.hpp"
+#include "app/models/hero/registration.hpp"
+#include "app/models/item/registration.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "app/models/skill/registration.hpp"
+#include "app/models/soldier/registration.hpp"
+#include "app/models/team/registration.hpp"
+#include "core/format.hpp"
+#include "core/log.hpp"
+#include "core/whole.hpp"
+#include "engine/file_utils.hpp"
+#include "native/msgtag.hpp"
+#include "packages/mvc/myapp.hpp"
+#include "tools/battle/battlerun.hpp"
+
+namespace localserver {
+
+namespace {
+
+// A copy to read from the start: the server's own message stays as it is.
+core::Ref<native::QelNetMsg> readable(const native::QelNetMsg& m) {
+  auto c = native::QelNetMsg::create();
+  c->WriteType(m.type());
+  c->fields() = m.fields();
+  return c;
+}
+
+// A count as the client reads it: none below 0.
+int countOf(double n) { return core::clampWhole<int>(n, 0); }
+
+core::Ref<native::QelNetMsg> roundEnd(const combat::RoundKey& key, const combat::RoundResult& r) {
+  auto m = native::QelNetMsg::create();
+  m->WriteType(native::MSG_TAG::Combat_RoundEnd);
+  m->WriteNumber(key.attempt);
+  m->WriteNumber(key.round);
+  for (const combat::SideResult* side : {&r.atk, &r.def}) {
+    m->WriteNumber(side->isOut ? 1 : 0);
+    m->WriteNumber(static_cast<double>(side->counts.size()));
+    for (const auto& [tmpl, count] : side->counts) {
+      m->WriteNumber(tmpl);
+      m->WriteNumber(count);
+    }
+  }
+  m->WriteNumber(static_cast<double>(r.logs.size()));
+  for (const std::string& line : r.logs) m->WriteString(line);
+  return m;
+}
+
+// The game's code logs much while it loads records and fights; the server's
+// output is for its requests and its own lines, so that stays off meanwhile.
+struct Quiet {
+  Quiet() { core::setConsoleLogging(false); }
+  ~Quiet() { core::setConsoleLogging(true); }
+  Quiet(const Quiet&) = delete;
+  Quiet& operator=(const Quiet&) = delete;
+};
+
+}  // namespace
+
+struct Referee::Impl : combat::FieldControl {
+  core::Ref<app::MyApp> app;
+  std::shared_ptr<combat::CombatField> field;
+  // The result of the round just played, taken where the client takes its own.
+  std::optional<std::pair<combat::RoundKey, combat::RoundResult>> ended;
+  int plant = 0;
+  // The referee's own lines, printed once the game's code is done.
+  std::vector<std::string> notes;
+
+  void note(std::string line) { notes.push_back(std::move(line)); }
+  void flushNotes() {
+    for (const std::string& line : notes) core::printInfo("%s", line.c_str());
+    notes.clear();
+  }
+
+  void RoundStart(const std::vector<int>&) override {}
+  void CombatEnd() override {
+    ended.emplace(combat::RoundKey{field->m_nRestartCount, field->m_nCurRound}, combat::clientRoundResult(*field));
+  }
+  void BattleEnd() override {}
+  void CombatResult() override {}
+
+  playerdata::PlayerDataMgr& data() { return *app->manager<playerdata::PlayerDataMgr>(); }
+
+  // The field as the client's battle control builds it from the same message.
+  void start(native::QelNetMsg& m) {
+    field.reset();
+    auto f = std::make_shared<combat::CombatField>(true, false);
+    f->SetTemplates(combat::gameTemplates(*app));
+    const int bits = core::wholeOr(m.ReadNumber(), 0);
+    f->m_rules = bits >> 8;
+    f->m_source = bits & 0xff;
+    f->m_protect = m.ReadNumber();
+    const double mapId = m.ReadNumber();
+    const core::Value record = app->manager<combat::CombatMapManager>()->GetMapTemplate(mapId);
+    if (!record.isTable()) {
+      note("localserver: battle map " + core::formatNumber(mapId) + " has no record: the battle is not fought");
+      return;
+    }
+    f->SetMap(std::make_shared<combat::CombatMap>(core::wholeOr(mapId, 0), record));
+    f->m_fMaxTime = m.ReadNumber();
+    const double level = m.ReadNumber();
+    const int n = countOf(m.ReadNumber());
+    auto& teams = *app->manager<combatteam::CombatTeamMgr>();
+    std::vector<std::shared_ptr<combat::CombatTeam>> enemies;
+    for (int i = 0; i < n; ++i) {
+      const double id = m.ReadNumber();
+      core::Value info = teams.GetTeamInfoByTmpl(core::Value(id));
+      if (!info.isTable()) continue;
+      if (level > 0) app->manager<combat::CombatManager>()->ApplyPlayerLvMonster(info, id, level);
+      enemies.push_back(combat::CombatTeam::create(info, f->GetLogFunc()));
+    }
+    if (enemies.empty()) {
+      note("localserver: no enemy team has a record: the battle is not fought");
+      return;
+    }
+    f->SetDefArmy(std::make_shared<combat::CombatArmy>(std::move(enemies)));
+    f->SetRandomSeed(combat::Random::seedFrom(m.ReadNumber()));
+    f->SetControl(this);
+    field = std::move(f);
+  }
+
+  // The attacking teams from the server's own records of them.
+  void attackers(native::QelNetMsg& m) {
+    if (!field) return;
+    auto& teams = *app->manager<combatteam::CombatTeamMgr>();
+    std::vector<std::shared_ptr<combat::CombatTeam>> built;
+    const int t = countOf(m.ReadNumber());
+    for (int i = 0; i < t; ++i) {
+      const double teamId = m.ReadNumber();
+      for (int v = 0; v < 4; ++v) m.ReadNumber();
+      const int k = countOf(m.ReadNumber());
+      for (int v = 0; v < 6 * k; ++v) m.ReadNumber();
+      const core::Value info = teams.GetTeamInfoByData(teamId);
+      if (!info.isTable()) {
+        note("localserver: team " + core::formatNumber(teamId) + " has no record: the battle is not fought");
+        field.reset();
+        return;
+      }
+      built.push_back(combat::CombatTeam::create(info, field->GetLogFunc()));
+    }
+    field->SetAtkArmy(std::make_shared<combat::CombatArmy>(std::move(built)));
+  }
+
+  std::vector<core::Ref<native::QelNetMsg>> round(native::QelNetMsg& m) {
+    if (!field || !field->m_tAtkArmy || field->m_bBattleEnd) return {};
+    field->PrepareCombat();
+    // The slots the client's stacks stand on, which the player may have moved.
+    std::map<int, int> slots;
+    if (field->m_tAtkTeam)
+      for (std::size_t i = 0; i < field->m_tAtkTeam->m_tSoldiers.size() && m.remaining() > 0; ++i) {
+        const int slot = core::wholeOr(m.ReadNumber(), 0);
+        if (field->m_tAtkTeam->m_tSoldiers[i]->initPos != slot) slots[static_cast<int>(i) + 1] = slot;
+      }
+    if (!slots.empty()) field->SetAtkFormation(slots);
+    if (plant > 0) {
+      --plant;
+      field->m_random.m_nLastSeed = combat::Random::NextSeed(field->m_random.m_nLastSeed);
+    }
+    ended.reset();
+    // What a round costs the server, for its log only: the battle itself
+    // never reads a clock.
+    const auto began = std::chrono::steady_clock::now();
+    field->StartCombat(true);
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - began;
+    if (!ended) return {};
+    auto [key, result] = std::move(*ended);
+    ended.reset();
+    note(core::strprintf("localserver: round %s fought, %zu log lines digest %016llx in %.1f ms", key.text().c_str(),
+                         result.logs.size(), static_cast<unsigned long long>(battle::digestOf(result.logs)),
+                         took.count()));
+    return {roundEnd(key, result)};
+  }
+};
+
+Referee::Referee(const std::string& root) : impl_(std::make_unique<Impl>()) {
+  engine::FileUtils::instance().setSearchPaths({root});
+  // Every model a battle team's numbers come from, as the client has them:
+  // a hero's attributes read the city, its equipment the items.
+  playerdata::registerPlayerDataMgr();
+  currency::registerCurrencyModels();
+  cost::registerCostModels();
+  item::registerItemModels();
+  drop::registerDropModels();
+  skill::registerSkillModels();
+  city::registerCityModels();
+  hero::registerHeroModels();
+  soldier::registerSoldierModels();
+  team::registerTeamModels();
+  buff::registerBuffModels();
+  combatteam::registerCombatTeamModels();
+  combat::registerCombatControlModels();
+  Quiet quiet;
+  impl_->app = app::MyApp::create();
+  impl_->data();
+}
+
+Referee::~Referee() {
+  if (impl_->field) impl_->field->SetControl(nullptr);
+}
+
+std::string Referee::defaultRoot() { return LOCALSERVER_SOURCE_ROOT; }
+
+void Referee::plantDifference(int rounds) { impl_->plant = rounds; }
+
+void Referee::sent(const native::QelNetMsg& msg) {
+  struct Flush {
+    Impl& impl;
+    ~Flush() { impl.flushNotes(); }
+  } flush{*impl_};
+  Quiet quiet;
+  try {
+    switch (msg.type()) {
+      case native::MSG_TAG::MsgTpLogicSyncData: impl_->data().OnSyncData(*readable(msg)); break;
+      case native::MSG_TAG::MsgTpLogicSyncDataByFilter: impl_->data().OnSyncDataByFilter(*readable(msg)); break;
+      case native::MSG_TAG::Combat_Start: impl_->start(*readable(msg)); break;
+      default: break;
+    }
+  } catch (const std::exception& e) {
+    impl_->note(core::strprintf("localserver: the battle side could not take message %d: %s", msg.type(), e.what()));
+  }
+}
+
+void Referee::before(const native::QelNetMsg& msg, Vars& vars) {
+  if (msg.type() != native::MSG_TAG::Combat_End || msg.fields().empty()) return;
+  const auto* claimed = std::get_if<double>(&msg.fields().front());
+  if (!claimed || *claimed == 0) return;
+  const std::int64_t claim = core::wholeOr<std::int64_t>(*claimed, 0);
+  std::int64_t result = claim;
+  if (impl_->field && impl_->field->m_bBattleEnd) {
+    result = impl_->field->m_nResult;
+    if (result != claim)
+      core::printInfo("localserver: the client claims result %lld, the server's own is %lld, which decides",
+                      static_cast<long long>(claim), static_cast<long long>(result));
+  }
+  vars["battleResult"] = result;
+}
+
+std::vector<core::Ref<native::QelNetMsg>> Referee::received(const native::QelNetMsg& msg,
+                                                            const std::vector<core::Ref<native::QelNetMsg>>& replies) {
+  struct Flush {
+    Impl& impl;
+    ~Flush() { impl.flushNotes(); }
+  } flush{*impl_};
+  Quiet quiet;
+  try {
+    switch (msg.type()) {
+      case native::MSG_TAG::Combat_TeamInfo: {
+        // Only an upload the scenario accepted (its reply an empty text).
+        for (const auto& r : replies)
+          if (r->type() == msg.type()) {
+            const auto& fields = r->fields();
+            const auto* text = fields.empty() ? nullptr : std::get_if<std::string>(&fields.front());
+            if (!text || !text->empty()) return {};
+          }
+        impl_->attackers(*readable(msg));
+        return {};
+      }
+      case native::MSG_TAG::Combat_RoundStart: return impl_->round(*readable(msg));
+      case native::MSG_TAG::Combat_End: {
+        auto m = readable(msg);
+        if (!impl_->field) return {};
+        if (m->remaining() > 0 && m->ReadNumber() == 0) {
+          // The restart notice: the next attempt, with the next seed.
+          impl_->field->ReStart(false);
+        } else {
+          impl_->field->SetControl(nullptr);
+          impl_->field.reset();
+        }
+        return {};
+      }
+      default: return {};
+    }
+  } catch (const std::exception& e) {
+    impl_->note(core::strprintf("localserver: the battle side could not take message %d: %s", msg.type(), e.what()));
+    return {};
+  }
+}
+
+}  // namespace localserver
