@@ -1,0 +1,525 @@
+#pragma once
+// What the screen frame benchmarks share: a counting operator new, the GL
+// calls watched (and captured) on their way to the driver, the client app
+// over its own registration with recording stand-ins, the scene's frame
+// and the floor (the captured quads straight into the renderer), and the
+// closing table of scene against floor.
+//
+// Include it from exactly one file of a program: it replaces operator new.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <new>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "app/client/modules.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
+#include "bench/bench_summary.hpp"
+#include "bench/gl_world.hpp"
+#include "core/log.hpp"
+#include "engine/assets/sprite.hpp"
+#include "engine/assets/texture_cache.hpp"
+#include "engine/clock.hpp"
+#include "engine/director.hpp"
+#include "engine/file_utils.hpp"
+#include "engine/render/scene_renderer.hpp"
+#include "engine/render/screenshot.hpp"
+#include "engine/skeleton/skeleton_cache.hpp"
+#include "packages/mvc/myapp.hpp"
+#include "tests/app/controls/message/wire.hpp"
+#include "tests/support/app_reset.hpp"
+#include "tests/support/playerdata_rows.hpp"
+#include "tests/support/settle_loads.hpp"
+#include "tests/support/stand_ins.hpp"
+#include "tools/localserver/scenario.hpp"
+
+// ---- allocations ----
+
+namespace bench::frame {
+inline std::atomic<long long> gAllocations{0};
+// Out of line, so the compiler pairs no inlined free with a new.
+[[gnu::noinline]] inline void release(void* p) noexcept { std::free(p); }
+}  // namespace bench::frame
+
+void* operator new(std::size_t n) {
+  bench::frame::gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return ::operator new(n); }
+void operator delete(void* p) noexcept { bench::frame::release(p); }
+void operator delete[](void* p) noexcept { bench::frame::release(p); }
+void operator delete(void* p, std::size_t) noexcept { bench::frame::release(p); }
+void operator delete[](void* p, std::size_t) noexcept { bench::frame::release(p); }
+
+namespace bench::frame {
+
+using engine::render::BlendMode;
+using engine::render::Quad;
+using engine::render::Vertex;
+
+// ---- GL calls seen on their way to the driver ----
+
+struct CapturedBatch {
+  GLuint texture = 0;
+  GLuint program = 0;
+  BlendMode blend = BlendMode::Normal;
+  std::vector<Vertex> vertices;
+};
+using CapturedFrame = std::vector<CapturedBatch>;
+
+struct GlSpy {
+  engine::render::Gl real;
+  GLuint bound = 0;
+  GLuint program = 0;
+  BlendMode blend = BlendMode::Normal;
+  long long switches = 0;
+  long long uploads = 0;                        // pictures sent to a texture
+  long long deletes = 0;                        // textures given back
+  std::map<GLuint, std::pair<int, int>> sizes;  // texture -> its upload's size
+  std::vector<Vertex> upload;                   // the last vertex upload, while capturing
+  CapturedFrame* capture = nullptr;
+};
+inline GlSpy spy;
+
+inline void GL_APIENTRY spyBindTexture(GLenum target, GLuint id) {
+  if (id != spy.bound) ++spy.switches;
+  spy.bound = id;
+  spy.real.BindTexture(target, id);
+}
+inline void GL_APIENTRY spyTexImage2D(GLenum target, GLint level, GLint internal, GLsizei w, GLsizei h, GLint border,
+                                      GLenum format, GLenum type, const void* pixels) {
+  if (level == 0) spy.sizes[spy.bound] = {w, h};
+  ++spy.uploads;
+  spy.real.TexImage2D(target, level, internal, w, h, border, format, type, pixels);
+}
+inline void GL_APIENTRY spyDeleteTextures(GLsizei n, const GLuint* ids) {
+  spy.deletes += n;
+  spy.real.DeleteTextures(n, ids);
+}
+inline void GL_APIENTRY spyUseProgram(GLuint id) {
+  spy.program = id;
+  spy.real.UseProgram(id);
+}
+inline void GL_APIENTRY spyBlendFuncSeparate(GLenum src, GLenum dst, GLenum srcAlpha, GLenum dstAlpha) {
+  spy.blend = dst == GL_ONE ? BlendMode::Additive : src == GL_ONE ? BlendMode::Premultiplied : BlendMode::Normal;
+  spy.real.BlendFuncSeparate(src, dst, srcAlpha, dstAlpha);
+}
+inline void GL_APIENTRY spyBufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage) {
+  if (spy.capture && target == GL_ARRAY_BUFFER && data) {
+    const auto* v = static_cast<const Vertex*>(data);
+    spy.upload.assign(v, v + size / static_cast<GLsizeiptr>(sizeof(Vertex)));
+  }
+  spy.real.BufferData(target, size, data, usage);
+}
+inline void GL_APIENTRY spyDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
+  if (spy.capture) {
+    CapturedBatch b{spy.bound, spy.program, spy.blend, {}};
+    b.vertices.assign(spy.upload.begin(), spy.upload.begin() + std::min<std::size_t>(spy.upload.size(), count / 6 * 4));
+    spy.capture->push_back(std::move(b));
+  }
+  spy.real.DrawElements(mode, count, type, indices);
+}
+
+// The context's entry points go through the spy from here on (the table is
+// the context's own, handed out read-only; only these programs patch it).
+// Binds while a texture is made count as switches too.
+inline void installSpy(engine::render::Context& context) {
+  auto& gl = const_cast<engine::render::Gl&>(context.gl());
+  spy.real = gl;
+  gl.BindTexture = spyBindTexture;
+  gl.TexImage2D = spyTexImage2D;
+  gl.DeleteTextures = spyDeleteTextures;
+  gl.UseProgram = spyUseProgram;
+  gl.BlendFuncSeparate = spyBlendFuncSeparate;
+  gl.BufferData = spyBufferData;
+  gl.DrawElements = spyDrawElements;
+}
+
+// ---- the off-screen context and the scene's renderer ----
+
+struct Screen {
+  bench::GlWorld gl;
+  std::unique_ptr<engine::render::SceneRenderer> scenes;
+};
+
+inline Screen& screen() {
+  static Screen s = [] {
+    Screen s;
+    s.gl = bench::makeGlWorld(0);
+    if (!s.gl.renderer) return s;
+    installSpy(*s.gl.context);
+    engine::Director::instance().setFrameSize(
+        {static_cast<float>(s.gl.context->width()), static_cast<float>(s.gl.context->height())});
+    s.scenes = std::make_unique<engine::render::SceneRenderer>(*s.gl.renderer);
+    return s;
+  }();
+  return s;
+}
+
+// ---- the client app with recording stand-ins ----
+
+// The product's log is off while the frames run (nothing listening, no
+// line is formatted); while a scene is built its errors go to stderr, once
+// each.
+struct SetupLog {
+  SetupLog() {
+    core::setConsoleLogging(false);
+    sink = core::addLogSink([](core::LogLevel level, std::string_view line) {
+      static std::set<std::string, std::less<>> seen;
+      if (level == core::LogLevel::Error && seen.emplace(line).second)
+        std::fprintf(stderr, "error: %.*s\n", static_cast<int>(line.size()), line.data());
+    });
+  }
+  ~SetupLog() { core::removeLogSink(sink); }
+  SetupLog(const SetupLog&) = delete;
+  SetupLog& operator=(const SetupLog&) = delete;
+  int sink = 0;
+};
+
+// Alerts, toasts, scene entry and views over the scene are recording
+// stand-ins; the server's clock reads `now`.
+struct AppHost {
+  std::unique_ptr<testsupport::Wire> wire;
+  std::unique_ptr<testsupport::StandIns> standIns;
+  testsupport::RecordingAlerts alerts;
+  testsupport::RecordingToasts toasts;
+  testsupport::RecordingSceneEntry entry;
+  testsupport::RecordingSceneViews views;
+  core::Ref<app::MyApp> app;
+  core::Ref<engine::Node> scene;
+  double logLinesPerFrame = 0;
+  std::vector<CapturedFrame> frames;  // the floor's, one per captured frame
+  std::vector<std::shared_ptr<engine::render::Texture>> floorTextures;
+};
+
+inline void startApp(AppHost& h, std::int64_t now) {
+  testsupport::resetAppSingletons();
+  engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"});
+  static std::int64_t clock = 0;
+  clock = now;
+  engine::setDeviceClock([] { return clock; });
+  h.wire = std::make_unique<testsupport::Wire>();
+  h.wire->serverClockAt(now);
+  client::registerModules();
+  h.standIns = std::make_unique<testsupport::StandIns>();
+  h.standIns->service<app::Alerts>(h.alerts)
+      .service<app::Toasts>(h.toasts)
+      .service<app::SceneEntry>(h.entry)
+      .service<app::SceneViews>(h.views);
+  h.app = app::MyApp::create();
+}
+
+// ---- a scenario's rows ----
+
+using Fields = std::map<std::string, core::Value>;
+using Rows = std::map<std::string, std::vector<std::pair<double, Fields>>>;
+
+// The scenario's starting rows for the player at `now`, as localserver
+// builds them (`file` under tools/localserver/scenarios/).
+inline Rows scenarioRows(const std::string& file, double player, std::int64_t now) {
+  const auto scenario =
+      localserver::Scenario::load(std::string(GAME_SOURCE_DIR) + "/tools/localserver/scenarios/" + file);
+  localserver::World world = scenario.start();
+  world.vars["playerId"] = static_cast<std::int64_t>(player);
+  world.vars["now"] = now;
+  scenario.buildTables(world, localserver::Clock{now, 1});
+  Rows out;
+  for (const auto& [tag, table] : world.tables)
+    for (const auto& [id, row] : table.rows) {
+      Fields f;
+      for (std::size_t i = 0; i < row.values.size() && i < table.st->fields.size(); ++i)
+        f[table.st->fields[i].name] = std::visit([](const auto& v) { return core::Value(v); }, row.values[i]);
+      out[tag].push_back({id, std::move(f)});
+    }
+  return out;
+}
+
+// The player's records, those of tags the client's schema knows.
+inline void loadRows(app::MyApp& app, double player, const Rows& rows) {
+  auto& data = *app.manager<playerdata::PlayerDataMgr>();
+  data.m_nPlayerID = core::Value(player);
+  for (const auto& [tag, list] : rows)
+    if (data.m_tDataStruct.count(tag)) testsupport::syncRecords(data, tag, list);
+}
+
+inline void step() {
+  testsupport::settleLoads();
+  engine::Director::instance().step(1.0f / 60);
+}
+
+// The running scene: an empty node the screen's view goes on.
+inline void runScene(AppHost& h) {
+  h.scene = engine::Node::create();
+  engine::Director::instance().runWithScene(h.scene);
+  step();
+}
+
+// Everything the app made goes, the caches' textures with it (before the
+// context that made them).
+inline void dropApp(AppHost& h) {
+  engine::Director::instance().reset();
+  h.scene = nullptr;
+  h.app = nullptr;
+  app::AppStatic = nullptr;
+  app::setAppHost(nullptr);
+  h.standIns.reset();
+  testsupport::resetAppSingletons();
+  h.wire.reset();
+  h.frames.clear();
+  h.floorTextures.clear();
+  engine::assets::SpriteFrameCache::instance().removeAll();
+  engine::assets::TextureCache::instance().removeAll();
+  engine::skeleton::SkeletonDataCache::instance().removeAll();
+  engine::setDeviceClock(nullptr);
+}
+
+// One round of `count` frames loads what the camera passes; the next is
+// captured for the floor (with a picture every 60 frames to DIR when the
+// variable `shotsVar` names one, files `name`_i.png); a third counts the
+// log lines a frame writes (apart: a listening sink makes every line be
+// formatted). move(i) places frame i.
+template <class Move>
+void captureRounds(AppHost& h, int count, Move&& move, const char* shotsVar, const std::string& name) {
+  for (int i = 0; i < count; ++i) {
+    move(i);
+    step();
+    screen().scenes->renderFrame();
+  }
+  h.frames.assign(count, {});
+  const char* shots = std::getenv(shotsVar);
+  for (int i = 0; i < count; ++i) {
+    move(i);
+    step();
+    spy.capture = &h.frames[i];
+    screen().scenes->renderFrame();
+    spy.capture = nullptr;
+    if (shots && i % 60 == 0) {
+      const std::string path = std::string(shots) + "/" + name + "_" + std::to_string(i) + ".png";
+      std::printf("picture: %s %s\n", path.c_str(),
+                  engine::render::savePng(path, engine::render::screenshot(*screen().gl.renderer)).c_str());
+    }
+  }
+  long long lines = 0;
+  const int counting = core::addLogSink([&lines](core::LogLevel, std::string_view) { ++lines; });
+  for (int i = 0; i < count; ++i) {
+    move(i);
+    engine::Director::instance().step(1.0f / 60);
+    screen().scenes->renderFrame();
+  }
+  core::removeLogSink(counting);
+  h.logLinesPerFrame = static_cast<double>(lines) / count;
+  // The rounds' GL work is drawn now, not in the first measured frame.
+  screen().gl.context->gl().Finish();
+}
+
+// ---- measuring ----
+
+// Nodes one visit of the running scene reaches.
+inline long long nodesVisited() {
+  long long n = 0;
+  if (engine::Node* s = engine::Director::instance().getRunningScene())
+    s->visit([&n](engine::Node&, const engine::AffineTransform&) { ++n; });
+  return n;
+}
+
+// Batches counted but not sent to GL while it lives: the CPU's part alone.
+struct Discard {
+  Discard(engine::render::Renderer& r, bool on) : r(r) { r.setScreenDiscarded(on); }
+  ~Discard() { r.setScreenDiscarded(false); }
+  Discard(const Discard&) = delete;
+  Discard& operator=(const Discard&) = delete;
+  engine::render::Renderer& r;
+};
+
+struct Counts {
+  long long allocations = 0, switches = 0, draws = 0, quads = 0, uploads = 0, deletes = 0;
+};
+
+// Texture switches are seen only on their way to GL.
+inline void report(benchmark::State& state, const Counts& c, long long nodes, bool rasterised) {
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["draw_calls"] = static_cast<double>(c.draws) / frames;
+  if (rasterised) state.counters["tex_switches"] = static_cast<double>(c.switches) / frames;
+  state.counters["quads"] = static_cast<double>(c.quads) / frames;
+  state.counters["allocs"] = static_cast<double>(c.allocations) / frames;
+  state.counters["uploads"] = static_cast<double>(c.uploads) / frames;
+  state.counters["tex_deletes"] = static_cast<double>(c.deletes) / frames;
+  state.counters["nodes"] = static_cast<double>(nodes);
+}
+
+inline bool haveScreen(benchmark::State& state) {
+  if (screen().scenes) return true;
+  state.SkipWithError(("no GL context: " + screen().gl.error).c_str());
+  return false;
+}
+
+// The product's frame: the director's step (updates, actions, timers) and
+// the scene drawn; move(i) before frame i when `moving` (the camera panning,
+// the avatar walking), else the scene at rest.
+template <class Move>
+void sceneFrames(benchmark::State& state, bool moving, bool rasterise, Move&& move) {
+  Screen& s = screen();
+  Discard discard(*s.gl.renderer, !rasterise);
+  Counts c;
+  int i = 0;
+  for (auto _ : state) {
+    const long long allocs = gAllocations.load(), switches = spy.switches, uploads = spy.uploads, deletes = spy.deletes;
+    if (moving) move(i++);
+    engine::Director::instance().step(1.0f / 60);
+    const engine::render::FrameStats stats = s.scenes->renderFrame();
+    s.gl.context->gl().Finish();
+    c.allocations += gAllocations.load() - allocs;
+    c.switches += spy.switches - switches;
+    c.uploads += spy.uploads - uploads;
+    c.deletes += spy.deletes - deletes;
+    c.draws += stats.drawCalls;
+    c.quads += stats.quads;
+  }
+  report(state, c, nodesVisited(), rasterise);
+}
+
+// The floor: the captured quads of the same frames straight into the
+// renderer (same order, programs and blends; one texture of the same size
+// for each texture drawn), no scene graph, views or updates.
+inline void floorFrames(benchmark::State& state, AppHost& h, bool rasterise) {
+  if (h.frames.empty()) {
+    state.SkipWithError("no frames were captured");
+    return;
+  }
+  Screen& s = screen();
+  engine::render::Renderer& r = *s.gl.renderer;
+  std::map<GLuint, const engine::render::Texture*> textures;
+  std::map<GLuint, const engine::render::Program*> programs;
+  for (std::string_view name :
+       {engine::render::programs::kTextured, engine::render::programs::kGrey, engine::render::programs::kOverlay,
+        engine::render::programs::kGreyOverlay, engine::render::programs::kAlphaMask}) {
+    const engine::render::Program& p = r.program(name);
+    programs[p.id()] = &p;
+  }
+  for (const auto& frame : h.frames)
+    for (const CapturedBatch& b : frame) {
+      if (textures.count(b.texture)) continue;
+      auto size = spy.sizes.count(b.texture) ? spy.sizes.at(b.texture) : std::pair<int, int>{64, 64};
+      std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size.first) * size.second * 4, 160);
+      auto made = engine::render::Texture::fromPixels(*s.gl.context, size.first, size.second, pixels.data());
+      if (!made.texture) {
+        state.SkipWithError(made.error.c_str());
+        return;
+      }
+      h.floorTextures.push_back(made.texture);
+      textures[b.texture] = made.texture.get();
+    }
+  // Quads by frame, ready to submit.
+  struct Batch {
+    const engine::render::Texture* texture;
+    const engine::render::Program* program;
+    BlendMode blend;
+    std::vector<Quad> quads;
+  };
+  std::vector<std::vector<Batch>> frames(h.frames.size());
+  for (std::size_t f = 0; f < h.frames.size(); ++f)
+    for (const CapturedBatch& b : h.frames[f]) {
+      Batch out{textures.at(b.texture),
+                programs.count(b.program) ? programs.at(b.program) : programs.begin()->second,
+                b.blend,
+                {}};
+      for (std::size_t v = 0; v + 3 < b.vertices.size(); v += 4) {
+        Quad q;
+        for (int k = 0; k < 4; ++k) q.v[k] = b.vertices[v + k];
+        out.quads.push_back(q);
+      }
+      frames[f].push_back(std::move(out));
+    }
+  Discard discard(r, !rasterise);
+  Counts c;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const long long allocs = gAllocations.load(), switches = spy.switches, uploads = spy.uploads, deletes = spy.deletes;
+    r.beginFrame();
+    r.clear({0, 0, 0, 255});
+    for (const Batch& b : frames[i++ % frames.size()])
+      for (const Quad& q : b.quads) r.submit(q, *b.texture, *b.program, b.blend);
+    r.endFrame();
+    s.gl.context->gl().Finish();
+    c.quads += r.stats().quads;
+    c.draws += r.stats().drawCalls;
+    c.allocations += gAllocations.load() - allocs;
+    c.switches += spy.switches - switches;
+    c.uploads += spy.uploads - uploads;
+    c.deletes += spy.deletes - deletes;
+  }
+  report(state, c, 0, rasterise);
+}
+
+// ---- registering and the closing table ----
+
+// Six cases per row: `scene`/pan, `scene`/still and floor/pan, each drawn
+// to the end (glFinish) and with the screen discarded ("_nogl", the CPU's
+// part); each named <prefix>/<mode><kind><suffix>.
+template <class SceneFn, class FloorFn>
+void registerRow(const std::string& scene, const std::string& suffix, SceneFn sceneFn, FloorFn floorFn) {
+  auto add = [](const std::string& name, auto fn) {
+    benchmark::RegisterBenchmark(name.c_str(), fn)->Unit(benchmark::kMillisecond)->UseRealTime();
+  };
+  for (bool gl : {true, false}) {
+    const std::string kind = gl ? "" : "_nogl";
+    add(scene + "/pan" + kind + suffix, [=](benchmark::State& s) { sceneFn(s, true, gl); });
+    add(scene + "/still" + kind + suffix, [=](benchmark::State& s) { sceneFn(s, false, gl); });
+    add("floor/pan" + kind + suffix, [=](benchmark::State& s) { floorFn(s, gl); });
+  }
+}
+
+// What the table prints for one screen: its rows (the suffixes registered,
+// printed without their leading "/"), the row column's heading and a
+// counter of the scene's panning case shown beside it.
+struct TableSpec {
+  std::string title;  // the first table's heading line
+  std::string scene;  // the scene's prefix
+  std::vector<std::string> rows;
+  const char* rowHeading = "size";
+  const char* extraHeading = "";
+  const char* extraCounter = "";
+};
+
+inline void printTable(const SummaryReporter& reporter, const TableSpec& t) {
+  std::printf("\n%s (median real time per frame; nogl: the screen discarded, the CPU's part)\n", t.title.c_str());
+  std::printf("  %-4s %6s | %8s %8s %6s | %8s %8s %6s | %8s %6s\n", t.rowHeading, t.extraHeading, "pan ms", "floor ms",
+              "ratio", "nogl ms", "floor ms", "ratio", "still ms", "ratio");
+  const std::string pan = t.scene + "/pan", still = t.scene + "/still", bare = t.scene + "/pan_nogl";
+  for (const std::string& x : t.rows) {
+    auto ms = [&](const std::string& name) { return reporter.nanos(name + x) / 1e6; };
+    const double p = ms(pan), f = ms("floor/pan"), b = ms(bare), bf = ms("floor/pan_nogl"), s = ms(still);
+    if (p <= 0 || f <= 0 || b <= 0 || bf <= 0) continue;
+    std::printf("  %-4s %6.0f | %8.3f %8.3f %6.2f | %8.3f %8.3f %6.2f | %8.3f %6.2f\n", x.c_str() + 1,
+                reporter.counter(pan + x, t.extraCounter), p, f, p / f, b, bf, b / bf, s, s / f);
+  }
+  std::printf(
+      "\nper frame, scene (floor): draw calls, texture switches, quads; the scene's nodes, allocations "
+      "panning and at rest, log lines\n");
+  for (const std::string& x : t.rows) {
+    auto count = [&](const std::string& name, const char* key) { return reporter.counter(name + x, key); };
+    if (reporter.nanos(pan + x) <= 0 || reporter.nanos("floor/pan" + x) <= 0) continue;
+    std::printf(
+        "  %-4s draws %6.1f (%6.1f)  switches %6.1f (%6.1f)  quads %6.0f (%6.0f)  nodes %6.0f  allocs %7.1f "
+        "/ %7.1f  log %4.2f\n",
+        x.c_str() + 1, count(pan, "draw_calls"), count("floor/pan", "draw_calls"), count(pan, "tex_switches"),
+        count("floor/pan", "tex_switches"), count(pan, "quads"), count("floor/pan", "quads"), count(pan, "nodes"),
+        count(pan, "allocs"), count(still, "allocs"), count(pan, "log_lines"));
+  }
+}
+
+}  // namespace bench::frame
