@@ -20,6 +20,7 @@
 #include "tests/support/node_boxes.hpp"
 #include "tests/support/playerdata_rows.hpp"
 #include "tests/support/settle_loads.hpp"
+#include "tests/support/unreadable_replies.hpp"
 
 namespace {
 
@@ -221,11 +222,7 @@ TEST_F(EventGiftsTest, CodesSentAsTypedAndEveryRefusalReadsTheSame) {
 }
 
 TEST_F(EventGiftsTest, ARedeemReplyThatCannotBeReadIsARefusal) {
-  struct Case {
-    const char* what;
-    std::vector<native::QelNetMsg::Field> fields;
-    const char* error;
-  };
+  using Case = testsupport::UnreadableReply;
   const Case cases[] = {
       {"empty", {}, "read of field 1 as a string past the end (0 fields)"},
       {"an id without its error text", {1006.0}, "field 1 is a number, read as a string"},
@@ -236,10 +233,7 @@ TEST_F(EventGiftsTest, ARedeemReplyThatCannotBeReadIsARefusal) {
     toasts.shown.clear();
     box(p).setText("Pr5tV9jKd");
     p.redeem();
-    auto m = native::QelNetMsg::create();
-    m->WriteType(tag::Activity_GiftCode);
-    m->fields() = c.fields;
-    wire->serverSends(m);
+    wire->serverSends(testsupport::replyMessage(tag::Activity_GiftCode, c.fields));
     EXPECT_EQ(toastTexts(), (std::vector<std::string>{"请输入正确的兑换码"})) << c.what;
     EXPECT_EQ(box(p).getText(), "Pr5tV9jKd") << c.what << ": the text stays";
     EXPECT_TRUE(opened().empty()) << c.what;

@@ -28,6 +28,7 @@
 #include "tests/support/node_boxes.hpp"
 #include "tests/support/playerdata_rows.hpp"
 #include "tests/support/settle_loads.hpp"
+#include "tests/support/unreadable_replies.hpp"
 
 namespace {
 
@@ -428,10 +429,7 @@ TEST_F(EventWheelTest, ASpinReplyThatDoesNotReadIsLoggedEndsTheChaseAndShowsNoDr
       s.send(p);
       frame();
       ASSERT_EQ(wire->sent(tag::Activity_BigWheel_ReqWheel).size(), 1u) << what;
-      auto m = native::QelNetMsg::create();
-      m->WriteType(tag::Activity_BigWheel_ReqWheel);
-      m->fields() = c.fields;
-      wire->serverSends(m);
+      wire->serverSends(testsupport::replyMessage(tag::Activity_BigWheel_ReqWheel, c.fields));
       frame();
       EXPECT_EQ(testsupport::takeErrors(),
                 std::vector<std::string>{"[activity] the spin reply is refused: message " +
@@ -521,30 +519,17 @@ TEST_F(EventWheelTest, ChestClaimsAskTheServerOnlyWhenReached) {
 }
 
 TEST_F(EventWheelTest, AChestClaimReplyThatDoesNotReadIsLoggedAndOpensNothing) {
-  struct Case {
-    const char* what;
-    std::vector<native::QelNetMsg::Field> fields;
-    const char* error;
-  };
-  const Case cases[] = {
-      {"no field", {}, "read of field 1 as a string past the end (0 fields)"},
-      {"a number where the error goes", {0.0}, "field 1 is a number, read as a string"},
-      {"a huge number where the error goes", {1e300, std::string()}, "field 1 is a number, read as a string"},
-      {"a 64-bit number where the error goes", {std::int64_t{0}}, "field 1 is a 64-bit number, read as a string"},
-  };
+  const auto& cases = testsupport::unreadableErrorTexts();
   wheel({.sum = 60});
   auto& p = page<UIActivityBigWheel>();
-  for (const Case& c : cases) {
+  for (const testsupport::UnreadableReply& c : cases) {
     views.opened.clear();
     toasts.shown.clear();
     tap(*app::ViewUtil::BoundNode(*p.box(1), "box"));
     ASSERT_EQ(opened(), (std::vector<std::string>{"activity.uichest"})) << c.what;
     views.opened[0].args.at(2).asCallable().call({});
     ASSERT_EQ(wire->sent(tag::Activity_BigWheel_GetTimesReward).size(), 1u) << c.what;
-    auto m = native::QelNetMsg::create();
-    m->WriteType(tag::Activity_BigWheel_GetTimesReward);
-    m->fields() = c.fields;
-    wire->serverSends(m);
+    wire->serverSends(testsupport::replyMessage(tag::Activity_BigWheel_GetTimesReward, c.fields));
     frame();
     wire->trace.clear();
     EXPECT_EQ(testsupport::takeErrors(),

@@ -20,6 +20,7 @@
 #include "native/qelnetmsg.hpp"
 #include "tests/app/views/bag/bag_fixture.hpp"
 #include "tests/support/log_capture.hpp"
+#include "tests/support/unreadable_replies.hpp"
 
 namespace {
 
@@ -146,28 +147,15 @@ TEST_F(ItemUseTest, AnErrorTextIsAToastAndNothingElse) {
 }
 
 TEST_F(ItemUseTest, AReplyThatDoesNotReadIsLoggedAndShowsNothing) {
-  struct Case {
-    const char* what;
-    std::vector<native::QelNetMsg::Field> fields;
-    const char* error;
-  };
-  const Case cases[] = {
-      {"no field", {}, "read of field 1 as a string past the end (0 fields)"},
-      {"a number where the error goes", {0.0}, "field 1 is a number, read as a string"},
-      {"a huge number where the error goes", {1e300, std::string()}, "field 1 is a number, read as a string"},
-      {"a 64-bit number where the error goes", {std::int64_t{0}}, "field 1 is a 64-bit number, read as a string"},
-  };
+  const auto& cases = testsupport::unreadableErrorTexts();
   items({stack(4, 201, 2)});
   tempdrops();
-  for (const Case& c : cases) {
+  for (const testsupport::UnreadableReply& c : cases) {
     wire.trace.clear();
     panelFor(4).onAction();
     ASSERT_EQ(sent(native::MSG_TAG::Item_UseItem).size(), 1u) << c.what;
     views.opened.clear();
-    auto m = native::QelNetMsg::create();
-    m->WriteType(native::MSG_TAG::Item_UseItem);
-    m->fields() = c.fields;
-    wire.serverSends(m);
+    wire.serverSends(testsupport::replyMessage(native::MSG_TAG::Item_UseItem, c.fields));
     EXPECT_EQ(testsupport::takeErrors(),
               std::vector<std::string>{"[bag] the item use reply is refused: message " +
                                        std::to_string(native::MSG_TAG::Item_UseItem) + ": " + c.error})

@@ -20,6 +20,7 @@
 #include "tests/app/views/campaignmap/warcity_fixture.hpp"
 #include "tests/support/log_capture.hpp"
 #include "tests/support/touches.hpp"
+#include "tests/support/unreadable_replies.hpp"
 
 namespace warcitytest {
 namespace {
@@ -146,10 +147,7 @@ TEST_F(OtherCityDetail, OnlyAPublicBuildingReplyThatReadsAndAcceptsRedraws) {
     auto p = open(1202);
     ASSERT_TRUE(p);
     app::nodebits::setText(nodeOf(*p, "lbPlayerArmyAmt"), "drawn before");
-    auto m = native::QelNetMsg::create();
-    m->WriteType(native::MSG_TAG::War_ReqPublicBuild);
-    m->fields() = c.fields;
-    wire.serverSends(m);
+    wire.serverSends(testsupport::replyMessage(native::MSG_TAG::War_ReqPublicBuild, c.fields));
     frame();
     EXPECT_EQ(textOf(nodeOf(*p, "lbPlayerArmyAmt")), c.redrawn ? "城内部队 3" : "drawn before") << c.what;
     const std::vector<std::string> errors = testsupport::takeErrors();

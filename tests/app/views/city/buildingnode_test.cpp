@@ -15,6 +15,7 @@
 #include "native/qelnetmsg.hpp"
 #include "tests/app/views/city/cityscene_fixture.hpp"
 #include "tests/support/log_capture.hpp"
+#include "tests/support/unreadable_replies.hpp"
 
 namespace {
 
@@ -132,30 +133,17 @@ TEST_F(BuildingNode, BubbleTapsSendTheirRequests) {
 }
 
 TEST_F(BuildingNode, AHelpReplyThatDoesNotReadIsLoggedAndShowsNoToast) {
-  struct Case {
-    const char* what;
-    std::vector<native::QelNetMsg::Field> fields;
-    const char* error;
-  };
-  const Case cases[] = {
-      {"no field", {}, "read of field 1 as a string past the end (0 fields)"},
-      {"a number where the error goes", {0.0}, "field 1 is a number, read as a string"},
-      {"a huge number where the error goes", {1e300, std::string()}, "field 1 is a number, read as a string"},
-      {"a 64-bit number where the error goes", {std::int64_t{0}}, "field 1 is a 64-bit number, read as a string"},
-  };
+  const auto& cases = testsupport::unreadableErrorTexts();
   record(119, 1);
   country(7);
   open();
   record(101, 1, now() + 4000);
   frames(1);
-  for (const Case& c : cases) {
+  for (const testsupport::UnreadableReply& c : cases) {
     toasts.shown.clear();
     node(101).collectClickFunc();
     ASSERT_EQ(sentLines().back(), num(native::MSG_TAG::Country_HelpCreate) + "[501,101]") << c.what;
-    auto m = native::QelNetMsg::create();
-    m->WriteType(native::MSG_TAG::Country_HelpCreate);
-    m->fields() = c.fields;
-    wire.serverSends(m);
+    wire.serverSends(testsupport::replyMessage(native::MSG_TAG::Country_HelpCreate, c.fields));
     wire.trace.clear();
     EXPECT_EQ(testsupport::takeErrors(),
               std::vector<std::string>{"[city] the help request's reply is refused: message " +

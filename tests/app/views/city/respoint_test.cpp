@@ -23,6 +23,7 @@
 #include "native/qelnetmsg.hpp"
 #include "tests/app/views/city/cityscene_fixture.hpp"
 #include "tests/support/log_capture.hpp"
+#include "tests/support/unreadable_replies.hpp"
 
 namespace {
 
@@ -147,12 +148,7 @@ TEST_F(ResPoint, TheBubbleTakesTapsOnlyOnceTheCarriageHasCome) {
 }
 
 TEST_F(ResPoint, ACollectReplyThatDoesNotReadTakesTheErrorRoadAndShowsNothing) {
-  using Fields = std::vector<native::QelNetMsg::Field>;
-  struct Case {
-    const char* what;
-    Fields fields;
-    const char* error;
-  };
+  using Case = testsupport::UnreadableReply;
   const std::string none;
   const Case cases[] = {
       {"no field", {}, "read of field 1 as a string past the end (0 fields)"},
@@ -177,10 +173,7 @@ TEST_F(ResPoint, ACollectReplyThatDoesNotReadTakesTheErrorRoadAndShowsNothing) {
                          "sent " + std::to_string(native::MSG_TAG::Home_CollectAll) + "[]"),
               1)
         << c.what;
-    auto m = native::QelNetMsg::create();
-    m->WriteType(native::MSG_TAG::Home_CollectAll);
-    m->fields() = c.fields;
-    wire.serverSends(m);
+    wire.serverSends(testsupport::replyMessage(native::MSG_TAG::Home_CollectAll, c.fields));
     frames(1);
     EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{head + c.error}) << c.what;
     EXPECT_TRUE(toasts.shown.empty()) << c.what;

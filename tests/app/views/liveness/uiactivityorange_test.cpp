@@ -22,6 +22,7 @@
 #include "tests/support/log_capture.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tests/support/touches.hpp"
+#include "tests/support/unreadable_replies.hpp"
 
 namespace {
 
@@ -289,11 +290,7 @@ TEST_F(LimitedHero, PushesReplaceTheRankingAndOutliveThePage) {
 
 TEST_F(LimitedHero, APushThatCannotBeReadKeepsTheRanking) {
   using F = native::QelNetMsg::Field;
-  struct Case {
-    const char* what;
-    std::vector<F> fields;
-    const char* error;
-  };
+  using Case = testsupport::UnreadableReply;
   const std::string no;
   const Case cases[] = {
       {"a count past the message", {no, 5.0, 3.0, F("丙"), 9.0, 1.0}, "field 2: count 5 needs 20 fields, 4 are left"},
@@ -311,10 +308,7 @@ TEST_F(LimitedHero, APushThatCannotBeReadKeepsTheRanking) {
   UIActivityOrange& p = page();
   ranking("", {{1, "甲", 50, 1}, {2, "乙", 40, 2}});
   for (const Case& c : cases) {
-    auto m = native::QelNetMsg::create();
-    m->WriteType(native::MSG_TAG::War_WarActivity_LimitHeroReq);
-    m->fields() = c.fields;
-    wire.serverSends(m);
+    wire.serverSends(testsupport::replyMessage(native::MSG_TAG::War_WarActivity_LimitHeroReq, c.fields));
     frames(1);
     ASSERT_EQ(UIActivityOrange::rankDataList().size(), 2u) << c.what;
     EXPECT_EQ(UIActivityOrange::rankDataList()[1].name, "乙") << c.what;

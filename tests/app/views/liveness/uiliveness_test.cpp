@@ -30,6 +30,7 @@
 #include "tests/support/log_capture.hpp"
 #include "tests/support/pictures.hpp"
 #include "tests/support/settle_loads.hpp"
+#include "tests/support/unreadable_replies.hpp"
 
 namespace {
 
@@ -107,26 +108,13 @@ TEST_F(ForceBonus, NotTakenSinceTheRefreshUsesTheRecordedForce) {
 }
 
 TEST_F(ForceBonus, ATakeReplyThatDoesNotReadIsLoggedAndFloatsNoDrop) {
-  struct Case {
-    const char* what;
-    std::vector<native::QelNetMsg::Field> fields;
-    const char* error;
-  };
-  const Case cases[] = {
-      {"no field", {}, "read of field 1 as a string past the end (0 fields)"},
-      {"a number where the error goes", {0.0}, "field 1 is a number, read as a string"},
-      {"a huge number where the error goes", {1e300, std::string()}, "field 1 is a number, read as a string"},
-      {"a 64-bit number where the error goes", {std::int64_t{0}}, "field 1 is a 64-bit number, read as a string"},
-  };
+  const auto& cases = testsupport::unreadableErrorTexts();
   records(25000, 1000, kNoon - 3600, kNoon - 3600);
   UILivenessForceBonus& p = page();
-  for (const Case& c : cases) {
+  for (const testsupport::UnreadableReply& c : cases) {
     p.tapTake();
     ASSERT_EQ(wire.sent(native::MSG_TAG::War_ForceBonusTake).size(), 1u) << c.what;
-    auto m = native::QelNetMsg::create();
-    m->WriteType(native::MSG_TAG::War_ForceBonusTake);
-    m->fields() = c.fields;
-    wire.serverSends(m);
+    wire.serverSends(testsupport::replyMessage(native::MSG_TAG::War_ForceBonusTake, c.fields));
     frames(1);
     wire.trace.clear();
     EXPECT_TRUE(toasts.shown.empty()) << c.what << ": no drop floats";

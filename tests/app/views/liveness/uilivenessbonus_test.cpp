@@ -25,6 +25,7 @@
 #include "tests/support/log_capture.hpp"
 #include "tests/support/pictures.hpp"
 #include "tests/support/settle_loads.hpp"
+#include "tests/support/unreadable_replies.hpp"
 
 namespace {
 
@@ -218,11 +219,7 @@ TEST_F(Chests, ATakeShowsTheFloatAndACriticalItsTitleLockAndEffect) {
 }
 
 TEST_F(Chests, ATakeReplyThatCannotBeReadShowsNothing) {
-  struct Case {
-    const char* what;
-    std::vector<native::QelNetMsg::Field> fields;
-    const char* error;
-  };
+  using Case = testsupport::UnreadableReply;
   const Case cases[] = {
       {"empty", {}, "read of field 1 as a string past the end (0 fields)"},
       {"a number for the error text", {5.0, 1.0}, "field 1 is a number, read as a string"},
@@ -236,10 +233,7 @@ TEST_F(Chests, ATakeReplyThatCannotBeReadShowsNothing) {
   for (const Case& c : cases) {
     p.open(1);
     ASSERT_EQ(wire.sent(native::MSG_TAG::Liveness_Take).size(), 1u) << c.what;
-    auto m = native::QelNetMsg::create();
-    m->WriteType(native::MSG_TAG::Liveness_Take);
-    m->fields() = c.fields;
-    wire.serverSends(m);
+    wire.serverSends(testsupport::replyMessage(native::MSG_TAG::Liveness_Take, c.fields));
     frames(1);
     wire.trace.clear();
     EXPECT_TRUE(FloatStandIn::made.empty()) << c.what;

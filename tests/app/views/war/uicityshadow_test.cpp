@@ -17,6 +17,7 @@
 #include "tests/app/views/war/armies_fixture.hpp"
 #include "tests/support/log_capture.hpp"
 #include "tests/support/pictures.hpp"
+#include "tests/support/unreadable_replies.hpp"
 
 namespace {
 
@@ -219,18 +220,7 @@ TEST_F(CityShadow, PlaceTestsInOrder) {
 }
 
 TEST_F(CityShadow, APlacementOrRemovalReplyThatDoesNotReadIsLoggedAndShowsNoToast) {
-  using Fields = std::vector<native::QelNetMsg::Field>;
-  struct Case {
-    const char* what;
-    Fields fields;
-    const char* error;
-  };
-  const Case cases[] = {
-      {"no field", {}, "read of field 1 as a string past the end (0 fields)"},
-      {"a number where the error goes", {0.0}, "field 1 is a number, read as a string"},
-      {"a huge number where the error goes", {1e300, std::string()}, "field 1 is a number, read as a string"},
-      {"a 64-bit number where the error goes", {std::int64_t{0}}, "field 1 is a 64-bit number, read as a string"},
-  };
+  const auto& cases = testsupport::unreadableErrorTexts();
   struct Request {
     const char* what;
     int number;
@@ -242,15 +232,12 @@ TEST_F(CityShadow, APlacementOrRemovalReplyThatDoesNotReadIsLoggedAndShowsNoToas
   };
   phantoms({{1, 201, 101, 3, {{400, 0}}}});
   for (const Request& q : requests) {
-    for (const Case& c : cases) {
+    for (const testsupport::UnreadableReply& c : cases) {
       const std::string what = std::string(q.what) + ": " + c.what;
       war::UICityShadow& w = open();
       q.send(w);
       ASSERT_EQ(wire.sent(q.number).size(), 1u) << what;
-      auto m = native::QelNetMsg::create();
-      m->WriteType(q.number);
-      m->fields() = c.fields;
-      wire.serverSends(m);
+      wire.serverSends(testsupport::replyMessage(q.number, c.fields));
       frames(1);
       EXPECT_EQ(testsupport::takeErrors(),
                 std::vector<std::string>{"[war] the phantom " + std::string(q.what) + " reply is refused: message " +

@@ -26,6 +26,7 @@
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/support/log_capture.hpp"
 #include "tests/support/pictures.hpp"
+#include "tests/support/unreadable_replies.hpp"
 
 namespace {
 
@@ -170,12 +171,7 @@ TEST_F(BeforeBattle, ThePublicBuildingsReplyRedrawsTheWallWithItsBonus) {
 }
 
 TEST_F(BeforeBattle, APublicBuildingsReplyThatDoesNotReadIsLoggedAndLeavesTheWall) {
-  using Fields = std::vector<native::QelNetMsg::Field>;
-  struct Case {
-    const char* what;
-    Fields fields;
-    const char* error;
-  };
+  using Case = testsupport::UnreadableReply;
   const Case cases[] = {
       {"no field", {}, "read of field 1 as a string past the end (0 fields)"},
       {"a number where the error goes", {2.0}, "field 1 is a number, read as a string"},
@@ -189,10 +185,7 @@ TEST_F(BeforeBattle, APublicBuildingsReplyThatDoesNotReadIsLoggedAndLeavesTheWal
     frame();
     Scene& s = open();
     testsupport::clearLog();
-    auto m = native::QelNetMsg::create();
-    m->WriteType(native::MSG_TAG::War_ReqPublicBuild);
-    m->fields() = c.fields;
-    wire.serverSends(m);
+    wire.serverSends(testsupport::replyMessage(native::MSG_TAG::War_ReqPublicBuild, c.fields));
     const std::vector<std::string> errors = testsupport::takeErrors();
     EXPECT_NE(std::find(errors.begin(), errors.end(), refused + ": " + c.error), errors.end()) << c.what;
     EXPECT_EQ(label(s, "lbDurable"), "2060/3000") << c.what << ": the recovery's drawing stands";

@@ -24,6 +24,7 @@
 #include "tests/app/views/war/armies_fixture.hpp"
 #include "tests/support/log_capture.hpp"
 #include "tests/support/pictures.hpp"
+#include "tests/support/unreadable_replies.hpp"
 
 namespace {
 
@@ -206,12 +207,7 @@ TEST_F(DispatchDialog, ARefusedMarchToastsAndKeepsTheDialogAndItsChoices) {
 }
 
 TEST_F(DispatchDialog, AMarchOrTeleportReplyThatDoesNotReadIsLoggedAndKeepsTheDialog) {
-  using Fields = std::vector<native::QelNetMsg::Field>;
-  struct Case {
-    const char* what;
-    Fields fields;
-    const char* error;
-  };
+  using Case = testsupport::UnreadableReply;
   const Case cases[] = {
       {"no field", {}, "read of field 1 as a string past the end (0 fields)"},
       {"a number where the error goes", {0.0}, "field 1 is a number, read as a string"},
@@ -239,10 +235,7 @@ TEST_F(DispatchDialog, AMarchOrTeleportReplyThatDoesNotReadIsLoggedAndKeepsTheDi
       const core::Ref<engine::Node> kept(&d);
       q.send(d);
       ASSERT_EQ(wire.sent(q.number).size(), 1u) << what;
-      auto m = native::QelNetMsg::create();
-      m->WriteType(q.number);
-      m->fields() = c.fields;
-      wire.serverSends(m);
+      wire.serverSends(testsupport::replyMessage(q.number, c.fields));
       frames(30);
       EXPECT_EQ(testsupport::takeErrors(),
                 std::vector<std::string>{"[war] the " + std::string(q.what) + " reply is refused: message " +

@@ -17,6 +17,7 @@
 #include "tests/app/views/combat/prepare/prepare_fixture.hpp"
 #include "tests/app/views/combat/prepare/war_tables.hpp"
 #include "tests/support/log_capture.hpp"
+#include "tests/support/unreadable_replies.hpp"
 
 namespace {
 
@@ -190,11 +191,7 @@ TEST_F(Castellan, DraggingSwapsPastTwentyPointsAndARefusalUndoesIt) {
 }
 
 TEST_F(Castellan, ASwapReplyThatDoesNotReadIsLoggedAndUndoesNothing) {
-  struct Case {
-    const char* what;
-    std::vector<native::QelNetMsg::Field> fields;
-    const char* error;
-  };
+  using Case = testsupport::UnreadableReply;
   const Case cases[] = {
       {"no field", {}, "read of field 1 as a string past the end (0 fields)"},
       {"a number where the error goes", {0.0}, "field 1 is a number, read as a string"},
@@ -209,10 +206,7 @@ TEST_F(Castellan, ASwapReplyThatDoesNotReadIsLoggedAndUndoesNothing) {
     wire.trace.clear();
     drag(v, 1, centre(*v.card(true, 3)));
     ASSERT_EQ(sent(tag::Team_Swap), std::vector<std::string>{"220[1,3]"}) << c.what;
-    auto m = native::QelNetMsg::create();
-    m->WriteType(tag::Team_Swap);
-    m->fields() = c.fields;
-    wire.serverSends(m);
+    wire.serverSends(testsupport::replyMessage(tag::Team_Swap, c.fields));
     EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{"[combat] the team swap reply is refused: message " +
                                                                   std::to_string(tag::Team_Swap) + ": " + c.error})
         << c.what;

@@ -19,6 +19,7 @@
 #include "tests/engine/render/gl_fixture.hpp"
 #include "tests/support/log_capture.hpp"
 #include "tests/support/pictures.hpp"
+#include "tests/support/unreadable_replies.hpp"
 
 namespace countryviewtest {
 namespace {
@@ -248,10 +249,7 @@ TEST_F(OlderWindow, ARefusedOrUnreadableReplyKeepsTheCache) {
     SCOPED_TRACE(c.what);
     toasts.shown.clear();
     UIWarCountryMine& t = mine();
-    auto m = native::QelNetMsg::create();
-    m->WriteType(native::MSG_TAG::War_VisitCountryWork);
-    m->fields() = c.fields;
-    wire.serverSends(m);
+    wire.serverSends(testsupport::replyMessage(native::MSG_TAG::War_VisitCountryWork, c.fields));
     frames(1);
     EXPECT_EQ(toastTexts(), (std::vector<std::string>{c.toast}));
     EXPECT_FALSE(t.memberPartFilled());

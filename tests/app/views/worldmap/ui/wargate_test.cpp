@@ -19,6 +19,7 @@
 #include "tests/app/models/currency/economy_fixture.hpp"
 #include "tests/support/log_capture.hpp"
 #include "tests/support/tutorial_stand_in.hpp"
+#include "tests/support/unreadable_replies.hpp"
 
 namespace {
 
@@ -243,25 +244,12 @@ TEST_F(WarGate, EnteringTheWarMap) {
 }
 
 TEST_F(WarGate, AnEntryReplyThatDoesNotReadIsLoggedAndEntersNothing) {
-  struct Case {
-    const char* what;
-    std::vector<native::QelNetMsg::Field> fields;
-    const char* error;
-  };
-  const Case cases[] = {
-      {"no field", {}, "read of field 1 as a string past the end (0 fields)"},
-      {"a number where the error goes", {0.0}, "field 1 is a number, read as a string"},
-      {"a huge number where the error goes", {1e300, std::string()}, "field 1 is a number, read as a string"},
-      {"a 64-bit number where the error goes", {std::int64_t{0}}, "field 1 is a 64-bit number, read as a string"},
-  };
-  for (const Case& c : cases) {
+  const auto& cases = testsupport::unreadableErrorTexts();
+  for (const testsupport::UnreadableReply& c : cases) {
     wire.trace.clear();
     wargate::doEnterWorld(*app_, bind_.get());
     ASSERT_TRUE(sent(std::to_string(native::MSG_TAG::War_Enter) + "[-1,-1,-1,-1]")) << c.what;
-    auto m = native::QelNetMsg::create();
-    m->WriteType(native::MSG_TAG::War_Enter);
-    m->fields() = c.fields;
-    wire.serverSends(m);
+    wire.serverSends(testsupport::replyMessage(native::MSG_TAG::War_Enter, c.fields));
     EXPECT_EQ(testsupport::takeErrors(),
               std::vector<std::string>{"[worldmap] the war map's entry reply is refused: message " +
                                        std::to_string(native::MSG_TAG::War_Enter) + ": " + c.error})
