@@ -60,21 +60,7 @@ inline std::string notifiedIds() {
 
 // Combat_RoundEnd as the server writes it for that round.
 inline core::Ref<native::QelNetMsg> roundEndMessage(const combat::RoundKey& key, const combat::RoundResult& r) {
-  auto m = native::QelNetMsg::create();
-  m->WriteType(native::MSG_TAG::Combat_RoundEnd);
-  m->WriteNumber(key.attempt);
-  m->WriteNumber(key.round);
-  for (const combat::SideResult* side : {&r.atk, &r.def}) {
-    m->WriteNumber(side->isOut ? 1 : 0);
-    m->WriteNumber(static_cast<double>(side->counts.size()));
-    for (const auto& [tmpl, count] : side->counts) {
-      m->WriteNumber(tmpl);
-      m->WriteNumber(count);
-    }
-  }
-  m->WriteNumber(static_cast<double>(r.logs.size()));
-  for (const std::string& line : r.logs) m->WriteString(line);
-  return m;
+  return combat::writeRoundEnd(key, r);
 }
 
 }  // namespace testsupport

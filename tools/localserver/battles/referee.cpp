@@ -50,24 +50,6 @@ core::Ref<native::QelNetMsg> readable(const native::QelNetMsg& m) {
 // A count as the client reads it: none below 0.
 int countOf(double n) { return core::clampWhole<int>(n, 0); }
 
-core::Ref<native::QelNetMsg> roundEnd(const combat::RoundKey& key, const combat::RoundResult& r) {
-  auto m = native::QelNetMsg::create();
-  m->WriteType(native::MSG_TAG::Combat_RoundEnd);
-  m->WriteNumber(key.attempt);
-  m->WriteNumber(key.round);
-  for (const combat::SideResult* side : {&r.atk, &r.def}) {
-    m->WriteNumber(side->isOut ? 1 : 0);
-    m->WriteNumber(static_cast<double>(side->counts.size()));
-    for (const auto& [tmpl, count] : side->counts) {
-      m->WriteNumber(tmpl);
-      m->WriteNumber(count);
-    }
-  }
-  m->WriteNumber(static_cast<double>(r.logs.size()));
-  for (const std::string& line : r.logs) m->WriteString(line);
-  return m;
-}
-
 // The game's code logs much while it loads records and fights; the server's
 // output is for its requests and its own lines, so that stays off meanwhile.
 struct Quiet {
@@ -190,7 +172,7 @@ struct Referee::Impl : combat::FieldControl {
     note(core::strprintf("localserver: round %s fought, %zu log lines digest %016llx in %.1f ms", key.text().c_str(),
                          result.logs.size(), static_cast<unsigned long long>(battle::digestOf(result.logs)),
                          took.count()));
-    return {roundEnd(key, result)};
+    return {combat::writeRoundEnd(key, result)};
   }
 };
 

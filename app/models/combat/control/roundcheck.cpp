@@ -7,6 +7,7 @@
 #include "core/format.hpp"
 #include "core/log.hpp"
 #include "core/whole.hpp"
+#include "native/msgtag.hpp"
 #include "native/qelnetmsg.hpp"
 
 namespace combat {
@@ -51,6 +52,24 @@ std::pair<RoundKey, RoundResult> readRoundEnd(native::QelNetMsg& m) {
   const double lines = m.ReadNumber();
   for (double i = 0; i < lines; ++i) r.logs.push_back(m.ReadString());
   return {key, std::move(r)};
+}
+
+core::Ref<native::QelNetMsg> writeRoundEnd(const RoundKey& key, const RoundResult& r) {
+  auto m = native::QelNetMsg::create();
+  m->WriteType(native::MSG_TAG::Combat_RoundEnd);
+  m->WriteNumber(key.attempt);
+  m->WriteNumber(key.round);
+  for (const SideResult* side : {&r.atk, &r.def}) {
+    m->WriteNumber(side->isOut ? 1 : 0);
+    m->WriteNumber(static_cast<double>(side->counts.size()));
+    for (const auto& [tmpl, count] : side->counts) {
+      m->WriteNumber(tmpl);
+      m->WriteNumber(count);
+    }
+  }
+  m->WriteNumber(static_cast<double>(r.logs.size()));
+  for (const std::string& line : r.logs) m->WriteString(line);
+  return m;
 }
 
 std::optional<std::string> sideDifference(const SideResult& clt, const SideResult& svr) {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "core/object.hpp"
+
 namespace native {
 class QelNetMsg;
 }
@@ -44,6 +46,9 @@ struct RoundResult {
 // entries, defender out, its entries, the log lines. A count below 0 reads
 // nothing; one beyond the message raises the message's read error.
 std::pair<RoundKey, RoundResult> readRoundEnd(native::QelNetMsg& m);
+// The same message written, as a server sends it (the stand-in server's
+// battles write theirs with it).
+core::Ref<native::QelNetMsg> writeRoundEnd(const RoundKey& key, const RoundResult& r);
 
 class RoundCheck {
  public:

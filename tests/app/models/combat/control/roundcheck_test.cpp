@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/error.hpp"
+#include "native/msgtag.hpp"
 #include "native/qelnetmsg.hpp"
 #include "tests/support/log_capture.hpp"
 
@@ -217,6 +218,24 @@ TEST(RoundCheck, TheServersRoundEndIsReadInItsOrder) {
   EXPECT_FALSE(r.def.isOut);
   EXPECT_EQ(r.def.counts, (std::map<double, double>{{2101, 4}}));
   EXPECT_EQ(r.logs, (std::vector<std::string>{"l1", "l2"}));
+}
+
+// What a server writes reads back as it was: the message type, then the
+// fields in the order readRoundEnd takes them.
+TEST(RoundCheck, AWrittenRoundEndReadsBackTheSame) {
+  combat::RoundResult r;
+  r.atk = {true, {{1101, 9}, {1102, 7}}};
+  r.def = {false, {{2101, 4}}};
+  r.logs = {"l1", "l2"};
+  auto m = combat::writeRoundEnd({2, 3}, r);
+  EXPECT_EQ(m->type(), native::MSG_TAG::Combat_RoundEnd);
+  const auto [key, back] = combat::readRoundEnd(*m);
+  EXPECT_EQ(key.text(), "2_3");
+  EXPECT_EQ(back.atk.isOut, r.atk.isOut);
+  EXPECT_EQ(back.atk.counts, r.atk.counts);
+  EXPECT_EQ(back.def.isOut, r.def.isOut);
+  EXPECT_EQ(back.def.counts, r.def.counts);
+  EXPECT_EQ(back.logs, r.logs);
 }
 
 TEST(RoundCheck, CountsNeverReadPastTheMessage) {
