@@ -74,14 +74,15 @@ Spans fitSpans(float capA, float capC, float length) {
 
 }  // namespace
 
-std::vector<render::Sprite> ImageRenderer::sprites(const AffineTransform& world) const {
-  std::vector<render::Sprite> out;
+template <class Emit>
+void ImageRenderer::eachSprite(const AffineTransform& world, Emit&& emit) const {
   const Size size = getContentSize();
-  if (!texture_ || size.width <= 0 || size.height <= 0 || fill_ <= 0) return out;
+  if (!texture_ || size.width <= 0 || size.height <= 0 || fill_ <= 0) return;
   const Size img = getImageSize();
   render::Rect region = rect_;
   if (region.width <= 0 || region.height <= 0) region = {0, 0, img.width, img.height};
 
+  // One sprite refilled per slice: the slices differ only in region, size and place.
   render::Sprite base;
   base.texture = texture_;
   base.colour = render::displayedColour(*this);
@@ -95,12 +96,11 @@ std::vector<render::Sprite> ImageRenderer::sprites(const AffineTransform& world)
 
   auto add = [&](render::Rect src, float x, float y, float w, float h) {
     if (src.width <= 0 || src.height <= 0 || w <= 0 || h <= 0) return;
-    render::Sprite s = base;
-    s.region = src;
-    s.width = w;
-    s.height = h;
-    s.transform = toWorld * render::Affine::translation(x, y);
-    out.push_back(s);
+    base.region = src;
+    base.width = w;
+    base.height = h;
+    base.transform = toWorld * render::Affine::translation(x, y);
+    emit(static_cast<const render::Sprite&>(base));
   };
 
   if (!scale9_) {
@@ -109,7 +109,7 @@ std::vector<render::Sprite> ImageRenderer::sprites(const AffineTransform& world)
     src.width = region.width * fill_;
     if (fillFrom_ == Fill::FromRight) src.x = region.x + region.width - src.width;
     add(src, x0, 0, drawW, size.height);
-    return out;
+    return;
   }
 
   float left, top, midW, midH;
@@ -139,11 +139,16 @@ std::vector<render::Sprite> ImageRenderer::sprites(const AffineTransform& world)
   const float dstY[3] = {rows.a + rows.b, rows.a, 0};
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c) add({srcX[c], srcY[r], srcW[c], srcH[r]}, dstX[c], dstY[r], dstW[c], dstH[r]);
+}
+
+std::vector<render::Sprite> ImageRenderer::sprites(const AffineTransform& world) const {
+  std::vector<render::Sprite> out;
+  eachSprite(world, [&](const render::Sprite& s) { out.push_back(s); });
   return out;
 }
 
 void ImageRenderer::draw(render::Renderer& renderer, const AffineTransform& world) {
-  for (const render::Sprite& s : sprites(world)) render::drawSprite(renderer, s);
+  eachSprite(world, [&](const render::Sprite& s) { render::drawSprite(renderer, s); });
 }
 
 }  // namespace engine::ui

@@ -48,14 +48,18 @@ class ImageRenderer : public render::CustomDrawNode {
   render::Look getLook() const { return look_; }
   void setBlendMode(render::BlendMode b) { blend_ = b; }
 
-  // The sprites a draw submits, with the node's world transform (tests and
-  // the draw itself).
+  // The sprites a draw submits, in its order, with the node's world
+  // transform (for tests; the draw itself builds no list).
   std::vector<render::Sprite> sprites(const AffineTransform& world) const;
   void draw(render::Renderer& renderer, const AffineTransform& world) override;
 
  private:
   ImageRenderer() = default;
   std::string load(const std::string& name);
+  // Hands each sprite of a draw to emit, in drawing order; no list is built,
+  // so a frame's draw allocates nothing.
+  template <class Emit>
+  void eachSprite(const AffineTransform& world, Emit&& emit) const;
   std::string name_;
   std::shared_ptr<render::Texture> texture_;
   render::Rect rect_;

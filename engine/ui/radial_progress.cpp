@@ -48,10 +48,9 @@ void RadialProgress::setPercentage(float percent) {
   percent_ = std::clamp(percent, 0.0f, 100.0f);
 }
 
-std::vector<RadialProgress::Corner> RadialProgress::triangles() const {
-  std::vector<Corner> out;
+int RadialProgress::fillTriangles(Corner (&out)[kMaxCorners]) const {
   const Size s = getContentSize();
-  if (percent_ <= 0 || s.width <= 0 || s.height <= 0) return out;
+  if (percent_ <= 0 || s.width <= 0 || s.height <= 0) return 0;
   const float hw = s.width / 2, hh = s.height / 2;
   constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
   const float sweep = percent_ / 100.0f * kTwoPi;
@@ -66,10 +65,12 @@ std::vector<RadialProgress::Corner> RadialProgress::triangles() const {
   const float corner = std::atan2(hw, hh);
   const float corners[4] = {corner, std::numbers::pi_v<float> - corner, std::numbers::pi_v<float> + corner,
                             kTwoPi - corner};
-  std::vector<Vec2> rim = {edge(0)};
+  Vec2 rim[6];
+  std::size_t rims = 0;
+  rim[rims++] = edge(0);
   for (float c : corners)
-    if (c < sweep) rim.push_back(edge(c));
-  rim.push_back(edge(sweep));
+    if (c < sweep) rim[rims++] = edge(c);
+  rim[rims++] = edge(sweep);
 
   float tw = 1, th = 1;
   render::Rect region = rect_;
@@ -85,21 +86,29 @@ std::vector<RadialProgress::Corner> RadialProgress::triangles() const {
     return Corner{x, p.y, u, v};
   };
   const Corner centre = corner3({hw, hh});
-  for (std::size_t i = 0; i + 1 < rim.size(); ++i) {
-    out.push_back(centre);
-    out.push_back(corner3(rim[i]));
-    out.push_back(corner3(rim[i + 1]));
+  int n = 0;
+  for (std::size_t i = 0; i + 1 < rims; ++i) {
+    out[n++] = centre;
+    out[n++] = corner3(rim[i]);
+    out[n++] = corner3(rim[i + 1]);
   }
-  return out;
+  return n;
+}
+
+std::vector<RadialProgress::Corner> RadialProgress::triangles() const {
+  Corner corners[kMaxCorners];
+  const int n = fillTriangles(corners);
+  return std::vector<Corner>(corners, corners + n);
 }
 
 void RadialProgress::draw(render::Renderer& renderer, const AffineTransform& world) {
   if (!texture_) return;
-  const std::vector<Corner> tri = triangles();
+  Corner tri[kMaxCorners];
+  const std::size_t corners = static_cast<std::size_t>(fillTriangles(tri));
   render::Rgba colour = render::displayedColour(*this);
   colour.a = getDisplayedOpacity();
   const render::Program& program = renderer.program(render::programName(look_));
-  for (std::size_t i = 0; i + 2 < tri.size(); i += 3) {
+  for (std::size_t i = 0; i + 2 < corners; i += 3) {
     render::Quad q;
     const Corner* c[4] = {&tri[i], &tri[i + 1], &tri[i + 2], &tri[i + 2]};
     for (int k = 0; k < 4; ++k) {

@@ -41,6 +41,11 @@ class RadialProgress : public render::CustomDrawNode {
 
  private:
   RadialProgress() = default;
+  // At most five triangles: the sweep's two ends and the four corners.
+  static constexpr int kMaxCorners = 15;
+  // Writes the pie's corners into out and gives their number; a draw builds
+  // no list.
+  int fillTriangles(Corner (&out)[kMaxCorners]) const;
   std::shared_ptr<render::Texture> texture_;
   render::Rect rect_;
   float percent_ = 0;

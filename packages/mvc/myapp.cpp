@@ -195,8 +195,15 @@ core::Value MyApp::enterScene(std::string_view name, core::Args sceneArgs) {
   return sceneEntry_(name, sceneArgs);
 }
 
+void MyApp::spellManagerPath(std::string& out, std::string_view key) {
+  // As a C string: the key ends at a NUL.
+  out.assign("app.models.").append(key.substr(0, key.find('\0')));
+}
+
 std::string MyApp::managerPath(std::string_view key) {
-  return core::strprintf("app.models.%.*s", static_cast<int>(key.size()), key.data());
+  std::string path;
+  spellManagerPath(path, key);
+  return path;
 }
 
 bool MyApp::hasManager(std::string_view key) const {
@@ -209,9 +216,11 @@ core::Ref<core::HostObject> MyApp::optionalManager(std::string_view key) {
 }
 
 core::Ref<core::HostObject> MyApp::getManager(std::string_view key) {
-  std::string path = managerPath(key);
-  auto it = loaded_manager.find(path);
+  spellManagerPath(lookupPath_, key);
+  auto it = loaded_manager.find(lookupPath_);
   if (it != loaded_manager.end()) return it->second;
+  // The buffer is not kept past here: creating a manager asks for others.
+  const std::string path = lookupPath_;
 
   if (const auto* factory = ModuleCatalog::instance().findManager(path)) {
     // A manager whose init asks for itself would otherwise recurse forever.

@@ -23,6 +23,7 @@ namespace app::ViewUtil {
 struct EnterFrameAccess {
   static void detach(EnterFrameStack& s) {
     s.node_ = nullptr;
+    s.changing();
     s.stack_.clear();
   }
 };
@@ -350,16 +351,27 @@ bool HasFrequenceCall(const engine::Node* node) {
 
 // ---- per-frame callbacks ----
 
+void EnterFrameStack::changing() {
+  for (Pass* p = pass_; p && !p->byName; p = p->outer) {
+    // Until now the stack was as the pass found it.
+    p->left.clear();
+    for (std::size_t i = p->next; i < stack_.size(); ++i) p->left.push_back(stack_[i].first);
+    p->byName = true;
+  }
+}
+
 void EnterFrameStack::addEnterFrame(const std::string& name, Callback callback) {
   if (!node_) return;
+  changing();
+  auto shared = std::make_shared<const Callback>(std::move(callback));
   bool replaced = false;
   for (auto& [n, fn] : stack_)
     if (n == name) {
-      fn = std::move(callback);
+      fn = std::move(shared);
       replaced = true;
       break;
     }
-  if (!replaced) stack_.emplace_back(name, std::move(callback));
+  if (!replaced) stack_.emplace_back(name, std::move(shared));
   made_ = true;
   if (stack_.size() != 1) return;
   node_->unscheduleUpdate();
@@ -370,24 +382,36 @@ void EnterFrameStack::addEnterFrame(const std::string& name, Callback callback) 
 void EnterFrameStack::removeEnterFrame(const std::string& name) {
   // Before the first add the update slot may belong to someone else.
   if (!made_) return;
+  changing();
   std::erase_if(stack_, [&](const auto& e) { return e.first == name; });
   if (stack_.empty() && node_) node_->unscheduleUpdate();
 }
 
 void EnterFrameStack::onEnterFrame(float dt) {
-  std::vector<std::string> names;
-  names.reserve(stack_.size());
-  for (const auto& e : stack_) names.push_back(e.first);
   core::Ref<EnterFrameStack> keep(this);
+  Pass pass;
+  pass.outer = pass_;
+  pass_ = &pass;
+  struct Unlink {
+    EnterFrameStack& s;
+    Pass& p;
+    ~Unlink() { s.pass_ = p.outer; }
+  } unlink{*this, pass};
   // Added during the pass: from the next frame. Removed before its turn:
-  // not run.
-  for (const auto& name : names)
+  // not run. Replaced before its turn: the new one runs.
+  while (!pass.byName && pass.next < stack_.size()) {
+    std::shared_ptr<const Callback> call = stack_[pass.next++].second;
+    if (*call) (*call)(dt);
+  }
+  while (pass.byName && pass.nextLeft < pass.left.size()) {
+    const std::string& name = pass.left[pass.nextLeft++];
     for (const auto& [n, fn] : stack_)
       if (n == name) {
-        Callback call = fn;
-        if (call) call(dt);
+        std::shared_ptr<const Callback> call = fn;
+        if (*call) (*call)(dt);
         break;
       }
+  }
 }
 
 bool EnterFrameStack::hasEnterFrame(std::string_view name) const {

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -109,9 +110,26 @@ class EnterFrameStack final : public core::HostObject {
 
  private:
   friend struct EnterFrameAccess;
+  // A pass in progress (passes nest when a callback runs the stack). It
+  // walks the stack in place until the stack first changes under it, then
+  // by the names it had left at that moment: a pass runs what was there
+  // when it began, by name, and nothing is copied in a frame where nothing
+  // changes.
+  struct Pass {
+    std::size_t next = 0;           // walking in place: the next entry
+    bool byName = false;            // the stack changed: walking `left`
+    std::vector<std::string> left;  // names still to run, in order
+    std::size_t nextLeft = 0;
+    Pass* outer = nullptr;
+  };
+  // Before any change of the stack.
+  void changing();
   engine::Node* node_;
-  std::vector<std::pair<std::string, Callback>> stack_;
-  bool made_ = false;  // the map exists from the first add on
+  // Shared, so that a callback removed or replaced while it runs lives to
+  // the end of its call.
+  std::vector<std::pair<std::string, std::shared_ptr<const Callback>>> stack_;
+  Pass* pass_ = nullptr;  // the innermost pass running
+  bool made_ = false;     // the map exists from the first add on
 };
 
 // The node's per-frame stack, created on first use; the same one after.

@@ -53,18 +53,18 @@ void CityMgr::init() {
   buildFuncViews();
 }
 
-const core::Table* CityMgr::optionalTable(const std::string& file) {
+const core::Table* CityMgr::optionalTable(std::string_view file) {
   if (auto it = files_.find(file); it != files_.end()) return &it->second.asTable();
   core::Value v = app::readRecord(reader_, file);
   // Missing, empty or unreadable: nothing is kept, the next call reads again.
   if (!v.isTable() || v.asTable().empty()) return nullptr;
   if (file == kBuildingFile) v = app::Localization::DoApplyLanguageObject(v);
-  return &files_.insert_or_assign(file, std::move(v)).first->second.asTable();
+  return &files_.insert_or_assign(std::string(file), std::move(v)).first->second.asTable();
 }
 
-const core::Table& CityMgr::table(const std::string& file) {
+const core::Table& CityMgr::table(std::string_view file) {
   const core::Table* t = optionalTable(file);
-  if (!t) core::raise("city: the table file \"" + file + "\" is missing or empty");
+  if (!t) core::raise("city: the table file \"" + std::string(file) + "\" is missing or empty");
   return *t;
 }
 
@@ -92,14 +92,28 @@ core::Value CityMgr::GetBuildingTmplOne(const core::Table* filter) {
 }
 
 core::Value CityMgr::GetBuildingTmplOne(std::string_view field, double value) {
-  auto filter = core::Table::map({{core::Value(field), core::Value(value)}});
-  return GetBuildingTmplOne(filter.get());
+  // The filtered walk's answer, the match of lowest id, in one pass: no
+  // filter table and no sorted ids for a lookup made every frame.
+  const core::Value want(value);
+  core::Value found;
+  double foundId = 0;
+  table(kBuildingFile).forEach([&](const core::Value& k, const core::Value& b) {
+    if (!k.isNumber() || !b.isTable()) return;
+    const double id = k.asNumber();
+    if (!found.isNil() && !(id < foundId)) return;
+    if (!(b.asTable().get(field) == want)) return;
+    found = b;
+    foundId = id;
+  });
+  return found;
 }
 
 core::Ref<core::HostObject> CityMgr::record(double buildingId) {
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
-  auto filter = core::Table::map({{core::Value("tmplId"), core::Value(buildingId)}});
-  return data.GetPlayerDataOne("homebuilding", filter.get());
+  static const core::Value kTmplId("tmplId");
+  if (!recordFilter_) recordFilter_ = core::Table::make();
+  recordFilter_->set(kTmplId, core::Value(buildingId));
+  return data.GetPlayerDataOne("homebuilding", recordFilter_.get());
 }
 
 int CityMgr::GetBuildingLevel(double id) {

@@ -156,8 +156,8 @@ class CityMgr : public app::ManagerBase {
 
  private:
   // A cached table file; raises naming the file when it is missing.
-  const core::Table& table(const std::string& file);
-  const core::Table* optionalTable(const std::string& file);
+  const core::Table& table(std::string_view file);
+  const core::Table* optionalTable(std::string_view file);
   core::Value row(const std::string& file, int key);
   core::Value funcBuilding(int func);
   // The level of the building of func, or none when the table has none.
@@ -165,11 +165,13 @@ class CityMgr : public app::ManagerBase {
   // The argument, else the level of the building of func (raising without one).
   int levelOrOwn(std::optional<int> lv, int func);
   core::Ref<core::HostObject> record(double buildingId);
+  // record's filter, kept and refilled: levels are asked every frame.
+  core::Ref<core::Table> recordFilter_;
   bool haveMonthlyCard();
   void buildFuncViews();
 
   app::FileReader reader_;
-  std::map<std::string, core::Value> files_;
+  std::map<std::string, core::Value, std::less<>> files_;  // found by a name's view: no text built per lookup
   std::map<std::pair<int, int>, core::Value> schoolSums_;
   std::optional<std::map<double, int>> limitLevels_;
   std::map<double, int> hintBuilding_;

@@ -2,6 +2,7 @@
 
 #include "engine/render/scene_renderer.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image_renderer.hpp"
 #include "engine/ui/image_view.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/ui/radial_progress.hpp"
@@ -138,6 +139,38 @@ TEST_F(DrawTest, APanelsLookReachesItsFillButTheOverlay) {
   EXPECT_TRUE(near(at(img, 50, 20), grey)) << "grey";
   EXPECT_TRUE(near(at(img, 80, 20), red)) << "overlay: a bare fill keeps its colour";
   EXPECT_TRUE(near(at(img, 110, 20), grey)) << "grey overlay: grey";
+  Director::instance().reset();
+}
+
+TEST_F(DrawTest, NineSlicesDrawEachPartOfThePictureInItsPlace) {
+  Director::instance().reset();
+  // A 6 x 6 picture of nine 2 x 2 blocks, one colour each, cut at its blocks.
+  const render::Rgba colours[3][3] = {{{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}},
+                                      {{255, 255, 0, 255}, {0, 255, 255, 255}, {255, 0, 255, 255}},
+                                      {{255, 255, 255, 255}, {128, 0, 0, 255}, {0, 128, 0, 255}}};
+  render::Image picture = render::Image::filled(6, 6, {0, 0, 0, 0});
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 6; ++x) picture.set(x, y, colours[y / 2][x / 2]);
+  auto scene = Node::create();
+  auto image = ImageRenderer::create();
+  image->setTexture(render::Texture::deferred(picture).texture);
+  image->setScale9Enabled(true);
+  image->setCapInsets(Rect(2, 2, 2, 2));
+  image->setContentSize({40, 40});
+  image->setAnchorPoint({0, 0});
+  image->setPosition(10, 10);  // corners 10..12 and 48..50, the middle between
+  scene->addChild(core::Ref<Node>(image.get()));
+
+  render::SceneRenderer scenes(r());
+  scenes.draw(*scene);
+  r().endFrame();
+  render::Image img = r().readPixels();
+  const int xs[3] = {11, 30, 49}, ys[3] = {49, 30, 11};  // picture rows from the top
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col)
+      EXPECT_TRUE(near(at(img, xs[col], ys[row]), colours[row][col])) << "slice row " << row << ", column " << col;
+  EXPECT_TRUE(near(at(img, 5, 30), {0, 0, 0, 255})) << "nothing left of it";
+  EXPECT_TRUE(near(at(img, 30, 55), {0, 0, 0, 255})) << "nothing above it";
   Director::instance().reset();
 }
 

@@ -539,6 +539,109 @@ TEST_F(ViewUtilCalls, EnterFrameChangesDuringAPass) {
   node->removeFromParent(true);
 }
 
+// What a pass runs when the stack changes under it: the names there when
+// the pass began, each by its entry at its turn; the new order from the
+// next frame.
+TEST_F(ViewUtilCalls, EnterFrameChangesMidPassRunByTheNamesThePassBeganWith) {
+  using Frames = core::Ref<VU::EnterFrameStack>;
+  using Trace = std::vector<std::string>;
+  struct Case {
+    const char* what;
+    std::function<void(Frames&, Trace&)> change;  // made once, in a's first call
+    Trace first, second;
+  };
+  auto entry = [](Trace& trace, std::string name) { return [&trace, name](float) { trace.push_back(name); }; };
+  const std::vector<Case> cases = {
+      {"a removes itself", [](Frames& f, Trace&) { f->removeEnterFrame("a"); }, {"a", "b", "c"}, {"b", "c"}},
+      {"a replaces itself",
+       [&](Frames& f, Trace& t) { f->addEnterFrame("a", entry(t, "a2")); },
+       {"a", "b", "c"},
+       {"a2", "b", "c"}},
+      {"a replaces c",
+       [&](Frames& f, Trace& t) { f->addEnterFrame("c", entry(t, "c2")); },
+       {"a", "b", "c2"},
+       {"a", "b", "c2"}},
+      {"a removes b and adds it again",
+       [&](Frames& f, Trace& t) {
+         f->removeEnterFrame("b");
+         f->addEnterFrame("b", entry(t, "b2"));
+       },
+       {"a", "b2", "c"},
+       {"a", "c", "b2"}},
+      {"a adds d and removes c",
+       [&](Frames& f, Trace& t) {
+         f->addEnterFrame("d", entry(t, "d"));
+         f->removeEnterFrame("c");
+       },
+       {"a", "b"},
+       {"a", "b", "d"}},
+      {"a runs the stack itself",
+       [](Frames& f, Trace&) { f->onEnterFrame(0); },
+       {"a", "a", "b", "c", "b", "c"},
+       {"a", "b", "c"}},
+      {"a runs the stack, which removes b",
+       [](Frames& f, Trace&) {
+         f->onEnterFrame(0);  // the inner a changes nothing: the change is made
+         f->removeEnterFrame("b");
+       },
+       {"a", "a", "b", "c", "c"},
+       {"a", "c"}},
+  };
+  for (const Case& c : cases) {
+    auto node = child();
+    Frames frames = VU::extendEnterFrame(node.get());
+    Trace trace;
+    bool changed = false;
+    frames->addEnterFrame("a", [&](float) {
+      trace.push_back("a");
+      if (changed) return;
+      changed = true;
+      c.change(frames, trace);
+    });
+    frames->addEnterFrame("b", entry(trace, "b"));
+    frames->addEnterFrame("c", entry(trace, "c"));
+    step();
+    EXPECT_EQ(trace, c.first) << c.what << ": the frame of the change";
+    trace.clear();
+    step();
+    EXPECT_EQ(trace, c.second) << c.what << ": the frame after";
+    frames = nullptr;
+    node->removeFromParent(true);
+  }
+}
+
+// A callback that removes or replaces itself still has what it holds until
+// its call returns; then it is let go.
+TEST_F(ViewUtilCalls, EnterFrameCallbackRemovedDuringItsCallLivesToItsEnd) {
+  // Statics: after the removal the callback reads nothing of its own.
+  static bool released, heldThroughTheCall;
+  struct Held {
+    ~Held() { released = true; }
+  };
+  for (bool replace : {false, true}) {
+    SCOPED_TRACE(replace ? "replaced" : "removed");
+    auto node = child();
+    auto frames = VU::extendEnterFrame(node.get());
+    released = heldThroughTheCall = false;
+    auto held = std::make_shared<Held>();
+    VU::EnterFrameStack* raw = frames.get();
+    frames->addEnterFrame("self", [held, raw, replace](float) {
+      if (replace)
+        raw->addEnterFrame("self", [](float) {});
+      else
+        raw->removeEnterFrame("self");
+      heldThroughTheCall = !released;
+    });
+    held = nullptr;
+    step();
+    EXPECT_TRUE(heldThroughTheCall);
+    EXPECT_TRUE(released) << "let go after the call";
+    EXPECT_EQ(frames->size(), replace ? 1u : 0u);
+    frames = nullptr;
+    node->removeFromParent(true);
+  }
+}
+
 TEST_F(ViewUtilCalls, EnterFrameStackOutlivingItsNodeIsInert) {
   core::Ref<VU::EnterFrameStack> frames;
   {

@@ -133,6 +133,26 @@ TEST_F(CityMgrTest, FilterLookupTakesTheLowestIdAndNamesMissingFiles) {
   EXPECT_EQ(reads("config/home/herotower"), 0) << "missing: nothing was kept";
 }
 
+// The lowest id matching, whatever order the file lists the buildings in;
+// a number field matches a number only, not its text.
+TEST_F(CityMgrTest, LookupByOneFieldTakesTheLowestIdOfTheMatches) {
+  files({{CityMgr::kBuildingFile,
+          R"({[30] = {id = 30, kind = 1}, [10] = {id = 10, kind = "1"}, [20] = {id = 20, kind = 1},
+              [40] = {id = 40, kind = 2}, [5] = {id = 5}, extra = {id = 1, kind = 1}})"}});
+  const struct {
+    const char* field;
+    double value;
+    double id;  // 0: none
+  } cases[] = {{"kind", 1, 20}, {"kind", 2, 40}, {"kind", 3, 0}, {"id", 5, 5}, {"id", 1, 0}, {"nothing", 1, 0}};
+  for (const auto& c : cases) {
+    const core::Value b = city().GetBuildingTmplOne(c.field, c.value);
+    if (c.id == 0)
+      EXPECT_TRUE(b.isNil()) << c.field << " " << c.value;
+    else
+      EXPECT_EQ(b.isTable() ? b.asTable().get("id") : core::Value(), core::Value(c.id)) << c.field << " " << c.value;
+  }
+}
+
 TEST_F(CityMgrTest, ToastsOnceForEachRiseAndNeverForABaseline) {
   city();            // made before any data, as at start-up
   building(101, 3);  // before "player": no toast, no baseline
