@@ -216,11 +216,15 @@ core::Ref<core::HostObject> MyApp::optionalManager(std::string_view key) {
 }
 
 core::Ref<core::HostObject> MyApp::getManager(std::string_view key) {
-  spellManagerPath(lookupPath_, key);
-  auto it = loaded_manager.find(lookupPath_);
+  // Managers are asked for every frame: the path is spelled into a buffer
+  // kept per thread (battle runs on several threads share one app's
+  // lookups), and copied only when the manager has to be made, since making
+  // one asks for others.
+  thread_local std::string lookup;
+  spellManagerPath(lookup, key);
+  auto it = loaded_manager.find(lookup);
   if (it != loaded_manager.end()) return it->second;
-  // The buffer is not kept past here: creating a manager asks for others.
-  const std::string path = lookupPath_;
+  const std::string path = lookup;
 
   if (const auto* factory = ModuleCatalog::instance().findManager(path)) {
     // A manager whose init asks for itself would otherwise recurse forever.

@@ -92,9 +92,6 @@ class MyApp final : public core::HostObject, public AppHost {
   core::Ref<core::Table> configs_;
   core::Ref<core::Table> message_, common_, component_;
   std::map<std::string, core::Ref<ManagerBase>, std::less<>> loaded_manager;
-  // Where getManager spells the path it looks up: managers are asked for
-  // every frame, and a kept buffer spares building the text each time.
-  std::string lookupPath_;
   std::set<std::string, std::less<>> creating_;  // managers inside their constructor or init
   std::map<std::string, core::Ref<ViewBase>, std::less<>> _constView;
   std::map<std::string, engine::Node*, std::less<>> _constPView;

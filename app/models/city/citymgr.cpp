@@ -110,10 +110,12 @@ core::Value CityMgr::GetBuildingTmplOne(std::string_view field, double value) {
 
 core::Ref<core::HostObject> CityMgr::record(double buildingId) {
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
-  static const core::Value kTmplId("tmplId");
-  if (!recordFilter_) recordFilter_ = core::Table::make();
-  recordFilter_->set(kTmplId, core::Value(buildingId));
-  return data.GetPlayerDataOne("homebuilding", recordFilter_.get());
+  // Kept and refilled, one a thread (battle runs share the app): levels are
+  // asked every frame.
+  thread_local const core::Value key("tmplId");
+  thread_local const core::Ref<core::Table> filter = core::Table::make();
+  filter->set(key, core::Value(buildingId));
+  return data.GetPlayerDataOne("homebuilding", filter.get());
 }
 
 int CityMgr::GetBuildingLevel(double id) {

@@ -165,8 +165,6 @@ class CityMgr : public app::ManagerBase {
   // The argument, else the level of the building of func (raising without one).
   int levelOrOwn(std::optional<int> lv, int func);
   core::Ref<core::HostObject> record(double buildingId);
-  // record's filter, kept and refilled: levels are asked every frame.
-  core::Ref<core::Table> recordFilter_;
   bool haveMonthlyCard();
   void buildFuncViews();
 
