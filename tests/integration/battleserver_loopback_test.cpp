@@ -99,6 +99,13 @@ class ServerProgram {
   ServerProgram& operator=(const ServerProgram&) = delete;
 
   std::uint16_t port() const { return port_; }
+  // The answers to control commands so far: each ends in "ok" or "error: ...".
+  std::size_t answers() const {
+    std::ifstream file(output_);
+    std::size_t n = 0;
+    for (std::string line; std::getline(file, line);) n += line == "ok" || line.rfind("error: ", 0) == 0;
+    return n;
+  }
   // Once stopped: whether a line of its output (its own lines, the answers
   // to control commands) holds text.
   bool said(const std::string& text) const {
@@ -107,10 +114,14 @@ class ServerProgram {
       if (line.find(text) != std::string::npos) return true;
     return false;
   }
-  // A control command; the server reads it before the next request it takes.
+  // A control command, once the server has answered it: its main thread
+  // reads commands beside the thread that takes requests, so a request sent
+  // before the answer could be taken first.
   void command(const std::string& line) {
+    const std::size_t before = answers();
     const std::string text = line + "\n";
     ASSERT_EQ(write(control_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    ASSERT_TRUE(loopback::waitUntil([&] { return answers() > before; })) << line;
   }
 
  private:
