@@ -76,6 +76,23 @@ struct Referee::Impl : combat::FieldControl {
     notes.clear();
   }
 
+  // Takes msg with the game's logging off, its notes printed after, and a
+  // failure noted instead of raised: what was the answer if it fails.
+  template <class R, class F>
+  R take(const native::QelNetMsg& msg, R failed, F&& f) {
+    struct Flush {
+      Impl& impl;
+      ~Flush() { impl.flushNotes(); }
+    } flush{*this};
+    Quiet quiet;
+    try {
+      return f();
+    } catch (const std::exception& e) {
+      note(core::strprintf("localserver: the battle side could not take message %d: %s", msg.type(), e.what()));
+      return failed;
+    }
+  }
+
   void RoundStart(const std::vector<int>&) override {}
   void CombatEnd() override {
     ended.emplace(combat::RoundKey{field->m_nRestartCount, field->m_nCurRound}, combat::clientRoundResult(*field));
@@ -207,21 +224,15 @@ std::string Referee::defaultRoot() { return LOCALSERVER_SOURCE_ROOT; }
 void Referee::plantDifference(int rounds) { impl_->plant = rounds; }
 
 void Referee::sent(const native::QelNetMsg& msg) {
-  struct Flush {
-    Impl& impl;
-    ~Flush() { impl.flushNotes(); }
-  } flush{*impl_};
-  Quiet quiet;
-  try {
+  impl_->take(msg, 0, [&] {
     switch (msg.type()) {
       case native::MSG_TAG::MsgTpLogicSyncData: impl_->data().OnSyncData(*readable(msg)); break;
       case native::MSG_TAG::MsgTpLogicSyncDataByFilter: impl_->data().OnSyncDataByFilter(*readable(msg)); break;
       case native::MSG_TAG::Combat_Start: impl_->start(*readable(msg)); break;
       default: break;
     }
-  } catch (const std::exception& e) {
-    impl_->note(core::strprintf("localserver: the battle side could not take message %d: %s", msg.type(), e.what()));
-  }
+    return 0;
+  });
 }
 
 void Referee::before(const native::QelNetMsg& msg, Vars& vars) {
@@ -241,12 +252,8 @@ void Referee::before(const native::QelNetMsg& msg, Vars& vars) {
 
 std::vector<core::Ref<native::QelNetMsg>> Referee::received(const native::QelNetMsg& msg,
                                                             const std::vector<core::Ref<native::QelNetMsg>>& replies) {
-  struct Flush {
-    Impl& impl;
-    ~Flush() { impl.flushNotes(); }
-  } flush{*impl_};
-  Quiet quiet;
-  try {
+  using Pushes = std::vector<core::Ref<native::QelNetMsg>>;
+  return impl_->take(msg, Pushes{}, [&]() -> Pushes {
     switch (msg.type()) {
       case native::MSG_TAG::Combat_TeamInfo: {
         // Only an upload the scenario accepted (its reply an empty text).
@@ -274,10 +281,7 @@ std::vector<core::Ref<native::QelNetMsg>> Referee::received(const native::QelNet
       }
       default: return {};
     }
-  } catch (const std::exception& e) {
-    impl_->note(core::strprintf("localserver: the battle side could not take message %d: %s", msg.type(), e.what()));
-    return {};
-  }
+  });
 }
 
 }  // namespace localserver

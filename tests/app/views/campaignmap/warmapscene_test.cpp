@@ -57,8 +57,21 @@ class SceneViewsStandIn final : public app::SceneViews {
   std::vector<std::pair<std::string, std::vector<Value>>> opened;
 };
 
+constexpr double kRoad = 101 * 4096 + 1102;  // 101 (600, 600) to 1102 (1100, 700)
+constexpr double kBack = 1102 * 4096 + 101;
+
 class WarMapScene : public CampaignMapViews {
  protected:
+  // Team 701 marching on the road for ten minutes: its slot's bubble says so.
+  void marchingArmy() {
+    push("wararmy", {{701,
+                      {{"armyPlayerId", Value(kPlayer)},
+                       {"teamId", Value(701)},
+                       {"cityId", Value(101)},
+                       {"pathKey", Value(kRoad)},
+                       {"moveEndTime", Value(kNoon + 600)},
+                       {"heroTmplId", Value(101)}}}});
+  }
   void registerMore(testsupport::StandIns& s) override {
     CampaignMapViews::registerMore(s);
     hero::registerHeroModels();
@@ -127,9 +140,6 @@ class WarMapScene : public CampaignMapViews {
   SceneViewsStandIn views;
   core::Ref<MapScene> scene;
 };
-
-constexpr double kRoad = 101 * 4096 + 1102;  // 101 (600, 600) to 1102 (1100, 700)
-constexpr double kBack = 1102 * 4096 + 101;
 
 TEST_F(WarMapScene, BuildsTheMapLeavesOneWayBackAndRunsTheInitFunctionOnce) {
   std::vector<std::string> order;
@@ -620,13 +630,7 @@ TEST_F(WarMapScene, WhatLiesUnderAShownBubbleDoesNotShowThrough) {
   auto made = engine::render::testing::makePictureScreen(1136, 640);
   if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
   push("team", {{701, {{"pos", Value(1)}, {"heroId", Value(1)}}}});
-  push("wararmy", {{701,
-                    {{"armyPlayerId", Value(kPlayer)},
-                     {"teamId", Value(701)},
-                     {"cityId", Value(101)},
-                     {"pathKey", Value(kRoad)},
-                     {"moveEndTime", Value(kNoon + 600)},
-                     {"heroTmplId", Value(101)}}}});
+  marchingArmy();
   build();
   // A plate's green as one block over the whole map layer, under the bar.
   auto plate = engine::ui::Layout::create();
@@ -663,13 +667,7 @@ using campaignmap::UIWarArmySideBar;
 TEST_F(WarMapScene, BubblesShowHideAndATapPausesThemSixtySeconds) {
   push("team", {{701, {{"pos", Value(1)}, {"heroId", Value(1)}}}});
   push("hero", {{1, {{"level", Value(20)}}}});
-  push("wararmy", {{701,
-                    {{"armyPlayerId", Value(kPlayer)},
-                     {"teamId", Value(701)},
-                     {"cityId", Value(101)},
-                     {"pathKey", Value(kRoad)},
-                     {"moveEndTime", Value(kNoon + 600)},
-                     {"heroTmplId", Value(101)}}}});
+  marchingArmy();
   build();
   engine::Node* tips = slot(5, "lyTips");
   // The first tick fades the marching tip in over 0.5 s; it stays 3 s.

@@ -84,6 +84,17 @@ class Treasure : public SeasonViews {
                            {"bigHasGet", Value(bigHasGet)},
                            {"hasWish", Value(hasWish)}}}});
   }
+  // Four rewards of the big box, the most its slots hold.
+  void fourBigRewards() {
+    std::vector<std::pair<double, Fields>> rows;
+    for (int k = 1; k <= 4; ++k)
+      rows.push_back({static_cast<double>(k),
+                      {{"wartreasureId", Value(kTreasureId)},
+                       {"dropType", Value(1)},
+                       {"dropParam", Value(1)},
+                       {"dropValue", Value(30000.0 * k)}}});
+    push("bigTreasure", rows);
+  }
   void army(const char* tag, double city, double moveEnd = 0) {
     push(tag, {{1, {{"armyPlayerId", Value(kPlayer)}, {"cityId", Value(city)}, {"moveEndTime", Value(moveEnd)}}}});
   }
@@ -151,14 +162,7 @@ TEST_F(Treasure, WithoutTheRecordThePageShowsClosedBoxesAndNoButton) {
 // The big button and the four reward slots beside it, each state that
 // shows them both.
 TEST_F(Treasure, TheBigButtonStandsClearOfTheRewards) {
-  std::vector<std::pair<double, Fields>> rows;
-  for (int k = 1; k <= 4; ++k)
-    rows.push_back({static_cast<double>(k),
-                    {{"wartreasureId", Value(kTreasureId)},
-                     {"dropType", Value(1)},
-                     {"dropParam", Value(1)},
-                     {"dropValue", Value(30000.0 * k)}}});
-  push("bigTreasure", rows);
+  fourBigRewards();
   for (double smallNum : {3, 5}) {
     treasure(smallNum, 1);
     UIWarTreasure& p = page();
@@ -504,14 +508,7 @@ TEST_F(TreasurePictures, ThePageAndTheHouse) {
   EXPECT_TRUE(testsupport::drawnOver(testsupport::shootPicture(made, "season_treasure.png"), p));
   p.removeFromParent();
   // The trail done, four rewards beside the big button.
-  std::vector<std::pair<double, Fields>> rows;
-  for (int k = 1; k <= 4; ++k)
-    rows.push_back({static_cast<double>(k),
-                    {{"wartreasureId", Value(kTreasureId)},
-                     {"dropType", Value(1)},
-                     {"dropParam", Value(1)},
-                     {"dropValue", Value(30000.0 * k)}}});
-  push("bigTreasure", rows);
+  fourBigRewards();
   treasure(5, 1);
   UIWarTreasure& big = page();
   big.setPosition({183, 68});
