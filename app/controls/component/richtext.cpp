@@ -410,10 +410,12 @@ std::string ParsePlayerText(std::string_view s) {
   std::string out;
   for (std::size_t i = 0; i < s.size();) {
     if (std::optional<std::size_t> end = faceEnd(s, i)) {
-      // The form ParseFace writes; only digits stand between the quotes.
-      out += "<image src=\"res/icon/face/";
+      // Only digits stand between the quotes. The face is closed in a white
+      // run: an image takes the colour in force, and a dark ink would leave
+      // it a black disc. The text after it keeps the line's own style.
+      out += "<font color=\"#FFFFFF\"><image src=\"res/icon/face/";
       out += s.substr(i + 1, *end - i - 2);
-      out += ".png\">";
+      out += ".png\"></image></font>";
       i = *end;
       continue;
     }

@@ -93,8 +93,8 @@ std::string ParseFace(std::string_view s);
 
 // Text a player wrote (notes, feed and chat lines, names) as rich text:
 // markup characters escaped first, so typed tags stay text, then only the
-// faces "[1]" to "[41]" become images. Every screen showing player text in
-// a rich text goes through it.
+// faces "[1]" to "[41]" become images, drawn in their own colours whatever
+// the ink. Every screen showing player text in a rich text goes through it.
 inline constexpr int kFaceCount = 41;
 std::string ParsePlayerText(std::string_view s);
 

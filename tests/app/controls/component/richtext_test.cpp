@@ -16,6 +16,7 @@
 #include "tests/support/log_capture.hpp"
 
 using app::ParseFace;
+using app::ParsePlayerText;
 using app::RichText;
 using engine::Color3B;
 using engine::ui::RichElement;
@@ -75,7 +76,7 @@ class RichTextTest : public ::testing::Test {
     savedPlaceholder_ = engine::assets::placeholderArt();
     const std::string root = testsupport::tempDir();
     std::filesystem::create_directories(root + "/res/icon/face");
-    for (const char* name : {"smile", "cry"}) std::ofstream(root + "/res/icon/face/" + name + ".png") << "png";
+    for (const char* name : {"smile", "cry", "3"}) std::ofstream(root + "/res/icon/face/" + name + ".png") << "png";
     engine::FileUtils::instance().setSearchPaths({root + "/"});
     // Our own error rules for missing pictures apply with placeholder art off.
     engine::assets::setPlaceholderArt(false);
@@ -225,6 +226,16 @@ TEST_F(RichTextTest, EmoticonsShowBetweenTheTexts) {
   // The name cannot reach outside its tag.
   r->setString(ParseFace("[x'><font color='#ff0000'>]y"));
   EXPECT_EQ(pieces(*r), (std::vector<Piece>{text("y")}));
+}
+
+// A face from a player keeps its own colours in a line of dark ink, and the
+// text after it keeps the ink.
+TEST_F(RichTextTest, APlayersFaceIsDrawnInItsOwnColoursWhateverTheInk) {
+  constexpr Color3B ink{30, 30, 36};
+  auto r = RichText::create(ParsePlayerText("a[3]b"), 0, ink);
+  EXPECT_EQ(pieces(*r), (std::vector<Piece>{text("a", ink), image("res/icon/face/3.png"), text("b", ink)}));
+  r->setGray(true);
+  EXPECT_EQ(pieces(*r), (std::vector<Piece>{text("a", kGray), image("res/icon/face/3.png", kGray), text("b", kGray)}));
 }
 
 TEST_F(RichTextTest, PlaceholderArtShowsMissingImages) {

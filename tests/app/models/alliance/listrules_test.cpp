@@ -172,8 +172,8 @@ TEST(Guestbook, NoteMarkupKeepsTypedTagsAsText) {
       {"hi", "hi"},
       {"<font color='#ff0000'>x</font>", "&lt;font color='#ff0000'&gt;x&lt;/font&gt;"},
       {"a&b", "a&amp;b"},
-      {"[1]", "<image src=\"res/icon/face/1.png\">"},
-      {"x[41]y", "x<image src=\"res/icon/face/41.png\">y"},
+      {"[1]", "<font color=\"#FFFFFF\"><image src=\"res/icon/face/1.png\"></image></font>"},
+      {"x[41]y", "x<font color=\"#FFFFFF\"><image src=\"res/icon/face/41.png\"></image></font>y"},
       {"[42][0][01][a][", "[42][0][01][a]["},
       {"[\"><image src=x>]", "[&quot;&gt;&lt;image src=x&gt;]"},
   };

@@ -145,11 +145,11 @@ TEST_F(ChatCells, OnlyTheFacesOneToFortyOneBecomeImages) {
     std::string typed;
     std::string markup;
   } cases[] = {
-      {"[1]", "<image src=\"res/icon/face/1.png\">"},
-      {"[41]", "<image src=\"res/icon/face/41.png\">"},
+      {"[1]", "<font color=\"#FFFFFF\"><image src=\"res/icon/face/1.png\"></image></font>"},
+      {"[41]", "<font color=\"#FFFFFF\"><image src=\"res/icon/face/41.png\"></image></font>"},
       {"[0][42][smile]", "[0][42][smile]"},
       {"<font color=\"#ff0000\">红</font>", "&lt;font color=&quot;#ff0000&quot;&gt;红&lt;/font&gt;"},
-      {"a&b [3]", "a&amp;b <image src=\"res/icon/face/3.png\">"},
+      {"a&b [3]", "a&amp;b <font color=\"#FFFFFF\"><image src=\"res/icon/face/3.png\"></image></font>"},
   };
   for (const Case& c : cases) EXPECT_EQ(UIChatLineNode::lineMarkup(c.typed), c.markup) << c.typed;
   // Drawn and measured alike: a face is a picture, markup is text.
