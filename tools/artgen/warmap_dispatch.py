@@ -39,15 +39,15 @@ def dialog():
         text("title", (0, 223), "出 征", 26, GOLD),
         panel("#lyTeamList", (-LIST_W / 2, -150), (LIST_W, LIST_H), (0, 0, 0), 0),
         node("Node", "#ndTeamList", (0, 15)),
-        button("#btClose", (-240, -210), "关 闭", (160, 52), (90, 96, 110)),
-        button("#btAutoAdd", (-80, -210), "一键补兵", (150, 52), (70, 110, 150)),
-        dict(node("Node", "#ndDispatch", (0, -210)), children=[
+        button("#btClose", (-240, -196), "关 闭", (160, 52), (90, 96, 110)),
+        button("#btAutoAdd", (-80, -196), "一键补兵", (150, 52), (70, 110, 150)),
+        dict(node("Node", "#ndDispatch", (0, -196)), children=[
             dict(node("Node", "#ndNormal"), children=[
                 button("#btDispatch", (0, 0), "出 征", (170, 52), (170, 70, 50)),
                 text("#lbCost", (0, -36), "消耗 {1}", 15, GREY),
             ]),
         ]),
-        dict(node("Node", "#ndTrans", (240, -210)), children=[
+        dict(node("Node", "#ndTrans", (240, -196)), children=[
             button("#btTrans", (0, 0), "瞬 移", (160, 52), (100, 80, 150)),
             node("ImageView", "#ndTransCostTp", (-46, -36), anchor=[0.5, 0.5], image="", size=[20, 20],
                  ignoreContentSize=False),

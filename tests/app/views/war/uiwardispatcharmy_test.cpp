@@ -23,6 +23,7 @@
 #include "native/qelnetmsg.hpp"
 #include "tests/app/views/war/armies_fixture.hpp"
 #include "tests/support/log_capture.hpp"
+#include "tests/support/node_boxes.hpp"
 #include "tests/support/pictures.hpp"
 #include "tests/support/unreadable_replies.hpp"
 
@@ -110,6 +111,14 @@ TEST_F(DispatchDialog, BottomRowByCityAndStyle) {
       if (shown(bound(d, n))) xs.push_back(bound(d, n)->getPosition().x);
     for (std::size_t i = 0; i < xs.size(); ++i)
       EXPECT_FLOAT_EQ(xs[i], -(static_cast<float>(xs.size()) - 1) * 120 + static_cast<float>(i) * 240) << c.what;
+    // Buttons and their cost lines stand inside the dialog.
+    ASSERT_NE(d.findChild("bg"), nullptr);
+    for (const char* n : {"btClose", "btAutoAdd", "ndDispatch", "ndTrans"})
+      if (shown(bound(d, n))) {
+        EXPECT_TRUE(testsupport::insideWithMargin(bound(d, n)->getCascadeBoundingBox(),
+                                                  testsupport::worldBox(*d.findChild("bg"))))
+            << c.what << " " << n;
+      }
     d.close();
     frames(1);
   }
