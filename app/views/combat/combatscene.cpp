@@ -214,13 +214,19 @@ engine::render::SpriteNode* CombatScene::marker(int slot) const {
   return it == m_tTempSprites.end() ? nullptr : it->second.get();
 }
 
-std::string CombatScene::BGM() const {
+std::string CombatScene::BGM() const { return std::string(BGMValue().asText()); }
+
+core::Value CombatScene::BGMValue() const {
   if (m_uiCombatResult) {
-    const core::Value music = m_uiCombatResult->member("BGM");
-    if (music.isText()) return std::string(music.asText());
+    core::Value music = m_uiCombatResult->member("BGM");
+    if (music.isText()) return music;
   }
-  if (!m_tField || !m_tField->m_tMap) return "";
-  return MapMusic(m_tField->m_tMap->m_tConfig);
+  if (!m_tField || !m_tField->m_tMap) return core::Value("");
+  if (musicMap_.lock() != m_tField->m_tMap) {
+    mapMusic_ = core::Value(MapMusic(m_tField->m_tMap->m_tConfig));
+    musicMap_ = m_tField->m_tMap;
+  }
+  return mapMusic_;
 }
 
 // ---- states ----

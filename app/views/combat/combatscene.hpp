@@ -64,6 +64,9 @@ class CombatScene final : public app::ViewBase,
   void onTouchCancel();
   // The music path the music scanner plays.
   std::string BGM() const;
+  // The same as a value, the map's made once per map: the scanner asks
+  // several times a second.
+  core::Value BGMValue() const;
 
   // The scene's own art, loaded at once; then done. Nothing without a battle.
   void PrepareBaseResource(const std::function<void()>& done);
@@ -165,6 +168,8 @@ class CombatScene final : public app::ViewBase,
   // group: released by item, so a scene that replaced this one keeps its own.
   std::shared_ptr<SceneResources> resources_ = sceneResources();
   std::vector<std::string> baseItems_, teamItems_;
+  mutable std::weak_ptr<const combat::CombatMap> musicMap_;  // the map mapMusic_ is of
+  mutable core::Value mapMusic_;
 };
 
 void registerCombatScene();

@@ -25,13 +25,13 @@ const core::MemberTable<CombatScene>& members() {
                                                       {core::Value("COMBATEND"), core::Value(CombatScene::COMBATEND)},
                                                       {core::Value("RESULT"), core::Value(CombatScene::RESULT)}}));
                })
-        .field("BGM", [](CombatScene& s) { return core::Value(s.BGM()); })
+        .field("BGM", [](CombatScene& s) { return s.BGMValue(); })
         .method("SwitchSceneStatus",
                 [](CombatScene& s, core::Args a) {
                   s.SwitchSceneStatus(core::wholeOr<int>(core::arg(a, 0), 0));
                   return core::Value();
                 })
-        .method("BGM", [](CombatScene& s, core::Args) { return core::Value(s.BGM()); })
+        .method("BGM", [](CombatScene& s, core::Args) { return s.BGMValue(); })
         .method("SetCombatInfo", [](CombatScene& s, core::Args a) {
           std::shared_ptr<combat::CombatField> f = combat::FieldHandle::from(core::arg(a, 0));
           if (!f) core::raiseBadArgument(1, "SetCombatInfo", "CombatFieldHandle", core::arg(a, 0).kindName());

@@ -281,9 +281,15 @@ std::string UICombat::TimeText(double maxTime, double logicTime) {
 }
 
 void UICombat::showTimeAndRound(const combat::CombatField& f, const char* time, const char* round) {
-  setText(bound(time), app::TimeUtil::FormatTime(kTimeFormat, Remaining(f)));
+  if (const double remaining = Remaining(f); shownRemaining_ != remaining) {
+    shownRemaining_ = remaining;
+    setText(bound(time), app::TimeUtil::FormatTime(kTimeFormat, remaining));
+  }
+  const auto curRound = static_cast<double>(f.m_nCurRound);
+  if (shownRound_ == curRound) return;
+  shownRound_ = curRound;
   if (Node* label = bound(round)) {
-    const core::Value arg(static_cast<double>(f.m_nCurRound));
+    const core::Value arg(curRound);
     app::ViewUtil::SetLocalString(label, core::Args(&arg, 1));
   }
 }

@@ -180,6 +180,8 @@ class UICombat : public app::ViewBase, public CombatHud {
   void drawFace(engine::Node* target, const combat::CombatTeam& team, const FaceNames& names);
   // Whole seconds left of the field's round, never below 0.
   static double Remaining(const combat::CombatField& f);
+  // Writes only what changed since the last call: a label written again
+  // renders its text again.
   void showTimeAndRound(const combat::CombatField& f, const char* time, const char* round);
   // The named child, made when missing.
   static engine::Node* childNamed(engine::Node* parent, const char* name);
@@ -209,6 +211,7 @@ class UICombat : public app::ViewBase, public CombatHud {
   core::Ref<engine::layout::Timeline> timeLine_;
   bool roundHidden_ = false;
   Callback roundEnd_;
+  std::optional<double> shownRemaining_, shownRound_;  // what the time and round labels show
 };
 
 // Registers "combat.uicombat", "combat.hintskill" and the tiny HUDs.

@@ -257,6 +257,27 @@ TEST_F(CombatSceneTest, AFullFieldAnimationPlaysOnceAtTheBattlesSpeedMirroredFor
   }
 }
 
+// The map's music is made once per map: a map set in its place is heard.
+TEST_F(CombatSceneTest, TheMusicFollowsAMapSetInThePlaceOfTheShownOne) {
+  combat::CombatField& f = battle();
+  CombatScene& s = open();
+  ASSERT_EQ(s.member("BGM").asText(), "audio/music/combat/combat.mp3");
+  struct Case {
+    const char* bgm;  // none: the map's picture names it
+    const char* music;
+  } cases[] = {{"siege", "audio/music/combat/siege.mp3"},
+               {nullptr, "audio/music/combat/1001.mp3"},
+               {"combat", "audio/music/combat/combat.mp3"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.music);
+    core::Value config = combat::fieldtest::readSource("config/combatmap/1001");
+    config.asTable().set("bgm", c.bgm ? core::Value(c.bgm) : core::Value());
+    f.SetMap(std::make_shared<combat::CombatMap>(1001, config));
+    EXPECT_EQ(s.member("BGM").asText(), c.music);
+    EXPECT_EQ(s.BGM(), c.music);
+  }
+}
+
 TEST_F(CombatSceneTest, MusicAndTutorialPause) {
   battle();
   CombatScene& s = open();

@@ -57,6 +57,40 @@ TEST_F(UICombatTest, TimeTextRoundsUpAndStopsAtZero) {
   for (const Case& c : cases) EXPECT_EQ(UICombat::TimeText(c.maxTime, c.logicTime), c.text) << c.maxTime - c.logicTime;
 }
 
+// A label written again renders its text again (a texture upload): a paused
+// battle's refresh writes nothing.
+TEST_F(UICombatTest, TheRefreshWritesOnlyTheLabelWhoseValueChanged) {
+  Battle& b = battle({team()}, {team(), team()});
+  b.field.m_fMaxTime = 90;
+  hud();
+  auto* time = dynamic_cast<engine::ui::Text*>(node("labelTime"));
+  auto* round = dynamic_cast<engine::ui::Text*>(node("labelRound"));
+  ASSERT_TRUE(time && round);
+  ASSERT_EQ(time->getString(), "01 : 30");
+  struct Step {
+    const char* name;
+    double logicTime;
+    int round;
+    const char *time, *roundText;
+  } steps[] = {
+      {"nothing changed", 0, 1, "time mark", "round mark"},
+      {"a second less", 2, 1, "01 : 28", "round mark"},
+      {"within the same second", 2.4, 1, "time mark", "round mark"},
+      {"the next round", 2.4, 2, "time mark", "第2回合"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    // Marks a write would replace.
+    time->setString("time mark");
+    round->setString("round mark");
+    b.field.m_fCombatLogicTime = s.logicTime;
+    b.field.m_nCurRound = s.round;
+    frames(1, 1.05f);
+    EXPECT_EQ(time->getString(), s.time);
+    EXPECT_EQ(round->getString(), s.roundText);
+  }
+}
+
 TEST_F(UICombatTest, OneSecondRefreshShowsTimeAndRoundButOneDefendingTeamHidesTheRound) {
   for (int defenders : {1, 2}) {
     SCOPED_TRACE(defenders);
