@@ -1,5 +1,6 @@
 // localserver: the loopback stand-in for the game server.
 //   localserver [--port N] [--scenario FILE] [--port-file FILE] [--http-port N] [--control] [--no-battles]
+//               [--battle-config DIR]...
 //               [--start-clock SECONDS] [--update-dir DIR [--update-fail PATH:N] [--update-cut PATH:N]
 //                [--update-corrupt PATH:N] [--update-throttle BYTES]]
 // --port 0 picks a free port; --port-file writes the port taken, so a
@@ -14,7 +15,9 @@
 // make a file fail, break off half way or arrive wrong N times, or slow
 // every file to BYTES a second. The battles the server starts it fights
 // itself and pushes each round's result; --no-battles leaves them to the
-// scenario's rules.
+// scenario's rules. --battle-config names a folder whose config/ records the
+// battles read before the game's own (the client given the same folder
+// reads the same battle).
 
 #include <cerrno>
 #include <csignal>
@@ -29,6 +32,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/log.hpp"
 #include "tools/localserver/battles/referee.hpp"
@@ -46,6 +50,7 @@ struct Args {
   std::optional<std::uint16_t> httpPort;
   bool control = false;
   bool battles = true;
+  std::vector<std::string> battleConfig;
   std::optional<std::int64_t> startClock;
   std::string updateDir;
   localserver::UpdateFiles::Controls updateControls;
@@ -105,6 +110,8 @@ bool parse(int argc, char** argv, Args& args) {
       args.control = true;
     } else if (a == "--no-battles") {
       args.battles = false;
+    } else if (a == "--battle-config" && i + 1 < argc && argv[i + 1][0] != '\0') {
+      args.battleConfig.push_back(argv[++i]);
     } else if (a == "--start-clock" && i + 1 < argc) {
       args.startClock = instant(argv[++i]);
       if (!args.startClock) return false;
@@ -127,7 +134,7 @@ int main(int argc, char** argv) {
     std::fprintf(
         stderr,
         "usage: localserver [--port N] [--scenario FILE] [--port-file FILE] [--http-port N] [--control] "
-        "[--no-battles]\n"
+        "[--no-battles] [--battle-config DIR]...\n"
         "                   [--start-clock SECONDS] [--update-dir DIR [--update-fail PATH:N] [--update-cut PATH:N]\n"
         "                    [--update-corrupt PATH:N] [--update-throttle BYTES]]\n");
     return 2;
@@ -147,7 +154,8 @@ int main(int argc, char** argv) {
     options.log = [](const std::string& line) { core::printInfo("%s", line.c_str()); };
     // The battles it starts are fought here too, unless the scenario's rules
     // are to answer them alone.
-    if (args.battles) options.battles = std::make_shared<localserver::Referee>(localserver::Referee::defaultRoot());
+    if (args.battles)
+      options.battles = std::make_shared<localserver::Referee>(localserver::Referee::defaultRoot(), args.battleConfig);
     localserver::LocalServer server(std::move(options));
     // Before the port is written, so no client meets the wall clock's time.
     if (args.startClock) server.advanceClock(*args.startClock - server.now());

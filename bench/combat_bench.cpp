@@ -1,7 +1,10 @@
 // A battle draws every chance from its generator and logs each draw; the
 // log is the main cost when the battle is compared with the server. Whole
 // battles are measured as battle seconds per wall second (1.0 is real time),
-// with gathering off and on.
+// with gathering off and on. A round compared with the server is measured
+// at both ends of one simulation code: the stand-in server's (its referee
+// fights the round, digests its log and writes Combat_RoundEnd) beside the
+// client's (it fights the round, reads the server's push and compares).
 
 #include <benchmark/benchmark.h>
 
@@ -12,9 +15,11 @@
 #include "app/controls/common/serialize.hpp"
 #include "app/models/combat/battlelog.hpp"
 #include "app/models/combat/combatmap.hpp"
+#include "app/models/combat/control/roundcheck.hpp"
 #include "app/models/combat/random.hpp"
 #include "bench/bench_summary.hpp"
 #include "core/log.hpp"
+#include "native/qelnetmsg.hpp"
 #include "tools/battle/battlerun.hpp"
 
 namespace {
@@ -133,6 +138,66 @@ BENCHMARK_CAPTURE(Battle, six_stacks_log_on, "six_stacks", true)->Unit(benchmark
 BENCHMARK_CAPTURE(Battle, six_teams_log_off, "six_teams", false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Battle, six_teams_log_on, "six_teams", true)->Unit(benchmark::kMillisecond);
 
+// A one-round fixture battle fought as one end of a compared round does:
+// the round, then what that end adds to it.
+std::vector<std::string> fightRound(benchmark::State& state, const char* file) {
+  battle::Options o;
+  o.file = (kBattles / file).string();
+  o.root = kBattles.string();
+  std::ostringstream out, err;
+  battle::Outcome outcome;
+  if (session().Play(o, out, err, &outcome) != 0 || outcome.rounds != 1) {
+    state.SkipWithError(("not a one-round battle: " + err.str()).c_str());
+    return {};
+  }
+  return std::move(outcome.lines);
+}
+
+core::Ref<native::QelNetMsg> readable(const native::QelNetMsg& m) {
+  auto c = native::QelNetMsg::create();
+  c->WriteType(m.type());
+  c->fields() = m.fields();
+  return c;
+}
+
+// The referee's round: fought, its log digested for the server's output,
+// its result written as the push.
+void ServerRound(benchmark::State& state, const char* file) {
+  core::setConsoleLogging(false);
+  for (auto _ : state) {
+    combat::RoundResult result;
+    result.logs = fightRound(state, file);
+    if (result.logs.empty()) break;
+    benchmark::DoNotOptimize(battle::digestOf(result.logs));
+    benchmark::DoNotOptimize(combat::writeRoundEnd({1, 1}, result));
+  }
+  core::setConsoleLogging(true);
+}
+BENCHMARK_CAPTURE(ServerRound, six_stacks, "six_stacks")->Unit(benchmark::kMillisecond);
+
+// The client's round: fought, the server's push of the same round read,
+// both results stored and compared line by line.
+void ClientRound(benchmark::State& state, const char* file) {
+  core::setConsoleLogging(false);
+  combat::RoundResult served;
+  served.logs = fightRound(state, file);
+  const core::Ref<native::QelNetMsg> push = combat::writeRoundEnd({1, 1}, served);
+  std::size_t reports = 0;
+  for (auto _ : state) {
+    combat::RoundResult mine;
+    mine.logs = fightRound(state, file);
+    if (mine.logs.empty()) break;
+    combat::RoundCheck check([&](const std::string&) { ++reports; });
+    auto [key, theirs] = combat::readRoundEnd(*readable(*push));
+    check.StoreClient({1, 1}, std::move(mine));
+    check.StoreServer(key, std::move(theirs));
+    check.CheckRoundResult();
+  }
+  core::setConsoleLogging(true);
+  if (reports != 0) state.SkipWithError("the two ends differ");
+}
+BENCHMARK_CAPTURE(ClientRound, six_stacks, "six_stacks")->Unit(benchmark::kMillisecond);
+
 // The figures of the same cases before the battle step was made to
 // allocate, format and read the clock only where needed (this machine
 // kind, battle seconds per wall second), to read the gain against.
@@ -159,6 +224,10 @@ int main(int argc, char** argv) {
       std::printf("  %-12s log off %10.1f (x%5.2f)   log on %10.1f (x%5.2f)\n", r.name, off, off / r.logOff, on,
                   on / r.logOn);
   }
+  const double server = reporter.nanos("ServerRound/six_stacks"), client = reporter.nanos("ClientRound/six_stacks");
+  if (server > 0 && client > 0)
+    std::printf("\na compared round (six_stacks) costs the server %.2f ms, the client %.2f ms: %.2f of the client's\n",
+                server / 1e6, client / 1e6, server / client);
   benchmark::Shutdown();
   return 0;
 }

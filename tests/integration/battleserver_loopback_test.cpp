@@ -6,30 +6,26 @@
 // the next attempt and seed. A difference planted in the server's draws is
 // reported as the comparison reports it, and the client's battle is fought
 // on its own numbers all the same. The reward follows the server's own
-// result, whatever the client claims.
+// result, whatever the client claims. The hero spells the client casts
+// reach the server at their frames and are replayed there, so a battle
+// with casts agrees as well.
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "app/controls/common/recordfamily.hpp"
 #include "app/models/combat/control/roundcheck.hpp"
+#include "app/models/combat/field/combatsoldier.hpp"
 #include "app/models/combat/field/fieldenum.hpp"
+#include "app/models/combat/spell/spellmanager.hpp"
 #include "core/format.hpp"
 #include "core/whole.hpp"
 #include "tests/integration/combat_loopback.hpp"
+#include "tests/integration/server_program.hpp"
 #include "tools/battle/battlerun.hpp"
-
-extern char** environ;
+#include "tools/localserver/battles/herospells.hpp"
 
 namespace {
 
@@ -37,111 +33,10 @@ using combat::CombatManager;
 using loopback::pumpUntil;
 using testsupport::ReportsStandIn;
 using PrepareView = testsupport::PrepareStandIn;
+using loopback::ServerProgram;
 
-// The localserver program on a scenario, its control commands on its
-// standard input; stopped when this goes.
-class ServerProgram {
- public:
-  explicit ServerProgram(const std::string& scenario) {
-    const std::string dir = testsupport::tempDir();
-    const std::string portFile = dir + "/port";
-    output_ = dir + "/output";
-    int in[2];
-    if (pipe(in) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    posix_spawn_file_actions_addclose(&actions, in[1]);
-    posix_spawn_file_actions_addopen(&actions, 1, output_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const std::string program = LOCALSERVER_PROGRAM;
-    const std::string scenarioPath = std::string(GAME_SOURCE_DIR) + "/tools/localserver/scenarios/" + scenario;
-    const std::string clock = std::to_string(loopback::kNow);
-    std::vector<std::string> args{program,     "--port",     "0",          "--port-file",   portFile,
-                                  "--control", "--scenario", scenarioPath, "--start-clock", clock};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const int spawned = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(in[0]);
-    if (spawned != 0) {
-      close(in[1]);
-      pid_ = 0;
-      return;
-    }
-    control_ = in[1];
-    loopback::waitUntil([&] {
-      std::ifstream file(portFile);
-      int n = 0;
-      if (file >> n) port_ = core::wholeIn<std::uint16_t>(n).value_or(0);
-      return port_ != 0 || waitpid(pid_, nullptr, WNOHANG) != 0;
-    });
-  }
-  ~ServerProgram() { stop(); }
-  // Its end of input stops it; its output is all written then.
-  void stop() {
-    if (control_ >= 0) close(control_);
-    control_ = -1;
-    if (pid_ > 0) {
-      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-      while (waitpid(pid_, nullptr, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-          kill(pid_, SIGKILL);
-          waitpid(pid_, nullptr, 0);
-          break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      }
-    }
-    pid_ = 0;
-  }
-  ServerProgram(const ServerProgram&) = delete;
-  ServerProgram& operator=(const ServerProgram&) = delete;
-
-  std::uint16_t port() const { return port_; }
-  // The answers to control commands so far: each ends in "ok" or "error: ...".
-  std::size_t answers() const {
-    std::ifstream file(output_);
-    std::size_t n = 0;
-    for (std::string line; std::getline(file, line);) n += line == "ok" || line.rfind("error: ", 0) == 0;
-    return n;
-  }
-  // Once stopped: whether a line of its output (its own lines, the answers
-  // to control commands) holds text.
-  bool said(const std::string& text) const {
-    std::ifstream file(output_);
-    for (std::string line; std::getline(file, line);)
-      if (line.find(text) != std::string::npos) return true;
-    return false;
-  }
-  // A control command, once the server has answered it: its main thread
-  // reads commands beside the thread that takes requests, so a request sent
-  // before the answer could be taken first.
-  void command(const std::string& line) {
-    const std::size_t before = answers();
-    const std::string text = line + "\n";
-    ASSERT_EQ(write(control_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    ASSERT_TRUE(loopback::waitUntil([&] { return answers() > before; })) << line;
-  }
-
- private:
-  std::string output_;
-  pid_t pid_ = 0;
-  int control_ = -1;
-  std::uint16_t port_ = 0;
-};
-
-class BattleServerLoopback : public combatloopback::Fixture {
+class BattleServerLoopback : public loopback::BattleServerFixture {
  protected:
-  bool logIn(ServerProgram& server) {
-    data();
-    mgr();
-    if (server.port() == 0) return false;
-    native::NetWork::instance().Connect("127.0.0.1", server.port());
-    if (!pumpUntil([&] { return connected_; })) return false;
-    native::NetWork::instance().SendMsg(loopback::loginRequest());
-    return pumpUntil([&] { return data().GetPlayerDataOne("team") != nullptr; });
-  }
   // The README's battle: the map monster 12051001, team 701 against it.
   bool startAndUpload() {
     const std::vector<core::Value> building{core::Value(12051001)};
@@ -149,34 +44,47 @@ class BattleServerLoopback : public combatloopback::Fixture {
     if (!pumpUntil([] { return !PrepareView::opened.empty(); }) || !mgr().field) return false;
     return upload() == std::optional<bool>(true);
   }
-  static std::size_t compared() {
-    std::size_t n = 0;
-    for (const std::string& line : testsupport::infoLines()) n += line == "check combat log succ";
-    return n;
-  }
-  // Every round of the attempt fought as the battle scene fights it, each
-  // waited for until the server's result of it has been compared. The
-  // rounds fought.
-  int fightAttempt() {
+  // Every round of the attempt with the player's casts: at frame 40 the
+  // first spell on the front attacking stack, at frame 90 the second at
+  // the front defending stack's tile. Answers come as the client's next
+  // message shows the round over, so nothing is waited for. The rounds
+  // fought, and each cast's stack attack before and after it.
+  int fightAttemptCasting(localserver::HeroSpells& book, std::vector<std::pair<double, double>>& attacks) {
     combat::CombatField& f = *mgr().field;
     int rounds = 0;
     while (!f.m_bBattleEnd && rounds < 10) {
-      const std::size_t before = compared();
       f.PrepareCombat();
       f.StartCombat();
-      for (int i = 0; i < 30 * 200 && f.m_nFieldStatus == combat::COMBAT; ++i) f.Update(1.0 / 30);
+      book.beginRound(f);
+      bool first = false, second = false;
+      for (int i = 0; i < 30 * 200 && f.m_nFieldStatus == combat::COMBAT; ++i) {
+        f.Update(1.0 / 30);
+        if (f.m_nFieldStatus != combat::COMBAT || f.m_bCombatEnd) break;
+        const auto front = [](combat::CombatTeam* team) -> combat::CombatSoldier* {
+          if (team)
+            for (const auto& s : team->m_tSoldiers)
+              if (s->Alive() && s->tile) return s.get();
+          return nullptr;
+        };
+        combat::CombatSoldier* own = front(f.m_tAtkTeam.get());
+        combat::CombatSoldier* enemy = front(f.m_tDefTeam.get());
+        if (!first && f.m_nCurFrame == 40 && own) {
+          first = true;
+          const double before = own->GetAttribute("attack").value_or(0);
+          book.cast(1, own);
+          attacks.emplace_back(before, own->GetAttribute("attack").value_or(0));
+        }
+        if (!second && f.m_nCurFrame == 90 && enemy) {
+          second = true;
+          const double before = enemy->GetAttribute("attack").value_or(0);
+          book.cast(2, enemy->tile);
+          attacks.emplace_back(before, enemy->GetAttribute("attack").value_or(0));
+        }
+      }
       if (f.m_nFieldStatus == combat::COMBAT) return -1;
       ++rounds;
-      if (!pumpUntil([&] { return compared() > before; })) return -1;
     }
     return rounds;
-  }
-  // The restart of the battle HUD: the next attempt, and its notice.
-  void restart() {
-    combat::CombatField& f = *mgr().field;
-    f.ReStart(!f.m_bSyncRecord);
-    f.m_nResult = 0;
-    mgr().BattleEnd(core::Value());
   }
 };
 
@@ -222,6 +130,46 @@ TEST_F(BattleServerLoopback, EveryRoundAgreesWithTheServersAndARestartKeepsAgree
   EXPECT_TRUE(server.said("localserver: the client claims result 2, the server's own is 1, which decides"));
   // Each round's digest the same on both sides.
   for (const auto& [key, mine] : clients)
+    EXPECT_TRUE(
+        server.said(core::strprintf("localserver: round %s fought, %zu log lines digest %016llx ", key.text().c_str(),
+                                    mine.logs.size(), static_cast<unsigned long long>(battle::digestOf(mine.logs)))))
+        << key.text();
+}
+
+TEST_F(BattleServerLoopback, HeroSpellCastsAreReplayedAtTheirFramesAndEveryRoundAgrees) {
+  const std::string spells = std::string(GAME_FIXTURES_DIR) + "/localserver/herospells";
+  ServerProgram server("battle.json", {"--battle-config", spells});
+  ASSERT_TRUE(logIn(server));
+  server.command("set heroSpells \"9001,9002\"");
+  ASSERT_TRUE(startAndUpload());
+  spell::SpellManager records(*app_, spell::SpellManager::kKey, app::configFolderReader(spells + "/config"));
+  localserver::HeroSpells book({records.GetSpellTmpl(9001), records.GetSpellTmpl(9002)});
+
+  std::vector<std::pair<double, double>> attacks;
+  const int first = fightAttemptCasting(book, attacks);
+  ASSERT_GE(first, 1);
+  // The restart notice shows the last round over: its answer comes first.
+  restart();
+  ASSERT_TRUE(pumpUntil([&] { return compared() == static_cast<std::size_t>(first); }));
+  const int second = fightAttemptCasting(book, attacks);
+  ASSERT_GE(second, 1);
+  bool rewarded = false;
+  mgr().BattleEnd(core::Value(core::function([&](core::Args) {
+    rewarded = true;
+    return core::Value();
+  })));
+  ASSERT_TRUE(pumpUntil([&] { return rewarded && compared() == static_cast<std::size_t>(first + second); }));
+
+  // Each cast changed the battle: the stacks it reached fight harder.
+  ASSERT_GE(attacks.size(), 2u * 2u);
+  for (const auto& [before, after] : attacks) EXPECT_EQ(after, before + 10);
+  EXPECT_EQ(mgr().roundCheck()->clientResults().size(), static_cast<std::size_t>(first + second));
+  EXPECT_TRUE(mgr().roundCheck()->serverResults().empty());
+  EXPECT_EQ(ReportsStandIn::reports, std::vector<std::string>{});
+  EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{});
+  server.stop();
+  EXPECT_FALSE(server.said("is left out"));
+  for (const auto& [key, mine] : mgr().roundCheck()->clientResults())
     EXPECT_TRUE(
         server.said(core::strprintf("localserver: round %s fought, %zu log lines digest %016llx ", key.text().c_str(),
                                     mine.logs.size(), static_cast<unsigned long long>(battle::digestOf(mine.logs)))))

@@ -206,12 +206,17 @@ struct LocalServer::Impl {
       wait = delay;
       Scenario::Match match = Scenario::Match::Ran;
       try {
-        if (referee) referee->before(msg, world.vars);
+        std::vector<core::Ref<native::QelNetMsg>> ahead;
+        if (referee) {
+          referee->before(msg, world.vars);
+          ahead = referee->ahead(msg);
+        }
         std::vector<core::Ref<native::QelNetMsg>> replies = scenario.answer(msg, world, clock(s->id), &match);
         if (referee) {
           for (const auto& reply : replies) referee->sent(*reply);
           for (auto& pushed : referee->received(msg, replies)) replies.push_back(std::move(pushed));
         }
+        replies.insert(replies.begin(), ahead.begin(), ahead.end());
         for (const auto& reply : replies) {
           native::wire::appendFrame(bytes, *reply);
           ++frames;

@@ -28,6 +28,8 @@ class BattleSide {
   // A request before its rules run: the side may set variables they read
   // ("battleResult", the server's own result, at Combat_End).
   virtual void before(const native::QelNetMsg& /*msg*/, Vars& /*vars*/) {}
+  // After before: what to push ahead of the request's replies.
+  virtual std::vector<core::Ref<native::QelNetMsg>> ahead(const native::QelNetMsg& /*msg*/) { return {}; }
   // A reply or a push the server sends.
   virtual void sent(const native::QelNetMsg& msg) = 0;
   // A request and the replies its rules gave: what to push after them.

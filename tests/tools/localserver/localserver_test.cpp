@@ -210,9 +210,9 @@ TEST(LocalServer, TrafficCountsHandledRequestsAndQueuedFrames) {
 }
 
 // The battle side sees every reply and push the server sends and every
-// request with its replies; what it adds leaves after those replies. The
-// control channel's plant reaches it.
-TEST(LocalServer, TheBattleSideSeesTheTrafficAndPushesAfterTheReplies) {
+// request with its replies; what it adds leaves after those replies, what
+// it puts ahead before them. The control channel's plant reaches it.
+TEST(LocalServer, TheBattleSideSeesTheTrafficAndPushesAroundTheReplies) {
   struct Recording final : localserver::BattleSide {
     std::vector<std::string> seen;
     int planted = 0;
@@ -224,6 +224,13 @@ TEST(LocalServer, TheBattleSideSeesTheTrafficAndPushesAfterTheReplies) {
       auto end = native::QelNetMsg::create();
       end->WriteType(native::MSG_TAG::Combat_RoundEnd);
       end->WriteNumber(1);
+      return {end};
+    }
+    std::vector<core::Ref<native::QelNetMsg>> ahead(const native::QelNetMsg& msg) override {
+      if (msg.type() != native::MSG_TAG::Combat_RoundStart) return {};
+      auto end = native::QelNetMsg::create();
+      end->WriteType(native::MSG_TAG::Combat_RoundEnd);
+      end->WriteNumber(0);
       return {end};
     }
     void plantDifference(int rounds) override { planted = rounds; }
@@ -248,6 +255,7 @@ TEST(LocalServer, TheBattleSideSeesTheTrafficAndPushesAfterTheReplies) {
     native::wire::appendFrame(bytes, *m);
   }
   asio::write(client.socket, asio::buffer(bytes));
+  EXPECT_EQ(localserver::describe(*client.readMessage()), "Combat_RoundEnd(0)");
   EXPECT_EQ(localserver::describe(*client.readMessage()), "Shop_Buy(5)");
   EXPECT_EQ(localserver::describe(*client.readMessage()), "Combat_RoundEnd(1)");
   auto pushed = native::QelNetMsg::create();

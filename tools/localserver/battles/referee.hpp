@@ -10,6 +10,12 @@
 // the next attempt with the next seed, as the client's restart does. At the
 // battle's end the scenario's reward rules read the server's own result.
 //
+// Hero spell casts (Combat_Record) are replayed at their frames when the
+// scenario's "heroSpells" names the attacking hero's spells (ids of
+// config/spells/, "9001,9002") as the teams are uploaded: such a round stays
+// open, stepped to each cast's frame, and is answered once the client's next
+// battle message (the next round's start, a Combat_End) shows it is over.
+//
 // It holds an app object of its own, so it lives only in a process without
 // a client (the localserver program), on the server's thread.
 
@@ -24,8 +30,9 @@ namespace localserver {
 
 class Referee final : public BattleSide {
  public:
-  // root: the folder that holds config/ (the game's source root).
-  explicit Referee(const std::string& root);
+  // root: the folder that holds config/ (the game's source root);
+  // configRoots: folders whose config/ records come before root's.
+  explicit Referee(const std::string& root, const std::vector<std::string>& configRoots = {});
   ~Referee();
   Referee(const Referee&) = delete;
   Referee& operator=(const Referee&) = delete;
@@ -33,6 +40,8 @@ class Referee final : public BattleSide {
   // At the battle's Combat_End: "battleResult" the server's own result
   // when it fought the battle to its end, else the client's claim.
   void before(const native::QelNetMsg& msg, Vars& vars) override;
+  // At a Combat_End, the result of the round still open.
+  std::vector<core::Ref<native::QelNetMsg>> ahead(const native::QelNetMsg& msg) override;
   void sent(const native::QelNetMsg& msg) override;
   std::vector<core::Ref<native::QelNetMsg>> received(const native::QelNetMsg& msg,
                                                      const std::vector<core::Ref<native::QelNetMsg>>& replies) override;
