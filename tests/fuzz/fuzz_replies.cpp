@@ -13,6 +13,12 @@
 // few per input. Between inputs the views close and the awaited replies
 // are forgotten; the models keep what the replies did to them.
 //
+// Screens that ask only after a tap, or that open only with arguments, are
+// listed in tests/fuzz/reply_screens.hpp: each opens over a shipped
+// scenario's records and is pressed. Such a screen stays open while the
+// inputs that follow pick it, and is pressed again; a bare view asks only
+// as it opens, so it opens anew for each input.
+//
 // Input: a u16 (high first) picks the reply number (an entry of that
 // number when there is one, else the list's entry at that index modulo its
 // size); a byte picks among the views waiting for that number; a flag byte
@@ -67,6 +73,7 @@
 #include "packages/mvc/myapp.hpp"
 #include "tests/fuzz/fuzz_bytes.hpp"
 #include "tests/fuzz/quiet_services.hpp"
+#include "tests/fuzz/reply_screens.hpp"
 #include "tests/support/every_manager.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tools/localserver/scenario.hpp"
@@ -132,6 +139,23 @@ struct App {
   core::Ref<engine::Node> scene;
   std::vector<Message> sent;  // requests since the last forget()
   int disconnects = 0;
+  // The screens of fuzzing::replyScreens() kept open between inputs.
+  struct Kept {
+    core::Ref<engine::Node> node;
+    int uses = 0;
+    bool out = false;  // on the scene for this input
+  };
+  std::vector<Kept> kept = std::vector<Kept>(fuzzing::replyScreens().size());
+  // A kept screen closed for good, as a screen closes.
+  static void drop(Kept& k) {
+    if (!k.node) return;
+    if (k.node->getParent())
+      k.node->removeFromParent();
+    else
+      k.node->cleanup();
+    k.node = nullptr;
+    k.out = false;
+  }
 
   App() {
     core::setConsoleLogging(std::getenv("FUZZ_LOG") != nullptr);
@@ -151,16 +175,19 @@ struct App {
     testsupport::makeEveryManager(*myApp);
     // After the app: its timer module installs the synced clock.
     app::setServerTimeSource([] { return g_now; });
-    pushLoginRows();
+    pushLoginRows(localserver::defaultScenarioPath());
     scene = engine::Node::create();
     engine::Director::instance().runWithScene(scene);
     frame();
   }
 
-  // The rows the default scenario's login sends, so screens have a player.
-  void pushLoginRows() {
+  // The rows a scenario's login sends, so screens have a player and what
+  // they show.
+  void pushLoginRows(const std::string& path) {
     try {
-      const localserver::Scenario s = localserver::Scenario::load(localserver::defaultScenarioPath());
+      auto [at, fresh] = scenarios.try_emplace(path);
+      if (fresh) at->second = localserver::Scenario::load(path);
+      const localserver::Scenario& s = at->second;
       localserver::Vars vars = s.vars();
       vars[std::string(localserver::kVarNow)] = static_cast<std::int64_t>(kNow);
       auto login = native::QelNetMsg::create();
@@ -170,19 +197,32 @@ struct App {
         if (m->type() == native::MSG_TAG::MsgTpLogicSyncData) data.OnSyncData(*m);
       app::NotifyDispatch::DispatchNotifications();
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "fuzz_replies: no login rows: %s\n", e.what());
+      std::fprintf(stderr, "fuzz_replies: no login rows from %s: %s\n", path.c_str(), e.what());
     }
   }
+  std::map<std::string, localserver::Scenario> scenarios;
 
   void frame() {
     engine::Director::instance().step(kFrame);
     app::NotifyDispatch::DispatchNotifications();
   }
 
-  // Every view off the scene, the scene running again, nothing awaited.
+  // Every view off the scene, the scene running again, nothing awaited; a
+  // pressed screen still open is set aside for its next input.
   void closeViews() {
     MessageDelegate::Reset();
     auto& director = engine::Director::instance();
+    for (Kept& k : kept) {
+      if (!k.node || !k.out) continue;
+      k.out = false;
+      if (k.node->getParent() == scene.get()) {
+        k.node->removeFromParent(false);
+      } else if (k.node->getParent()) {
+        drop(k);  // moved into another view: closed with it
+      } else {
+        k.node = nullptr;  // it closed (and was cleaned up): opened anew
+      }
+    }
     scene->removeAllChildren();
     if (director.getRunningScene() != scene.get() || director.sceneStackDepth() != 1) director.runWithScene(scene);
     frame();
@@ -218,6 +258,57 @@ struct App {
 App& theApp() {
   static App* a = new App();  // never destroyed: managers may outlive statics
   return *a;
+}
+
+// ---- the pressed screens ----
+
+// A kept screen opens anew after this many inputs, so what replies pile on
+// it stays bounded and its opening is fuzzed too.
+constexpr int kFreshEvery = 64;
+
+int screenIndex(const std::string& name) {
+  const auto& screens = fuzzing::replyScreens();
+  for (std::size_t i = 0; i < screens.size(); ++i)
+    if (name == screens[i].name) return static_cast<int>(i);
+  return -1;
+}
+
+// The screen on the scene and pressed: the one kept from an earlier input
+// when there is one, else opened anew; over its scenario's records pushed
+// again when asked (the records moved on since). Null when it does not
+// open.
+engine::Node* pressScreen(App& a, std::size_t i, bool withRows) {
+  const fuzzing::ReplyScreen& s = fuzzing::replyScreens()[i];
+  App::Kept& k = a.kept[i];
+  fuzzing::ScreenKit kit{*a.myApp, *a.scene, [&a] { a.frame(); }};
+  if (withRows || !k.node || k.uses >= kFreshEvery) {
+    App::drop(k);
+    k.uses = 0;
+    if (withRows) a.pushLoginRows(std::string(GAME_SOURCE_DIR "/tools/localserver/scenarios/") + s.scenario);
+    try {
+      k.node = s.open(kit);
+    } catch (const std::bad_alloc& e) {
+      escaped(s.name, e);
+    } catch (const std::exception&) {
+      k.node = nullptr;
+    }
+    if (!k.node) return nullptr;
+    // Its layout placed, and what it loads in its first frames, before a
+    // finger looks for its controls.
+    for (int f = 0; f < s.settle; ++f) a.frame();
+  } else {
+    a.scene->addChild(k.node);
+  }
+  k.out = true;
+  ++k.uses;
+  try {
+    s.press(kit, *k.node);
+  } catch (const core::ScriptError& e) {
+    core::reportError(e.what());
+  } catch (const std::exception& e) {
+    escaped(s.name, e);
+  }
+  return k.node.get();
 }
 
 // As the network's poll delivers: a script error goes to the error hook.
@@ -290,6 +381,31 @@ Listing discover(App& a) {
     v = nullptr;
     a.closeViews();
   }
+  // The pressed screens: what their press asks.
+  std::size_t pressed = 0;
+  for (std::size_t i = 0; i < fuzzing::replyScreens().size(); ++i) {
+    const std::string name = fuzzing::replyScreens()[i].name;
+    a.closeViews();
+    a.forget();
+    bool any = false;
+    // A second try opens it over the rows the first one left.
+    for (int attempt = 0; attempt < 2 && !any; ++attempt) {
+      if (!pressScreen(a, i, true)) continue;
+      for (int f = 0; f < 2; ++f) {
+        a.frame();
+        for (int n : withCallback()) {
+          const Entry e{name, n};
+          if (!found.insert(e).second) continue;
+          any = true;
+          for (const Message& m : a.sent)
+            if (m->type() == n) out.requests[e] = m;
+        }
+      }
+    }
+    pressed += any;
+    if (!any) std::fprintf(stderr, "fuzz_replies: the pressed screen %s asked nothing\n", name.c_str());
+  }
+  a.closeViews();
   const std::vector<int> handled = MessageDelegate::handledNumbers();
   for (int n : handled) found.insert({"", n});
   a.forget();
@@ -298,8 +414,11 @@ Listing discover(App& a) {
     for (const Entry& e : out.entries)
       std::fprintf(stderr, "  %d %s %s\n", e.number, std::string(native::msgName(e.number)).c_str(),
                    e.view.empty() ? "(handler)" : e.view.c_str());
-  std::fprintf(stderr, "fuzz_replies: %zu replies: %zu from %zu of %zu views opened, %zu handled numbers\n",
-               out.entries.size(), out.entries.size() - handled.size(), views, opened, handled.size());
+  std::fprintf(stderr,
+               "fuzz_replies: %zu replies: %zu from %zu of %zu views opened and %zu of %zu pressed screens, %zu "
+               "handled numbers\n",
+               out.entries.size(), out.entries.size() - handled.size(), views, opened, pressed,
+               fuzzing::replyScreens().size(), handled.size());
   return out;
 }
 
@@ -618,6 +737,12 @@ const Entry& pickEntry(Bytes& in) {
 
 }  // namespace
 
+// A heap fault is still caught where it happens; only its report goes
+// without the allocation's and the free's call stacks, whose recording on
+// every allocation took a sixth of the time (run a finding again with
+// ASAN_OPTIONS=malloc_context_size=30 for them).
+extern "C" const char* __asan_default_options() { return "malloc_context_size=0"; }
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   theApp();
   listing();
@@ -635,7 +760,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   in.take(flags);
 
   core::Ref<app::ViewBase> view;
-  if (!entry.view.empty()) {
+  const int screen = entry.view.empty() ? -1 : screenIndex(entry.view);
+  // Only the screen of this input stays kept: every node's teardown looks
+  // over all touch listeners, and those of screens set aside made every
+  // other view's closing slower. libFuzzer tries several mutations of one
+  // input in a row, so the same screen often comes next.
+  for (std::size_t i = 0; i < a.kept.size(); ++i)
+    if (static_cast<int>(i) != screen) App::drop(a.kept[i]);
+  if (screen >= 0) {
+    // Kept from an earlier input and pressed again; opened anew over its
+    // records when that asks nothing (the records moved on).
+    auto asked = [&] {
+      for (int f = 0; f < 2 && (MessageDelegate::callbackCount(entry.number) == 0 || !(flags & 16)); ++f) a.frame();
+      return MessageDelegate::callbackCount(entry.number) > 0;
+    };
+    engine::Node* n = pressScreen(a, static_cast<std::size_t>(screen), false);
+    if (n && !asked()) {
+      a.closeViews();
+      a.forget();
+      n = pressScreen(a, static_cast<std::size_t>(screen), true);
+      if (n) asked();
+    }
+    if (!n) {
+      a.closeViews();
+      a.forget();
+      return 0;
+    }
+    if (flags & 1) {
+      n->removeFromParent();
+      a.frame();
+    }
+  } else if (!entry.view.empty()) {
     view = a.open(entry.view);
     if (!view) {
       a.closeViews();
