@@ -4,7 +4,10 @@
 // mirror of an app whose every registered manager is made and listening.
 // After the messages the models' read paths are asked. Nothing may crash,
 // and a row the input never named must be the same row with the same values
-// as before; no row may appear that the input did not send.
+// as before; no row may appear that the input did not send. The mirror
+// counts every write into a row and every change to a tag's rows
+// (PlayerDataRow::writes, DataSet::changes), so an unchanged count proves a
+// row or a whole tag untouched without comparing records.
 //
 // The app is made once. Between inputs only what an input touched goes
 // back: the rows it changed, dropped or added are pushed back to the held
@@ -14,7 +17,8 @@
 //
 // Input: a stream of steps. A step's first byte picks a push, a filtered
 // reply or a frame for queued notices, whose next byte picks the group of
-// read paths asked after the last step (the last such byte wins); a
+// read paths asked after the last step (the last such byte wins; without
+// one the input's size picks; FUZZ_EVERY_GROUP=1 asks every group); a
 // message's blocks, rows and values come from the bytes after it (see
 // Message below). Rows mostly start from a held row of their tag with a few
 // fields changed, so the values reach the models through sane neighbours.
@@ -27,6 +31,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -507,8 +513,11 @@ const std::vector<HeldRow>& heldRows() {
   return rows;
 }
 
-// The values of a row in its struct's field order.
+// The values of a row in its struct's field order; a held row's once.
 std::vector<Value> valuesOf(const wire::DataStruct& st, const HeldRow* held) {
+  static std::map<const HeldRow*, std::vector<Value>> made;
+  if (held)
+    if (const auto it = made.find(held); it != made.end()) return it->second;
   std::vector<Value> out;
   for (const auto& f : st.fields) {
     Value v = f.type == wire::FieldType::String ? Value("") : Value(0);
@@ -517,6 +526,7 @@ std::vector<Value> valuesOf(const wire::DataStruct& st, const HeldRow* held) {
         if (f.name == name) v = value;
     out.push_back(v);
   }
+  if (held) made.emplace(held, out);
   return out;
 }
 
@@ -601,14 +611,23 @@ Value pickValue(Bytes& in, wire::FieldType type) {
 
 // ---- messages, and what they name ----
 
+// What an input named, by tag: found by the tag once, then by id.
+struct NamedTag {
+  bool all = false;      // a filtered block: any row of the tag may go
+  std::set<double> ids;  // rows sent or deleted
+};
+
 struct Named {
   // NaN is no record id (the reader refuses it) and has no place in a set.
   void name(const std::string& tag, double id) {
-    if (!std::isnan(id)) rows.insert({tag, id});
+    if (!std::isnan(id)) byTag[tag].ids.insert(id);
   }
-  std::set<std::pair<std::string, double>> rows;
-  std::set<std::string> tags;  // filtered blocks: any row of the tag may go
-  bool names(const std::string& tag, double id) const { return tags.count(tag) || rows.count({tag, id}); }
+  void nameAll(const std::string& tag) { byTag[tag].all = true; }
+  const NamedTag* of(std::string_view tag) const {
+    const auto it = byTag.find(tag);
+    return it == byTag.end() ? nullptr : &it->second;
+  }
+  std::map<std::string, NamedTag, std::less<>> byTag;
 };
 
 const std::vector<std::string>& tags() {
@@ -702,7 +721,7 @@ core::Ref<native::QelNetMsg> reply(Bytes& in, Named& named) {
     in.take(f);
     const auto& st = *schema().at(t.tag);
     if (f % 4 != 3) {
-      named.tags.insert(t.tag);
+      named.nameAll(t.tag);
       t.filter.emplace();
       for (int e = f % 4; e > 0; --e) {
         std::uint8_t which = 0;
@@ -741,7 +760,10 @@ void ask(F&& f) {
 
 // The read paths come in groups, one asked an input: asking every group
 // after every message cost most of an input's time. A byte of the input
-// picks the group (255: all of them), so coverage steers which are asked.
+// picks the group, so coverage steers which are asked. No byte asks them
+// all: coverage kept such inputs for their reach, and at every group each
+// they took most of the run's time. FUZZ_EVERY_GROUP=1 asks every group
+// after every input (a corpus rerun).
 struct Looks {
   int only = -1;  // the group to ask; -1 asks all, -2 none
   int at = 0;     // the groups met so far in this look
@@ -774,6 +796,9 @@ void readWarPaths(App& a) {
     war.IsCommunicateDot();
     war.GetRaidStatus();
     war.GetWarTitleTmpl();
+  });
+  group([&] {
+    auto& war = a.get<campaignmap::CampaignMapMgr>();
     const double country = num(data.GetPlayerDataOne("warjoiner"), "countryId");
     for (const auto& c : rowsOf(data, "warcity")) {
       const double city = num(c, "cityId");
@@ -795,10 +820,17 @@ void readWarPaths(App& a) {
       campaignmap::guildwar::cityMembers(data, city);
       campaignmap::castellanFaceTeam(data, campaignmap::castellanOf(data, city));
     }
+  });
+  group([&] {
+    auto& war = a.get<campaignmap::CampaignMapMgr>();
+    const double country = num(data.GetPlayerDataOne("warjoiner"), "countryId");
     for (const auto& w : rowsOf(data, "wararmy")) {
       war.armyInfo(w);
       war.GetMovePath(num(w, "cityId"), 1500, country);
     }
+  });
+  group([&] {
+    auto& war = a.get<campaignmap::CampaignMapMgr>();
     for (int type = 1; type <= 3; ++type) war.GetCountryRank(type);
     war.GetHighestLevelBigCity();
     war.GetNotPowerHighestLevelBigCity();
@@ -808,6 +840,9 @@ void readWarPaths(App& a) {
     war.GetPowerNearestBigCity();
     war.GetUpgradablePowerHighestLevelBigCity();
     war.GetUpgradableGoldHighestLevelBigCity();
+  });
+  group([&] {
+    auto& war = a.get<campaignmap::CampaignMapMgr>();
     for (const auto& p : rowsOf(data, "warPrivateBuild"))
       war.IsFarmUpgradable(num(p, "tmplId"), num(p, "warcityId"), false);
     for (const auto& b : rowsOf(data, "warpathbreak")) {
@@ -845,6 +880,8 @@ void readWarPaths(App& a) {
     offices.getAssembleCost();
     for (const auto& c : rowsOf(data, "warcity")) offices.isAssembleCity(num(c, "cityId"));
     offices.getKingArmy();
+  });
+  group([&] {
     auto& holy = a.get<campaignmap::HolyActiviryMgr>();
     holy.GetRewardList();
     holy.GetPlayerRank();
@@ -858,6 +895,8 @@ void readWarPaths(App& a) {
     const double cap = nation::chariotCap(app, joiner);
     for (int type = 1; type <= 2; ++type) nation::chariot(app, joiner, type, cap);
     nation::chariotDot(app);
+  });
+  group([&] {
     for (const auto& c : rowsOf(data, "warcountry")) {
       const double id = num(c, "countryId");
       nation::nextLevel(app, num(c, "level"), num(c, "force"), id);
@@ -866,6 +905,9 @@ void readWarPaths(App& a) {
       nation::citiesOf(app, id);
       nation::forceBreakdown(app, id);
     }
+  });
+  group([&] {
+    const Value joiner = nation::myJoiner(app);
     const auto fiefs = nation::fiefs(app);
     nation::raceBonuses(app, fiefs);
     nation::hourlyIncome(app, fiefs, num(joiner, "castellanCityId"));
@@ -884,8 +926,10 @@ void readWarPaths(App& a) {
     nation::kingRecord(app);
     nation::selfIsKing(app);
     nation::applyButton(app);
-    nation::electionTeams(app);
-    nation::freeBattleTeams(app);
+  });
+  group([&] { nation::electionTeams(app); });
+  group([&] { nation::freeBattleTeams(app); });
+  group([&] {
     nation::officeDot(app);
     for (const auto& c : rowsOf(data, "warcity")) nation::cityOrders(app, num(c, "cityId"), kNow);
     nation::titleState(app, kNow);
@@ -963,6 +1007,9 @@ void readSocialPaths(App& a) {
       alliance.HaveAuthority(valueOf(m), alliance::AllianceManager::Authority::Kick);
       alliance::chestOf(num(m, "chest"));
     }
+  });
+  group([&] {
+    auto& alliance = a.get<alliance::AllianceManager>();
     for (int currency = 1; currency <= 5; ++currency) {
       alliance.GetLoanLimit(currency);
       alliance.GetRefundRate(currency, 100);
@@ -971,6 +1018,8 @@ void readSocialPaths(App& a) {
     alliance.IsHaveDevoteReward();
     alliance.IsHaveApply();
     alliance.IsHaveNews();
+  });
+  group([&] {
     const auto mine = campaignmap::guildwar::ownGuild(data);
     campaignmap::guildwar::heldCities(data, mine.id());
     campaignmap::guildwar::declaredCities(data, mine.id());
@@ -978,6 +1027,8 @@ void readSocialPaths(App& a) {
   group([&] {
     mail::scanInbox(data);
     mail::scanOlderList(data);
+  });
+  group([&] {
     for (int tab = 1; tab <= mail::kTabs; ++tab) {
       double largest = 0;
       for (const Value& entry : mail::inboxEntries(data, tab, {}, largest)) {
@@ -986,14 +1037,16 @@ void readSocialPaths(App& a) {
       }
       mail::olderEntries(data, tab, {}, largest);
     }
+  });
+  group([&] {
     for (const auto& m : rowsOf(data, "mail")) {
       const double id = num(m, "dataId");
       mail::mailExItem(data, id);
       mail::reportAttachments(data, "mail", id, [](double) { return true; });
       mail::alreadyTaken(data, valueOf(m));
     }
-    mail::contactMembers(data);
   });
+  group([&] { mail::contactMembers(data); });
   group([&] {
     auto& chat = a.get<chat::ChatMgr>();
     chat.queue();
@@ -1046,7 +1099,13 @@ void readEveryGroup(App& a) {
   group([&] {
     auto& soldiers = a.get<soldier::SoldierManager>();
     soldiers.GetTotalFightPower();
+  });
+  group([&] {
+    auto& soldiers = a.get<soldier::SoldierManager>();
     for (const auto& t : rowsOf(data, "team")) soldiers.GetTeamFightPower(num(t, "dataId"));
+  });
+  group([&] {
+    auto& soldiers = a.get<soldier::SoldierManager>();
     for (const auto& s : soldiers.GetAllSoldiers()) {
       const double tmpl = num(s, "tmplId"), star = num(s, "star"), level = num(s, "level");
       soldiers.GetSoldierAttrs(tmpl, star, level);
@@ -1059,6 +1118,9 @@ void readEveryGroup(App& a) {
       soldiers.CanSoldierUpgrade(*s);
       soldiers.CanSoldierUpgradeUniteSkill(*s);
     }
+  });
+  group([&] {
+    auto& soldiers = a.get<soldier::SoldierManager>();
     for (int race = 1; race <= 6; ++race) soldiers.GetRaceSoldiers(race);
     soldiers.HaveSoldierCanUpgrade();
     soldiers.HaveSoldierCanUpgradeUniteSkill();
@@ -1073,6 +1135,10 @@ void readEveryGroup(App& a) {
     teams.HaveTeamIdle();
     teams.HaveTeamAddSoldier();
     teams.HavaSoldierCanUpgrade();
+  });
+  group([&] {
+    auto& teams = a.get<team::TeamManager>();
+    auto all = teams.GetAllTeams();
     teams.GetAllVeteranSoldiers();
     bool shortOfReserves = false;
     teams.planAutoAdd(all, shortOfReserves);
@@ -1092,6 +1158,9 @@ void readEveryGroup(App& a) {
       heroes.growth.GetLevelMaxExp(quality, level);
       heroes.growth.GetLevelMax(quality);
     }
+  });
+  group([&] {
+    auto& heroes = a.get<hero::HeroManager>();
     heroes.HaveHeroCanUpStar();
     heroes.HaveHeroCanUpSkill();
     heroes.HaveHeroCanTrain();
@@ -1206,6 +1275,9 @@ void readEveryGroup(App& a) {
   group([&] {
     auto& combatTeams = a.get<combatteam::CombatTeamMgr>();
     for (const auto& t : rowsOf(data, "team")) combatTeams.GetTeamInfoByData(num(t, "dataId"));
+  });
+  group([&] {
+    auto& combatTeams = a.get<combatteam::CombatTeamMgr>();
     for (const auto& d : rowsOf(data, "dsArmy")) combatTeams.GetTeamInfoListByDsarmy(num(d, "dataId"));
   });
   readWarPaths(a);
@@ -1222,10 +1294,11 @@ int groupCount(App& a) {
   return count;
 }
 
-// Asks the group pick names (255: every group).
+// Asks the group pick names.
 void readPaths(App& a, std::uint8_t pick) {
+  static const bool every = std::getenv("FUZZ_EVERY_GROUP") != nullptr;
   const int count = groupCount(a);
-  looks = {pick == 255 ? -1 : pick % count, 0};
+  looks = {every ? -1 : pick % count, 0};
   readEveryGroup(a);
 }
 
@@ -1239,71 +1312,121 @@ void frame() {
 
 // ---- the held rows, before and after ----
 
-using RowKey = std::pair<std::string, double>;
+using Record = std::vector<std::pair<Value, Value>>;
 
-struct Snapshot {
-  core::Ref<core::HostObject> row;
-  std::vector<std::pair<Value, Value>> record;
+// A held row: the record the first login left, and the row object and its
+// write count as stored before the input. A row that is the same object
+// with the same count holds the same record: every write into a record
+// counts (PlayerDataRow::writes), so the record needs no comparing.
+struct Kept {
+  Record record;
+  core::Ref<core::HostObject> row;  // kept alive, so no other row can take its address
+  std::uint64_t writes = 0;
 };
-using Snapshots = std::map<RowKey, Snapshot>;
+// A tag's held rows, and its count of changes (DataSet::changes) as held:
+// a tag whose count has not moved needs no walk.
+struct KeptTag {
+  std::unordered_map<double, Kept> rows;
+  std::uint64_t changes = 0;
+};
+using KeptRows = std::map<std::string, KeptTag, std::less<>>;
 
-std::vector<std::pair<Value, Value>> recordOf(const core::Ref<core::HostObject>& row) {
-  std::vector<std::pair<Value, Value>> out;
-  static_cast<playerdata::PlayerDataRow&>(*row).record().forEach(
-      [&](const Value& k, const Value& v) { out.emplace_back(k, v); });
+playerdata::PlayerDataRow& rowOf(const Value& v) { return playerdata::rowOf(v); }
+
+Record recordOf(const playerdata::PlayerDataRow& row) {
+  Record out;
+  row.record().forEach([&](const Value& k, const Value& v) { out.emplace_back(k, v); });
   return out;
 }
 
-// Whether the row holds rec, key by key in the same order, compared in place:
-// every input compares every held row.
-bool holds(const core::Ref<core::HostObject>& row, const std::vector<std::pair<Value, Value>>& rec) {
+// Whether the row holds rec, key by key in the same order, compared in place.
+bool holds(const playerdata::PlayerDataRow& row, const Record& rec) {
   std::size_t i = 0;
   bool same = true;
-  static_cast<playerdata::PlayerDataRow&>(*row).record().forEach([&](const Value& k, const Value& v) {
+  row.record().forEach([&](const Value& k, const Value& v) {
     same = same && i < rec.size() && rec[i].first == k && rec[i].second == v;
     ++i;
   });
   return same && i == rec.size();
 }
 
-core::Ref<core::HostObject> storedRow(playerdata::PlayerDataMgr& data, const std::string& tag, double id) {
-  const core::Table* rows = data.m_tPlayerData->find(tag);
-  const Value* v = rows ? rows->find(Value(id)) : nullptr;
-  return v ? v->hostRef() : core::Ref<core::HostObject>();
+// Whether v is the kept row, unwritten since.
+bool unwritten(const Kept& k, const Value& v) {
+  return v.isHost() && &v.asHost() == k.row.get() && rowOf(v).writes() == k.writes;
 }
 
 // Every stored row; a key that is no number aborts (no input may make one).
-Snapshots snapshot(playerdata::PlayerDataMgr& data) {
-  Snapshots out;
-  for (const auto& [name, rows] : data.m_tPlayerData->tags()) {
-    const std::string& tag = name;
+KeptRows snapshot(playerdata::PlayerDataMgr& data, std::size_t& count) {
+  KeptRows out;
+  count = 0;
+  for (const auto& [tag, rows] : data.m_tPlayerData->tags()) {
+    KeptTag& kept = out[tag];
+    kept.changes = data.m_tPlayerData->changes(tag);
     rows->forEach([&](const Value& id, const Value& row) {
       if (!id.isNumber()) std::abort();
-      out[{tag, id.asNumber()}] = {row.hostRef(), recordOf(row.hostRef())};
+      kept.rows[id.asNumber()] = {recordOf(rowOf(row)), row.hostRef(), rowOf(row).writes()};
+      ++count;
     });
   }
   return out;
 }
 
-void checkUnnamedRows(playerdata::PlayerDataMgr& data, const Snapshots& before, const Named& named) {
-  for (const auto& [key, s] : before) {
-    if (named.names(key.first, key.second)) continue;
-    auto now = storedRow(data, key.first, key.second);
-    if (now.get() != s.row.get() || !holds(now, s.record)) std::abort();
-  }
-  // No row the input did not send.
-  for (const auto& [name, rows] : data.m_tPlayerData->tags()) {
-    const std::string& tag = name;
-    rows->forEach([&](const Value& id, const Value&) {
-      if (!id.isNumber() || (!before.count({tag, id.asNumber()}) && !named.rows.count({tag, id.asNumber()})))
-        std::abort();
+// One walk of the stored rows beside the held ones, tag by tag in the same
+// (sorted) order: a held row the input never named is the same object,
+// unwritten, and still there; a row not held was sent by the input.
+void checkUnnamedRows(playerdata::PlayerDataMgr& data, const KeptRows& before, const Named& named) {
+  static const KeptTag noRows;
+  static const NamedTag noNames;
+  // Held rows of a tag that are gone: each must have been named.
+  auto allNamed = [](const KeptTag& kept, const NamedTag& n) {
+    if (n.all) return;
+    for (const auto& [id, k] : kept.rows)
+      if (!n.ids.count(id)) std::abort();
+  };
+  auto h = before.begin();
+  for (const auto& [tag, rows] : data.m_tPlayerData->tags()) {
+    for (; h != before.end() && h->first < tag; ++h) {
+      const NamedTag* n = named.of(h->first);
+      allNamed(h->second, n ? *n : noNames);
+    }
+    const bool isHeld = h != before.end() && h->first == tag;
+    const KeptTag& kept = isHeld ? h->second : noRows;
+    if (isHeld) ++h;
+    // Unchanged: its rows are the held ones, named or not (the size is
+    // looked at too, a second witness that costs nothing).
+    if (isHeld && data.m_tPlayerData->changes(tag) == kept.changes && rows->size() == kept.rows.size()) continue;
+    const NamedTag* found = named.of(tag);
+    const NamedTag& n = found ? *found : noNames;
+    std::size_t seen = 0;
+    rows->forEach([&](const Value& id, const Value& row) {
+      if (!id.isNumber()) std::abort();
+      const double key = id.asNumber();
+      if (n.ids.count(key)) return;
+      const auto k = kept.rows.find(key);
+      if (k == kept.rows.end()) std::abort();  // a row the input did not send
+      if (n.all) return;
+      if (!unwritten(k->second, row)) std::abort();
+      ++seen;
     });
+    if (n.all) continue;
+    std::size_t namedHeld = 0;
+    for (double id : n.ids) namedHeld += kept.rows.count(id);
+    if (seen != kept.rows.size() - namedHeld) std::abort();  // an unnamed held row is gone
+  }
+  for (; h != before.end(); ++h) {
+    const NamedTag* n = named.of(h->first);
+    allNamed(h->second, n ? *n : noNames);
   }
 }
 
-bool sameRecords(const Snapshots& a, const Snapshots& b) {
+bool sameRecords(const KeptRows& a, const KeptRows& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
-           return x.first == y.first && x.second.record == y.second.record;
+           if (x.first != y.first || x.second.rows.size() != y.second.rows.size()) return false;
+           for (const auto& [id, k] : x.second.rows) {
+             const auto it = y.second.rows.find(id);
+             if (it == y.second.rows.end() || it->second.record != k.record) return false;
+           }
+           return true;
          });
 }
 
@@ -1319,37 +1442,41 @@ void fullReset(App& a) {
   app::NotifyDispatch::DispatchNotifications();
 }
 
-// The held rows as the first full reset left them; what each input starts
-// from.
+// The held rows: the records the first full reset left, which every input
+// starts from, and the row objects that hold them now.
 struct Held {
-  Snapshots rows;     // as stored now, before the next input
-  Snapshots initial;  // the records every restore must give again
+  KeptRows rows;
+  std::size_t count = 0;
   bool made = false;
 };
 
 // Pushes back what the input changed: its new rows dropped, the held rows
-// it changed or dropped sent again with their held values. The models hear
-// it as they hear any push. False when the rows are not the held ones
-// after it.
+// it wrote or dropped sent again with their held values. The models hear it
+// as they hear any push. False when a tag is not the schema's.
 bool restore(App& a, const Named& named, const Held& held) {
   auto& data = *a.data;
-  std::set<std::string> touched(named.tags);
-  for (const auto& [tag, id] : named.rows) touched.insert(tag);
   std::vector<wire::SyncTable> tables;
   std::vector<wire::SyncDelete> deletes;
-  for (const std::string& tag : touched) {
+  static const KeptTag noRows;
+  for (const auto& [tag, n] : named.byTag) {
     const auto it = schema().find(tag);
     if (it == schema().end()) return false;
     const wire::DataStruct& st = *it->second;
+    const auto k = held.rows.find(tag);
+    const KeptTag& kept = k == held.rows.end() ? noRows : k->second;
+    const core::Table* rows = data.m_tPlayerData->find(tag);
+    if (k != held.rows.end() && rows && data.m_tPlayerData->changes(tag) == kept.changes) continue;
     wire::SyncDelete gone{tag, static_cast<double>(st.structtag), {}};
-    if (const core::Table* rows = data.m_tPlayerData->find(tag))
+    if (rows)
       rows->forEach([&](const Value& id, const Value&) {
-        if (id.isNumber() && !held.initial.count({tag, id.asNumber()})) gone.ids.push_back(id.asNumber());
+        if (id.isNumber() && !kept.rows.count(id.asNumber())) gone.ids.push_back(id.asNumber());
       });
     wire::SyncTable back{tag, static_cast<double>(st.structtag), {}, {}};
     for (const HeldRow* r : heldOf(tag)) {
-      const auto now = storedRow(data, tag, r->id);
-      if (!now || !holds(now, held.initial.at({tag, r->id}).record)) back.rows.push_back({r->id, valuesOf(st, r)});
+      const Value* now = rows ? rows->find(Value(r->id)) : nullptr;
+      const auto was = kept.rows.find(r->id);
+      if (!now || was == kept.rows.end() || !unwritten(was->second, *now))
+        back.rows.push_back({r->id, valuesOf(st, r)});
     }
     if (!gone.ids.empty()) deletes.push_back(std::move(gone));
     if (!back.rows.empty()) tables.push_back(std::move(back));
@@ -1365,56 +1492,64 @@ bool restore(App& a, const Named& named, const Held& held) {
   return true;
 }
 
-// After a restore: the rows of the tags the last input touched are the
-// initial ones again (held.rows takes them), and every other row is the
-// very row held before, which the last input's check compared. Cheaper
-// than a snapshot of everything, which every input would pay.
-bool restored(playerdata::PlayerDataMgr& data, const Named& last, Held& held) {
-  std::set<std::string> touched(last.tags);
-  for (const auto& [tag, id] : last.rows) touched.insert(tag);
+// After a restore: every stored row is a held one and holds its held
+// record. A tag whose count of changes has not moved holds them already, as
+// does a row unwritten since it was last seen; a row written (or a new
+// object) is compared, and is what held keeps from now.
+bool restored(playerdata::PlayerDataMgr& data, Held& held) {
+  const playerdata::DataSet& set = *data.m_tPlayerData;
   std::size_t count = 0;
   bool same = true;
-  for (const auto& [name, rows] : data.m_tPlayerData->tags()) {
-    const std::string& tag = name;
-    const bool fresh = touched.count(tag) > 0;
+  auto h = held.rows.begin();
+  for (const auto& [tag, rows] : set.tags()) {
+    if (!same) break;
+    while (h != held.rows.end() && h->first < tag) {
+      if (!h->second.rows.empty()) return false;
+      ++h;
+    }
+    if (h == held.rows.end() || h->first != tag) {
+      if (!rows->empty()) return false;
+      continue;
+    }
+    KeptTag& kept = h->second;
+    ++h;
+    const std::uint64_t changes = set.changes(tag);
+    if (changes == kept.changes && rows->size() == kept.rows.size()) {
+      count += kept.rows.size();
+      continue;
+    }
     rows->forEach([&](const Value& id, const Value& row) {
       if (!same) return;
       ++count;
-      const RowKey key{tag, id.isNumber() ? id.asNumber() : std::nan("")};
-      const auto initial = held.initial.find(key);
-      if (initial == held.initial.end()) {
+      const auto k = id.isNumber() ? kept.rows.find(id.asNumber()) : kept.rows.end();
+      if (k == kept.rows.end() || !row.isHost()) {
         same = false;
-      } else if (fresh) {
-        same = holds(row.hostRef(), initial->second.record);
-        if (same) held.rows[key] = {row.hostRef(), initial->second.record};
-      } else {
-        const auto it = held.rows.find(key);
-        same = it != held.rows.end() && it->second.row.get() == row.hostRef().get();
+      } else if (!unwritten(k->second, row)) {
+        same = holds(rowOf(row), k->second.record);
+        k->second.row = row.hostRef();
+        k->second.writes = rowOf(row).writes();
       }
     });
+    kept.changes = changes;
   }
-  return same && count == held.initial.size() && held.rows.size() == held.initial.size();
+  for (; same && h != held.rows.end(); ++h) same = h->second.rows.empty();
+  return same && count == held.count;
 }
 
 // The rows each input starts from: restored after the last one, or reset
 // fully when that fails, the first time, or when asked for every input.
-const Snapshots& startInput(App& a, Held& held, const Named* last) {
+const KeptRows& startInput(App& a, Held& held, const Named* last) {
   static const bool alwaysFull = std::getenv("FUZZ_FULL_RESET") != nullptr;
   bool ok = held.made && last && !alwaysFull && restore(a, *last, held);
-  if (ok) ok = restored(*a.data, *last, held);
+  if (ok) ok = restored(*a.data, held);
   if (ok) return held.rows;
-  Snapshots now;
-  {
-    fullReset(a);
-    now = snapshot(*a.data);
-    if (!held.made) {
-      held.initial = now;
-      held.made = true;
-    } else if (!sameRecords(now, held.initial)) {
-      std::abort();  // a login's rows differ from the first login's
-    }
-  }
+  fullReset(a);
+  std::size_t count = 0;
+  KeptRows now = snapshot(*a.data, count);
+  if (held.made && !sameRecords(now, held.rows)) std::abort();  // a login's rows differ from the first login's
   held.rows = std::move(now);
+  held.count = count;
+  held.made = true;
   return held.rows;
 }
 
@@ -1426,7 +1561,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   static Held held;
   static Named last;
   static bool any = false;
-  const Snapshots& before = startInput(a, held, any ? &last : nullptr);
+  const KeptRows& before = startInput(a, held, any ? &last : nullptr);
 
   Bytes in{bytes, size};
   Named named;

@@ -1,6 +1,7 @@
 #include "app/models/city/citymgr.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "app/controls/common/localization.hpp"
@@ -92,20 +93,31 @@ core::Value CityMgr::GetBuildingTmplOne(const core::Table* filter) {
 }
 
 core::Value CityMgr::GetBuildingTmplOne(std::string_view field, double value) {
-  // The filtered walk's answer, the match of lowest id, in one pass: no
-  // filter table and no sorted ids for a lookup made every frame.
-  const core::Value want(value);
-  core::Value found;
-  double foundId = 0;
-  table(kBuildingFile).forEach([&](const core::Value& k, const core::Value& b) {
-    if (!k.isNumber() || !b.isTable()) return;
-    const double id = k.asNumber();
-    if (!found.isNil() && !(id < foundId)) return;
-    if (!(b.asTable().get(field) == want)) return;
-    found = b;
-    foundId = id;
-  });
-  return found;
+  // The filtered walk's answer, the match of lowest id. Levels and hints ask
+  // it many times a frame; the table is read once and kept, so one walk per
+  // field answers every value from then on.
+  const core::Table& buildings = table(kBuildingFile);
+  if (oneByTable_ != &buildings) {
+    oneBy_.clear();
+    oneByTable_ = &buildings;
+  }
+  auto index = oneBy_.find(field);
+  if (index == oneBy_.end()) {
+    std::map<double, std::pair<double, core::Value>> byValue;
+    buildings.forEach([&](const core::Value& k, const core::Value& b) {
+      if (!k.isNumber() || !b.isTable()) return;
+      const core::Value v = b.asTable().get(field);
+      // No other kind equals a number, and NaN equals nothing.
+      if (!v.isNumber() || std::isnan(v.asNumber())) return;
+      const double id = k.asNumber();
+      auto [e, fresh] = byValue.try_emplace(v.asNumber(), id, b);
+      if (!fresh && id < e->second.first) e->second = {id, b};
+    });
+    index = oneBy_.emplace(std::string(field), std::move(byValue)).first;
+  }
+  if (std::isnan(value)) return {};
+  const auto found = index->second.find(value);
+  return found == index->second.end() ? core::Value() : found->second.second;
 }
 
 core::Ref<core::HostObject> CityMgr::record(double buildingId) {

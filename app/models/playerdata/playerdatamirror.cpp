@@ -265,14 +265,27 @@ bool PlayerDataMirror::matches(core::HostObject& record, const core::Table* filt
   return all;
 }
 
-core::Ref<core::Table> PlayerDataMirror::queryRows(std::string_view tag) const {
+bool PlayerDataMirror::rowMatches(const PlayerDataRow& row, const core::Table* filter) {
+  if (!filter) return true;
+  bool all = true;
+  filter->forEach([&](const core::Value& name, const core::Value& want) {
+    if (all) all = name.isText() && row.fieldIs(name, want);
+  });
+  return all;
+}
+
+core::Ref<core::Table> PlayerDataMirror::queryRows(std::string_view tag, bool& stored) const {
+  stored = false;
   const DataSet& set = querySet();
   core::Table* rows = set.find(tag);
   if (!rows) return {};
+  stored = true;
+  if (dataTagMapping.empty()) return core::Ref<core::Table>(rows);
   auto mapping = dataTagMapping.find(tag);
   if (mapping == dataTagMapping.end()) return core::Ref<core::Table>(rows);
   const core::Table* cover = set.find(mapping->second.newTag);
   if (!cover) return core::Ref<core::Table>(rows);
+  stored = false;
   // makeCoverData: rebuilt at every query, so writes into it are not kept.
   const auto& keys = mapping->second.keyAry;
   std::unordered_map<std::string, core::Value> byKey;
@@ -287,38 +300,44 @@ core::Ref<core::Table> PlayerDataMirror::queryRows(std::string_view tag) const {
 }
 
 core::Ref<core::HostObject> PlayerDataMirror::GetPlayerData(std::string_view tag, double dataId) const {
-  auto rows = queryRows(tag);
+  bool stored = false;
+  auto rows = queryRows(tag, stored);
   if (!rows) return {};
   const core::Value* v = rows->find(core::Value(dataId));
   return v ? v->hostRef() : core::Ref<core::HostObject>();
 }
 
 core::Ref<core::HostObject> PlayerDataMirror::GetPlayerDataOne(std::string_view tag, const core::Table* filter) const {
-  auto rows = queryRows(tag);
+  bool stored = false;
+  auto rows = queryRows(tag, stored);
   if (!rows) return {};
   core::Ref<core::HostObject> found;
   rows->forEach([&](const core::Value&, const core::Value& row) {
-    if (!found && matches(row.asHost(), filter)) found = row.hostRef();
+    if (!found && (stored ? rowMatches(rowOf(row), filter) : matches(row.asHost(), filter))) found = row.hostRef();
   });
   return found;
 }
 
 core::Ref<core::Table> PlayerDataMirror::GetPlayerDataAll(std::string_view tag, const core::Table* filter) const {
   auto out = core::Table::make();
-  auto rows = queryRows(tag);
+  bool stored = false;
+  auto rows = queryRows(tag, stored);
   if (!rows) return out;
   rows->forEach([&](const core::Value& id, const core::Value& row) {
-    if (matches(row.asHost(), filter)) out->set(id, row);
+    if (stored ? rowMatches(rowOf(row), filter) : matches(row.asHost(), filter)) out->set(id, row);
   });
   return out;
 }
 
 std::size_t PlayerDataMirror::GetPlayerDataAmount(std::string_view tag, const core::Table* filter) const {
-  auto rows = queryRows(tag);
+  bool stored = false;
+  auto rows = queryRows(tag, stored);
   if (!rows) return 0;
   if (!filter || filter->empty()) return rows->size();
   std::size_t n = 0;
-  rows->forEach([&](const core::Value&, const core::Value& row) { n += matches(row.asHost(), filter); });
+  rows->forEach([&](const core::Value&, const core::Value& row) {
+    n += stored ? rowMatches(rowOf(row), filter) : matches(row.asHost(), filter);
+  });
   return n;
 }
 

@@ -88,7 +88,10 @@ class PlayerDataMirror {
  private:
   DataSet& querySet() const { return _useSwap ? *m_tPlayerDataSwap : *m_tPlayerData; }
   // The rows a query of tag walks: the stored map, or the covered map.
-  core::Ref<core::Table> queryRows(std::string_view tag) const;
+  // stored tells which: the stored map's values are rows.
+  core::Ref<core::Table> queryRows(std::string_view tag, bool& stored) const;
+  // matches, for a row of the stored map.
+  static bool rowMatches(const PlayerDataRow& row, const core::Table* filter);
   void applyRows(DataSet& set, core::Table& rows, const native::playerdata::SyncTable& block,
                  const core::Ref<DataStruct>& st, core::Table* removed);
   // Around a sync message: gives the start time finishSync reports by.

@@ -20,13 +20,39 @@ PlayerDataRow::PlayerDataRow(core::Value tag, double dataId, core::Ref<DataStruc
       notice_(std::move(notice)),
       record_(core::Table::make()) {}
 
+namespace {
+
+// Whether name is one of the row's identity names, told by the first byte
+// before the bytes: every field read asks, and a compare of two names of
+// one length is a call.
+bool isIdentity(std::string_view name) {
+  if (name.empty()) return false;
+  switch (name[0]) {
+    case 't': return name == "tag";
+    case 'd': return name == "dataId";
+    case 's': return name == "struct";
+    default: return false;
+  }
+}
+
+}  // namespace
+
 core::Value PlayerDataRow::get(std::string_view name) const {
-  if (name == "tag") return tag_;
-  if (name == "dataId") return dataId_;
-  if (name == "struct") return core::Value(struct_);
+  if (isIdentity(name)) {
+    if (name == "tag") return tag_;
+    if (name == "dataId") return dataId_;
+    return core::Value(struct_);
+  }
   // By the bytes: a read (every filter test) allocates no key.
   if (core::Value v = record_->get(name); !v.isNil()) return v;
   return children(name);
+}
+
+bool PlayerDataRow::fieldIs(const core::Value& name, const core::Value& want) const {
+  const std::string_view n = name.asText();
+  if (isIdentity(n)) return get(n) == want;
+  const core::Value* v = record_->find(name);
+  return v && !v->isNil() && *v == want;
 }
 
 core::Value PlayerDataRow::children(std::string_view childTag) const {
@@ -52,7 +78,7 @@ core::Value PlayerDataRow::children(std::string_view childTag) const {
 }
 
 void PlayerDataRow::set(std::string_view name, core::Value value) {
-  if (name == "tag" || name == "struct" || name == "dataId") {
+  if (isIdentity(name)) {
     core::printError("field %.*s is not allow to change", static_cast<int>(name.size()), name.data());
     return;
   }
@@ -66,12 +92,16 @@ void PlayerDataRow::set(std::string_view name, core::Value value) {
   } else {
     notice_->enter(tag_, core::Value(dataId_), self);
   }
+  ++writes_;
+  if (tagChanges_) ++*tagChanges_;
   record_->set(name, std::move(value));
 }
 
 void PlayerDataRow::assign(const std::vector<core::Value>& values) {
   const auto& fields = struct_->fields;
   const std::size_t n = std::min(fields.size(), values.size());
+  ++writes_;
+  if (tagChanges_) ++*tagChanges_;
   for (std::size_t i = 0; i < n; ++i) record_->set(fields[i].key, values[i]);
 }
 
@@ -81,18 +111,31 @@ DataSet::~DataSet() {
 }
 
 core::Table* DataSet::find(std::string_view tag) const {
-  auto it = tags_.find(tag);
-  return it == tags_.end() ? nullptr : it->second.get();
+  auto it = byName_.find(tag);
+  return it == byName_.end() ? nullptr : it->second.rows;
+}
+
+std::uint64_t DataSet::changes(std::string_view tag) const {
+  auto it = byName_.find(tag);
+  return it == byName_.end() ? 0 : it->second.changes;
+}
+
+std::uint64_t* DataSet::changesOf(const core::Value& tag) {
+  auto it = byName_.find(tag.textOr(""));
+  return it == byName_.end() ? nullptr : &it->second.changes;
 }
 
 core::Table& DataSet::ensure(std::string_view tag) {
-  auto it = tags_.find(tag);
-  if (it == tags_.end()) it = tags_.emplace(std::string(tag), core::Table::make()).first;
+  if (core::Table* rows = find(tag)) return *rows;
+  auto it = tags_.emplace(std::string(tag), core::Table::make()).first;
+  byName_[it->first].rows = it->second.get();
   return *it->second;
 }
 
 void DataSet::store(core::Table& rows, const core::Ref<PlayerDataRow>& row) {
-  row->attach(this);
+  std::uint64_t* changes = changesOf(row->tag());
+  row->attach(this, changes);
+  if (changes) ++*changes;
   rows.set(core::Value(row->dataId()), core::Value(core::Ref<core::HostObject>(row)));
 }
 
@@ -101,6 +144,7 @@ core::Ref<PlayerDataRow> DataSet::remove(core::Table& rows, const core::Value& d
   if (!v) return {};
   core::Ref<PlayerDataRow> row(&rowOf(*v));
   row->attach(nullptr);
+  if (std::uint64_t* changes = changesOf(row->tag())) ++*changes;
   rows.set(dataId, core::Value());
   return row;
 }
@@ -110,6 +154,9 @@ void DataSet::clearTag(std::string_view tag) {
   if (it == tags_.end()) return;
   it->second->forEach([](const core::Value&, const core::Value& row) { rowOf(row).attach(nullptr); });
   it->second = core::Table::make();
+  TagSlot& slot = byName_[it->first];
+  slot.rows = it->second.get();
+  ++slot.changes;
 }
 
 }  // namespace playerdata

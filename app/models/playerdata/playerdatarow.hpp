@@ -2,9 +2,11 @@
 // The rows of the player-data mirror, the data sets that hold them and the
 // notice state that every write into a row reports to.
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "core/host.hpp"
 #include "core/table.hpp"
@@ -44,8 +46,17 @@ class PlayerDataRow final : public core::HostObject {
   const DataStruct& structure() const { return *struct_; }
   // The field values and whatever client code wrote.
   const core::Table& record() const { return *record_; }
+  // Every write into the record counts one: a field set, a sync's values.
+  // A reader that finds the count it saw last knows the record unchanged
+  // without comparing it.
+  std::uint64_t writes() const { return writes_; }
 
   core::Value get(std::string_view name) const;
+  // Whether get(name) == want, for a filter's test of every row: the key's
+  // own hash finds the field. A name no field holds gives false without the
+  // children map get would make: a map made for the test is no filter's
+  // value, and a filter holds no nil.
+  bool fieldIs(const core::Value& name, const core::Value& want) const;
   // The noticing write path.
   void set(std::string_view name, core::Value value);
   // The children of this row under a tag whose struct names this row's tag
@@ -55,7 +66,11 @@ class PlayerDataRow final : public core::HostObject {
 
   // Sync only: stores values in fields order, without notices.
   void assign(const std::vector<core::Value>& values);
-  void attach(DataSet* set) { set_ = set; }
+  // The set and its count of changes to the row's tag, which writes add to.
+  void attach(DataSet* set, std::uint64_t* tagChanges = nullptr) {
+    set_ = set;
+    tagChanges_ = tagChanges;
+  }
   DataSet* owner() const { return set_; }
 
   std::string_view typeName() const override { return "PlayerData"; }
@@ -68,7 +83,9 @@ class PlayerDataRow final : public core::HostObject {
   core::Ref<DataStruct> struct_;
   core::Ref<NoticeState> notice_;
   core::Ref<core::Table> record_;
+  std::uint64_t writes_ = 0;
   DataSet* set_ = nullptr;  // the set holding the row; null once removed
+  std::uint64_t* tagChanges_ = nullptr;
 };
 
 // The row behind a value of a set's tag map.
@@ -92,11 +109,23 @@ class DataSet final : public core::Object {
   core::Ref<PlayerDataRow> remove(core::Table& rows, const core::Value& dataId);
   // The tag's map becomes an empty one.
   void clearTag(std::string_view tag);
+  // Every change to a tag's rows counts one: a row stored or taken out, the
+  // tag emptied, a write into a row it holds. A reader that finds the count
+  // it saw last knows the tag's rows and records unchanged without a walk.
+  std::uint64_t changes(std::string_view tag) const;
   const std::map<std::string, core::Ref<core::Table>, std::less<>>& tags() const { return tags_; }
 
  private:
   const native::playerdata::StructMap& schema_;
   std::map<std::string, core::Ref<core::Table>, std::less<>> tags_;
+  // The same tables by the name's bytes (views of tags_' keys): every query
+  // finds its tag here. The nodes stay put, so rows point at their counts.
+  struct TagSlot {
+    core::Table* rows = nullptr;
+    std::uint64_t changes = 0;
+  };
+  std::uint64_t* changesOf(const core::Value& tag);
+  std::unordered_map<std::string_view, TagSlot> byName_;
 };
 
 }  // namespace playerdata

@@ -493,6 +493,30 @@ TEST_F(CombatManagerTest, OfEqualLevelsInTheTableTheFirstEntryCounts) {
   EXPECT_EQ(testsupport::takeErrors().size(), 1u);
 }
 
+// The level table is read at every ask: an edited, a new and a mended file
+// each count at once.
+TEST_F(CombatManagerTest, TheLevelTableIsReadAgainAtEveryAsk) {
+  const std::filesystem::path dir = testsupport::tempDir();
+  std::filesystem::create_directories(dir / "config/playerlevelmonster");
+  const auto write = [&](const char* id, int heroLv) {
+    std::ofstream(dir / "config/playerlevelmonster" / id)
+        << "{{playerLv = 1, heroLv = " << heroLv << ", soldierLv = 1, soldierAmt = 1}}";
+  };
+  engine::FileUtils::instance().setSearchPaths({dir.string(), GAME_SOURCE_DIR});
+  write("91", 4);
+  EXPECT_EQ(mgr().PlayerLvMonsterHeroLv(91, 5), 4);
+  write("91", 8);
+  EXPECT_EQ(mgr().PlayerLvMonsterHeroLv(91, 5), 8) << "the edit counts";
+  EXPECT_EQ(mgr().PlayerLvMonsterHeroLv(92, 5), 0);
+  write("92", 6);
+  EXPECT_EQ(mgr().PlayerLvMonsterHeroLv(92, 5), 6) << "a new table counts";
+  std::ofstream(dir / "config/playerlevelmonster/93") << "{{playerLv = ";
+  EXPECT_EQ(mgr().PlayerLvMonsterHeroLv(93, 5), 0);
+  write("93", 7);
+  EXPECT_EQ(mgr().PlayerLvMonsterHeroLv(93, 5), 7) << "a mended table counts";
+  EXPECT_EQ(testsupport::takeErrors().size(), 1u);
+}
+
 TEST_F(CombatManagerTest, AReplayIsBuiltFromACopyOfItsRecordAndPlaysTheSameBattleTwice) {
   const std::string team =
       "{teamId = %d, heroInfo = {template = 101, level = 1, star = 1, attributes = {attack = 10, defence = 5}},"
