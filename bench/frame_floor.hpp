@@ -8,6 +8,8 @@
 // Include it from exactly one file of a program: it replaces operator new.
 
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
+#include <execinfo.h>
 
 #include <algorithm>
 #include <atomic>
@@ -52,10 +54,32 @@ namespace bench::frame {
 inline std::atomic<long long> gAllocations{0};
 // Out of line, so the compiler pairs no inlined free with a new.
 [[gnu::noinline]] inline void release(void* p) noexcept { std::free(p); }
+
+// Where a frame allocates, when FRAME_BENCH_ALLOCS is set: the callers of
+// each new in the scene's frames at rest (or panning), kept in a fixed
+// table (noting one must not allocate) and printed as offsets into the
+// program for addr2line.
+struct AllocSite {
+  void* pcs[16];
+  int depth;
+};
+inline std::atomic<bool> gTracing{false};
+inline AllocSite gSites[8192];
+inline std::atomic<int> gSiteCount{0};
+inline thread_local bool gInTrace = false;
+[[gnu::noinline]] inline void noteSite() {
+  if (!gTracing.load(std::memory_order_relaxed) || gInTrace) return;
+  const int i = gSiteCount.fetch_add(1);
+  if (i >= static_cast<int>(std::size(gSites))) return;
+  gInTrace = true;
+  gSites[i].depth = ::backtrace(gSites[i].pcs, 16);
+  gInTrace = false;
+}
 }  // namespace bench::frame
 
 void* operator new(std::size_t n) {
   bench::frame::gAllocations.fetch_add(1, std::memory_order_relaxed);
+  bench::frame::noteSite();
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
@@ -203,12 +227,18 @@ struct AppHost {
   core::Ref<engine::Node> scene;
   double logLinesPerFrame = 0;
   std::vector<CapturedFrame> frames;  // the floor's, one per captured frame
+  // The drawn textures' sizes when the frames were captured (a scene built
+  // again since may reuse their ids).
+  std::map<GLuint, std::pair<int, int>> sizes;
   std::vector<std::shared_ptr<engine::render::Texture>> floorTextures;
 };
 
-inline void startApp(AppHost& h, std::int64_t now) {
+// `first`: folders searched ahead of the game's (a fixture's records).
+inline void startApp(AppHost& h, std::int64_t now, const std::vector<std::string>& first = {}) {
   testsupport::resetAppSingletons();
-  engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"});
+  std::vector<std::string> paths = first;
+  paths.insert(paths.end(), {GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"});
+  engine::FileUtils::instance().setSearchPaths(paths);
   static std::int64_t clock = 0;
   clock = now;
   engine::setDeviceClock([] { return clock; });
@@ -307,6 +337,7 @@ void captureRounds(AppHost& h, int count, Move&& move, const char* shotsVar, con
     spy.capture = &h.frames[i];
     screen().scenes->renderFrame();
     spy.capture = nullptr;
+    h.sizes = spy.sizes;
     if (shots && i % 60 == 0) {
       const std::string path = std::string(shots) + "/" + name + "_" + std::to_string(i) + ".png";
       std::printf("picture: %s %s\n", path.c_str(),
@@ -370,25 +401,67 @@ inline bool haveScreen(benchmark::State& state) {
 // The product's frame: the director's step (updates, actions, timers) and
 // the scene drawn; move(i) before frame i when `moving` (the camera panning,
 // the avatar walking), else the scene at rest.
+// The sites noted, most frequent first, per frame (FRAME_BENCH_ALLOCS).
+inline void printSites(const char* name, double frames) {
+  const int n = std::min<int>(gSiteCount.load(), static_cast<int>(std::size(gSites)));
+  std::map<std::vector<std::uintptr_t>, int> count;
+  Dl_info self{};
+  dladdr(reinterpret_cast<void*>(&printSites), &self);
+  const auto base = reinterpret_cast<std::uintptr_t>(self.dli_fbase);
+  for (int i = 0; i < n; ++i) {
+    std::vector<std::uintptr_t> pcs;
+    // Past noteSite and operator new.
+    for (int k = 2; k < gSites[i].depth; ++k) pcs.push_back(reinterpret_cast<std::uintptr_t>(gSites[i].pcs[k]) - base);
+    ++count[pcs];
+  }
+  std::vector<std::pair<int, std::vector<std::uintptr_t>>> order;
+  for (const auto& [pcs, k] : count) order.push_back({k, pcs});
+  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::printf("allocation sites of %s (per frame, then the callers as program offsets)\n", name);
+  for (const auto& [k, pcs] : order) {
+    std::printf("  %.2f:", k / frames);
+    for (std::uintptr_t pc : pcs) std::printf(" 0x%lx", static_cast<unsigned long>(pc - 1));
+    std::printf("\n");
+  }
+  gSiteCount = 0;
+}
+
 template <class Move>
 void sceneFrames(benchmark::State& state, bool moving, bool rasterise, Move&& move) {
   Screen& s = screen();
   Discard discard(*s.gl.renderer, !rasterise);
   Counts c;
   int i = 0;
+  // The first frames of the timed run (not the runs that choose its length).
+  // FRAME_BENCH_ALLOCS=pan traces the panning frames instead.
+  const char* traced = std::getenv("FRAME_BENCH_ALLOCS");
+  const bool trace =
+      traced && !rasterise && state.max_iterations > 100 && moving == (std::string_view(traced) == "pan");
+  constexpr int kTraced = 50;
+  int traces = 0;
+  long long quiet = 0;
+  gSiteCount = 0;
   for (auto _ : state) {
+    gTracing = trace && traces++ < kTraced;
     const long long allocs = gAllocations.load(), switches = spy.switches, uploads = spy.uploads, deletes = spy.deletes;
     if (moving) move(i++);
     engine::Director::instance().step(1.0f / 60);
     const engine::render::FrameStats stats = s.scenes->renderFrame();
     s.gl.context->gl().Finish();
     c.allocations += gAllocations.load() - allocs;
+    quiet += gAllocations.load() == allocs;
     c.switches += spy.switches - switches;
     c.uploads += spy.uploads - uploads;
     c.deletes += spy.deletes - deletes;
     c.draws += stats.drawCalls;
     c.quads += stats.quads;
   }
+  // The share of frames that allocate nothing: a frame where nothing
+  // changes (no count-down ticks, no timer runs) should be one of them.
+  state.counters["quiet"] =
+      static_cast<double>(quiet) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+  gTracing = false;
+  if (trace) printSites(moving ? "the scene panning" : "the scene at rest", kTraced);
   report(state, c, nodesVisited(), rasterise);
 }
 
@@ -413,7 +486,7 @@ inline void floorFrames(benchmark::State& state, AppHost& h, bool rasterise) {
   for (const auto& frame : h.frames)
     for (const CapturedBatch& b : frame) {
       if (textures.count(b.texture)) continue;
-      auto size = spy.sizes.count(b.texture) ? spy.sizes.at(b.texture) : std::pair<int, int>{64, 64};
+      auto size = h.sizes.count(b.texture) ? h.sizes.at(b.texture) : std::pair<int, int>{64, 64};
       std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size.first) * size.second * 4, 160);
       auto made = engine::render::Texture::fromPixels(*s.gl.context, size.first, size.second, pixels.data());
       if (!made.texture) {
@@ -470,16 +543,22 @@ inline void floorFrames(benchmark::State& state, AppHost& h, bool rasterise) {
 // Six cases per row: `scene`/pan, `scene`/still and floor/pan, each drawn
 // to the end (glFinish) and with the screen discarded ("_nogl", the CPU's
 // part); each named <prefix>/<mode><kind><suffix>.
+// sceneFrames > 0 runs each scene case that many frames, once (a scene
+// that cannot repeat its frames is built again for each case), and the
+// floor whole rounds of them (two drawn, a hundred discarded), so that it
+// draws every captured frame alike; `moving` names the moving mode.
 template <class SceneFn, class FloorFn>
-void registerRow(const std::string& scene, const std::string& suffix, SceneFn sceneFn, FloorFn floorFn) {
-  auto add = [](const std::string& name, auto fn) {
-    benchmark::RegisterBenchmark(name.c_str(), fn)->Unit(benchmark::kMillisecond)->UseRealTime();
+void registerRow(const std::string& scene, const std::string& suffix, SceneFn sceneFn, FloorFn floorFn,
+                 benchmark::IterationCount sceneFrames = 0, const std::string& moving = "pan") {
+  auto add = [](const std::string& name, benchmark::IterationCount frames, auto fn) {
+    auto* b = benchmark::RegisterBenchmark(name.c_str(), fn)->Unit(benchmark::kMillisecond)->UseRealTime();
+    if (frames > 0) b->Iterations(frames);
   };
   for (bool gl : {true, false}) {
     const std::string kind = gl ? "" : "_nogl";
-    add(scene + "/pan" + kind + suffix, [=](benchmark::State& s) { sceneFn(s, true, gl); });
-    add(scene + "/still" + kind + suffix, [=](benchmark::State& s) { sceneFn(s, false, gl); });
-    add("floor/pan" + kind + suffix, [=](benchmark::State& s) { floorFn(s, gl); });
+    add(scene + "/" + moving + kind + suffix, sceneFrames, [=](benchmark::State& s) { sceneFn(s, true, gl); });
+    add(scene + "/still" + kind + suffix, sceneFrames, [=](benchmark::State& s) { sceneFn(s, false, gl); });
+    add("floor/" + moving + kind + suffix, sceneFrames * (gl ? 2 : 100), [=](benchmark::State& s) { floorFn(s, gl); });
   }
 }
 
@@ -493,33 +572,45 @@ struct TableSpec {
   const char* rowHeading = "size";
   const char* extraHeading = "";
   const char* extraCounter = "";
+  std::string moving = "pan";  // the moving mode's name (registerRow's)
 };
 
 inline void printTable(const SummaryReporter& reporter, const TableSpec& t) {
   std::printf("\n%s (median real time per frame; nogl: the screen discarded, the CPU's part)\n", t.title.c_str());
-  std::printf("  %-4s %6s | %8s %8s %6s | %8s %8s %6s | %8s %6s\n", t.rowHeading, t.extraHeading, "pan ms", "floor ms",
-              "ratio", "nogl ms", "floor ms", "ratio", "still ms", "ratio");
-  const std::string pan = t.scene + "/pan", still = t.scene + "/still", bare = t.scene + "/pan_nogl";
+  const std::string movingMs = t.moving + " ms";
+  std::printf("  %-4s %6s | %8s %8s %6s | %8s %8s %6s | %8s %6s\n", t.rowHeading, t.extraHeading, movingMs.c_str(),
+              "floor ms", "ratio", "nogl ms", "floor ms", "ratio", "still ms", "ratio");
+  const std::string pan = t.scene + "/" + t.moving, still = t.scene + "/still", bare = pan + "_nogl";
+  const std::string floor = "floor/" + t.moving, floorBare = floor + "_nogl";
   for (const std::string& x : t.rows) {
     auto ms = [&](const std::string& name) { return reporter.nanos(name + x) / 1e6; };
-    const double p = ms(pan), f = ms("floor/pan"), b = ms(bare), bf = ms("floor/pan_nogl"), s = ms(still);
+    const double p = ms(pan), f = ms(floor), b = ms(bare), bf = ms(floorBare), s = ms(still);
     if (p <= 0 || f <= 0 || b <= 0 || bf <= 0) continue;
     std::printf("  %-4s %6.0f | %8.3f %8.3f %6.2f | %8.3f %8.3f %6.2f | %8.3f %6.2f\n", x.c_str() + 1,
                 reporter.counter(pan + x, t.extraCounter), p, f, p / f, b, bf, b / bf, s, s / f);
   }
   std::printf(
       "\nper frame, scene (floor): draw calls, texture switches, quads; the scene's nodes, allocations "
-      "panning and at rest, log lines\n");
+      "%s and at rest, log lines\n",
+      t.moving == "pan" ? "panning" : t.moving.c_str());
   for (const std::string& x : t.rows) {
     auto count = [&](const std::string& name, const char* key) { return reporter.counter(name + x, key); };
-    if (reporter.nanos(pan + x) <= 0 || reporter.nanos("floor/pan" + x) <= 0) continue;
+    if (reporter.nanos(pan + x) <= 0 || reporter.nanos(floor + x) <= 0) continue;
     std::printf(
         "  %-4s draws %6.1f (%6.1f)  switches %6.1f (%6.1f)  quads %6.0f (%6.0f)  nodes %6.0f  allocs %7.1f "
         "/ %7.1f  log %4.2f\n",
-        x.c_str() + 1, count(pan, "draw_calls"), count("floor/pan", "draw_calls"), count(pan, "tex_switches"),
-        count("floor/pan", "tex_switches"), count(pan, "quads"), count("floor/pan", "quads"), count(pan, "nodes"),
+        x.c_str() + 1, count(pan, "draw_calls"), count(floor, "draw_calls"), count(pan, "tex_switches"),
+        count(floor, "tex_switches"), count(pan, "quads"), count(floor, "quads"), count(pan, "nodes"),
         count(pan, "allocs"), count(still, "allocs"), count(pan, "log_lines"));
   }
+  // The driver's threads allocate through the same operator new: these
+  // are the cases with the screen discarded.
+  std::printf("\nat rest, the screen discarded: allocations per frame, frames that allocate nothing\n");
+  const std::string stillBare = t.scene + "/still_nogl";
+  for (const std::string& x : t.rows)
+    if (reporter.nanos(stillBare + x) > 0)
+      std::printf("  %-4s %6.2f  %5.1f %%\n", x.c_str() + 1, reporter.counter(stillBare + x, "allocs"),
+                  100 * reporter.counter(stillBare + x, "quiet"));
 }
 
 }  // namespace bench::frame

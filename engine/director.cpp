@@ -1,5 +1,6 @@
 #include "engine/director.hpp"
 
+#include "core/error.hpp"
 #include "engine/clock.hpp"
 #include "engine/resolution_policy.hpp"
 
@@ -27,6 +28,14 @@ int Director::addFrameHook(std::function<void()> hook) {
 
 void Director::removeFrameHook(int id) { frameHooks_.erase(id); }
 
+int Director::addStepEndHook(std::function<void()> hook) {
+  const int id = nextFrameHook_++;
+  stepEndHooks_[id] = std::make_shared<const std::function<void()>>(std::move(hook));
+  return id;
+}
+
+void Director::removeStepEndHook(int id) { stepEndHooks_.erase(id); }
+
 void Director::step(float dt) {
   if (!(dt >= 0)) dt = 0;
   // Walked by id, without copying the table each frame: hooks added by a
@@ -45,7 +54,13 @@ void Director::step(float dt) {
   for (const auto& r : requests) apply(r);
   lastDelta_ = dt;
   ++frames_;
+  const int endLimit = nextFrameHook_;
   scheduler_.update(dt);
+  for (auto it = stepEndHooks_.begin(); it != stepEndHooks_.end() && it->first < endLimit;) {
+    const int id = it->first;
+    if (const std::shared_ptr<const std::function<void()>> hook = it->second; hook && *hook) core::guarded(*hook);
+    it = stepEndHooks_.upper_bound(id);
+  }
 }
 
 void Director::drawFrame() {
@@ -154,6 +169,7 @@ void Director::reset() {
   events_.setEnabled(true);
   scheduler_.unscheduleAll();
   installActionSlot();
+  stepEndHooks_.clear();
   frames_ = 0;
   lastDelta_ = 0;
   fixedDelta_ = 0;

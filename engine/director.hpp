@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "engine/action_manager.hpp"
@@ -34,6 +35,11 @@ class Director {
   // background loads deliver their callbacks here). Kept across reset().
   int addFrameHook(std::function<void()> hook);
   void removeFrameHook(int id);
+  // Work run at the end of every step, after the scheduler: what must see
+  // the frame as it will be drawn (what is in sight after the camera's
+  // last move). Dropped by reset().
+  int addStepEndHook(std::function<void()> hook);
+  void removeStepEndHook(int id);
   // One frame of the loop: the fixed delta when one is set, else the real
   // time since the previous frame (by processSeconds()).
   void drawFrame();
@@ -101,6 +107,8 @@ class Director {
   bool endRequested_ = false;
   std::map<int, std::function<void()>> frameHooks_;
   int nextFrameHook_ = 1;
+  // Shared, so one runs without a copy of the function while it may remove itself.
+  std::map<int, std::shared_ptr<const std::function<void()>>> stepEndHooks_;
 };
 
 }  // namespace engine

@@ -134,6 +134,7 @@ void Node::addChild(const core::Ref<Node>& child, int zOrder) {
   reorderDirty_ = true;
   child->markTransformDirty();
   child->inheritDisplayed();
+  child->setHeldBySight(heldBySight_);
   if (running_) child->onEnter();
 }
 
@@ -151,6 +152,7 @@ void Node::removeChild(Node* child, bool cleanup) {
     keep->parent_ = nullptr;
     keep->markTransformDirty();
     keep->inheritDisplayed();
+    keep->setHeldBySight(false);
   }
 }
 
@@ -252,7 +254,7 @@ void Node::runHandlers(Event event) {
 void Node::scheduleUpdate(UpdateFn fn) {
   Scheduler& s = Director::instance().scheduler();
   s.scheduleUpdate(this, std::move(fn));
-  if (!running_ || paused_) s.pauseTarget(this);
+  if (!running_ || paused_ || heldBySight_) s.pauseTarget(this);
 }
 
 void Node::unscheduleUpdate() { Director::instance().scheduler().unscheduleUpdate(this); }
@@ -261,7 +263,7 @@ Action* Node::runAction(const core::Ref<Action>& action) {
   if (!action) return nullptr;
   // An action object runs in one place at a time; running it again runs a copy.
   core::Ref<Action> a = action->getTarget() ? action->clone() : action;
-  Director::instance().actionManager().addAction(a, this, !running_ || paused_);
+  Director::instance().actionManager().addAction(a, this, !running_ || paused_ || heldBySight_);
   return a.get();
 }
 
@@ -285,7 +287,7 @@ void Node::pause() {
 
 void Node::resume() {
   paused_ = false;
-  if (!running_) return;
+  if (!running_ || heldBySight_) return;
   Director::instance().scheduler().resumeTarget(this);
   Director::instance().actionManager().resumeTarget(this);
 }
@@ -303,7 +305,7 @@ void Node::cleanup() {
 
 void Node::onEnter() {
   running_ = true;
-  if (!paused_) {
+  if (!paused_ && !heldBySight_) {
     Director::instance().scheduler().resumeTarget(this);
     Director::instance().actionManager().resumeTarget(this);
   }
@@ -321,15 +323,48 @@ void Node::onExit() {
   running_ = false;
 }
 
-void Node::visit(const VisitFn& fn) {
-  if (parent_)
-    visit(parent_->getNodeToWorldTransform(), true, fn);
-  else
-    visit(AffineTransform::identity(), false, fn);
+void Node::setOutOfSight(bool out) {
+  if (out == outOfSight_) return;
+  outOfSight_ = out;
+  setHeldBySight(parent_ && parent_->heldBySight_);
+  // Catch up when in sight again.
+  worldDirty_ = true;
 }
 
-void Node::visit(const AffineTransform& parent, bool parentDirty, const VisitFn& fn) {
-  if (!visible_) {
+void Node::setHeldBySight(bool fromAbove) {
+  const bool held = fromAbove || outOfSight_;
+  if (held == heldBySight_) return;
+  heldBySight_ = held;
+  if (running_) applyHold();
+  for (auto& c : children_) c->setHeldBySight(held);
+}
+
+void Node::applyHold() {
+  Director& d = Director::instance();
+  if (!running_ || paused_ || heldBySight_) {
+    d.scheduler().pauseTarget(this);
+    d.actionManager().pauseTarget(this);
+  } else {
+    d.scheduler().resumeTarget(this);
+    d.actionManager().resumeTarget(this);
+  }
+}
+
+namespace {
+// visit's fn as a walker.
+struct FnWalker {
+  const Node::VisitFn& fn;
+  bool enter(Node&) { return true; }
+  void at(Node& n, const AffineTransform& world) {
+    if (fn) fn(n, world);
+  }
+  void leave(Node&) {}
+};
+}  // namespace
+
+template <class W>
+void Node::walk(const AffineTransform& parent, bool parentDirty, W& walker) {
+  if (!visible_ || outOfSight_) {
     // Catch up when shown again.
     if (parentDirty) worldDirty_ = true;
     return;
@@ -339,11 +374,32 @@ void Node::visit(const AffineTransform& parent, bool parentDirty, const VisitFn&
     world_ = parent * getNodeToParentTransform();
     worldDirty_ = false;
   }
+  if (!walker.enter(*this)) {
+    if (dirty)
+      for (auto& c : children_) c->worldDirty_ = true;
+    return;
+  }
   sortChildren();
   std::size_t i = 0, n = children_.size();
-  for (; i < n && children_[i]->zOrder_ < 0; ++i) children_[i]->visit(world_, dirty, fn);
-  if (fn) fn(*this, world_);
-  for (; i < n; ++i) children_[i]->visit(world_, dirty, fn);
+  for (; i < n && children_[i]->zOrder_ < 0; ++i) children_[i]->walk(world_, dirty, walker);
+  walker.at(*this, world_);
+  for (; i < n; ++i) children_[i]->walk(world_, dirty, walker);
+  walker.leave(*this);
+}
+
+void Node::visit(const VisitFn& fn) {
+  FnWalker w{fn};
+  if (parent_)
+    walk(parent_->getNodeToWorldTransform(), true, w);
+  else
+    walk(AffineTransform::identity(), false, w);
+}
+
+void Node::visit(Walker& walker) {
+  if (parent_)
+    walk(parent_->getNodeToWorldTransform(), true, walker);
+  else
+    walk(AffineTransform::identity(), false, walker);
 }
 
 }  // namespace engine

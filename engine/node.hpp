@@ -146,12 +146,39 @@ class Node : public core::HostObject {
   // up to date, and calls fn (when given) for each node. fn must not add or
   // remove nodes.
   void visit(const VisitFn& fn = {});
+  // The same walk, telling also where each subtree opens and closes, so a
+  // walker keeps what the ancestors imply without looking up the tree.
+  class Walker {
+   public:
+    // Before the node's subtree, its world transform current; false leaves
+    // the subtree out (its transforms catch up on a later walk).
+    virtual bool enter(Node& node) = 0;
+    // In draw order, as visit's fn.
+    virtual void at(Node& node, const AffineTransform& world) = 0;
+    // After the subtree of a node entered.
+    virtual void leave(Node& node) = 0;
+
+   protected:
+    ~Walker() = default;
+  };
+  void visit(Walker& walker);
   // The world transform the last visit cached.
   const AffineTransform& getVisitedTransform() const { return world_; }
+
+  // Out of sight: the walks leave the subtree out as if hidden (isVisible
+  // is unchanged), and its update slots, timers and actions hold until it
+  // is in sight again. Whoever marks it brings it up to date on return.
+  void setOutOfSight(bool out);
+  bool isOutOfSight() const { return outOfSight_; }
+
+  // Which of the scene renderer's kinds the node is, 0 for a node that
+  // draws nothing itself: the frame's walk tells them apart without a cast.
+  std::uint8_t drawTag() const { return drawTag_; }
 
  protected:
   // After setContentSize (widgets resize what they draw).
   virtual void onContentSizeChanged() {}
+  void setDrawTag(std::uint8_t tag) { drawTag_ = tag; }
 
  private:
   void runHandlers(Event event);
@@ -160,7 +187,12 @@ class Node : public core::HostObject {
   void updateDisplayedOpacity(std::uint8_t parentOpacity);
   void updateDisplayedColor(Color3B parentColor);
   void inheritDisplayed();
-  void visit(const AffineTransform& parent, bool parentDirty, const VisitFn& fn);
+  template <class W>
+  void walk(const AffineTransform& parent, bool parentDirty, W& walker);
+  // The scheduler and actions hold the node while it is not running, paused
+  // or below an out-of-sight node.
+  void applyHold();
+  void setHeldBySight(bool held);
   void addCascadeBox(Rect& box, bool& any, const AffineTransform& world) const;
 
   struct HandlerEntry {
@@ -185,6 +217,9 @@ class Node : public core::HostObject {
   std::uint64_t arrival_ = 0;
   bool running_ = false;
   bool paused_ = false;
+  bool outOfSight_ = false;
+  bool heldBySight_ = false;  // this node or an ancestor is out of sight
+  std::uint8_t drawTag_ = 0;
   Node* parent_ = nullptr;
   mutable std::vector<core::Ref<Node>> children_;
   mutable bool reorderDirty_ = false;

@@ -103,19 +103,23 @@ void Renderer::beginFrame() {
   vertices_.clear();
   batchTexture_.reset();
   targets_.resize(1);
-  targets_[0] = {Target{0, context_.width(), context_.height(),
-                        designView(context_.width(), context_.height(), options_.designHeight), context_.hasStencil()},
-                 {},
-                 0};
+  // The clip list keeps its room from frame to frame.
+  targets_[0].target =
+      Target{0, context_.width(), context_.height(),
+             designView(context_.width(), context_.height(), options_.designHeight), context_.hasStencil()};
+  targets_[0].scissors.clear();
+  targets_[0].stencilLevel = 0;
   const Gl& gl = context_.gl();
   gl.Disable(GL_DEPTH_TEST);
   gl.Disable(GL_CULL_FACE);
   gl.Enable(GL_BLEND);
   gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   // Copy: a redraw may add or drop entries.
-  std::vector<int> ids;
+  std::vector<int>& ids = redrawIds_;
+  ids.clear();
   for (const auto& [id, fn] : autoRedraws_->entries) ids.push_back(id);
-  for (int id : ids) {
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    const int id = ids[i];
     auto it = autoRedraws_->entries.find(id);
     if (it == autoRedraws_->entries.end()) continue;
     Redraw fn = it->second;

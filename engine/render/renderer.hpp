@@ -175,6 +175,7 @@ class Renderer {
   float maskThreshold_ = 0;
   FrameStats stats_;
   std::shared_ptr<AutoRedraws> autoRedraws_;
+  std::vector<int> redrawIds_;  // kept for its room
 };
 
 // A rectangle's quad: texture coordinates (u0, v0) at the top-left corner

@@ -4,6 +4,7 @@
 // Colour and opacity come from the node's displayed colour and opacity;
 // flipping is the node's own (it mirrors the picture about the anchor).
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,17 +17,17 @@ namespace engine::render {
 
 class SceneRenderer;
 
-// Lets the renderer tell our nodes apart with one cast.
+// The nodes the renderer draws; each carries its kind as the node's draw
+// tag, so telling them apart needs no cast.
 class RenderNode : public Node {
  public:
-  enum class Kind { Sprite, StencilClip, RectClip, RenderTarget, Custom };
-  Kind renderKind() const { return kind_; }
+  enum class Kind : std::uint8_t { Sprite = 1, StencilClip, RectClip, RenderTarget, Custom };
+  Kind renderKind() const { return static_cast<Kind>(drawTag()); }
+  // The node as one of ours, or null.
+  static RenderNode* of(Node& node) { return node.drawTag() != 0 ? static_cast<RenderNode*>(&node) : nullptr; }
 
  protected:
-  explicit RenderNode(Kind kind) : kind_(kind) {}
-
- private:
-  Kind kind_;
+  explicit RenderNode(Kind kind) { setDrawTag(static_cast<std::uint8_t>(kind)); }
 };
 
 // The node's displayed colour (opaque) and its transform as a sprite's.

@@ -65,42 +65,70 @@ FrameStats SceneRenderer::renderFrame(Rgba clearColour, Node* overlay) {
 void SceneRenderer::draw(Node& root) {
   const Renderer::Target& target = renderer_.target();
   pixelsPerUnit_ = target.view.width != 0 ? static_cast<float>(target.width) / target.view.width : 1.0f;
-  rootParent_ = root.getParent();
-  contextValid_ = false;
   if (passes_.empty()) passes_.emplace_back();
   passCount_ = 1;
   passes_[0].commands.clear();
   passes_[0].open.clear();
+  pass_ = 0;
+  chainBase_ = 0;
+  chain_.clear();
+  outer_.clear();
 
-  root.visit([this](Node& node, const AffineTransform& world) { record(node, world); });
-  for (std::size_t i = 0; i < passCount_; ++i) sync(passes_[i], {});
+  Recorder recorder(*this);
+  root.visit(recorder);
+  for (std::size_t i = 0; i < passCount_; ++i) sync(passes_[i], nullptr, 0);
 
   // Deepest render textures first: an outer one shows the inner ones.
-  std::vector<std::size_t> order(passCount_ - 1);
-  std::iota(order.begin(), order.end(), std::size_t{1});
-  std::stable_sort(order.begin(), order.end(),
+  order_.resize(passCount_ - 1);
+  std::iota(order_.begin(), order_.end(), std::size_t{1});
+  std::stable_sort(order_.begin(), order_.end(),
                    [this](std::size_t a, std::size_t b) { return passes_[a].depth > passes_[b].depth; });
-  for (std::size_t i : order) drawRenderTexture(passes_[i]);
+  for (std::size_t i : order_) drawRenderTexture(passes_[i]);
   run(passes_[0], nullptr);
 }
 
-void SceneRenderer::findContext(Node* parent) {
-  contextParent_ = parent;
-  contextValid_ = true;
-  contextChain_.clear();
-  RenderTextureNode* owner = nullptr;
-  for (Node* p = parent; p && p != rootParent_; p = p->getParent()) {
-    auto* rn = dynamic_cast<RenderNode*>(p);
-    if (!rn) continue;
-    if (rn->renderKind() == RenderNode::Kind::RenderTarget) {
-      owner = static_cast<RenderTextureNode*>(rn);
+bool SceneRenderer::Recorder::enter(Node& node) {
+  RenderNode* rn = RenderNode::of(node);
+  if (!rn) return true;
+  switch (rn->renderKind()) {
+    case RenderNode::Kind::StencilClip:
+    case RenderNode::Kind::RectClip: r.chain_.push_back(rn); break;
+    case RenderNode::Kind::RenderTarget:
+      r.outer_.push_back({r.pass_, r.chainBase_});
+      r.pass_ = r.passFor(static_cast<RenderTextureNode&>(*rn));
+      r.chainBase_ = r.chain_.size();
       break;
-    }
-    if (rn->renderKind() == RenderNode::Kind::StencilClip || rn->renderKind() == RenderNode::Kind::RectClip)
-      contextChain_.push_back(rn);
+    default: break;
   }
-  std::reverse(contextChain_.begin(), contextChain_.end());
-  contextPass_ = owner ? passFor(*owner) : 0;
+  return true;
+}
+
+void SceneRenderer::Recorder::at(Node& node, const AffineTransform& world) {
+  RenderNode* rn = RenderNode::of(node);
+  if (!rn) return;
+  switch (rn->renderKind()) {
+    // Clips draw nothing themselves.
+    case RenderNode::Kind::StencilClip:
+    case RenderNode::Kind::RectClip: return;
+    // A render texture is drawn where its parent draws.
+    case RenderNode::Kind::RenderTarget: r.record(*rn, world, r.outer_.back().pass, r.outer_.back().chainBase); return;
+    default: r.record(*rn, world, r.pass_, r.chainBase_);
+  }
+}
+
+void SceneRenderer::Recorder::leave(Node& node) {
+  RenderNode* rn = RenderNode::of(node);
+  if (!rn) return;
+  switch (rn->renderKind()) {
+    case RenderNode::Kind::StencilClip:
+    case RenderNode::Kind::RectClip: r.chain_.pop_back(); break;
+    case RenderNode::Kind::RenderTarget:
+      r.pass_ = r.outer_.back().pass;
+      r.chainBase_ = r.outer_.back().chainBase;
+      r.outer_.pop_back();
+      break;
+    default: break;
+  }
 }
 
 std::size_t SceneRenderer::passFor(RenderTextureNode& owner) {
@@ -109,11 +137,8 @@ std::size_t SceneRenderer::passFor(RenderTextureNode& owner) {
   if (passCount_ == passes_.size()) passes_.emplace_back();
   Pass& pass = passes_[passCount_];
   pass.owner = &owner;
-  pass.depth = 0;
-  for (Node* p = owner.getParent(); p && p != rootParent_; p = p->getParent()) {
-    auto* rn = dynamic_cast<RenderNode*>(p);
-    if (rn && rn->renderKind() == RenderNode::Kind::RenderTarget) ++pass.depth;
-  }
+  // The render textures open above it.
+  pass.depth = static_cast<int>(outer_.size()) - 1;
   const RenderTexture* rt = owner.texture_.get();
   pass.record = owner.dirty_ || owner.redraw_ == RenderTextureNode::Redraw::EveryFrame || !rt || rt->lost() ||
                 !rt->texture()->valid();
@@ -122,27 +147,22 @@ std::size_t SceneRenderer::passFor(RenderTextureNode& owner) {
   return passCount_++;
 }
 
-void SceneRenderer::record(Node& node, const AffineTransform& world) {
-  auto* rn = dynamic_cast<RenderNode*>(&node);
-  // Clips and plain nodes draw nothing themselves.
-  if (!rn || rn->renderKind() == RenderNode::Kind::StencilClip || rn->renderKind() == RenderNode::Kind::RectClip)
-    return;
-  if (rn->renderKind() == RenderNode::Kind::RenderTarget) passFor(static_cast<RenderTextureNode&>(*rn));
-  if (!contextValid_ || contextParent_ != node.getParent()) findContext(node.getParent());
-  Pass& pass = passes_[contextPass_];
+void SceneRenderer::record(RenderNode& node, const AffineTransform& world, std::size_t passIndex,
+                           std::size_t chainBase) {
+  Pass& pass = passes_[passIndex];
   if (!pass.record) return;
-  sync(pass, contextChain_);
-  pass.commands.push_back({Command::Draw, rn, world});
+  sync(pass, chain_.data() + chainBase, chain_.size() - chainBase);
+  pass.commands.push_back({Command::Draw, &node, world});
 }
 
-void SceneRenderer::sync(Pass& pass, const std::vector<RenderNode*>& chain) {
+void SceneRenderer::sync(Pass& pass, RenderNode* const* chain, std::size_t length) {
   std::size_t common = 0;
-  while (common < pass.open.size() && common < chain.size() && pass.open[common] == chain[common]) ++common;
+  while (common < pass.open.size() && common < length && pass.open[common] == chain[common]) ++common;
   while (pass.open.size() > common) {
     pass.commands.push_back({Command::PopClip, pass.open.back(), {}});
     pass.open.pop_back();
   }
-  for (std::size_t i = common; i < chain.size(); ++i) {
+  for (std::size_t i = common; i < length; ++i) {
     pass.commands.push_back({Command::PushClip, chain[i], chain[i]->getVisitedTransform()});
     pass.open.push_back(chain[i]);
   }
@@ -198,8 +218,9 @@ void SceneRenderer::drawRenderTexture(Pass& pass) {
 }
 
 void SceneRenderer::run(const Pass& pass, const AffineTransform* toTarget) {
-  enum class Clip { Stencil, Scissor, Failed };
-  std::vector<Clip> clips;
+  // Kept for its capacity; a run only pops what it pushed.
+  std::vector<Clip>& clips = clips_;
+  const std::size_t base = clips.size();
   int blocked = 0;
   auto place = [toTarget](const AffineTransform& world) { return toTarget ? *toTarget * world : world; };
   for (const Command& c : pass.commands) {
@@ -221,7 +242,14 @@ void SceneRenderer::run(const Pass& pass, const AffineTransform* toTarget) {
           break;
         }
         auto& clip = static_cast<ClippingNode&>(*c.node);
-        const std::string error = renderer_.pushStencil(clip.getAlphaThreshold(), [&] { drawMask(clip, world); });
+        // One pointer captured: the function holds it without allocating.
+        struct Mask {
+          SceneRenderer* self;
+          ClippingNode* clip;
+          const AffineTransform* world;
+        } mask{this, &clip, &world};
+        const std::string error =
+            renderer_.pushStencil(clip.getAlphaThreshold(), [m = &mask] { m->self->drawMask(*m->clip, *m->world); });
         if (error.empty()) {
           clips.push_back(Clip::Stencil);
         } else {
@@ -233,7 +261,7 @@ void SceneRenderer::run(const Pass& pass, const AffineTransform* toTarget) {
         break;
       }
       case Command::PopClip:
-        if (clips.empty()) break;
+        if (clips.size() == base) break;
         switch (clips.back()) {
           case Clip::Stencil: renderer_.popStencil(); break;
           case Clip::Scissor: renderer_.popScissor(); break;
@@ -290,7 +318,7 @@ void SceneRenderer::drawMask(ClippingNode& clip, const AffineTransform& world) {
   if (!stencil) return;
   core::Ref<Node> keep(stencil);
   stencil->visit([&](Node& node, const AffineTransform& local) {
-    auto* rn = dynamic_cast<RenderNode*>(&node);
+    RenderNode* rn = RenderNode::of(node);
     if (rn && rn->renderKind() == RenderNode::Kind::Sprite)
       drawMaskSprite(renderer_, static_cast<SpriteNode&>(*rn), world * local);
     else if (rn && rn->renderKind() == RenderNode::Kind::Custom)

@@ -41,10 +41,24 @@ class SceneRenderer {
     std::vector<RenderNode*> open;  // clips pushed so far, outermost first
   };
 
-  void record(Node& node, const AffineTransform& world);
-  void findContext(Node* parent);
+  // The frame's walk: a clip's or render texture's subtree opens its
+  // context on entry and closes it on leaving.
+  struct Recorder final : Node::Walker {
+    SceneRenderer& r;
+    explicit Recorder(SceneRenderer& r) : r(r) {}
+    bool enter(Node& node) override;
+    void at(Node& node, const AffineTransform& world) override;
+    void leave(Node& node) override;
+  };
+  // What a render texture's subtree replaced, given back when it closes.
+  struct Outer {
+    std::size_t pass;
+    std::size_t chainBase;
+  };
+
+  void record(RenderNode& node, const AffineTransform& world, std::size_t pass, std::size_t chainBase);
   std::size_t passFor(RenderTextureNode& owner);
-  void sync(Pass& pass, const std::vector<RenderNode*>& chain);
+  void sync(Pass& pass, RenderNode* const* chain, std::size_t length);
   void drawRenderTexture(Pass& pass);
   void run(const Pass& pass, const AffineTransform* toTarget);
   void drawNode(RenderNode& node, const AffineTransform& world);
@@ -55,14 +69,16 @@ class SceneRenderer {
   Renderer& renderer_;
   std::vector<Pass> passes_;  // [0] is the current target's; kept for their capacity
   std::size_t passCount_ = 0;
-  Node* rootParent_ = nullptr;
   float pixelsPerUnit_ = 1;
-  // What the last parent seen implies for its children: their pass and the
-  // clips above them in it.
-  Node* contextParent_ = nullptr;
-  bool contextValid_ = false;
-  std::size_t contextPass_ = 0;
-  std::vector<RenderNode*> contextChain_;
+  // The walk's context: the pass its nodes draw into and the clips open
+  // above them, those of the pass from chainBase_ on, outermost first.
+  std::size_t pass_ = 0;
+  std::size_t chainBase_ = 0;
+  std::vector<RenderNode*> chain_;
+  std::vector<Outer> outer_;  // one per render texture open
+  std::vector<std::size_t> order_;
+  enum class Clip : unsigned char { Stencil, Scissor, Failed };
+  std::vector<Clip> clips_;
   std::set<std::string> reported_;
 };
 

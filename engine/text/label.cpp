@@ -311,7 +311,11 @@ void Label::disableEffect() {
 
 void Label::setDimensions(float width, float height) {
   auto clean = [](float v) { return std::isfinite(v) && v > 0 ? v : 0.0f; };
-  dimensions_ = {clean(width), clean(height)};
+  const Size d{clean(width), clean(height)};
+  // The same area lays out the same: a text widget sets it on every change
+  // of its string, and the picture need not be drawn again.
+  if (d == dimensions_) return;
+  dimensions_ = d;
   relayout();
 }
 

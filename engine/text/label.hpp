@@ -74,6 +74,9 @@ class Label : public render::CustomDrawNode {
   void setDimensions(float width, float height);
   Size getDimensions() const;
   void setAlignment(HAlign h, VAlign v = VAlign::Top);
+  // The picture the text was last drawn into (null until drawn, and after
+  // a change until drawn again).
+  const std::shared_ptr<render::Texture>& renderedPicture() const { return texture_; }
   // The size the text itself needs (for "the height a text needs").
   Size getTextSize() const;
   int getLineCount() const;

@@ -94,6 +94,34 @@ INSTANTIATE_TEST_SUITE_P(
                   1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Step-end hooks run after every update of the step, in the order they
+// came; one added by a hook waits for the next step, a removed one stops.
+TEST_F(DirectorTest, StepEndHooksRunAfterTheUpdatesOfTheStep) {
+  Director& d = Director::instance();
+  auto s = Node::create();
+  d.runWithScene(s);
+  std::vector<std::string> order;
+  s->scheduleUpdate([&](float) { order.push_back("update"); });
+  int second = 0;
+  const int first = d.addStepEndHook([&] {
+    order.push_back("first");
+    if (!second) second = d.addStepEndHook([&] { order.push_back("second"); });
+  });
+  d.step(0.1f);
+  EXPECT_EQ(order, (std::vector<std::string>{"update", "first"}));
+  order.clear();
+  d.step(0.1f);
+  EXPECT_EQ(order, (std::vector<std::string>{"update", "first", "second"}));
+  order.clear();
+  d.removeStepEndHook(first);
+  d.step(0.1f);
+  EXPECT_EQ(order, (std::vector<std::string>{"update", "second"}));
+  d.reset();
+  order.clear();
+  d.step(0.1f);
+  EXPECT_TRUE(order.empty()) << "reset drops them";
+}
+
 TEST_F(DirectorTest, ACoveredSceneHoldsItsUpdates) {
   auto& d = Director::instance();
   auto a = scene("a"), b = scene("b");

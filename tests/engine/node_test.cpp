@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/action.hpp"
 #include "engine/director.hpp"
 #include "engine/node.hpp"
 
@@ -198,6 +199,91 @@ TEST_F(NodeTest, VisitCatchesUpOnMovesMadeWhileHidden) {
   mid->setVisible(true);
   root->visit();
   EXPECT_VEC_NEAR(leaf->getVisitedTransform().apply(Vec2(1, 1)), 11, 21);
+}
+
+// A walker sees each subtree open before its nodes and close after them; a
+// subtree it declines is not walked, and its transforms catch up later.
+TEST_F(NodeTest, AWalkerSeesSubtreesOpenAndCloseAndMayLeaveOneOut) {
+  auto root = named("root"), back = named("back"), mid = named("mid"), leaf = named("leaf");
+  root->addChild(back, -1);
+  root->addChild(mid);
+  mid->addChild(leaf);
+  struct Log final : Node::Walker {
+    std::vector<std::string> seen;
+    std::string skip;
+    bool enter(Node& n) override {
+      seen.push_back("(" + n.getName());
+      return n.getName() != skip;
+    }
+    void at(Node& n, const engine::AffineTransform&) override { seen.push_back(n.getName()); }
+    void leave(Node& n) override { seen.push_back(n.getName() + ")"); }
+  } log;
+  root->visit(log);
+  EXPECT_EQ(log.seen, (std::vector<std::string>{"(root", "(back", "back", "back)", "root", "(mid", "mid", "(leaf",
+                                                "leaf", "leaf)", "mid)", "root)"}));
+  log.seen.clear();
+  log.skip = "mid";
+  root->setPosition(10, 20);
+  root->visit(log);
+  EXPECT_EQ(log.seen, (std::vector<std::string>{"(root", "(back", "back", "back)", "root", "(mid", "root)"}));
+  log.skip.clear();
+  root->visit(log);
+  EXPECT_VEC_NEAR(leaf->getVisitedTransform().apply(Vec2(1, 1)), 11, 21);
+}
+
+// Out of sight, a subtree is not walked and its updates and actions hold,
+// those of a node added meanwhile too; back in sight they run again, and
+// a pause of the node's own outlasts it.
+TEST_F(NodeTest, OutOfSightLeavesTheSubtreeOutOfTheWalkAndHoldsItsUpdates) {
+  auto& director = engine::Director::instance();
+  auto scene = named("scene"), piece = named("piece"), part = named("part");
+  director.runWithScene(scene);
+  scene->addChild(piece);
+  piece->addChild(part);
+  int updates = 0;
+  part->scheduleUpdate([&](float) { ++updates; });
+  part->runAction(engine::MoveBy::create(1, Vec2(60, 0)));
+  auto walked = [&] {
+    std::vector<std::string> out;
+    scene->visit([&](Node& n, const engine::AffineTransform&) { out.push_back(n.getName()); });
+    return out;
+  };
+  director.step(0.25f);
+  ASSERT_EQ(updates, 1);
+  const Vec2 at = part->getPosition();
+
+  piece->setOutOfSight(true);
+  auto late = named("late");
+  int lateUpdates = 0;
+  late->scheduleUpdate([&](float) { ++lateUpdates; });
+  part->addChild(late);
+  director.step(0.25f);
+  EXPECT_EQ(updates, 1);
+  EXPECT_EQ(lateUpdates, 0);
+  EXPECT_EQ(part->getPosition(), at);
+  EXPECT_EQ(walked(), (std::vector<std::string>{"scene"}));
+  EXPECT_TRUE(piece->isVisible());
+
+  piece->setOutOfSight(false);
+  director.step(0.25f);
+  EXPECT_EQ(updates, 2);
+  EXPECT_EQ(lateUpdates, 1);
+  EXPECT_GT(part->getPosition().x, at.x);
+  EXPECT_EQ(walked(), (std::vector<std::string>{"scene", "piece", "part", "late"}));
+
+  // Paused by its owner, a part stays paused when its piece comes back.
+  part->pause();
+  piece->setOutOfSight(true);
+  piece->setOutOfSight(false);
+  director.step(0.25f);
+  EXPECT_EQ(updates, 2);
+  EXPECT_EQ(lateUpdates, 2);
+  // Taken out of the held piece, a node runs again.
+  piece->setOutOfSight(true);
+  late->removeFromParent(false);
+  scene->addChild(late);
+  director.step(0.25f);
+  EXPECT_EQ(lateUpdates, 3);
 }
 
 // --- transforms ------------------------------------------------------------

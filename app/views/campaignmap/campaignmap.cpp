@@ -193,6 +193,20 @@ void CampaignMap::onCreate(core::Args args) {
   onUpdatePathBreak();
   registerListeners();
   addHandler(engine::Node::Event::Cleanup, [this] { cleanup(); });
+  // Judged once the step is over, as the frame will be drawn: the camera
+  // moves in touches, actions and its own tick, in any order.
+  sightHook_ = engine::Director::instance().addStepEndHook([this] { sightAtStepEnd(); });
+}
+
+void CampaignMap::sightAtStepEnd() {
+  if (!nodeMap) return;
+  const engine::Vec2 at = nodeMap->getPosition();
+  const float scale = nodeMap->getScale();
+  if (!sightDue_ && at == sightAt_ && scale == sightScale_) return;
+  sightDue_ = false;
+  sightAt_ = at;
+  sightScale_ = scale;
+  updateSight();
 }
 
 void CampaignMap::buildLayers() {
@@ -327,6 +341,7 @@ void CampaignMap::UpdateViewPort(const std::optional<ViewPort>& oldViewPort, con
   for (auto& [_, marker] : m_warArmy) marker->call("UpdateScale", core::Args(&scale, 1));
   curViewRect = rect;
   curViewRectDirty = true;
+  sightDue_ = true;
 }
 
 void CampaignMap::_pushWaitUpdateCity(const core::Value& cityConfig) {
@@ -370,6 +385,11 @@ void CampaignMap::frameUpdate(double dt) {
       pathBreakTick = 0;
       _showPathBreakOpen();
     }
+  }
+  sightTick += dt;
+  if (sightTick >= kSightPeriod) {
+    sightTick = 0;
+    sightDue_ = true;
   }
 }
 
@@ -434,6 +454,8 @@ bool CampaignMap::_updateCity() {
     if (!cache.freeView.empty()) {
       marker = cache.freeView.front();
       cache.freeView.pop_front();
+      // It may have gone to the pool out of sight.
+      marker->setOutOfSight(false);
     } else {
       marker = makeMarker(kind);
     }
@@ -767,6 +789,8 @@ std::optional<CampaignMap::ViewPort> CampaignMap::cameraViewPort() const {
 void CampaignMap::cleanup() {
   if (cleaned_) return;
   cleaned_ = true;
+  if (sightHook_) engine::Director::instance().removeStepEndHook(sightHook_);
+  sightHook_ = 0;
   if (!_openingPathBreak.isNil()) {
     app::BaseUtil::LockTouch(kOpeningTag, false);
     app::pauseTutorial(false, kOpeningTag);

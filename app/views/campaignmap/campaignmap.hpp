@@ -105,6 +105,15 @@ class CampaignMap final : public app::ViewBase, public MarkerHost, public WarMap
   void onUpdateArmy();
   void onUpdateMyArmy(const core::Value& list);
 
+  // ---- what lies out of sight ----
+  // The map layers' pieces wholly off screen are out of sight (not walked,
+  // their updates held); those back in sight are brought up to date. Runs
+  // at the end of a step that moved the map node or changed the view port,
+  // and every kSightPeriod at rest, when armies march into view.
+  void updateSight();
+  static constexpr double kSightPeriod = 0.1;
+  static constexpr float kSightMargin = 16;
+
   // ---- ground, roads and clouds ----
   void setUpGround(double mapId);
   void updateGroundAreas(const std::optional<ViewPort>& oldViewPort, const ViewPort& newViewPort);
@@ -153,7 +162,7 @@ class CampaignMap final : public app::ViewBase, public MarkerHost, public WarMap
   Rect curViewRect;
   bool curViewRectDirty = false;
   engine::Vec2 cityViewCenter;
-  double tickCount = 0, updateCityCount = 0, updateCityTime = 0, pathBreakTick = 0;
+  double tickCount = 0, updateCityCount = 0, updateCityTime = 0, pathBreakTick = 0, sightTick = 0;
   core::Value _openingPathBreak;
   bool pauseGuide = false;
   core::Value curOpenCity, curOpenCityId;
@@ -208,7 +217,13 @@ class CampaignMap final : public app::ViewBase, public MarkerHost, public WarMap
   void finishOpening(const ViewPort& back);
   void cleanup();
   std::optional<double> debugMask();
+  void sightAtStepEnd();
   std::set<std::string> missingKinds_;
+  int sightHook_ = 0;
+  std::vector<core::Ref<engine::Node>> sightBack_;
+  bool sightDue_ = true;
+  engine::Vec2 sightAt_;
+  float sightScale_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   bool cleaned_ = false;
 };

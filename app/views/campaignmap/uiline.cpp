@@ -88,6 +88,9 @@ void UIMarchNode::onUpdate(const MarchInfo& info, int) {
 void UIMarchNode::refresh() {
   if (!march || gone_) return;
   const double now = std::floor(app::serverTime());
+  const Shown shown{now, march->startTime, march->endTime, length, isGo};
+  if (shown_ == shown) return;
+  shown_ = shown;
   setPosition(static_cast<float>(xAt(now, *march, length, isGo)), getPosition().y);
   const double left = march->endTime - now;
   if (auto* t = app::nodebits::boundText(*this, "labelMarchTime"))

@@ -81,6 +81,13 @@ class UIMarchNode final : public app::ViewBase {
  private:
   double acc_ = UPDATE_INTERVAL + 1;
   bool gone_ = false;
+  // What the last refresh showed: within one second nothing changes.
+  struct Shown {
+    double now, start, end, length;
+    bool go;
+    bool operator==(const Shown&) const = default;
+  };
+  std::optional<Shown> shown_;
 };
 
 class UILine {

@@ -246,6 +246,19 @@ void UIWarArmy::onUpdatePos(double dt) {
   setPosition(static_cast<float>(g.pos.x), static_cast<float>(g.pos.y));
 }
 
+std::optional<warmap::Point> UIWarArmy::positionNow() const {
+  if (!armyInfo_) return std::nullopt;
+  const ArmyGroup& g = *armyInfo_;
+  const auto [s, f] = app::SyncTimer::GetServerTime();
+  const double pct = warmap::PosPct(g.moveEndTime, static_cast<double>(s) + f, g.moveTime, true);
+  return warmap::AlongFloored(pointOf(g.fromCityTmpl), pointOf(g.toCityTmpl), pct);
+}
+
+void UIWarArmy::catchUp() {
+  acc_ = UPDATE_INTERVAL;
+  onUpdatePos(UPDATE_INTERVAL);
+}
+
 void UIWarArmy::UpdateScale(double mapScale) { setScale(static_cast<float>(warmap::MarkerScale(mapScale))); }
 
 void UIWarArmy::open(const core::Ref<core::HostObject>& army) {

@@ -67,6 +67,11 @@ class UIWarArmy final : public app::ViewBase {
 
   void onUpdate(ArmyGroupRef group);
   void onUpdatePos(double dt);
+  // Where the marker stands at the server's time now (held out of sight,
+  // it stays where it was); nothing without a group.
+  std::optional<warmap::Point> positionNow() const;
+  // Back in sight: placed at once, not at the next update.
+  void catchUp();
   void UpdateScale(double mapScale);
   // Acts when the record's id is one of the group's.
   void ShowArmy(const core::Ref<core::HostObject>& army);

@@ -126,8 +126,8 @@ void UICityMainBuilding::onCreate(core::Args args) {
 
 core::Ref<core::HostObject> UICityMainBuilding::record() {
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
-  auto filter = core::Table::map({{core::Value("tmplId"), core::Value(id_)}});
-  return data.GetPlayerDataOne("homebuilding", filter.get());
+  if (!recordFilter_) recordFilter_ = core::Table::map({{core::Value("tmplId"), core::Value(id_)}});
+  return data.GetPlayerDataOne("homebuilding", recordFilter_.get());
 }
 
 double UICityMainBuilding::remaining() {

@@ -10,6 +10,7 @@
 
 #include "app/models/city/buildingbubble.hpp"
 #include "core/bound.hpp"
+#include "core/table.hpp"
 #include "engine/geometry.hpp"
 #include "packages/mvc/viewbase.hpp"
 
@@ -113,6 +114,8 @@ class UICityMainBuilding final : public app::ViewBase {
 
   core::Value tmpl_;
   double id_ = 0;
+  // The record's lookup, made once: the bubble asks for it several times a tick.
+  core::Ref<core::Table> recordFilter_;
   int level_ = 0;
   std::string image_;
   core::Ref<engine::Node> imageHolder_, optHolder_;

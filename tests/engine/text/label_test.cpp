@@ -315,6 +315,28 @@ TEST_F(LabelDrawing, OneQuadInTheTextColourAlignedInItsArea) {
   }
 }
 
+// A text widget sets its string and area on every change; the same ones
+// keep the picture, another string or area draws it anew.
+TEST_F(LabelDrawing, TheSameTextInTheSameAreaKeepsItsPicture) {
+  auto scene = Node::create();
+  auto label = Label::createWithSystemFont("12:00", "", 20, {120, 40});
+  scene->addChild(label);
+  frame(scene);
+  const std::shared_ptr<render::Texture> first = label->renderedPicture();
+  ASSERT_TRUE(first);
+  label->setString("12:00");
+  label->setDimensions(120, 40);
+  frame(scene);
+  EXPECT_EQ(label->renderedPicture(), first);
+  label->setDimensions(100, 40);
+  frame(scene);
+  EXPECT_NE(label->renderedPicture(), first);
+  const std::shared_ptr<render::Texture> second = label->renderedPicture();
+  label->setString("12:01");
+  frame(scene);
+  EXPECT_NE(label->renderedPicture(), second);
+}
+
 TEST_F(LabelDrawing, ImageFontPlaceholdersShowAndBitmapFontsDrawAQuadPerGlyph) {
   // Placeholders carry their names' tints; nothing is logged as an error.
   auto scene = Node::create();

@@ -411,6 +411,50 @@ TEST_F(WarMapScene, ArmiesOfOneRoadShareAMarkerWhileCloserThanSixty) {
   }
 }
 
+// An army marker panned off screen is left out of the walk and its march
+// held; panned back on, it stands where the army is now, in that frame.
+TEST_F(WarMapScene, AnArmyOffScreenIsHeldAndPannedBackShowsWhereItIsNow) {
+  army(1, 900, kRoad, kNoon + 25);
+  MapScene& s = build();
+  s.mapView->onUpdateArmy();
+  frames(2);
+  ASSERT_EQ(s.mapView->m_warArmy.size(), 1u);
+  UIWarArmy& m = *markers(*s.mapView)[0];
+  ASSERT_FALSE(m.isOutOfSight());
+  const engine::Vec2 at = m.getPosition();
+  // Nodes of the marker a walk of the scene reaches.
+  auto walked = [&m] {
+    int n = 0;
+    engine::Director::instance().getRunningScene()->visit([&](engine::Node& node, const engine::AffineTransform&) {
+      for (engine::Node* p = &node; p; p = p->getParent()) n += p == &m;
+    });
+    return n;
+  };
+  EXPECT_EQ(walked(), 10);
+
+  // Below the bottom edge (the view is 800 map units high at 0.8), within
+  // the streamed margin: the marker stays but is neither walked nor moved.
+  s.mapView->MoveCamera(at.x, at.y + 560, false);
+  frames(1);
+  EXPECT_TRUE(m.isOutOfSight());
+  EXPECT_EQ(walked(), 0);
+  clock(3);
+  ASSERT_EQ(markers(*s.mapView).size(), 1u);
+  ASSERT_EQ(markers(*s.mapView)[0], &m);
+  EXPECT_EQ(m.getPosition(), at) << "held while out of sight";
+
+  // Back on screen: in the same frame where three seconds of march put it.
+  s.mapView->MoveCamera(at.x, at.y, false);
+  frames(1);
+  EXPECT_FALSE(m.isOutOfSight());
+  EXPECT_EQ(walked(), 10);
+  const engine::Vec2 back = m.getPosition();
+  EXPECT_GT(back.x, at.x + 40) << "about 17 map units a second along the road";
+  const std::optional<campaignmap::warmap::Point> now = m.positionNow();
+  ASSERT_TRUE(now);
+  EXPECT_EQ(back, engine::Vec2(static_cast<float>(now->x), static_cast<float>(now->y)));
+}
+
 // Hero 102's template names no walker (no walkid, no resid): its army
 // marches as the shipped fallback figure, which has every direction (this
 // road runs east: 101 at (600, 600) to 1102 at (1100, 700)).
@@ -509,6 +553,11 @@ TEST_F(WarMapScene, ARoadblockAttackWalksToTheRoadsMidpointAlone) {
   EXPECT_TRUE(m.armyInfo()->pathBreak);
   seconds(team::LogicGlobalDef::War_PathBreakMoveTime + 1);
   const Value mid = war().GetWarPathBreakTmpl(1103 * 4096 + 1500);
+  // It walked off screen, held there out of sight: it shows where it
+  // stands once the camera is on it.
+  s.mapView->MoveCamera(app::numberField(mid, "x"), app::numberField(mid, "y"), false);
+  frames(1);
+  EXPECT_FALSE(m.isOutOfSight());
   EXPECT_FLOAT_EQ(m.getPosition().x, std::floor(app::numberField(mid, "x")));
 }
 
