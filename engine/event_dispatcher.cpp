@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/error.hpp"
 #include "engine/director.hpp"
@@ -14,8 +15,8 @@ int clampSteps(int steps) { return std::clamp(steps, 1, kMaxSteps); }
 }  // namespace
 
 bool EventDispatcher::add(core::Ref<core::Object> obj, TouchListener* t, KeyListener* k, Node* node, int priority) {
-  for (const auto& e : entries_)
-    if (!e->removed && e->listener.get() == obj.get()) return false;
+  if (!live_.insert(obj.get()).second) return false;
+  if (node) ++byNode_[node];
   entries_.push_back(std::make_unique<Entry>(Entry{std::move(obj), t, k, node, priority, nextOrder_++, {}, false}));
   return true;
 }
@@ -36,29 +37,36 @@ bool EventDispatcher::addListener(const core::Ref<KeyListener>& l, int fixedPrio
   return l && fixedPriority != 0 && add(core::Ref<core::Object>(l.get()), nullptr, l.get(), nullptr, fixedPriority);
 }
 
+void EventDispatcher::markRemoved(Entry& e) {
+  if (e.removed) return;
+  e.removed = true;
+  live_.erase(e.listener.get());
+  if (e.node)
+    if (auto it = byNode_.find(e.node); it != byNode_.end() && --it->second == 0) byNode_.erase(it);
+}
+
 void EventDispatcher::removeListener(const core::Object* listener) {
+  if (!live_.count(listener)) return;
   for (auto& e : entries_)
-    if (e->listener.get() == listener) e->removed = true;
+    if (e->listener.get() == listener) markRemoved(*e);
   compact();
 }
 
+// Every node asks as it goes: most have no listener and cost one lookup.
 void EventDispatcher::removeListenersForNode(const Node* node) {
-  if (!node) return;
+  if (!node || !byNode_.count(node)) return;
   for (auto& e : entries_)
-    if (e->node == node) e->removed = true;
+    if (e->node == node) markRemoved(*e);
   compact();
 }
 
 void EventDispatcher::removeAllListeners() {
-  for (auto& e : entries_) e->removed = true;
+  for (auto& e : entries_) markRemoved(*e);
   touches_.clear();
   compact();
 }
 
-std::size_t EventDispatcher::listenerCount() const {
-  return static_cast<std::size_t>(
-      std::count_if(entries_.begin(), entries_.end(), [](const std::unique_ptr<Entry>& e) { return !e->removed; }));
-}
+std::size_t EventDispatcher::listenerCount() const { return live_.size(); }
 
 void EventDispatcher::compact() {
   if (dispatching_ > 0) return;
@@ -68,7 +76,7 @@ void EventDispatcher::compact() {
 std::vector<EventDispatcher::Entry*> EventDispatcher::ordered(int claimedTouch) const {
   // Draw order of the visible part of the running scene.
   std::unordered_map<const Node*, std::size_t> drawIndex;
-  bool anyNode = std::any_of(entries_.begin(), entries_.end(), [](const auto& e) { return !e->removed && e->node; });
+  const bool anyNode = !byNode_.empty();
   Node* scene = Director::instance().getRunningScene();
   if (anyNode && scene) {
     std::size_t k = 0;

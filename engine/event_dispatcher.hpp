@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/object.hpp"
@@ -108,8 +110,13 @@ class EventDispatcher {
   bool add(core::Ref<core::Object> obj, TouchListener* t, KeyListener* k, Node* node, int priority);
   void dispatch(Phase phase, const Point& p);
   void compact();
+  void markRemoved(Entry& e);
 
   std::vector<std::unique_ptr<Entry>> entries_;
+  // The live entries' listeners and how many a node holds: asked at every
+  // add and at every node's teardown, never walked.
+  std::unordered_set<const core::Object*> live_;
+  std::unordered_map<const Node*, std::size_t> byNode_;
   std::vector<Touch> touches_;  // touches in progress
   std::uint64_t nextOrder_ = 1;
   int dispatching_ = 0;

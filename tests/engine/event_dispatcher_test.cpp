@@ -201,6 +201,35 @@ TEST_F(TouchTest, ListenersGoWithCleanupButStayThroughAMove) {
   EXPECT_EQ(events().listenerCount(), 0u);
 }
 
+// A node's listeners go with its cleanup whichever way the others went: by
+// listener, while a touch is delivered, or added again after a removal.
+TEST_F(TouchTest, ANodesListenersGoWithItWhateverWentBefore) {
+  auto n = child(*scene), other = child(*scene);
+  auto first = recorder("first", false), second = recorder("second", false);
+  auto quitter = recorder("quitter", false);
+  quitter->onBegan = [this, l = quitter.get()](const Touch&) {
+    events().removeListener(l);
+    return false;
+  };
+  EXPECT_TRUE(events().addListener(first, n.get()));
+  EXPECT_FALSE(events().addListener(first, n.get())) << "already added";
+  EXPECT_TRUE(events().addListener(second, n.get()));
+  EXPECT_TRUE(events().addListener(quitter, n.get()));
+  EXPECT_TRUE(events().addListener(recorder("other", false), other.get()));
+  events().removeListener(first.get());
+  EXPECT_TRUE(events().addListener(first, n.get())) << "again after its removal";
+  events().tap({0, 0});
+  EXPECT_EQ(events().listenerCount(), 3u);
+  EXPECT_FALSE(events().addListener(second, 5)) << "still added to the node";
+  n->removeFromParent(true);
+  EXPECT_EQ(events().listenerCount(), 1u);
+  EXPECT_TRUE(events().addListener(second, 5)) << "free once its node went";
+  other->removeFromParent(true);
+  EXPECT_EQ(events().listenerCount(), 1u);
+  events().removeAllListeners();
+  EXPECT_EQ(events().listenerCount(), 0u);
+}
+
 TEST_F(TouchTest, ListenersMayRemoveThemselvesAndErrorsAreReported) {
   auto n = child(*scene);
   auto self = recorder("self", false);
