@@ -149,6 +149,7 @@ void MyApp::onCreate() {
 
   core::scriptRandom().seed(static_cast<std::uint64_t>(engine::deviceSeconds()));
   loaded_manager.clear();
+  loadedByKey_.clear();
   loadRegistries();
 
   Serialize::stringConvertFunc = [](const core::Value& v) { return Localization::DoApplyLanguageObject(v); };
@@ -216,10 +217,12 @@ core::Ref<core::HostObject> MyApp::optionalManager(std::string_view key) {
 }
 
 core::Ref<core::HostObject> MyApp::getManager(std::string_view key) {
-  // Managers are asked for every frame: the path is spelled into a buffer
-  // kept per thread (battle runs on several threads share one app's
+  // Managers are asked for every frame: a made one is found by its key
+  // alone, whose names share no long prefix. Else the path is spelled into a
+  // buffer kept per thread (battle runs on several threads share one app's
   // lookups), and copied only when the manager has to be made, since making
   // one asks for others.
+  if (auto made = loadedByKey_.find(key.substr(0, key.find('\0'))); made != loadedByKey_.end()) return made->second;
   thread_local std::string lookup;
   spellManagerPath(lookup, key);
   auto it = loaded_manager.find(lookup);
@@ -241,6 +244,7 @@ core::Ref<core::HostObject> MyApp::getManager(std::string_view key) {
     core::Ref<ManagerBase> manager = (*factory)(*this, std::string(key));
     manager->init();
     loaded_manager.emplace(path, manager);
+    loadedByKey_.emplace(path.substr(std::string_view("app.models.").size()), manager);
     if (settingNumber("DEBUG", 0) > 1)
       core::printInfo("MyApp.getManager() - lazy initial manager \"%s\" use %f", path.c_str(),
                       engine::processSeconds() - t0);

@@ -92,7 +92,8 @@ class MyApp final : public core::HostObject, public AppHost {
   core::Ref<core::Table> configs_;
   core::Ref<core::Table> message_, common_, component_;
   std::map<std::string, core::Ref<ManagerBase>, std::less<>> loaded_manager;
-  std::set<std::string, std::less<>> creating_;  // managers inside their constructor or init
+  std::map<std::string, core::Ref<ManagerBase>, std::less<>> loadedByKey_;  // the same, by key
+  std::set<std::string, std::less<>> creating_;                             // managers inside their constructor or init
   std::map<std::string, core::Ref<ViewBase>, std::less<>> _constView;
   std::map<std::string, engine::Node*, std::less<>> _constPView;
   struct DebugInfo {
