@@ -103,7 +103,8 @@ TEST_F(RowWrites, TheRowsFilterTestAgreesWithTheGenericOne) {
       {"team", core::Table::map({{"teamPos", 1}})},
       {"teamsoldier", core::Table::map({{"teamId", 7}, {"num", 3}})},
   };
-  for (const auto& [tag, f] : filters) {
+  for (const auto& [tag, filter] : filters) {
+    const core::Ref<core::Table>& f = filter;  // lambdas here take no structured binding (clang)
     SCOPED_TRACE(tag + " " + describeChanges(core::Value(core::Table::map({{tag, core::Value(f)}}))));
     std::vector<double> generic, stored;
     mirror.m_tPlayerData->find(tag)->forEach([&](const core::Value& id, const core::Value& row) {

@@ -591,7 +591,8 @@ TEST_F(Guestbook, TallNotesFacesAndMarkup) {
                                     {Value(data().GetPlayerData("guildnote", 1)), Value(false), Value(true)});
   const std::string markup = row.noteText()->getString();
   EXPECT_NE(markup.find("res/icon/face/1.png"), std::string::npos);
-  EXPECT_EQ(markup.find("<font"), std::string::npos) << "a typed tag stays text";
+  EXPECT_EQ(markup.find("<font color='#ff0000'>"), std::string::npos) << "a typed tag stays text";
+  EXPECT_NE(markup.find("&lt;font color='#ff0000'&gt;red"), std::string::npos) << markup;
 }
 
 TEST_F(Guestbook, RebuildsScrollToTheNewestNote) {
