@@ -32,14 +32,16 @@ Ref<Text> Text::make(std::string_view s) {
 
 Ref<Text> Text::intern(std::string_view s) {
   if (s.size() > kInternMaxBytes) return make(s);
-  static std::mutex mutex;
   // Keys view the pooled Text's own bytes; pooled texts live for the process.
-  static std::unordered_map<std::string_view, Ref<Text>> pool;
-  std::lock_guard<std::mutex> lock(mutex);
-  auto it = pool.find(s);
-  if (it != pool.end()) return it->second;
+  // The pool is never destroyed: a loader thread still reading a file as the
+  // process exits interns into it after the exit handlers have run.
+  static std::mutex* const mutex = new std::mutex;
+  static auto* const pool = new std::unordered_map<std::string_view, Ref<Text>>;
+  std::lock_guard<std::mutex> lock(*mutex);
+  auto it = pool->find(s);
+  if (it != pool->end()) return it->second;
   Ref<Text> t = make(s);
-  if (pool.size() < kInternMaxCount) pool.emplace(t->view(), t);
+  if (pool->size() < kInternMaxCount) pool->emplace(t->view(), t);
   return t;
 }
 
