@@ -179,6 +179,9 @@ TEST_F(SiegeLoopback, BeforeBattleThenTheSiegeItsRaidsAndTheFall) {
   EXPECT_TRUE(framesUntil([&] { return siege.lastdurable() == std::optional<double>(2300); }))
       << "the wall's loss shows, held back while the raid plays";
   if (made.context) {
+    // The leader steps aside for the raid and walks back home: the shot
+    // waits for it, however soon the blast's skeleton came.
+    ASSERT_TRUE(framesUntil([&] { return siege.defTeamList().at(0)->getNumberOfRunningActions() == 0; }));
     const engine::render::Image shot = testsupport::shootPicture(made, "citybattle_raid_loopback.png");
     EXPECT_TRUE(testsupport::drawnOver(shot, *siege.defTeamList().at(0)));
   }
