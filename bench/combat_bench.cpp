@@ -153,13 +153,6 @@ std::vector<std::string> fightRound(benchmark::State& state, const char* file) {
   return std::move(outcome.lines);
 }
 
-core::Ref<native::QelNetMsg> readable(const native::QelNetMsg& m) {
-  auto c = native::QelNetMsg::create();
-  c->WriteType(m.type());
-  c->fields() = m.fields();
-  return c;
-}
-
 // The referee's round: fought, its log digested for the server's output,
 // its result written as the push.
 void ServerRound(benchmark::State& state, const char* file) {
@@ -188,7 +181,7 @@ void ClientRound(benchmark::State& state, const char* file) {
     mine.logs = fightRound(state, file);
     if (mine.logs.empty()) break;
     combat::RoundCheck check([&](const std::string&) { ++reports; });
-    auto [key, theirs] = combat::readRoundEnd(*readable(*push));
+    auto [key, theirs] = combat::readRoundEnd(*push->copy());
     check.StoreClient({1, 1}, std::move(mine));
     check.StoreServer(key, std::move(theirs));
     check.CheckRoundResult();

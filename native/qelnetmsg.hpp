@@ -19,6 +19,14 @@ class QelNetMsg final : public core::HostObject {
   using Field = std::variant<double, std::int64_t, std::string>;
 
   static core::Ref<QelNetMsg> create() { return core::Ref<QelNetMsg>(new QelNetMsg()); }
+  // The same number and fields, read from the first field: reading it
+  // leaves this message's read position where it is.
+  core::Ref<QelNetMsg> copy() const {
+    core::Ref<QelNetMsg> c = create();
+    c->type_ = type_;
+    c->fields_ = fields_;
+    return c;
+  }
 
   void WriteType(int type) { type_ = type; }
   // A message number given by data: a whole number in int range, else the

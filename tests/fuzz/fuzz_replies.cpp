@@ -613,12 +613,7 @@ std::string encodeBody(const native::QelNetMsg& m) {
 // Variants of a shipped reply: cut to half its fields, every field of the
 // other kind, every number NaN, every number 2^31.
 std::vector<Message> variants(const native::QelNetMsg& shipped) {
-  auto copy = [&] {
-    Message m = native::QelNetMsg::create();
-    m->WriteType(shipped.type());
-    m->fields() = shipped.fields();
-    return m;
-  };
+  auto copy = [&] { return shipped.copy(); };
   std::vector<Message> out;
   Message half = copy();
   half->fields().resize(half->fields().size() / 2);

@@ -67,8 +67,7 @@ std::vector<int> FakeSdk::codes() const {
 
 void FakeSdk::receive(const core::Ref<native::QelNetMsg>& msg) {
   // Read a copy: the sender's read position stays where it was.
-  auto copy = native::QelNetMsg::create();
-  copy->fields() = msg->fields();
+  auto copy = msg->copy();
   Operation op{msg->type(), native::ReadObject(*copy)};
   operations_.push_back(op);
 

@@ -23,13 +23,6 @@ using asio::ip::tcp;
 
 namespace {
 
-core::Ref<native::QelNetMsg> copyOf(const native::QelNetMsg& m) {
-  auto c = native::QelNetMsg::create();
-  c->WriteType(m.type());
-  c->fields() = m.fields();
-  return c;
-}
-
 std::string noRuleLine(int number, bool noneHeld) {
   const std::string_view name = native::msgName(number);
   std::string line = "localserver: no rule for ";
@@ -199,7 +192,7 @@ struct LocalServer::Impl {
     std::size_t frames = 0;
     {
       std::lock_guard lock(mutex);
-      received.push_back(copyOf(msg));
+      received.push_back(msg.copy());
       if (msg.type() == native::MSG_TAG::BugReport && !msg.fields().empty())
         if (auto* text = std::get_if<std::string>(&msg.fields().front())) bugReports.push_back(*text);
       if (dropped.count(msg.type())) return;
@@ -402,7 +395,7 @@ std::vector<std::string> LocalServer::bugReports() const {
 std::vector<core::Ref<native::QelNetMsg>> LocalServer::received() const {
   std::lock_guard lock(impl_->mutex);
   std::vector<core::Ref<native::QelNetMsg>> out;
-  for (const auto& m : impl_->received) out.push_back(copyOf(*m));
+  for (const auto& m : impl_->received) out.push_back(m->copy());
   return out;
 }
 

@@ -44,14 +44,6 @@ namespace localserver {
 
 namespace {
 
-// A copy to read from the start: the server's own message stays as it is.
-core::Ref<native::QelNetMsg> readable(const native::QelNetMsg& m) {
-  auto c = native::QelNetMsg::create();
-  c->WriteType(m.type());
-  c->fields() = m.fields();
-  return c;
-}
-
 // A count as the client reads it: none below 0.
 int countOf(double n) { return core::clampWhole<int>(n, 0); }
 
@@ -352,9 +344,9 @@ void Referee::plantDifference(int rounds) { impl_->plant = rounds; }
 void Referee::sent(const native::QelNetMsg& msg) {
   impl_->take(msg, 0, [&] {
     switch (msg.type()) {
-      case native::MSG_TAG::MsgTpLogicSyncData: impl_->data().OnSyncData(*readable(msg)); break;
-      case native::MSG_TAG::MsgTpLogicSyncDataByFilter: impl_->data().OnSyncDataByFilter(*readable(msg)); break;
-      case native::MSG_TAG::Combat_Start: impl_->start(*readable(msg)); break;
+      case native::MSG_TAG::MsgTpLogicSyncData: impl_->data().OnSyncData(*msg.copy()); break;
+      case native::MSG_TAG::MsgTpLogicSyncDataByFilter: impl_->data().OnSyncDataByFilter(*msg.copy()); break;
+      case native::MSG_TAG::Combat_Start: impl_->start(*msg.copy()); break;
       default: break;
     }
     return 0;
@@ -404,13 +396,13 @@ std::vector<core::Ref<native::QelNetMsg>> Referee::received(const native::QelNet
             const auto* text = fields.empty() ? nullptr : std::get_if<std::string>(&fields.front());
             if (!text || !text->empty()) return {};
           }
-        impl_->attackers(*readable(msg));
+        impl_->attackers(*msg.copy());
         return {};
       }
-      case native::MSG_TAG::Combat_RoundStart: return impl_->round(*readable(msg));
-      case native::MSG_TAG::Combat_Record: impl_->cast(*readable(msg)); return {};
+      case native::MSG_TAG::Combat_RoundStart: return impl_->round(*msg.copy());
+      case native::MSG_TAG::Combat_Record: impl_->cast(*msg.copy()); return {};
       case native::MSG_TAG::Combat_End: {
-        auto m = readable(msg);
+        auto m = msg.copy();
         if (!impl_->field) return {};
         impl_->open = false;
         if (m->remaining() > 0 && m->ReadNumber() == 0) {

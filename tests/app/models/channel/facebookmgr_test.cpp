@@ -35,8 +35,7 @@ class FacebookTest : public ::testing::Test {
     app::MessageDelegate::resetAll();
     native::NetWork::instance().reset();
     native::NetWork::instance().setSendHook([this](const core::Ref<native::QelNetMsg>& m) {
-      auto copy = native::QelNetMsg::create();
-      copy->fields() = m->fields();
+      auto copy = m->copy();
       claims.push_back(copy->ReadNumber());
     });
     engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR});

@@ -27,8 +27,7 @@ struct RecordingSdk final : native::PlatformSdk {
     Value params;
   };
   void receive(const core::Ref<native::QelNetMsg>& msg) override {
-    auto copy = native::QelNetMsg::create();
-    copy->fields() = msg->fields();
+    auto copy = msg->copy();
     ops.push_back({msg->type(), native::ReadObject(*copy)});
   }
   std::vector<int> codes() const {

@@ -48,8 +48,7 @@ class ChannelPayTest : public ChannelTest {
   std::vector<std::pair<int, double>> serverSends() const {
     std::vector<std::pair<int, double>> out;
     for (const auto& m : sent) {
-      auto copy = native::QelNetMsg::create();
-      copy->fields() = m->fields();
+      auto copy = m->copy();
       out.emplace_back(m->type(), copy->remaining() ? copy->ReadNumber() : 0);
     }
     return out;

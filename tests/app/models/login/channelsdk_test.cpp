@@ -318,8 +318,7 @@ TEST_F(ChannelTest, CommandsReachTheWaitLockTheEventsAndTheRewards) {
     std::vector<double> claimed;
     for (const auto& m : sent) {
       if (m->type() != native::MSG_TAG::Activity_FaceBookReward) continue;
-      auto copy = native::QelNetMsg::create();
-      copy->fields() = m->fields();
+      auto copy = m->copy();
       claimed.push_back(copy->remaining() ? copy->ReadNumber() : -1);
     }
     EXPECT_EQ(claimed, c.claimed);
