@@ -7,8 +7,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "app/models/buff/registration.hpp"
-#include "app/models/city/registration.hpp"
 #include "app/models/combat/control/combatmanager.hpp"
 #include "app/models/combat/control/combatmapmanager.hpp"
 #include "app/models/combat/control/registration.hpp"
@@ -21,16 +19,8 @@
 #include "app/models/combat/random.hpp"
 #include "app/models/combat/spell/spellmanager.hpp"
 #include "app/models/combatteam/combatteammgr.hpp"
-#include "app/models/combatteam/registration.hpp"
-#include "app/models/cost/registration.hpp"
-#include "app/models/currency/registration.hpp"
-#include "app/models/drop/registration.hpp"
-#include "app/models/hero/registration.hpp"
-#include "app/models/item/registration.hpp"
+#include "app/models/combatteam/teamsources.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
-#include "app/models/skill/registration.hpp"
-#include "app/models/soldier/registration.hpp"
-#include "app/models/team/registration.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
 #include "core/whole.hpp"
@@ -314,18 +304,7 @@ Referee::Referee(const std::string& root, const std::vector<std::string>& config
   engine::FileUtils::instance().setSearchPaths(paths);
   // Every model a battle team's numbers come from, as the client has them:
   // a hero's attributes read the city, its equipment the items.
-  playerdata::registerPlayerDataMgr();
-  currency::registerCurrencyModels();
-  cost::registerCostModels();
-  item::registerItemModels();
-  drop::registerDropModels();
-  skill::registerSkillModels();
-  city::registerCityModels();
-  hero::registerHeroModels();
-  soldier::registerSoldierModels();
-  team::registerTeamModels();
-  buff::registerBuffModels();
-  combatteam::registerCombatTeamModels();
+  combatteam::registerTeamSourceModels();
   combat::registerCombatControlModels();
   spell::registerSpellManager();
   Quiet quiet;
