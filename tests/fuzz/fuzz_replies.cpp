@@ -358,14 +358,9 @@ Listing discover(App& a) {
   std::set<Entry> found;
   const std::string root = "app.views.";
   std::size_t views = 0, opened = 0;
-  for (const std::string& path : app::ModuleCatalog::instance().viewPaths()) {
-    if (path.compare(0, root.size(), root) != 0) continue;
-    const std::string name = path.substr(root.size());
-    a.closeViews();
-    a.forget();
-    core::Ref<app::ViewBase> v = a.open(name);
-    if (!v) continue;
-    ++opened;
+  // Two frames of the open screen: the replies it now awaits, each with
+  // the request it sent; true when one is new.
+  const auto collect = [&](const std::string& name) {
     bool any = false;
     for (int f = 0; f < 2; ++f) {
       a.frame();
@@ -377,7 +372,17 @@ Listing discover(App& a) {
           if (m->type() == n) out.requests[e] = m;
       }
     }
-    views += any;
+    return any;
+  };
+  for (const std::string& path : app::ModuleCatalog::instance().viewPaths()) {
+    if (path.compare(0, root.size(), root) != 0) continue;
+    const std::string name = path.substr(root.size());
+    a.closeViews();
+    a.forget();
+    core::Ref<app::ViewBase> v = a.open(name);
+    if (!v) continue;
+    ++opened;
+    views += collect(name);
     v = nullptr;
     a.closeViews();
   }
@@ -389,19 +394,8 @@ Listing discover(App& a) {
     a.forget();
     bool any = false;
     // A second try opens it over the rows the first one left.
-    for (int attempt = 0; attempt < 2 && !any; ++attempt) {
-      if (!pressScreen(a, i, true)) continue;
-      for (int f = 0; f < 2; ++f) {
-        a.frame();
-        for (int n : withCallback()) {
-          const Entry e{name, n};
-          if (!found.insert(e).second) continue;
-          any = true;
-          for (const Message& m : a.sent)
-            if (m->type() == n) out.requests[e] = m;
-        }
-      }
-    }
+    for (int attempt = 0; attempt < 2 && !any; ++attempt)
+      if (pressScreen(a, i, true)) any = collect(name);
     pressed += any;
     if (!any) std::fprintf(stderr, "fuzz_replies: the pressed screen %s asked nothing\n", name.c_str());
   }
