@@ -41,9 +41,8 @@ struct Sight {
 
   // An army is judged where it stands now, not where it was held (or made,
   // before its first update).
-  static engine::AffineTransform placed(engine::Node& n, const engine::AffineTransform& parent) {
+  static engine::AffineTransform placed(engine::Node& n, const engine::AffineTransform& parent, UIWarArmy* army) {
     engine::AffineTransform world = parent * n.getNodeToParentTransform();
-    auto* army = dynamic_cast<UIWarArmy*>(&n);
     const std::optional<warmap::Point> now = army ? army->positionNow() : std::nullopt;
     if (!now) return world;
     const engine::Vec2 from = parent.apply(n.getPosition());
@@ -53,8 +52,9 @@ struct Sight {
     return world;
   }
 
-  void judge(engine::Node& n, const engine::AffineTransform& parent, int depth) {
-    const engine::AffineTransform world = depth == 0 ? placed(n, parent) : parent * n.getNodeToParentTransform();
+  // army: the piece's own army marker, when it is one.
+  void judge(engine::Node& n, const engine::AffineTransform& parent, int depth, UIWarArmy* army = nullptr) {
+    const engine::AffineTransform world = depth == 0 ? placed(n, parent, army) : parent * n.getNodeToParentTransform();
     engine::Rect box;
     bool any = false;
     addBox(n, world, box, any);
@@ -96,12 +96,14 @@ void CampaignMap::updateSight() {
        {nodeBg.get(), nodeUi.get(), nodeTxt.get(), nodeLine.get(), nodeArmy.get(), nodeCityUi.get()}) {
     if (!layer) continue;
     const engine::AffineTransform world = layer->getNodeToWorldTransform();
+    const bool armies = layer == nodeArmy.get();
     for (const auto& piece : layer->getChildren()) {
-      // The raid lines' marchers walk while held; only the armies' markers
-      // know where they stand meanwhile.
-      if (layer == nodeArmy.get() && !dynamic_cast<UIWarArmy*>(piece.get()) && !dynamic_cast<UIMyWarArmy*>(piece.get()))
-        continue;
-      sight.judge(*piece, world, 0);
+      // Only the army layer holds armies. The raid lines' marchers walk
+      // while held; only the armies' markers know where they stand
+      // meanwhile.
+      UIWarArmy* army = armies ? dynamic_cast<UIWarArmy*>(piece.get()) : nullptr;
+      if (armies && !army && !dynamic_cast<UIMyWarArmy*>(piece.get())) continue;
+      sight.judge(*piece, world, 0, army);
     }
   }
   // Brought up to date once the walk over the layers is done: a marker's
