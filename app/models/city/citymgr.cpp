@@ -97,10 +97,6 @@ core::Value CityMgr::GetBuildingTmplOne(std::string_view field, double value) {
   // it many times a frame; the table is read once and kept, so one walk per
   // field answers every value from then on.
   const core::Table& buildings = table(kBuildingFile);
-  if (oneByTable_ != &buildings) {
-    oneBy_.clear();
-    oneByTable_ = &buildings;
-  }
   auto index = oneBy_.find(field);
   if (index == oneBy_.end()) {
     std::map<double, std::pair<double, core::Value>> byValue;

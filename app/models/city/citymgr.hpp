@@ -171,9 +171,8 @@ class CityMgr : public app::ManagerBase {
   app::FileReader reader_;
   std::map<std::string, core::Value, std::less<>> files_;  // found by a name's view: no text built per lookup
   // GetBuildingTmplOne's answers by field, then value: the id and row of the
-  // lowest id holding it, for the kept building table indexed.
+  // lowest id holding it (the building table, once read, is kept for good).
   std::map<std::string, std::map<double, std::pair<double, core::Value>>, std::less<>> oneBy_;
-  const core::Table* oneByTable_ = nullptr;
   std::map<std::pair<int, int>, core::Value> schoolSums_;
   std::optional<std::map<double, int>> limitLevels_;
   std::map<double, int> hintBuilding_;
