@@ -199,17 +199,15 @@ void FloorFrame(benchmark::State& state, bool rasterise) {
 
 int main(int argc, char** argv) {
   registerRow("battle", "/six_teams", SceneFrame, FloorFrame, kFrames, "run");
-  bench::SummaryReporter reporter;
-  if (!bench::runBenchmarks(argc, argv, reporter)) return 1;
-  printTable(reporter, {.title = "battle frame against its floor, one run (run: the battle ticking; still: paused)",
+  return runFrameBench(argc, argv,
+                       {.title = "battle frame against its floor, one run (run: the battle ticking; still: paused)",
                         .scene = "battle",
                         .rows = {"/six_teams"},
                         .rowHeading = "battle",
                         .extraHeading = "stacks",
                         .extraCounter = "stacks",
-                        .moving = "run"});
-  benchmark::Shutdown();
-  // The scene's textures go before the context that made them.
-  if (held().app) drop(held());
-  return 0;
+                        .moving = "run"},
+                       [] {
+                         if (held().app) drop(held());
+                       });
 }

@@ -102,19 +102,17 @@ void FloorFrame(benchmark::State& state, bool rasterise) {
 
 int main(int argc, char** argv) {
   registerRow("city", "/home", SceneFrame, FloorFrame);
-  bench::SummaryReporter reporter;
-  if (!bench::runBenchmarks(argc, argv, reporter)) return 1;
-  printTable(reporter, {.title = "city frame against its floor, one run",
+  return runFrameBench(argc, argv,
+                       {.title = "city frame against its floor, one run",
                         .scene = "city",
                         .rows = {"/home"},
                         .rowHeading = "city",
                         .extraHeading = "nodes",
-                        .extraCounter = "nodes"});
-  benchmark::Shutdown();
-  // The scene's textures go before the context that made them.
-  if (held().built) {
-    held().city = nullptr;
-    dropApp(held());
-  }
-  return 0;
+                        .extraCounter = "nodes"},
+                       [] {
+                         if (held().built) {
+                           held().city = nullptr;
+                           dropApp(held());
+                         }
+                       });
 }

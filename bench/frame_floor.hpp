@@ -613,4 +613,17 @@ inline void printTable(const SummaryReporter& reporter, const TableSpec& t) {
                   100 * reporter.counter(stillBare + x, "quiet"));
 }
 
+// A frame bench's run: the rows registered, the table printed, then
+// dropScene (the scene's textures go before the context that made them).
+// 1 when an argument is not a benchmark flag.
+template <class DropScene>
+int runFrameBench(int argc, char** argv, const TableSpec& table, DropScene dropScene) {
+  SummaryReporter reporter;
+  if (!runBenchmarks(argc, argv, reporter)) return 1;
+  printTable(reporter, table);
+  benchmark::Shutdown();
+  dropScene();
+  return 0;
+}
+
 }  // namespace bench::frame

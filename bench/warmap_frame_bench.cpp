@@ -192,19 +192,17 @@ void registerAll() {
 
 int main(int argc, char** argv) {
   registerAll();
-  bench::SummaryReporter reporter;
-  if (!bench::runBenchmarks(argc, argv, reporter)) return 1;
-  printTable(reporter, {.title = "war-map frame against its floor, one run",
+  return runFrameBench(argc, argv,
+                       {.title = "war-map frame against its floor, one run",
                         .scene = "warmap",
                         .rows = {"/x1", "/x4", "/x16"},
                         .rowHeading = "size",
                         .extraHeading = "armies",
-                        .extraCounter = "armies"});
-  benchmark::Shutdown();
-  // The scene's textures go before the context that made them.
-  if (held().scale) {
-    held().mapScene = nullptr;
-    dropApp(held());
-  }
-  return 0;
+                        .extraCounter = "armies"},
+                       [] {
+                         if (held().scale) {
+                           held().mapScene = nullptr;
+                           dropApp(held());
+                         }
+                       });
 }

@@ -137,19 +137,17 @@ void FloorFrame(benchmark::State& state, bool rasterise) {
 
 int main(int argc, char** argv) {
   registerRow("worldmap", "/map1", SceneFrame, FloorFrame);
-  bench::SummaryReporter reporter;
-  if (!bench::runBenchmarks(argc, argv, reporter)) return 1;
-  printTable(reporter, {.title = "world-map frame against its floor, one run (pan: camera panning, avatar walking)",
+  return runFrameBench(argc, argv,
+                       {.title = "world-map frame against its floor, one run (pan: camera panning, avatar walking)",
                         .scene = "worldmap",
                         .rows = {"/map1"},
                         .rowHeading = "map",
                         .extraHeading = "nodes",
-                        .extraCounter = "nodes"});
-  benchmark::Shutdown();
-  // The scene's textures go before the context that made them.
-  if (held().built) {
-    held().map = nullptr;
-    dropApp(held());
-  }
-  return 0;
+                        .extraCounter = "nodes"},
+                       [] {
+                         if (held().built) {
+                           held().map = nullptr;
+                           dropApp(held());
+                         }
+                       });
 }
