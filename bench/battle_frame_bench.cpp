@@ -30,19 +30,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/controls/common/recordfamily.hpp"
-#include "app/controls/common/serialize.hpp"
-#include "app/models/combat/combatmap.hpp"
 #include "app/models/combat/field/combatfield.hpp"
-#include "app/models/combat/field/combatteam.hpp"
 #include "app/models/combat/field/fieldhandle.hpp"
-#include "app/models/combat/field/fieldrecords.hpp"
-#include "app/models/combat/field/gametemplates.hpp"
-#include "app/models/combatteam/combatteammgr.hpp"
 #include "app/views/combat/combatscene.hpp"
 #include "bench/frame_floor.hpp"
-#include "core/format.hpp"
-#include "core/whole.hpp"
+#include "engine/file_utils.hpp"
+#include "tools/battle/battlerun.hpp"
 
 namespace {
 
@@ -73,32 +66,13 @@ Battle& held() {
 
 // The battle of the team file, as the battle tool builds it.
 std::shared_ptr<combat::CombatField> buildField(app::MyApp& app) {
-  using combat::records::number;
-  auto& files = engine::FileUtils::instance();
-  const auto text = files.getStringFromFile(kBattles + "/" + kBattle);
+  const auto text = engine::FileUtils::instance().getStringFromFile(kBattles + "/" + kBattle);
   if (!text) return nullptr;
-  const core::Value file = app::Serialize::unserialize(*text);
-  auto f = std::make_shared<combat::CombatField>(true, true);
-  const double mapId = number(file, "map");
-  const auto map = files.getStringFromFile("config/combatmap/" + core::formatNumber(mapId));
-  if (!map) return nullptr;
-  f->SetMap(std::make_shared<combat::CombatMap>(core::wholeOr(mapId, 0), app::Serialize::unserialize(*map)));
-  f->m_fMaxTime = number(file, "maxTime");
-  f->m_rules = core::wholeOr(number(file, "rules", combat::RULES_ELIMINATION), int{combat::RULES_ELIMINATION});
-  f->SetTemplates(combat::gameTemplates(app, app::gameFileReader()));
-  auto& teams = *app.manager<combatteam::CombatTeamMgr>();
-  const auto side = [&](const char* key) {
-    std::vector<std::shared_ptr<combat::CombatTeam>> out;
-    for (const core::Value& entry : combat::records::listOf(combat::records::field(file, key))) {
-      const core::Value info = entry.isNumber() ? teams.GetTeamInfoByTmpl(entry) : teams.CreateTestTeam(entry);
-      out.push_back(combat::CombatTeam::create(info, f->GetLogFunc()));
-    }
-    return std::make_shared<combat::CombatArmy>(out);
-  };
-  f->SetAtkArmy(side("atk"));
-  f->SetDefArmy(side("def"));
-  f->SetRandomSeed(core::wholeOr(number(file, "seed"), 0));
-  return f;
+  try {
+    return battle::teamFileField(app, *text, {.gather = true, .animate = true}).field;
+  } catch (const battle::BadFile&) {
+    return nullptr;
+  }
 }
 
 void drop(Battle& b) {

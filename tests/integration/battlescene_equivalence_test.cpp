@@ -13,22 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "app/controls/common/recordfamily.hpp"
-#include "app/controls/common/serialize.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/models/combat/battlelog.hpp"
 #include "app/models/combat/field/combatsoldier.hpp"
 #include "app/models/combat/field/combatteam.hpp"
-#include "app/models/combat/field/fieldrecords.hpp"
-#include "app/models/combat/field/gametemplates.hpp"
-#include "app/models/combatteam/combatteammgr.hpp"
 #include "app/views/base/baseutil.hpp"
 #include "app/views/base/floatmsg.hpp"
 #include "app/views/base/uiemptyview.hpp"
 #include "app/views/combat/combatscene.hpp"
 #include "app/views/combat/hud/uicombat.hpp"
 #include "app/views/combat/registration.hpp"
-#include "core/format.hpp"
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
 #include "native/assetsupdater.hpp"
@@ -39,10 +33,10 @@
 #include "tests/support/log_capture.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tests/support/touches.hpp"
+#include "tools/battle/battlerun.hpp"
 
 namespace {
 
-using combat::records::number;
 using combatview::CombatScene;
 
 const std::string kBattles = std::string(GAME_SOURCE_DIR) + "/tests/fixtures/combat/battles";
@@ -100,28 +94,7 @@ class BattleSceneEquivalence : public ::testing::Test {
   std::shared_ptr<combat::CombatField> build(const std::string& name, bool animate) {
     const auto text = engine::FileUtils::instance().getStringFromFile(kBattles + "/" + name);
     EXPECT_TRUE(text) << name;
-    const core::Value file = app::Serialize::unserialize(*text);
-    auto f = std::make_shared<combat::CombatField>(true, animate);
-    const double mapId = number(file, "map");
-    f->SetMap(std::make_shared<combat::CombatMap>(
-        static_cast<int>(mapId), app::Serialize::unserialize(*engine::FileUtils::instance().getStringFromFile(
-                                     "config/combatmap/" + core::formatNumber(mapId)))));
-    f->m_fMaxTime = number(file, "maxTime");
-    f->m_rules = static_cast<int>(number(file, "rules", combat::RULES_ELIMINATION));
-    f->SetTemplates(combat::gameTemplates(*app_, app::gameFileReader()));
-    auto& teams = *app_->manager<combatteam::CombatTeamMgr>();
-    const auto side = [&](const char* key) {
-      std::vector<std::shared_ptr<combat::CombatTeam>> out;
-      for (const core::Value& entry : combat::records::listOf(combat::records::field(file, key))) {
-        const core::Value info = entry.isNumber() ? teams.GetTeamInfoByTmpl(entry) : teams.CreateTestTeam(entry);
-        out.push_back(combat::CombatTeam::create(info, f->GetLogFunc()));
-      }
-      return std::make_shared<combat::CombatArmy>(out);
-    };
-    f->SetAtkArmy(side("atk"));
-    f->SetDefArmy(side("def"));
-    f->SetRandomSeed(static_cast<std::int32_t>(number(file, "seed")));
-    return f;
+    return battle::teamFileField(*app_, *text, {.gather = true, .animate = animate}).field;
   }
 
   Played headless(const std::string& name) {

@@ -35,10 +35,6 @@
 namespace battle {
 namespace {
 
-struct BadFile {
-  std::string problem;
-};
-
 core::Value fieldOf(const core::Value& t, const char* key) {
   return t.isTable() ? t.asTable().get(key) : core::Value();
 }
@@ -327,15 +323,11 @@ std::shared_ptr<combat::CombatField> replayField(app::MyApp& application, const 
   return built;
 }
 
-// The field of a team file, and how often the file restarts it.
-struct TeamFileField {
-  std::shared_ptr<combat::CombatField> field;
-  std::int64_t restarts = 0;
-};
+}  // namespace
 
-TeamFileField teamFileField(app::MyApp& application, const std::string& text, const Options& o) {
+TeamFileField teamFileField(app::MyApp& application, const std::string& text, const FieldOptions& o) {
   TeamFileField built;
-  built.field = std::make_shared<combat::CombatField>(o.gather, false);
+  built.field = std::make_shared<combat::CombatField>(o.gather, o.animate);
   combat::CombatField& field = *built.field;
   core::Value file;
   try {
@@ -363,6 +355,8 @@ TeamFileField teamFileField(app::MyApp& application, const std::string& text, co
   field.SetRandomSeed(static_cast<std::int32_t>(seed));  // within 32 bits, checked above
   return built;
 }
+
+namespace {
 
 // The battle and its restarts, round by round: a line each on out, the
 // log digested into result and, with keep, its text kept.
@@ -451,7 +445,7 @@ int Session::Play(const Options& o, std::ostream& out, std::ostream& err, Outcom
     if (o.replay) {
       built = replayField(application, *text, o);
     } else {
-      TeamFileField fromFile = teamFileField(application, *text, o);
+      TeamFileField fromFile = teamFileField(application, *text, {.gather = o.gather, .seed = o.seed});
       built = std::move(fromFile.field);
       restarts = fromFile.restarts;
     }

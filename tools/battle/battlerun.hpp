@@ -16,6 +16,13 @@
 #include <string>
 #include <vector>
 
+namespace app {
+class MyApp;
+}
+namespace combat {
+class CombatField;
+}
+
 namespace battle {
 
 // Bounds of a team file's numbers (and a replay record's maxTime).
@@ -38,6 +45,26 @@ struct Options {
   std::optional<std::string> compare;  // a server's log to compare with
   bool keepLines = true;               // the outcome's lines filled
 };
+
+// A team file or replay record that does not read, and why.
+struct BadFile {
+  std::string problem;
+};
+
+struct FieldOptions {
+  bool gather = true;                               // the log's lines kept
+  bool animate = false;                             // for a scene that draws it
+  std::optional<std::int32_t> seed = std::nullopt;  // over the file's seed
+};
+
+// The field of a team file's text over the app's records (the battle
+// managers registered, as Session registers them), and how often the file
+// restarts it; a file out of the bounds above throws BadFile.
+struct TeamFileField {
+  std::shared_ptr<combat::CombatField> field;
+  std::int64_t restarts = 0;
+};
+TeamFileField teamFileField(app::MyApp& app, const std::string& text, const FieldOptions& options);
 
 // Problems of the command line; empty when it is good.
 std::string parseArgs(const std::vector<std::string>& args, Options& options);
