@@ -437,8 +437,11 @@ void sceneFrames(benchmark::State& state, bool moving, bool rasterise, Move&& mo
   const char* traced = std::getenv("FRAME_BENCH_ALLOCS");
   const bool trace =
       traced && !rasterise && state.max_iterations > 100 && moving == (std::string_view(traced) == "pan");
-  constexpr int kTraced = 50;
+  // Two seconds: the once-a-second ticks fall in it.
+  constexpr int kTraced = 120;
   int traces = 0;
+  std::vector<long long> perFrame;
+  perFrame.reserve(kTraced);  // no new of its own in the traced frames
   long long quiet = 0;
   gSiteCount = 0;
   for (auto _ : state) {
@@ -450,6 +453,7 @@ void sceneFrames(benchmark::State& state, bool moving, bool rasterise, Move&& mo
     s.gl.context->gl().Finish();
     c.allocations += gAllocations.load() - allocs;
     quiet += gAllocations.load() == allocs;
+    if (gTracing) perFrame.push_back(gAllocations.load() - allocs);
     c.switches += spy.switches - switches;
     c.uploads += spy.uploads - uploads;
     c.deletes += spy.deletes - deletes;
@@ -461,7 +465,14 @@ void sceneFrames(benchmark::State& state, bool moving, bool rasterise, Move&& mo
   state.counters["quiet"] =
       static_cast<double>(quiet) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
   gTracing = false;
-  if (trace) printSites(moving ? "the scene panning" : "the scene at rest", kTraced);
+  if (trace) {
+    // Which frames allocate: a steady frame should show 0.
+    std::printf("allocations in each traced frame:");
+    for (long long n : perFrame) std::printf(" %lld", n);
+    std::printf("\n");
+    printSites(moving ? "the scene panning" : "the scene at rest",
+               static_cast<double>(std::max<std::size_t>(1, perFrame.size())));
+  }
   report(state, c, nodesVisited(), rasterise);
 }
 

@@ -49,6 +49,13 @@ core::Ref<core::Table> filterOf(std::initializer_list<std::pair<const char*, cor
   return t;
 }
 
+// A one-field filter kept across calls, made again when its value changes:
+// the pointer check runs a few times a second on the same two.
+const core::Table* keptFilter(core::Ref<core::Table>& kept, const char* key, const core::Value& value) {
+  if (!kept || !(kept->get(key) == value)) kept = filterOf({{key, value}});
+  return kept.get();
+}
+
 playerdata::PlayerDataMgr& dataOf(app::MyApp& app) { return *app.manager<playerdata::PlayerDataMgr>(); }
 
 bool viewRegistered(const char* name) {
@@ -441,15 +448,15 @@ void MapScene::pointerCheck() {
   auto w = getApp().managerIfAny<CampaignMapMgr>();
   if (!pointer || !w || !mapView || !mapView->nodeMap) return;
   auto& data = dataOf(getApp());
-  auto jf = filterOf({{"warPlayerId", data.m_nPlayerID}});
-  core::Ref<core::HostObject> joiner = data.GetPlayerDataOne("warjoiner", jf.get());
+  core::Ref<core::HostObject> joiner =
+      data.GetPlayerDataOne("warjoiner", keptFilter(pointerJoiner_, "warPlayerId", data.m_nPlayerID));
   const double country = joiner ? app::numberField(joiner, "countryId") : 0;
   core::Ref<core::HostObject> myCountryRow = playerdata::myCountry(data).record;
   const double sign = myCountryRow ? app::numberField(myCountryRow, "signCityId") : 0;
   const core::Value config = w->GetCityConfig(sign);
   if (!config.isTable()) return;
-  auto wf = filterOf({{"cityId", core::Value(sign)}});
-  core::Ref<core::HostObject> city = data.GetPlayerDataOne("warcity", wf.get());
+  core::Ref<core::HostObject> city =
+      data.GetPlayerDataOne("warcity", keptFilter(pointerCity_, "cityId", core::Value(sign)));
   const core::Value pos = app::recordField(config, "pos");
   const engine::Vec2 at = mapView->nodeMap->convertToWorldSpace(
       {static_cast<float>(app::numberField(pos, "x")), static_cast<float>(app::numberField(pos, "y"))});

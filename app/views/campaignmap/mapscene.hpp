@@ -77,6 +77,7 @@ class MapScene final : public app::ViewBase {
   core::Value exitFunc, mapInfo;
 
   std::string BGM() const { return haveTeamBusy ? kMusicBusy : kMusicIdle; }
+  core::Value bgmFunction;  // what the scene's BGM member hands out, made on the first ask
 
   // leaving
   void _leaveWar(const std::string& scene);
@@ -121,6 +122,7 @@ class MapScene final : public app::ViewBase {
     double delayTime = 0;
     bool overAnima = false;
     std::optional<engine::Size> initSpace;
+    core::Ref<core::Table> entry;  // the tips scripts' argument, kept while its fields stand
   };
   std::vector<std::optional<TeamInfo>> slots_;
   std::vector<Bubble> bubbles_;
@@ -128,6 +130,7 @@ class MapScene final : public app::ViewBase {
   worldmap::Polygon route_;
   std::optional<double> pointerLast_;
   bool pointerRunning_ = false;
+  core::Ref<core::Table> pointerJoiner_, pointerCity_;  // the pointer check's filters, kept while they hold
   double bubbleAcc_ = kBubbleTick;
   bool bubbleStarted_ = false;
   bool pauseHeld_ = false;

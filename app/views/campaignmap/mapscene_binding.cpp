@@ -23,8 +23,17 @@ std::optional<double> numberArg(core::Args a, std::size_t i) {
 const core::MemberTable<MapScene>& members() {
   static const auto table = [] {
     core::MemberTable<MapScene> t;
+    // The music is asked for a few times a second: one function per scene
+    // and the two paths made once.
     t.field("BGM",
-            [](MapScene& s) { return core::Value(core::function([&s](core::Args) { return core::Value(s.BGM()); })); })
+            [](MapScene& s) {
+              if (s.bgmFunction.isNil())
+                s.bgmFunction = core::Value(core::function([&s](core::Args) {
+                  static const core::Value busy(MapScene::kMusicBusy), idle(MapScene::kMusicIdle);
+                  return s.haveTeamBusy ? busy : idle;
+                }));
+              return s.bgmFunction;
+            })
         .field("mapView",
                [](MapScene& s) { return s.mapView ? core::Value(core::Ref<engine::Node>(s.mapView)) : core::Value(); })
         .field("haveTeamBusy", &MapScene::haveTeamBusy)

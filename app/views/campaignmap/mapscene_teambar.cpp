@@ -37,6 +37,17 @@ constexpr int kBubbleFadeTag = 11;
 
 core::Value hostValue(const core::Ref<core::HostObject>& r) { return r ? core::Value(r) : core::Value(); }
 
+// A slot's entry for the tips scripts, built again only when one of its
+// fields changed: the tick runs ten times a second and the fields change
+// when the team bar is refreshed.
+constexpr const char* kEntryKeys[] = {"team", "army", "raid", "pathBreak"};
+bool entryHolds(const core::Ref<core::Table>& entry, const core::Value (&fields)[std::size(kEntryKeys)]) {
+  if (!entry) return false;
+  for (std::size_t k = 0; k < std::size(kEntryKeys); ++k)
+    if (!(entry->get(kEntryKeys[k]) == fields[k])) return false;
+  return true;
+}
+
 }  // namespace
 
 void MapScene::_updateWarArmy() {
@@ -143,13 +154,14 @@ void MapScene::bubbleTick() {
     Bubble& b = bubbles_[i - 1];
     if (b.overAnima) continue;
     const TeamInfo& info = *slots_[i - 1];
-    auto entry = core::Table::make();
-    entry->set("team", hostValue(info.team));
-    entry->set("army", hostValue(info.army));
-    entry->set("raid", hostValue(info.raid));
-    entry->set("pathBreak", hostValue(info.pathBreak));
+    const core::Value fields[] = {hostValue(info.team), hostValue(info.army), hostValue(info.raid),
+                                  hostValue(info.pathBreak)};
+    if (!entryHolds(b.entry, fields)) {
+      b.entry = core::Table::make();
+      for (std::size_t k = 0; k < std::size(kEntryKeys); ++k) b.entry->set(kEntryKeys[k], fields[k]);
+    }
     const core::Value hero = hostValue(data.GetPlayerData("hero", app::numberField(info.team, "heroId")));
-    std::optional<CampaignMapMgr::HeroTip> tip = war ? war->GetHeroTips(core::Value(entry), hero) : std::nullopt;
+    std::optional<CampaignMapMgr::HeroTip> tip = war ? war->GetHeroTips(core::Value(b.entry), hero) : std::nullopt;
     if (tip && b.curTipsKey != tip->key) {
       b.curTipsKey.reset();
       b.showTime.reset();

@@ -47,7 +47,11 @@ void addLayers(core::MemberTable<CityScene>& t, std::index_sequence<I...>) {
 const core::MemberTable<CityScene>& members() {
   static const auto table = [] {
     core::MemberTable<CityScene> t;
-    t.field("BGM", [](CityScene&) { return core::Value(CityScene::kBgm); })
+    t.field("BGM",
+            [](CityScene&) {
+              static const core::Value bgm(CityScene::kBgm);  // asked a few times a second
+              return bgm;
+            })
         .field(
             "initFunc",
             [](CityScene&) {
