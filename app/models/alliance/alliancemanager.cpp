@@ -320,7 +320,10 @@ std::vector<AllianceManager::FeedTime> AllianceManager::feedTimes() const {
 
 bool AllianceManager::IsHaveNewCommunicate() const {
   if (!ownMember()) {
-    app::LocalConfig::SetConfig(kWatchCommunicate, core::Value());
+    // Clearing a mark already clear would only write the same settings file
+    // again, and the dot asks this often.
+    if (!app::LocalConfig::GetConfig(kWatchCommunicate).isNil())
+      app::LocalConfig::SetConfig(kWatchCommunicate, core::Value());
     return false;
   }
   const double mark = app::LocalConfig::GetConfig(kWatchCommunicate).numberOr(0);
