@@ -513,28 +513,30 @@ const std::vector<HeldRow>& heldRows() {
   return rows;
 }
 
-// The values of a row in its struct's field order; a held row's once.
-std::vector<Value> valuesOf(const wire::DataStruct& st, const HeldRow* held) {
-  static std::map<const HeldRow*, std::vector<Value>> made;
-  if (held)
-    if (const auto it = made.find(held); it != made.end()) return it->second;
-  std::vector<Value> out;
-  for (const auto& f : st.fields) {
-    Value v = f.type == wire::FieldType::String ? Value("") : Value(0);
-    if (held)
-      for (const auto& [name, value] : held->fields)
-        if (f.name == name) v = value;
-    out.push_back(v);
-  }
-  if (held) made.emplace(held, out);
-  return out;
+// The values of a held row in its struct's field order, made once for
+// every held row (by its place in heldRows()).
+const std::vector<Value>& valuesOf(const HeldRow& held) {
+  static const std::vector<std::vector<Value>> made = [] {
+    std::vector<std::vector<Value>> out;
+    for (const HeldRow& r : heldRows()) {
+      std::vector<Value>& values = out.emplace_back();
+      for (const auto& f : schema().at(r.tag)->fields) {
+        Value v = f.type == wire::FieldType::String ? Value("") : Value(0);
+        for (const auto& [name, value] : r.fields)
+          if (f.name == name) v = value;
+        values.push_back(v);
+      }
+    }
+    return out;
+  }();
+  return made[static_cast<std::size_t>(&held - heldRows().data())];
 }
 
 void syncHeld(playerdata::PlayerDataMgr& data) {
   std::vector<wire::SyncTable> tables;
   for (const HeldRow& r : heldRows()) {
     const auto& st = *schema().at(r.tag);
-    tables.push_back({r.tag, static_cast<double>(st.structtag), {{r.id, valuesOf(st, &r)}}, {}});
+    tables.push_back({r.tag, static_cast<double>(st.structtag), {{r.id, valuesOf(r)}}, {}});
   }
   data.OnSyncData(*wire::encodeSyncData(tables, {}));
 }
@@ -622,6 +624,13 @@ struct Named {
   void name(const std::string& tag, double id) {
     if (!std::isnan(id)) byTag[tag].ids.insert(id);
   }
+  // The same, with the tag's entry kept by the caller (null until made):
+  // a block names its rows without a lookup each.
+  void name(const std::string& tag, double id, NamedTag*& entry) {
+    if (std::isnan(id)) return;
+    if (!entry) entry = &byTag[tag];
+    entry->ids.insert(id);
+  }
   void nameAll(const std::string& tag) { byTag[tag].all = true; }
   const NamedTag* of(std::string_view tag) const {
     const auto it = byTag.find(tag);
@@ -630,40 +639,51 @@ struct Named {
   std::map<std::string, NamedTag, std::less<>> byTag;
 };
 
-const std::vector<std::string>& tags() {
-  static const std::vector<std::string> all = [] {
-    std::vector<std::string> out;
-    for (const auto& [tag, st] : schema()) out.push_back(tag);
+// A tag of the schema, its struct and its held rows: a byte of the input
+// picks one by its place, with no lookup by name.
+struct TagInfo {
+  std::string tag;
+  const wire::DataStruct* st = nullptr;
+  std::vector<const HeldRow*> held;
+};
+
+const std::vector<TagInfo>& tags() {
+  static const std::vector<TagInfo> all = [] {
+    std::vector<TagInfo> out;
+    for (const auto& [tag, st] : schema()) out.push_back({tag, st.get(), {}});
+    for (const HeldRow& r : heldRows())
+      for (TagInfo& t : out)
+        if (t.tag == r.tag) t.held.push_back(&r);
     return out;
   }();
   return all;
 }
 
-// The held rows of a tag, indexed once: a block asks for them.
+// The held rows of a tag: a restore asks for them by name.
 const std::vector<const HeldRow*>& heldOf(const std::string& tag) {
-  static const std::map<std::string, std::vector<const HeldRow*>> byTag = [] {
-    std::map<std::string, std::vector<const HeldRow*>> out;
-    for (const HeldRow& r : heldRows()) out[r.tag].push_back(&r);
-    return out;
-  }();
   static const std::vector<const HeldRow*> none;
-  const auto it = byTag.find(tag);
-  return it == byTag.end() ? none : it->second;
+  const auto& all = tags();
+  const auto it = std::lower_bound(all.begin(), all.end(), tag,
+                                   [](const TagInfo& t, const std::string& name) { return t.tag < name; });
+  return it == all.end() || it->tag != tag ? none : it->held;
 }
 
 // A block: tag byte, structure-tag byte (1 in 32 is wrong: the message stops
 // there), row count byte, then each row: a mode byte (a held row with a few
 // fields changed, or every field picked) and its values.
-wire::SyncTable block(Bytes& in, Named& named) {
+wire::SyncTable block(Bytes& in, Named& named, const TagInfo** picked = nullptr) {
   std::uint8_t b = 0;
   in.take(b);
-  const std::string& tag = tags()[b % tags().size()];
-  const auto& st = *schema().at(tag);
+  const TagInfo& info = tags()[b % tags().size()];
+  if (picked) *picked = &info;
+  const std::string& tag = info.tag;
+  const auto& st = *info.st;
   wire::SyncTable t{tag, static_cast<double>(st.structtag), {}, {}};
   in.take(b);
   if (b % 32 == 31) t.structTag = pickNumber(in);
   in.take(b);
-  const auto& held = heldOf(tag);
+  const auto& held = info.held;
+  NamedTag* names = nullptr;
   for (int n = b % 5; n > 0; --n) {
     std::uint8_t mode = 0;
     in.take(mode);
@@ -671,7 +691,7 @@ wire::SyncTable block(Bytes& in, Named& named) {
     if (mode % 4 != 3 && !held.empty()) {
       const HeldRow* from = held[mode / 4 % held.size()];
       row.dataId = mode % 4 == 0 ? pickNumber(in) : from->id;
-      row.values = valuesOf(st, from);
+      row.values = valuesOf(*from);
       std::uint8_t edits = 0;
       in.take(edits);
       for (int e = edits % 5; e > 0 && !st.fields.empty(); --e) {
@@ -683,7 +703,7 @@ wire::SyncTable block(Bytes& in, Named& named) {
       row.dataId = pickNumber(in);
       for (const auto& f : st.fields) row.values.push_back(pickValue(in, f.type));
     }
-    named.name(tag, row.dataId);
+    named.name(tag, row.dataId, names);
     t.rows.push_back(std::move(row));
   }
   return t;
@@ -700,11 +720,12 @@ core::Ref<native::QelNetMsg> push(Bytes& in, Named& named) {
     std::uint8_t t = 0, k = 0;
     in.take(t);
     in.take(k);
-    const std::string& tag = tags()[t % tags().size()];
-    wire::SyncDelete d{tag, static_cast<double>(schema().at(tag)->structtag), {}};
+    const TagInfo& info = tags()[t % tags().size()];
+    wire::SyncDelete d{info.tag, static_cast<double>(info.st->structtag), {}};
+    NamedTag* names = nullptr;
     for (int i = k % 4; i > 0; --i) {
       d.ids.push_back(pickNumber(in));
-      named.name(tag, d.ids.back());
+      named.name(info.tag, d.ids.back(), names);
     }
     deletes.push_back(std::move(d));
   }
@@ -716,10 +737,11 @@ core::Ref<native::QelNetMsg> reply(Bytes& in, Named& named) {
   in.take(b);
   std::vector<wire::SyncTable> tables;
   for (int n = 1 + b % 2; n > 0; --n) {
-    wire::SyncTable t = block(in, named);
+    const TagInfo* info = nullptr;
+    wire::SyncTable t = block(in, named, &info);
     std::uint8_t f = 0;
     in.take(f);
-    const auto& st = *schema().at(t.tag);
+    const auto& st = *info->st;
     if (f % 4 != 3) {
       named.nameAll(t.tag);
       t.filter.emplace();
@@ -1359,10 +1381,10 @@ bool unwritten(const Kept& k, const Value& v) {
 KeptRows snapshot(playerdata::PlayerDataMgr& data, std::size_t& count) {
   KeptRows out;
   count = 0;
-  for (const auto& [tag, rows] : data.m_tPlayerData->tags()) {
+  for (const auto& [tag, entry] : data.m_tPlayerData->tags()) {
     KeptTag& kept = out[tag];
-    kept.changes = data.m_tPlayerData->changes(tag);
-    rows->forEach([&](const Value& id, const Value& row) {
+    kept.changes = entry.changes;
+    entry.rows->forEach([&](const Value& id, const Value& row) {
       if (!id.isNumber()) std::abort();
       kept.rows[id.asNumber()] = {recordOf(rowOf(row)), row.hostRef(), rowOf(row).writes()};
       ++count;
@@ -1384,7 +1406,8 @@ void checkUnnamedRows(playerdata::PlayerDataMgr& data, const KeptRows& before, c
       if (!n.ids.count(id)) std::abort();
   };
   auto h = before.begin();
-  for (const auto& [tag, rows] : data.m_tPlayerData->tags()) {
+  for (const auto& [tag, entry] : data.m_tPlayerData->tags()) {
+    const core::Table* rows = entry.rows.get();
     for (; h != before.end() && h->first < tag; ++h) {
       const NamedTag* n = named.of(h->first);
       allNamed(h->second, n ? *n : noNames);
@@ -1394,7 +1417,7 @@ void checkUnnamedRows(playerdata::PlayerDataMgr& data, const KeptRows& before, c
     if (isHeld) ++h;
     // Unchanged: its rows are the held ones, named or not (the size is
     // looked at too, a second witness that costs nothing).
-    if (isHeld && data.m_tPlayerData->changes(tag) == kept.changes && rows->size() == kept.rows.size()) continue;
+    if (isHeld && entry.changes == kept.changes && rows->size() == kept.rows.size()) continue;
     const NamedTag* found = named.of(tag);
     const NamedTag& n = found ? *found : noNames;
     std::size_t seen = 0;
@@ -1475,8 +1498,7 @@ bool restore(App& a, const Named& named, const Held& held) {
     for (const HeldRow* r : heldOf(tag)) {
       const Value* now = rows ? rows->find(Value(r->id)) : nullptr;
       const auto was = kept.rows.find(r->id);
-      if (!now || was == kept.rows.end() || !unwritten(was->second, *now))
-        back.rows.push_back({r->id, valuesOf(st, r)});
+      if (!now || was == kept.rows.end() || !unwritten(was->second, *now)) back.rows.push_back({r->id, valuesOf(*r)});
     }
     if (!gone.ids.empty()) deletes.push_back(std::move(gone));
     if (!back.rows.empty()) tables.push_back(std::move(back));
@@ -1501,7 +1523,8 @@ bool restored(playerdata::PlayerDataMgr& data, Held& held) {
   std::size_t count = 0;
   bool same = true;
   auto h = held.rows.begin();
-  for (const auto& [tag, rows] : set.tags()) {
+  for (const auto& [tag, entry] : set.tags()) {
+    const core::Table* rows = entry.rows.get();
     if (!same) break;
     while (h != held.rows.end() && h->first < tag) {
       if (!h->second.rows.empty()) return false;
@@ -1513,7 +1536,7 @@ bool restored(playerdata::PlayerDataMgr& data, Held& held) {
     }
     KeptTag& kept = h->second;
     ++h;
-    const std::uint64_t changes = set.changes(tag);
+    const std::uint64_t changes = entry.changes;
     if (changes == kept.changes && rows->size() == kept.rows.size()) {
       count += kept.rows.size();
       continue;

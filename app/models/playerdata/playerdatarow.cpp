@@ -106,30 +106,30 @@ void PlayerDataRow::assign(const std::vector<core::Value>& values) {
 }
 
 DataSet::~DataSet() {
-  for (auto& [tag, rows] : tags_)
-    rows->forEach([](const core::Value&, const core::Value& row) { rowOf(row).attach(nullptr); });
+  for (auto& [tag, entry] : tags_)
+    entry.rows->forEach([](const core::Value&, const core::Value& row) { rowOf(row).attach(nullptr); });
 }
 
 core::Table* DataSet::find(std::string_view tag) const {
   auto it = byName_.find(tag);
-  return it == byName_.end() ? nullptr : it->second.rows;
+  return it == byName_.end() ? nullptr : it->second->rows.get();
 }
 
 std::uint64_t DataSet::changes(std::string_view tag) const {
   auto it = byName_.find(tag);
-  return it == byName_.end() ? 0 : it->second.changes;
+  return it == byName_.end() ? 0 : it->second->changes;
 }
 
 std::uint64_t* DataSet::changesOf(const core::Value& tag) {
   auto it = byName_.find(tag.textOr(""));
-  return it == byName_.end() ? nullptr : &it->second.changes;
+  return it == byName_.end() ? nullptr : &it->second->changes;
 }
 
 core::Table& DataSet::ensure(std::string_view tag) {
   if (core::Table* rows = find(tag)) return *rows;
-  auto it = tags_.emplace(std::string(tag), core::Table::make()).first;
-  byName_[it->first].rows = it->second.get();
-  return *it->second;
+  auto it = tags_.emplace(std::string(tag), TagRows{core::Table::make()}).first;
+  byName_[it->first] = &it->second;
+  return *it->second.rows;
 }
 
 void DataSet::store(core::Table& rows, const core::Ref<PlayerDataRow>& row) {
@@ -152,11 +152,9 @@ core::Ref<PlayerDataRow> DataSet::remove(core::Table& rows, const core::Value& d
 void DataSet::clearTag(std::string_view tag) {
   auto it = tags_.find(tag);
   if (it == tags_.end()) return;
-  it->second->forEach([](const core::Value&, const core::Value& row) { rowOf(row).attach(nullptr); });
-  it->second = core::Table::make();
-  TagSlot& slot = byName_[it->first];
-  slot.rows = it->second.get();
-  ++slot.changes;
+  it->second.rows->forEach([](const core::Value&, const core::Value& row) { rowOf(row).attach(nullptr); });
+  it->second.rows = core::Table::make();
+  ++it->second.changes;
 }
 
 }  // namespace playerdata

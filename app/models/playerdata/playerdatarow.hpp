@@ -113,19 +113,22 @@ class DataSet final : public core::Object {
   // tag emptied, a write into a row it holds. A reader that finds the count
   // it saw last knows the tag's rows and records unchanged without a walk.
   std::uint64_t changes(std::string_view tag) const;
-  const std::map<std::string, core::Ref<core::Table>, std::less<>>& tags() const { return tags_; }
+  // A tag's rows and its count of changes, side by side: a walk of every
+  // tag reads the counts without a lookup each.
+  struct TagRows {
+    core::Ref<core::Table> rows;
+    std::uint64_t changes = 0;
+  };
+  const std::map<std::string, TagRows, std::less<>>& tags() const { return tags_; }
 
  private:
   const native::playerdata::StructMap& schema_;
-  std::map<std::string, core::Ref<core::Table>, std::less<>> tags_;
-  // The same tables by the name's bytes (views of tags_' keys): every query
-  // finds its tag here. The nodes stay put, so rows point at their counts.
-  struct TagSlot {
-    core::Table* rows = nullptr;
-    std::uint64_t changes = 0;
-  };
+  // The nodes stay put, so rows point at their counts.
+  std::map<std::string, TagRows, std::less<>> tags_;
+  // The same entries by the name's bytes (views of tags_' keys): every
+  // query finds its tag here.
   std::uint64_t* changesOf(const core::Value& tag);
-  std::unordered_map<std::string_view, TagSlot> byName_;
+  std::unordered_map<std::string_view, TagRows*> byName_;
 };
 
 }  // namespace playerdata
