@@ -15,9 +15,10 @@
 //
 // Screens that ask only after a tap, or that open only with arguments, are
 // listed in tests/fuzz/reply_screens.hpp: each opens over a shipped
-// scenario's records and is pressed. Such a screen stays open while the
-// inputs that follow pick it, and is pressed again; a bare view asks only
-// as it opens, so it opens anew for each input.
+// scenario's records and is pressed. Such a screen is set aside between
+// inputs and pressed again when an input picks it. A bare view asks only
+// as it opens: the last one picked is set aside too, and when picked again
+// its requests go out again with the callbacks its opening gave them.
 //
 // Input: a u16 (high first) picks the reply number (an entry of that
 // number when there is one, else the list's entry at that index modulo its
@@ -33,9 +34,10 @@
 // number.
 //
 // FUZZ_REPLIES_SEEDS=<folder> writes seeds instead of fuzzing: for each
-// entry, the shipped scenarios' replies to its request and variants of
-// them. FUZZ_REPLIES_LIST=1 prints the list, and each view that does not
-// ask again for its reply.
+// entry, the shipped scenarios' replies to its request (after the requests
+// the screens' openings had answered, when it needs their records) and
+// variants of them. FUZZ_REPLIES_LIST=1 prints the list, and each view
+// that does not ask again for its reply.
 
 #include <algorithm>
 #include <cmath>
@@ -146,6 +148,21 @@ struct App {
     bool out = false;  // on the scene for this input
   };
   std::vector<Kept> kept = std::vector<Kept>(fuzzing::replyScreens().size());
+  // The bare view of the last input that picked one, kept as the pressed
+  // screens are, with what it asked as it opened: a later input that
+  // picks it sends those requests again with the same callbacks, as if it
+  // had just opened, instead of building it anew. Only one: every view
+  // set aside still redraws at each push of a scenario's rows.
+  struct Asked {
+    Message request;
+    bool waiting = false;
+    std::vector<MessageDelegate::Pending> callbacks;
+  };
+  struct Bare {
+    Kept kept;
+    std::vector<Asked> asked;
+  };
+  std::map<std::string, Bare> bare;
   // A kept screen closed for good, as a screen closes.
   static void drop(Kept& k) {
     if (!k.node) return;
@@ -184,6 +201,7 @@ struct App {
   // The rows a scenario's login sends, so screens have a player and what
   // they show.
   void pushLoginRows(const std::string& path) {
+    rowsFrom = path;
     try {
       auto [at, fresh] = scenarios.try_emplace(path);
       if (fresh) at->second = localserver::Scenario::load(path);
@@ -201,6 +219,34 @@ struct App {
     }
   }
   std::map<std::string, localserver::Scenario> scenarios;
+  std::string rowsFrom;         // the scenario whose login rows came last
+  std::vector<Message> served;  // the first requests serve() answered
+
+  // The scenario's answer to a request a screen's opening sent: its rows
+  // synced, its replies delivered as the network's poll delivers them.
+  void serve(const std::string& path, const native::QelNetMsg& request) {
+    auto at = scenarios.find(path);
+    if (at == scenarios.end()) return;
+    if (served.size() < 16) served.push_back(request.copy());
+    localserver::Vars vars = at->second.vars();
+    vars[std::string(localserver::kVarNow)] = static_cast<std::int64_t>(kNow);
+    std::vector<Message> replies;
+    try {
+      replies = at->second.replies(request, vars);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "fuzz_replies: %s does not answer %d: %s\n", path.c_str(), request.type(), e.what());
+      return;
+    }
+    auto& data = *myApp->manager<playerdata::PlayerDataMgr>();
+    for (const Message& m : replies) {
+      if (m->type() == native::MSG_TAG::MsgTpLogicSyncData)
+        data.OnSyncData(*m);
+      else
+        deliverShipped(m);
+    }
+    app::NotifyDispatch::DispatchNotifications();
+  }
+  static void deliverShipped(const Message& m);
 
   void frame() {
     engine::Director::instance().step(kFrame);
@@ -212,8 +258,8 @@ struct App {
   void closeViews() {
     MessageDelegate::Reset();
     auto& director = engine::Director::instance();
-    for (Kept& k : kept) {
-      if (!k.node || !k.out) continue;
+    auto setAside = [this](Kept& k) {
+      if (!k.node || !k.out) return;
       k.out = false;
       if (k.node->getParent() == scene.get()) {
         k.node->removeFromParent(false);
@@ -222,6 +268,11 @@ struct App {
       } else {
         k.node = nullptr;  // it closed (and was cleaned up): opened anew
       }
+    };
+    for (Kept& k : kept) setAside(k);
+    for (auto& [name, b] : bare) {
+      setAside(b.kept);
+      if (!b.kept.node) b.asked.clear();
     }
     scene->removeAllChildren();
     if (director.getRunningScene() != scene.get() || director.sceneStackDepth() != 1) director.runWithScene(scene);
@@ -280,11 +331,19 @@ int screenIndex(const std::string& name) {
 engine::Node* pressScreen(App& a, std::size_t i, bool withRows) {
   const fuzzing::ReplyScreen& s = fuzzing::replyScreens()[i];
   App::Kept& k = a.kept[i];
-  fuzzing::ScreenKit kit{*a.myApp, *a.scene, [&a] { a.frame(); }};
+  const std::string path = std::string(GAME_SOURCE_DIR "/tools/localserver/scenarios/") + s.scenario;
+  fuzzing::ScreenKit kit{*a.myApp, *a.scene, [&a] { a.frame(); },
+                         [&a](int number) {
+                           for (auto m = a.sent.rbegin(); m != a.sent.rend(); ++m)
+                             if ((*m)->type() == number) return *m;
+                           return Message();
+                         },
+                         [&a, &path](const native::QelNetMsg& request) { a.serve(path, request); }};
   if (withRows || !k.node || k.uses >= kFreshEvery) {
     App::drop(k);
     k.uses = 0;
-    if (withRows) a.pushLoginRows(std::string(GAME_SOURCE_DIR "/tools/localserver/scenarios/") + s.scenario);
+    // Over another scenario's rows it would ask nothing: its own come first.
+    if (withRows || a.rowsFrom != path) a.pushLoginRows(path);
     try {
       k.node = s.open(kit);
     } catch (const std::bad_alloc& e) {
@@ -311,6 +370,56 @@ engine::Node* pressScreen(App& a, std::size_t i, bool withRows) {
   return k.node.get();
 }
 
+// The bare view on the scene: the one kept from an earlier input, its
+// requests sent again, or opened anew (always so when it asked nothing as
+// it opened: it may ask the next time). Null when it does not open.
+App::Bare* openBare(App& a, const std::string& name) {
+  for (auto it = a.bare.begin(); it != a.bare.end();)
+    if (it->first == name) {
+      ++it;
+    } else {
+      App::drop(it->second.kept);
+      it = a.bare.erase(it);
+    }
+  App::Bare& b = a.bare[name];
+  App::Kept& k = b.kept;
+  if (k.node && k.uses < kFreshEvery && !b.asked.empty()) {
+    a.scene->addChild(k.node);
+    k.out = true;
+    ++k.uses;
+    for (const App::Asked& asked : b.asked) {
+      bool waiting = asked.waiting;  // one wait a number, as it was
+      for (const MessageDelegate::Pending& p : asked.callbacks) {
+        MessageDelegate::SendMsg(asked.request->copy(), waiting, p.callback, p.dropped);
+        waiting = false;
+      }
+    }
+    return &b;
+  }
+  App::drop(k);
+  b.asked.clear();
+  core::Ref<app::ViewBase> v = a.open(name);
+  if (!v) return nullptr;
+  k.node = v;
+  k.out = true;
+  k.uses = 1;
+  return &b;
+}
+
+// What a freshly opened bare view awaits now, kept for its next inputs.
+void noteAsked(App& a, App::Bare& b) {
+  if (!b.asked.empty() || b.kept.uses != 1) return;
+  for (int n : MessageDelegate::awaitedNumbers()) {
+    App::Asked asked;
+    for (const Message& m : a.sent)
+      if (m->type() == n) asked.request = m;
+    asked.callbacks = MessageDelegate::keptCallbacks(n);
+    if (!asked.request || asked.callbacks.empty()) continue;
+    asked.waiting = MessageDelegate::isWaiting(n);
+    b.asked.push_back(std::move(asked));
+  }
+}
+
 // As the network's poll delivers: a script error goes to the error hook.
 void deliver(const Message& m) {
   try {
@@ -321,6 +430,8 @@ void deliver(const Message& m) {
     escaped(std::string(native::msgName(m->type())).c_str(), e);
   }
 }
+
+void App::deliverShipped(const Message& m) { deliver(m); }
 
 // As the login manager takes the server's MsgError naming the number.
 void refuse(int number) {
@@ -344,6 +455,7 @@ struct Entry {
 struct Listing {
   std::vector<Entry> entries;         // sorted by number, then view
   std::map<Entry, Message> requests;  // the request each view sent
+  std::vector<Message> served;        // the requests the screens' openings had answered
 };
 
 std::vector<int> withCallback() {
@@ -400,6 +512,7 @@ Listing discover(App& a) {
     if (!any) std::fprintf(stderr, "fuzz_replies: the pressed screen %s asked nothing\n", name.c_str());
   }
   a.closeViews();
+  out.served = a.served;
   const std::vector<int> handled = MessageDelegate::handledNumbers();
   for (int n : handled) found.insert({"", n});
   a.forget();
@@ -642,7 +755,7 @@ struct Scenarios {
     }
   }
   // Every scenario's replies of the request's number, one of each.
-  std::vector<Message> answers(const native::QelNetMsg& request) const {
+  std::vector<Message> answers(const native::QelNetMsg& request, const std::vector<Message>& before) const {
     std::vector<Message> out;
     std::set<std::string> seen;
     for (const auto& s : all) {
@@ -652,7 +765,19 @@ struct Scenarios {
       try {
         replies = s.replies(request, vars);
       } catch (const std::exception&) {
-        continue;
+      }
+      // A reply that needs records a screen's opening had served (the
+      // phantom a removal removes) comes after those requests.
+      if (replies.empty() && !before.empty()) {
+        localserver::World world = s.start();
+        world.vars = vars;
+        const localserver::Clock clock{static_cast<std::int64_t>(kNow), 0};
+        try {
+          for (const Message& m : before) (void)s.answer(*m, world, clock);
+          replies = s.answer(request, world, clock);
+        } catch (const std::exception&) {
+          continue;
+        }
       }
       for (const Message& m : replies)
         if (m->type() == request.type() && seen.insert(encodeBody(*m)).second) out.push_back(m);
@@ -683,7 +808,7 @@ int writeSeeds(const std::string& folder) {
       request->WriteType(entry.number);
     }
     std::vector<std::string> bodies;
-    const std::vector<Message> answers = scenarios.answers(*request);
+    const std::vector<Message> answers = scenarios.answers(*request, l.served);
     for (std::size_t k = 0; k < answers.size() && k < 3; ++k) bodies.push_back(encodeBody(*answers[k]));
     if (!answers.empty()) {
       for (const Message& v : variants(*answers.front())) bodies.push_back(encodeBody(*v));
@@ -748,14 +873,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   std::uint8_t flags = 0;
   in.take(flags);
 
-  core::Ref<app::ViewBase> view;
+  // Every pressed screen stays set aside between inputs: opening one anew
+  // costs more than the touch listeners it keeps cost the other views'
+  // teardown.
   const int screen = entry.view.empty() ? -1 : screenIndex(entry.view);
-  // Only the screen of this input stays kept: every node's teardown looks
-  // over all touch listeners, and those of screens set aside made every
-  // other view's closing slower. libFuzzer tries several mutations of one
-  // input in a row, so the same screen often comes next.
-  for (std::size_t i = 0; i < a.kept.size(); ++i)
-    if (static_cast<int>(i) != screen) App::drop(a.kept[i]);
   if (screen >= 0) {
     // Kept from an earlier input and pressed again; opened anew over its
     // records when that asks nothing (the records moved on).
@@ -780,8 +901,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
       a.frame();
     }
   } else if (!entry.view.empty()) {
-    view = a.open(entry.view);
-    if (!view) {
+    App::Bare* bare = openBare(a, entry.view);
+    if (!bare) {
       a.closeViews();
       a.forget();
       return 0;
@@ -789,11 +910,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     // Its request goes out at creation or in its first frames; the reply
     // may come before any frame has passed (its layout still loading).
     for (int f = 0; f < 2 && (MessageDelegate::callbackCount(entry.number) == 0 || !(flags & 16)); ++f) a.frame();
+    noteAsked(a, *bare);
     static const bool tell = std::getenv("FUZZ_REPLIES_LIST") != nullptr;
     if (tell && MessageDelegate::callbackCount(entry.number) == 0)
       std::fprintf(stderr, "fuzz_replies: %s did not ask for %d\n", entry.view.c_str(), entry.number);
     if (flags & 1) {
-      view = nullptr;
       a.scene->removeAllChildren();
       a.frame();
     }
@@ -814,7 +935,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     for (int f = 0; f < kFramesAfterReply; ++f) a.frame();
   }
 
-  view = nullptr;
   a.closeViews();
   a.forget();
   return 0;

@@ -13,8 +13,13 @@
 #include <vector>
 
 #include "app/controls/component/viewutil_binding.hpp"
+#include "app/models/city/citymgr.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/bag/itemuse.hpp"
+#include "app/views/city/uicitymainbuilding.hpp"
+#include "app/views/city/uicityrespoint.hpp"
+#include "app/views/combat/prepare/uipreparemanypeople.hpp"
+#include "app/views/war/uicityshadow.hpp"
 #include "app/views/worldmap/ui/wargate.hpp"
 #include "core/callable.hpp"
 #include "core/table.hpp"
@@ -22,6 +27,9 @@
 #include "engine/event_dispatcher.hpp"
 #include "engine/node.hpp"
 #include "engine/ui/widget.hpp"
+#include "native/msgtag.hpp"
+#include "native/playerdata_wire.hpp"
+#include "native/qelnetmsg.hpp"
 #include "packages/mvc/myapp.hpp"
 
 namespace fuzzing {
@@ -31,6 +39,11 @@ struct ScreenKit {
   app::MyApp& app;
   engine::Node& scene;
   std::function<void()> frame;
+  // The last request of that number since the input began, null without one.
+  std::function<core::Ref<native::QelNetMsg>(int)> lastSent;
+  // The request answered by the screen's scenario as its server answers
+  // it: the rows it sends synced, its replies delivered.
+  std::function<void(const native::QelNetMsg&)> serve;
 
   // The view over the scene, with the scene first among its arguments
   // when asked; null when it does not open.
@@ -80,14 +93,32 @@ struct ScreenKit {
     return true;
   }
 
-  // The first record of the tag, nil without one.
-  core::Value firstRecord(const char* tag) {
+  // The first record of the tag whose field holds that value (any record
+  // without a field), nil without one.
+  core::Value firstRecord(const char* tag, const char* field = nullptr, const core::Value& is = {}) {
     core::Value out;
     app.manager<playerdata::PlayerDataMgr>()->GetPlayerDataAll(tag)->forEach(
         [&](const core::Value&, const core::Value& r) {
-          if (out.isNil() && r.isHost()) out = r;
+          if (out.isNil() && r.isHost() && (!field || r.asHost().member(field) == is)) out = r;
         });
     return out;
+  }
+  // The record synced again as the server pushes a change: its fields,
+  // those named set to new values.
+  void amend(const char* tag, const core::Value& record, const std::vector<std::pair<const char*, core::Value>>& set) {
+    auto& data = *app.manager<playerdata::PlayerDataMgr>();
+    const auto st = data.m_tDataStruct.find(tag);
+    if (!record.isHost() || st == data.m_tDataStruct.end()) return;
+    core::HostObject& r = record.asHost();
+    native::playerdata::SyncRow row{r.member("dataId").numberOr(0), {}};
+    for (const auto& f : st->second->fields) {
+      core::Value v = r.member(f.name);
+      for (const auto& [name, given] : set)
+        if (f.name == name) v = given;
+      row.values.push_back(v);
+    }
+    native::playerdata::SyncTable t{tag, static_cast<double>(st->second->structtag), {std::move(row)}, {}};
+    data.OnSyncData(*native::playerdata::encodeSyncData({t}, {}));
   }
 };
 
@@ -100,7 +131,7 @@ struct ReplyScreen {
 };
 
 // City 101 is the war map scenario's own city, where its teams 702 and 704
-// stand.
+// stand; 1102 is another of its cities.
 inline const std::vector<ReplyScreen>& replyScreens() {
   static const std::vector<ReplyScreen> screens = {
       // The bag's use of one of a stack.
@@ -115,7 +146,10 @@ inline const std::vector<ReplyScreen>& replyScreens() {
       {"war.uicityshadow", "warmap.json",
        // Opened on no parent: the popup stack's shield and dim layer are
        // the scene's, and would stay behind while the window is set aside.
+       // The phantoms the removal below made are gone first, as at the
+       // scenario's login: a full count refuses the tap.
        [](ScreenKit& k) {
+         k.app.manager<playerdata::PlayerDataMgr>()->DeletePlayerDataAll("warcityshadow");
          return k.view("war.uicityshadow", {core::Value(), core::Value(101)}, false);
        },
        [](ScreenKit& k, engine::Node& v) { k.tap(v, "btShadow"); }},
@@ -131,6 +165,96 @@ inline const std::vector<ReplyScreen>& replyScreens() {
       // The gate's entry request, as the main bar's way to the war map sends it.
       {"wargate", "warmap.json", [](ScreenKit& k) { return k.holder(); },
        [](ScreenKit& k, engine::Node& n) { worldmap::wargate::doEnterWorld(k.app, &n); }},
+      // No shipped scenario's country reaches a bonus tier: its force is
+      // raised to one, its bonus refreshed since the player last took one.
+      {"liveness.uilivenessforcebonus", "warmap.json",
+       [](ScreenKit& k) {
+         // The scenario's one joiner is the player.
+         const core::Value joiner = k.firstRecord("warjoiner");
+         if (joiner.isNil()) return core::Ref<engine::Node>();
+         k.amend("warjoiner", joiner, {{"bonusForceTakedTime", core::Value(0)}});
+         k.amend("warcountry", k.firstRecord("warcountry", "countryId", joiner.asHost().member("countryId")),
+                 {{"force", core::Value(25000)},
+                  {"bonusForce", core::Value(25000)},
+                  {"bonusForceRefreshTime", core::Value(1)}});
+         return k.view("liveness.uilivenessforcebonus", {}, false);
+       },
+       [](ScreenKit& k, engine::Node& v) { k.tap(v, "btTake"); }, 2},
+      // The carriage of the currency whose points have a yield, come in;
+      // its bubble's collect as its tap area calls it.
+      {"city.uicityrespoint", "citylife.json",
+       [](ScreenKit& k) {
+         static int found = 1;  // the currency of the last opening first
+         for (int i = 0; i < 8; ++i) {
+           const int type = (found - 1 + i) % 8 + 1;
+           core::Ref<engine::Node> v = k.view("city.uicityrespoint", {core::Value(type)}, false);
+           auto* point = dynamic_cast<city::UICityResPoint*>(v.get());
+           if (point && point->pending() > 0) {
+             found = type;
+             return v;
+           }
+           if (v) v->removeFromParent();
+         }
+         return core::Ref<engine::Node>();
+       },
+       [](ScreenKit&, engine::Node& v) {
+         if (auto* point = dynamic_cast<city::UICityResPoint*>(&v)) point->collect();
+       },
+       20},
+      // The gold mine with its yield ready: the bubble's collect.
+      {"city.uicitymainbuilding", "alliance.json",
+       [](ScreenKit& k) {
+         const core::Value tmpl = k.app.manager<city::CityMgr>()->GetBuildingTmpl(201);
+         if (!tmpl.isTable()) return core::Ref<engine::Node>();
+         return k.view("city.uicitymainbuilding", {tmpl}, false);
+       },
+       [](ScreenKit&, engine::Node& v) {
+         if (auto* b = dynamic_cast<city::UICityMainBuilding*>(&v)) b->collectClickFunc();
+       }},
+      // The castellan line-up: an own team dragged onto another slot.
+      {"combat.uipreparemanypeople", "warmap.json",
+       [](ScreenKit& k) {
+         auto hero = core::Table::map({{core::Value("tmplId"), core::Value(32)}});
+         const core::Value back(core::function([](core::Args) { return core::Value(); }));
+         return k.view("combat.uipreparemanypeople", {core::Value(hero), core::Value(1102), core::Value(2), back},
+                       true);
+       },
+       [](ScreenKit&, engine::Node& n) {
+         auto* v = dynamic_cast<combatprepare::UIPrepareManyPeople*>(&n);
+         if (!v || v->selfTeamData.empty() || v->ownSlots() < 2) return;
+         const int from = v->selfTeamData.begin()->first;
+         const int to = from % v->ownSlots() + 1;
+         auto centre = [v](int slot) {
+           combatprepare::UIPrepareManyPeopleNode* card = v->card(true, slot);
+           engine::Node* area = card ? card->GetTouchNode() : nullptr;
+           if (!area) return std::optional<engine::Vec2>();
+           const engine::Size s = area->getContentSize();
+           return std::optional<engine::Vec2>(area->convertToWorldSpace({s.width / 2, s.height / 2}));
+         };
+         const std::optional<engine::Vec2> a = centre(from), b = centre(to);
+         if (!a || !b) return;
+         v->touch(from, combatprepare::UIPrepareManyPeople::Began, *a);
+         v->touch(from, combatprepare::UIPrepareManyPeople::Moved, {(a->x + b->x) / 2, (a->y + b->y) / 2});
+         v->touch(from, combatprepare::UIPrepareManyPeople::Moved, *b);
+         v->touch(from, combatprepare::UIPrepareManyPeople::Ended, *b);
+       },
+       3},
+      // A phantom the scenario made at the window's own tap, removed; made
+      // again when gone (the window above clears them as it opens).
+      {"war.uicityshadow.removal", "warmap.json",
+       [](ScreenKit& k) {
+         return k.view("war.uicityshadow", {core::Value(), core::Value(101)}, false);
+       },
+       [](ScreenKit& k, engine::Node& n) {
+         auto* w = dynamic_cast<war::UICityShadow*>(&n);
+         if (!w) return;
+         if (w->entries.empty()) {
+           k.tap(n, "btShadow");
+           if (core::Ref<native::QelNetMsg> create = k.lastSent(native::MSG_TAG::War_CityShadowCreate))
+             k.serve(*create);
+         }
+         w->onRemove(0);
+       }},
   };
   return screens;
 }

@@ -244,6 +244,12 @@ std::vector<int> MessageDelegate::handledNumbers() {
   return out;
 }
 
+std::vector<MessageDelegate::Pending> MessageDelegate::keptCallbacks(int number) {
+  auto it = m_tCallBack.find(number);
+  if (it == m_tCallBack.end()) return {};
+  return {it->second.callBack.begin(), it->second.callBack.end()};
+}
+
 void MessageDelegate::resetAll() {
   m_tHandlers.clear();
   m_tWaiting.clear();

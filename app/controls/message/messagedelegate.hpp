@@ -93,6 +93,9 @@ class MessageDelegate {
   // a handler, sorted: what a caller may look over without taking anything.
   static std::vector<int> awaitedNumbers();
   static std::vector<int> handledNumbers();
+  // The number's kept reply callbacks, oldest first, left in place: a
+  // caller may send the request again with the same ones.
+  static std::vector<Pending> keptCallbacks(int number);
 
   // Tests: back to the state of a fresh process (hooks included).
   static void resetAll();

@@ -363,4 +363,31 @@ TEST_F(DelegateLog, AwaitedAndHandledNumbersAreListedSortedAndOnce) {
   EXPECT_TRUE(MessageDelegate::awaitedNumbers().empty());
 }
 
+// The kept callbacks are listed oldest first and stay kept; sent again
+// with one, the request awaits it anew and its reply reaches it.
+TEST_F(DelegateLog, KeptCallbacksAreListedInOrderAndServeASecondSend) {
+  int drops = 0;
+  MessageDelegate::SendSimpleWaitingMsg(kReq, {}, true, wire.reader("a"), [&drops](MessageDelegate::Drop) { ++drops; });
+  MessageDelegate::SendSimpleWaitingMsg(kReq, {}, false, wire.reader("b"));
+  EXPECT_TRUE(MessageDelegate::keptCallbacks(kOther).empty());
+  const std::vector<MessageDelegate::Pending> kept = MessageDelegate::keptCallbacks(kReq);
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_TRUE(static_cast<bool>(kept[0].dropped));
+  EXPECT_FALSE(static_cast<bool>(kept[1].dropped));
+  EXPECT_EQ(MessageDelegate::callbackCount(kReq), 2) << "looking takes nothing";
+  wire.trace.clear();
+  wire.serverSends(kReq, "1");
+  wire.serverSends(kReq, "2");
+  auto again = native::QelNetMsg::create();
+  again->WriteType(kReq);
+  MessageDelegate::SendMsg(again, true, kept[0].callback, kept[0].dropped);
+  EXPECT_TRUE(MessageDelegate::isWaiting(kReq));
+  wire.serverSends(kReq, "3");
+  std::vector<std::string> read;
+  for (const std::string& t : wire.trace)
+    if (t.size() > 2 && t[1] == '(') read.push_back(t);
+  EXPECT_EQ(read, (std::vector<std::string>{"a(1)", "b(2)", "a(3)"}));
+  EXPECT_EQ(drops, 0) << "every reply came";
+}
+
 }  // namespace
