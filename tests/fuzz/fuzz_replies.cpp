@@ -129,6 +129,17 @@ constexpr int kOpensPerInput = 4;
   std::abort();
 }
 
+// As the network's poll delivers: a script error goes to the error hook.
+void deliver(const Message& m) {
+  try {
+    MessageDelegate::OnReceiveMsg(m);
+  } catch (const core::ScriptError& e) {
+    core::reportError(e.what());
+  } catch (const std::exception& e) {
+    escaped(std::string(native::msgName(m->type())).c_str(), e);
+  }
+}
+
 struct App {
   testsupport::RecordingAlerts alerts;
   testsupport::RecordingToasts toasts;
@@ -159,10 +170,11 @@ struct App {
     std::vector<MessageDelegate::Pending> callbacks;
   };
   struct Bare {
+    std::string name;
     Kept kept;
     std::vector<Asked> asked;
   };
-  std::map<std::string, Bare> bare;
+  Bare bare;
   // A kept screen closed for good, as a screen closes.
   static void drop(Kept& k) {
     if (!k.node) return;
@@ -242,11 +254,10 @@ struct App {
       if (m->type() == native::MSG_TAG::MsgTpLogicSyncData)
         data.OnSyncData(*m);
       else
-        deliverShipped(m);
+        deliver(m);
     }
     app::NotifyDispatch::DispatchNotifications();
   }
-  static void deliverShipped(const Message& m);
 
   void frame() {
     engine::Director::instance().step(kFrame);
@@ -270,10 +281,8 @@ struct App {
       }
     };
     for (Kept& k : kept) setAside(k);
-    for (auto& [name, b] : bare) {
-      setAside(b.kept);
-      if (!b.kept.node) b.asked.clear();
-    }
+    setAside(bare.kept);
+    if (!bare.kept.node) bare.asked.clear();
     scene->removeAllChildren();
     if (director.getRunningScene() != scene.get() || director.sceneStackDepth() != 1) director.runWithScene(scene);
     frame();
@@ -374,14 +383,11 @@ engine::Node* pressScreen(App& a, std::size_t i, bool withRows) {
 // requests sent again, or opened anew (always so when it asked nothing as
 // it opened: it may ask the next time). Null when it does not open.
 App::Bare* openBare(App& a, const std::string& name) {
-  for (auto it = a.bare.begin(); it != a.bare.end();)
-    if (it->first == name) {
-      ++it;
-    } else {
-      App::drop(it->second.kept);
-      it = a.bare.erase(it);
-    }
-  App::Bare& b = a.bare[name];
+  App::Bare& b = a.bare;
+  if (b.name != name) {
+    App::drop(b.kept);
+    b = App::Bare{name, {}, {}};
+  }
   App::Kept& k = b.kept;
   if (k.node && k.uses < kFreshEvery && !b.asked.empty()) {
     a.scene->addChild(k.node);
@@ -419,19 +425,6 @@ void noteAsked(App& a, App::Bare& b) {
     b.asked.push_back(std::move(asked));
   }
 }
-
-// As the network's poll delivers: a script error goes to the error hook.
-void deliver(const Message& m) {
-  try {
-    MessageDelegate::OnReceiveMsg(m);
-  } catch (const core::ScriptError& e) {
-    core::reportError(e.what());
-  } catch (const std::exception& e) {
-    escaped(std::string(native::msgName(m->type())).c_str(), e);
-  }
-}
-
-void App::deliverShipped(const Message& m) { deliver(m); }
 
 // As the login manager takes the server's MsgError naming the number.
 void refuse(int number) {
