@@ -621,11 +621,8 @@ struct NamedTag {
 
 struct Named {
   // NaN is no record id (the reader refuses it) and has no place in a set.
-  void name(const std::string& tag, double id) {
-    if (!std::isnan(id)) byTag[tag].ids.insert(id);
-  }
-  // The same, with the tag's entry kept by the caller (null until made):
-  // a block names its rows without a lookup each.
+  // The tag's entry is kept by the caller (null until made): a block names
+  // its rows without a lookup each.
   void name(const std::string& tag, double id, NamedTag*& entry) {
     if (std::isnan(id)) return;
     if (!entry) entry = &byTag[tag];
