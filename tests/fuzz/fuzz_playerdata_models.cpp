@@ -1575,6 +1575,12 @@ const KeptRows& startInput(App& a, Held& held, const Named* last) {
 
 }  // namespace
 
+// A heap fault is still caught where it happens; only its report goes
+// without the allocation's and the free's call stacks, whose recording on
+// every allocation took an eighth of an input's time (run a finding again
+// with ASAN_OPTIONS=malloc_context_size=30 for them).
+extern "C" const char* __asan_default_options() { return "malloc_context_size=0"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   App& a = theApp();
   auto& data = *a.data;
