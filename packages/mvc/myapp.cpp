@@ -150,6 +150,7 @@ void MyApp::onCreate() {
   core::scriptRandom().seed(static_cast<std::uint64_t>(engine::deviceSeconds()));
   loaded_manager.clear();
   loadedByKey_.clear();
+  for (auto& t : typed_) t.store(nullptr, std::memory_order_relaxed);
   loadRegistries();
 
   Serialize::stringConvertFunc = [](const core::Value& v) { return Localization::DoApplyLanguageObject(v); };
@@ -207,8 +208,16 @@ std::string MyApp::managerPath(std::string_view key) {
   return path;
 }
 
+std::size_t MyApp::nextTypedSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 bool MyApp::hasManager(std::string_view key) const {
-  return ModuleCatalog::instance().findManager(managerPath(key)) != nullptr;
+  // Asked every frame: spelled into a buffer kept per thread, as getManager does.
+  thread_local std::string lookup;
+  spellManagerPath(lookup, key);
+  return ModuleCatalog::instance().findManager(lookup) != nullptr;
 }
 
 core::Ref<core::HostObject> MyApp::optionalManager(std::string_view key) {

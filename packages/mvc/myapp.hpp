@@ -3,6 +3,9 @@
 // use by key, views created by name (three main-HUD views persist across
 // scenes), and scene entry through the scene stack.
 
+#include <array>
+#include <atomic>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -41,10 +44,16 @@ class MyApp final : public core::HostObject, public AppHost {
   // key holds a manager of another type.
   template <class T>
   core::Ref<T> manager() {
+    // Asked for all the time: once made, a manager is kept in its type's
+    // slot (managers stay for the app's life), so the next ask is a load.
+    static const std::size_t slot = nextTypedSlot();
+    if (slot < typed_.size())
+      if (void* made = typed_[slot].load(std::memory_order_acquire)) return core::Ref<T>(static_cast<T*>(made));
     const std::string_view key = T::kKey;
     auto m = getManager(key);
     auto* t = dynamic_cast<T*>(m.get());
     if (!t) core::raise("MyApp:getManager() - manager \"" + std::string(key) + "\" is not of the asked type");
+    if (slot < typed_.size()) typed_[slot].store(t, std::memory_order_release);
     return core::Ref<T>(t);
   }
   // As manager<T>() for a neighbour a build (a tool, a test) may leave out:
@@ -94,6 +103,10 @@ class MyApp final : public core::HostObject, public AppHost {
   std::map<std::string, core::Ref<ManagerBase>, std::less<>> loaded_manager;
   std::map<std::string, core::Ref<ManagerBase>, std::less<>> loadedByKey_;  // the same, by key
   std::set<std::string, std::less<>> creating_;                             // managers inside their constructor or init
+  // manager<T>()'s made managers, by a slot each type takes at its first
+  // ask; atomic, since battle threads share one app's lookups.
+  static std::size_t nextTypedSlot();
+  std::array<std::atomic<void*>, 96> typed_{};
   std::map<std::string, core::Ref<ViewBase>, std::less<>> _constView;
   std::map<std::string, engine::Node*, std::less<>> _constPView;
   struct DebugInfo {

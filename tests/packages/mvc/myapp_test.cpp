@@ -159,6 +159,19 @@ TEST_F(MyAppTest, OneManagerPerKeyAndInitRunsOnce) {
   EXPECT_EQ(a->loadedManagers().count("app.models.test.counting"), 1u);
 }
 
+// The typed ask keeps what it found per app: a second app makes its own.
+TEST_F(MyAppTest, TheTypedManagerIsEachAppsOwn) {
+  auto a = makeApp();
+  auto first = a->manager<CountingManager>();
+  EXPECT_EQ(a->manager<CountingManager>().get(), first.get());
+  auto b = makeApp();
+  auto second = b->manager<CountingManager>();
+  EXPECT_NE(second.get(), first.get());
+  EXPECT_EQ(second.get(), b->getManager("test.counting").get());
+  EXPECT_EQ(a->manager<CountingManager>().get(), first.get());
+  EXPECT_EQ(CountingManager::inits, 2);
+}
+
 // A key that holds a manager of another type is a clear error, not a null.
 struct WrongTypeUnderCountingKey : ManagerBase {
   using ManagerBase::ManagerBase;
