@@ -16,8 +16,7 @@
 namespace app {
 
 std::list<NotifyDispatch::Notification> NotifyDispatch::s_NotificationList;
-std::unordered_map<core::Value, std::vector<NotifyDispatch::Listener>, NotifyDispatch::IdHash>
-    NotifyDispatch::s_ListenerMap;
+std::unordered_map<core::Value, NotifyDispatch::Listeners, NotifyDispatch::IdHash> NotifyDispatch::s_ListenerMap;
 const NotifyDispatch::Notification* NotifyDispatch::s_curNotify = nullptr;
 
 namespace {
@@ -102,16 +101,18 @@ void NotifyDispatch::AddNotifyListener(const core::Value& id, core::Ref<core::Ca
   Listener entry{std::move(callback), std::vector<core::Value>(params.begin(), params.end()),
                  static_cast<int>(params.size())};
   core::printInfo("add notify listener param num:%d", entry.nParam);
-  s_ListenerMap[id].push_back(std::move(entry));
+  s_ListenerMap[id].edit().push_back(std::move(entry));
 }
 
 bool NotifyDispatch::RemoveNotifyListener(const core::Value& id, const core::Ref<core::Callable>& callback) {
   auto list = s_ListenerMap.find(id);
   if (list != s_ListenerMap.end()) {
-    auto& entries = list->second;
-    auto it = std::find_if(entries.begin(), entries.end(), [&](const Listener& l) { return l.callback == callback; });
-    if (it != entries.end()) {
-      entries.erase(it);
+    const auto& seen = list->second.view();
+    auto found = std::find_if(seen.begin(), seen.end(), [&](const Listener& l) { return l.callback == callback; });
+    if (found != seen.end()) {
+      const auto at = found - seen.begin();
+      auto& entries = list->second.edit();
+      entries.erase(entries.begin() + at);
       if (entries.empty()) s_ListenerMap.erase(list);
       core::printInfo("remove listener success");
       return true;
@@ -126,14 +127,18 @@ std::vector<core::Value> NotifyDispatch::curNotifyParam() {
   return s_curNotify->GetParam();
 }
 
+std::vector<NotifyDispatch::Listener>& NotifyDispatch::Listeners::edit() {
+  if (list_.use_count() > 1) list_ = std::make_shared<std::vector<Listener>>(*list_);
+  return *list_;
+}
+
 void NotifyDispatch::deliver(const Notification& n) {
   CurrentScope current(n);
   if (n.m_nType.isNil()) return;
   auto list = s_ListenerMap.find(n.m_nType);
   if (list == s_ListenerMap.end()) return;
-  // Listeners may add and remove entries while they run.
-  const std::vector<Listener> listeners = list->second;
-  for (const Listener& l : listeners) {
+  const std::shared_ptr<const std::vector<Listener>> listeners = list->second.shared();
+  for (const Listener& l : *listeners) {
     const std::size_t count = std::min(static_cast<std::size_t>(std::max(l.nParam, 0)), l.params.size());
     l.callback->call(core::Args(l.params.data(), count));
   }

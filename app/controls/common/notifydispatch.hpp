@@ -7,6 +7,7 @@
 #include <concepts>
 #include <cstddef>
 #include <list>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -39,10 +40,24 @@ class NotifyDispatch {
     int nParam = 0;
   };
 
+  // An id's listeners. A delivery walks the list as it stood when it began
+  // (listeners may add and remove entries while they run): it shares the
+  // list, and a change made meanwhile goes to a copy.
+  class Listeners {
+   public:
+    std::size_t size() const { return list_->size(); }
+    const std::vector<Listener>& view() const { return *list_; }
+    std::shared_ptr<const std::vector<Listener>> shared() const { return list_; }
+    std::vector<Listener>& edit();
+
+   private:
+    std::shared_ptr<std::vector<Listener>> list_ = std::make_shared<std::vector<Listener>>();
+  };
+
   // Queued notifications in the order raised. Other code walks it and
   // removes entries.
   static std::list<Notification> s_NotificationList;
-  static std::unordered_map<core::Value, std::vector<Listener>, IdHash> s_ListenerMap;
+  static std::unordered_map<core::Value, Listeners, IdHash> s_ListenerMap;
   // The notification being delivered; null outside any delivery.
   static const Notification* s_curNotify;
 
