@@ -142,10 +142,22 @@ void writeRows(QelNetMsg& m, const SyncTable& t) {
   }
 }
 
+// The fields writeRows writes for t.
+std::size_t rowFields(const SyncTable& t) {
+  std::size_t n = 1;
+  for (const auto& r : t.rows) n += 1 + r.values.size();
+  return n;
+}
+
 }  // namespace
 
 core::Ref<QelNetMsg> encodeSyncData(const std::vector<SyncTable>& tables, const std::vector<SyncDelete>& deletes) {
   auto m = QelNetMsg::create();
+  // Counted first, so the fields are not moved as they grow.
+  std::size_t fields = 3;
+  for (const auto& t : tables) fields += 2 + rowFields(t);
+  for (const auto& d : deletes) fields += 3 + d.ids.size();
+  m->fields().reserve(fields);
   m->WriteType(MSG_TAG::MsgTpLogicSyncData);
   m->WriteLLong(0);
   m->WriteNumber(static_cast<double>(tables.size()));

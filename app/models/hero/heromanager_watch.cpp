@@ -59,11 +59,15 @@ void HeroManager::checkUpgrade() {
     (*heroLevelData)[id] = level;
   }
 
-  std::string seen;
-  for (const auto& [id, level] : *heroLevelData) seen += " " + core::formatNumber(id) + "=" + core::formatNumber(level);
-  std::string queued;
-  for (double id : upgradeHeroData) queued += " " + core::formatNumber(id);
-  kLog.debug("hero levels:%s; waiting:%s", seen.c_str(), queued.c_str());
+  // Spelled only for a debug log: every push of hero rows runs this.
+  if (kLog.enabled(core::LogLevel::Debug)) {
+    std::string seen;
+    for (const auto& [id, level] : *heroLevelData)
+      seen += " " + core::formatNumber(id) + "=" + core::formatNumber(level);
+    std::string queued;
+    for (double id : upgradeHeroData) queued += " " + core::formatNumber(id);
+    kLog.debug("hero levels:%s; waiting:%s", seen.c_str(), queued.c_str());
+  }
 
   if (heroRose && !lordRose && !app::ViewUtil::FindSceneView(kCombatScene)) TriggerHeroUpgrade();
 }

@@ -311,11 +311,12 @@ core::Ref<core::HostObject> PlayerDataMirror::GetPlayerDataOne(std::string_view 
   bool stored = false;
   auto rows = queryRows(tag, stored);
   if (!rows) return {};
-  core::Ref<core::HostObject> found;
-  rows->forEach([&](const core::Value&, const core::Value& row) {
-    if (!found && (stored ? rowMatches(rowOf(row), filter) : matches(row.asHost(), filter))) found = row.hostRef();
-  });
-  return found;
+  // The first match ends the walk.
+  std::size_t cursor = 0;
+  core::Value id, row;
+  while (rows->next(cursor, id, row))
+    if (stored ? rowMatches(rowOf(row), filter) : matches(row.asHost(), filter)) return row.hostRef();
+  return {};
 }
 
 core::Ref<core::Table> PlayerDataMirror::GetPlayerDataAll(std::string_view tag, const core::Table* filter) const {
