@@ -7,9 +7,8 @@ namespace campaignmap {
 
 core::Ref<core::HostObject> recordWhere(const playerdata::PlayerDataMirror& data, std::string_view tag,
                                         std::string_view field, const core::Value& value) {
-  core::Table filter;
-  filter.set(field, value);
-  return data.GetPlayerDataOne(tag, &filter);
+  // Asked every second by the map's cities: a kept filter.
+  return data.GetPlayerDataOne(tag, playerdata::fieldFilter(field, value));
 }
 
 core::Ref<core::HostObject> ownRecord(const playerdata::PlayerDataMirror& data, std::string_view tag,

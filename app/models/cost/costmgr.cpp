@@ -31,8 +31,9 @@ double CostMgr::currencyHeld(int code) {
 
 std::optional<double> CostMgr::itemStack(double tmplId) const {
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
-  auto filter = core::Table::map({{core::Value("tmplId"), core::Value(tmplId)}});
-  core::Ref<core::HostObject> record = data.GetPlayerDataOne("item", filter.get());
+  // Asked every second (the red dots' costs).
+  core::Ref<core::HostObject> record =
+      data.GetPlayerDataOne("item", playerdata::fieldFilter("tmplId", core::Value(tmplId)));
   if (!record) return std::nullopt;
   return record->member("stack").numberOr(0);
 }

@@ -97,12 +97,10 @@ void HeroManager::init() {
 std::vector<std::pair<double, core::Value>> HeroManager::records(std::string_view tag, const char* field,
                                                                  double value) const {
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
-  core::Ref<core::Table> filter;
-  if (field) filter = core::Table::map({{core::Value(field), core::Value(value)}});
+  const core::Table* filter = field ? playerdata::fieldFilter(field, core::Value(value)) : nullptr;
   std::vector<std::pair<double, core::Value>> out;
-  data.GetPlayerDataAll(tag, filter.get())->forEach([&](const core::Value& id, const core::Value& row) {
-    out.emplace_back(id.numberOr(0), row);
-  });
+  data.ForEachPlayerData(tag, filter,
+                         [&](const core::Value& id, const core::Value& row) { out.emplace_back(id.numberOr(0), row); });
   std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   return out;
 }

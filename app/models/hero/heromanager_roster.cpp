@@ -33,13 +33,21 @@ core::Value greatestAtMost(const core::Value& table, const char* field, double l
 }  // namespace
 
 std::vector<double> HeroManager::teamLeaders() const {
+  // Sorted by hero id, so the teams' own order does not matter.
   std::vector<double> out;
-  for (const auto& [id, team] : records("team")) out.push_back(numberOf(team, "heroId"));
+  getApp().manager<playerdata::PlayerDataMgr>()->ForEachPlayerData(
+      "team", nullptr, [&](const core::Value&, const core::Value& team) { out.push_back(numberOf(team, "heroId")); });
   std::sort(out.begin(), out.end());
   return out;
 }
 
-bool HeroManager::isTraining(double dataId) const { return !records("herotrain", "heroId", dataId).empty(); }
+bool HeroManager::isTraining(double dataId) const {
+  bool any = false;
+  getApp().manager<playerdata::PlayerDataMgr>()->ForEachPlayerData(
+      "herotrain", playerdata::fieldFilter("heroId", core::Value(dataId)),
+      [&](const core::Value&, const core::Value&) { any = true; });
+  return any;
+}
 
 HeroOrderKey HeroManager::heroOrderKey(const core::Value& hero, const std::vector<double>& leaders) {
   HeroOrderKey key;
@@ -106,7 +114,9 @@ std::vector<core::Ref<core::Table>> HeroManager::GetHeroSoulList() {
   return out;
 }
 
-bool HeroManager::CanHeroUpgradeStar(const core::Value& hero) {
+bool HeroManager::CanHeroUpgradeStar(const core::Value& hero) { return canUpgradeStar(hero, nullptr); }
+
+bool HeroManager::canUpgradeStar(const core::Value& hero, const std::vector<double>* teamLeaderIds) {
   const double dataId = numberOf(hero, "dataId"), tmplId = numberOf(hero, "tmplId");
   const core::Value t = GetHeroTemplate(tmplId);
   if (!t.isTable()) return false;
@@ -114,7 +124,9 @@ bool HeroManager::CanHeroUpgradeStar(const core::Value& hero) {
   const core::Value row = growth.GetStarUpgradeTmpl(quality, numberOf(hero, "star"));
   const double amount = numberOf(row, "amount");
   if (row.isNil() || amount == 0) return false;
-  const std::vector<double> leaders = teamLeaders();
+  std::vector<double> own;
+  if (!teamLeaderIds) own = teamLeaders();
+  const std::vector<double>& leaders = teamLeaderIds ? *teamLeaderIds : own;
   double worth = 0;
   for (const auto& [id, spare] : records("hero", "tmplId", tmplId)) {
     if (id == dataId || std::binary_search(leaders.begin(), leaders.end(), id) || isTraining(id)) continue;
@@ -153,8 +165,10 @@ bool HeroManager::CanHeroUpgradeSkill(const core::Value& hero) {
 }
 
 bool HeroManager::HaveHeroCanUpStar() {
-  for (double id : teamLeaders())
-    if (const core::Value h = record("hero", id); !h.isNil() && CanHeroUpgradeStar(h)) return true;
+  // Asking changes no team: the leaders are read once for every hero asked.
+  const std::vector<double> leaders = teamLeaders();
+  for (double id : leaders)
+    if (const core::Value h = record("hero", id); !h.isNil() && canUpgradeStar(h, &leaders)) return true;
   return false;
 }
 

@@ -63,8 +63,9 @@ core::Value me(app::MyApp& app) { return mirror(app).m_nPlayerID; }
 int chosenTab(const core::Value& arg) { return core::wholeOr<int>(arg, kMineTab, {.lo = 1, .hi = kTabCount}); }
 
 core::Value myJoiner(app::MyApp& app) {
-  const auto f = filter({{"warPlayerId", me(app)}});
-  core::Ref<core::HostObject> r = mirror(app).GetPlayerDataOne("warjoiner", f.get());
+  // Asked every second (the country's red dot).
+  core::Ref<core::HostObject> r =
+      mirror(app).GetPlayerDataOne("warjoiner", playerdata::fieldFilter("warPlayerId", me(app)));
   return r ? core::Value(r) : core::Value();
 }
 

@@ -7,14 +7,12 @@ namespace playerdata {
 
 core::Ref<core::HostObject> countryRecord(const PlayerDataMirror& data, const core::Value& countryId) {
   if (!(countryId.numberOr(0) > 0)) return {};
-  auto filter = core::Table::map({{core::Value("countryId"), countryId}});
-  return data.GetPlayerDataOne("warcountry", filter.get());
+  return data.GetPlayerDataOne("warcountry", fieldFilter("countryId", countryId));
 }
 
 MyCountry myCountry(const PlayerDataMirror& data) {
   MyCountry c;
-  auto filter = core::Table::map({{core::Value("infoPlayerId"), data.m_nPlayerID}});
-  c.info = data.GetPlayerDataOne("dsplayerinfo", filter.get());
+  c.info = data.GetPlayerDataOne("dsplayerinfo", fieldFilter("infoPlayerId", data.m_nPlayerID));
   if (!c.info) return c;
   const core::Value id = c.info->member("countryId");
   c.id = id.numberOr(0);

@@ -1,5 +1,7 @@
 #include "app/models/playerdata/playerdatamirror.hpp"
 
+#include <map>
+#include <string>
 #include <unordered_map>
 
 #include "app/controls/common/mergeinfo.hpp"
@@ -299,6 +301,18 @@ core::Ref<core::Table> PlayerDataMirror::queryRows(std::string_view tag, bool& s
   return merged;
 }
 
+const core::Table* fieldFilter(std::string_view name, const core::Value& want) {
+  struct Kept {
+    core::Value name;
+    core::Ref<core::Table> filter = core::Table::make();
+  };
+  thread_local std::map<std::string, Kept, std::less<>> kept;
+  auto it = kept.find(name);
+  if (it == kept.end()) it = kept.emplace(std::string(name), Kept{core::Value(name)}).first;
+  it->second.filter->set(it->second.name, want);
+  return it->second.filter.get();
+}
+
 core::Ref<core::HostObject> PlayerDataMirror::GetPlayerData(std::string_view tag, double dataId) const {
   bool stored = false;
   auto rows = queryRows(tag, stored);
@@ -321,12 +335,7 @@ core::Ref<core::HostObject> PlayerDataMirror::GetPlayerDataOne(std::string_view 
 
 core::Ref<core::Table> PlayerDataMirror::GetPlayerDataAll(std::string_view tag, const core::Table* filter) const {
   auto out = core::Table::make();
-  bool stored = false;
-  auto rows = queryRows(tag, stored);
-  if (!rows) return out;
-  rows->forEach([&](const core::Value& id, const core::Value& row) {
-    if (stored ? rowMatches(rowOf(row), filter) : matches(row.asHost(), filter)) out->set(id, row);
-  });
+  ForEachPlayerData(tag, filter, [&](const core::Value& id, const core::Value& row) { out->set(id, row); });
   return out;
 }
 

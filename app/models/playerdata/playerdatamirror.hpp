@@ -17,6 +17,12 @@ namespace playerdata {
 
 using native::playerdata::StructMap;
 
+// The query filter {name = want} for questions asked every second: one
+// table per field name and thread, made once, only the wanted value set
+// anew, so it holds until the next filter of that name (queries keep no
+// filter). As Table::map's, it matches every row when want is nil.
+const core::Table* fieldFilter(std::string_view name, const core::Value& want);
+
 class PlayerDataMirror {
  public:
   PlayerDataMirror();
@@ -72,6 +78,18 @@ class PlayerDataMirror {
   core::Ref<core::HostObject> GetPlayerDataOne(std::string_view tag, const core::Table* filter = nullptr) const;
   core::Ref<core::Table> GetPlayerDataAll(std::string_view tag, const core::Table* filter = nullptr) const;
   std::size_t GetPlayerDataAmount(std::string_view tag, const core::Table* filter = nullptr) const;
+  // GetPlayerDataAll's (id, row) pairs visited where they are, without the
+  // table it makes, in the order of the tag's map: for readers that order
+  // them themselves. fn must leave the tag's rows as they are.
+  template <class F>
+  void ForEachPlayerData(std::string_view tag, const core::Table* filter, F&& fn) const {
+    bool stored = false;
+    const core::Ref<core::Table> rows = queryRows(tag, stored);
+    if (!rows) return;
+    rows->forEach([&](const core::Value& id, const core::Value& row) {
+      if (stored ? rowMatches(rowOf(row), filter) : matches(row.asHost(), filter)) fn(id, row);
+    });
+  }
 
   void DeletePlayerData(std::string_view tag, double dataId);
   void DeletePlayerDataAll(std::string_view tag);

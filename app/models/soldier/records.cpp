@@ -11,11 +11,9 @@ namespace soldier {
 
 std::vector<core::Ref<core::HostObject>> sortedRecords(const playerdata::PlayerDataMgr& data, std::string_view tag,
                                                        const char* field, double value) {
-  core::Ref<core::Table> filter;
-  if (field) filter = core::Table::map({{core::Value(field), core::Value(value)}});
-  core::Ref<core::Table> all = data.GetPlayerDataAll(tag, filter.get());
+  const core::Table* filter = field ? playerdata::fieldFilter(field, core::Value(value)) : nullptr;
   std::vector<std::pair<double, core::Ref<core::HostObject>>> rows;
-  all->forEach([&](const core::Value& k, const core::Value& v) {
+  data.ForEachPlayerData(tag, filter, [&](const core::Value& k, const core::Value& v) {
     if (v.isHost()) rows.emplace_back(k.numberOr(0), v.hostRef());
   });
   std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

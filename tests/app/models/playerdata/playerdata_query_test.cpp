@@ -37,6 +37,28 @@ TEST_F(Query, FiltersCompareNumbersWithNumbersAndTextsWithTexts) {
   EXPECT_EQ(mirror.GetPlayerDataAmount("hero", core::Table::make().get()), 3u);
 }
 
+// A kept field filter and a walk of the rows answer as a filter made anew
+// and the map of all do, whatever the filter asked before.
+TEST_F(Query, KeptFieldFiltersAndWalksAnswerAsMadeFiltersAndTheMapOfAll) {
+  const core::Value wants[] = {core::Value(101), core::Value(102), core::Value("101"), core::Value(), core::Value(7)};
+  for (const core::Value& want : wants) {
+    SCOPED_TRACE(core::toDisplayText(want));
+    const auto made = core::Table::map({{"tmplId", want}});
+    const core::Table* kept = playerdata::fieldFilter("tmplId", want);
+    EXPECT_EQ(mirror.GetPlayerDataAmount("hero", kept), mirror.GetPlayerDataAmount("hero", made.get()));
+    EXPECT_EQ(mirror.GetPlayerDataOne("hero", kept), mirror.GetPlayerDataOne("hero", made.get()));
+    const auto all = mirror.GetPlayerDataAll("hero", made.get());
+    std::size_t walked = 0;
+    mirror.ForEachPlayerData("hero", kept, [&](const core::Value& id, const core::Value& row) {
+      ++walked;
+      EXPECT_EQ(all->get(id), row) << core::toDisplayText(id);
+    });
+    EXPECT_EQ(walked, all->size());
+  }
+  EXPECT_EQ(mirror.GetPlayerDataAmount("hero", playerdata::fieldFilter("tmplId", core::Value())), 3u)
+      << "nothing wanted filters nothing, as in a made filter";
+}
+
 TEST_F(Query, ATagNeverSentGivesNothingEmptyOrZero) {
   for (const char* t : {"item", "nosuch"}) {
     SCOPED_TRACE(t);
