@@ -132,6 +132,14 @@ core::Value Localization::GetDesc(std::string_view key, core::Args args) {
   return core::Value(text);
 }
 
+core::Value Localization::GetDescOf(const core::Value& text) {
+  if (!text.isText()) return GetDesc(core::toDisplayText(text));
+  const core::Value entry = language()->get(text.asText());
+  if (entry.isNil()) return text;
+  if (entry.isText()) return entry;
+  return GetDesc(text.asText());
+}
+
 core::Value Localization::GetErrDesc(double code, core::Args args) {
   if (!std::isfinite(code)) return GetDesc(kUnknownErrKey, args);
   constexpr double kWrap = 4294967296.0;

@@ -37,6 +37,10 @@ class Localization {
   // The text for key with "{1}", "{2}" ... filled from args; a callable
   // entry is called with args and its result returned.
   static core::Value GetDesc(std::string_view key, core::Args args = {});
+  // GetDesc of a text held as a value, without arguments: the same text,
+  // given as the value itself (no copy) when no entry replaces it and as the
+  // entry when that is a text. A value that is no text looks up its display text.
+  static core::Value GetDescOf(const core::Value& text);
   template <class... A>
   static std::string GetDescText(std::string_view key, A&&... a) {
     const core::Value argv[] = {core::Value(std::forward<A>(a))..., core::Value()};

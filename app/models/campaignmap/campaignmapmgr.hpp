@@ -273,7 +273,7 @@ class CampaignMapMgr final : public app::ManagerBase {
   core::Value GetInvestigateCost(double playerLevel);
   struct HeroTip {
     double key = 0;
-    std::string text;
+    core::Value text;  // localised; its display text is spelled only when shown
     double showTime = 0;
     double pauseTime = 0;
   };
@@ -331,6 +331,12 @@ class CampaignMapMgr final : public app::ManagerBase {
   // The table files: single files kept by name, families by id. Each is
   // read on first use and kept once it gives a table.
   KeptFiles files_;
+  // The hero tip templates by ascending id, ordered once from the kept file
+  // they were read from; and the tips' list, kept for its room.
+  core::Value heroTipsFile_;
+  std::map<double, core::Value> heroTipsById_;
+  std::vector<HeroTip> heroTipsScratch_;
+  std::string warBuildName_;  // a level file's name while it is asked for
   app::RecordFamily cityBuilds_{"config/war/citybuild/", files_.familyOptions([this](double id, core::Value file) {
                                   return cityBuildRead(id, std::move(file));
                                 })};

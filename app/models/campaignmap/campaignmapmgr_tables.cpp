@@ -149,9 +149,14 @@ core::Ref<core::Table> CampaignMapMgr::GetWarCityBuildingTmpls(double cityId, st
 core::Value CampaignMapMgr::GetWarCityBuildingUpgradeTmpl(const core::Value& tmplId, std::optional<double> cityId) {
   const core::Value rec = GetWarCityBuildingTmpl(tmplId, cityId);
   core::Value levels;
-  if (rec.isTable())
-    levels = files_.get("config/war/warbuild/" + core::formatNumber(app::numberField(rec, "buildtype")) + "_" +
-                        core::formatNumber(app::numberField(rec, "paramtype")));
+  if (rec.isTable()) {
+    // Asked every second by the fiefs: the name is spelled into kept room.
+    warBuildName_.assign("config/war/warbuild/")
+        .append(core::formatNumber(app::numberField(rec, "buildtype")))
+        .append("_")
+        .append(core::formatNumber(app::numberField(rec, "paramtype")));
+    levels = files_.get(warBuildName_);
+  }
   if (!levels.isTable()) kLog.error("can't find war city build %s upgradeTmpl", core::toDisplayText(tmplId).c_str());
   return levels;
 }
@@ -325,10 +330,10 @@ core::Value CampaignMapMgr::GetPlayerHomeCityId() {
 }
 
 core::Value CampaignMapMgr::GetPlayerHomeCityIdNew() {
+  // Asked every second (the home pointer).
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
-  core::Table mine;
-  fill(mine, {{"warPlayerId", data.m_nPlayerID}});
-  const core::Ref<core::HostObject> joiner = data.GetPlayerDataOne("warjoiner", &mine);
+  const core::Ref<core::HostObject> joiner =
+      data.GetPlayerDataOne("warjoiner", playerdata::fieldFilter("warPlayerId", data.m_nPlayerID));
   if (!joiner) return {};
   const core::Ref<core::HostObject> country = playerdata::countryRecord(data, joiner->member("countryId"));
   return country ? country->member("homeCity") : core::Value();
@@ -403,14 +408,20 @@ std::optional<CampaignMapMgr::HeroTip> CampaignMapMgr::GetHeroTips(const core::V
   const core::Value tips = files_.get("config/hero/herotips");
   if (!tips.isTable()) return std::nullopt;
   // Template ids in ascending order: the same visiting order on every call.
-  std::map<double, core::Value> byId;
-  tips.asTable().forEach([&](const core::Value& k, const core::Value& t) {
-    if (k.isNumber() && t.isTable()) byId.emplace(k.asNumber(), t);
-  });
+  // A kept file stays as read, so its order is made once.
+  if (heroTipsFile_.identity() != tips.identity()) {
+    heroTipsById_.clear();
+    tips.asTable().forEach([&](const core::Value& k, const core::Value& t) {
+      if (k.isNumber() && t.isTable()) heroTipsById_.emplace(k.asNumber(), t);
+    });
+    heroTipsFile_ = tips;
+  }
   core::Random& random = core::scriptRandom();
   std::int64_t key = 1;
-  std::vector<HeroTip> candidates;
-  for (const auto& [id, t] : byId) {
+  // Taken while in use, so a tip script asking for tips gets a list of its own.
+  std::vector<HeroTip> candidates = std::move(heroTipsScratch_);
+  candidates.clear();
+  for (const auto& [id, t] : heroTipsById_) {
     const core::Value fn = t.asTable().get("showDesc");
     if (!fn.isCallable()) continue;
     const core::Value args[] = {entry, hero};
@@ -420,15 +431,18 @@ std::optional<CampaignMapMgr::HeroTip> CampaignMapMgr::GetHeroTips(const core::V
       double pause = app::numberField(t, "hideTime");
       if (t.asTable().get("hideTimeRand").isNumber())
         pause += random.nextDouble() * app::numberField(t, "hideTimeRand");
-      candidates.push_back({0, core::toDisplayText(text), app::numberField(t, "showTime"), pause});
+      candidates.push_back({0, text, app::numberField(t, "showTime"), pause});
     }
     key = static_cast<std::int64_t>(combat::Random::NextSeed(key)) + core::wholeOr(id, std::int64_t{0});
   }
-  if (candidates.empty()) return std::nullopt;
-  HeroTip chosen =
-      candidates[static_cast<std::size_t>(random.range(0, static_cast<std::int64_t>(candidates.size()) - 1))];
-  chosen.key = static_cast<double>(key);
-  chosen.text = app::Localization::GetDescText(chosen.text);
+  std::optional<HeroTip> chosen;
+  if (!candidates.empty()) {
+    chosen = candidates[static_cast<std::size_t>(random.range(0, static_cast<std::int64_t>(candidates.size()) - 1))];
+    chosen->key = static_cast<double>(key);
+    chosen->text = app::Localization::GetDescOf(chosen->text);
+  }
+  candidates.clear();
+  heroTipsScratch_ = std::move(candidates);
   return chosen;
 }
 

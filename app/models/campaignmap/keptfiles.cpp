@@ -14,12 +14,12 @@ app::RecordFamily::Options KeptFiles::familyOptions(app::RecordFamily::Check che
 
 core::Value KeptFiles::read(std::string_view name) const { return app::readTableFile(app::readerOr(reader_), name); }
 
-core::Value KeptFiles::get(const std::string& name, const Shape& shape) {
+core::Value KeptFiles::get(std::string_view name, const Shape& shape) {
   if (auto it = kept_.find(name); it != kept_.end()) return it->second;
   core::Value value = app::readRecord(app::readerOr(reader_), name);
   if (value.isNil()) return {};
   if (shape) value = shape(value);
-  if (value.isTable()) kept_.emplace(name, value);
+  if (value.isTable()) kept_.emplace(std::string(name), value);
   return value;
 }
 

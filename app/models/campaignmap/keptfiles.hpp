@@ -35,12 +35,13 @@ class KeptFiles {
 
   // The file's value, read anew: nothing when missing or unreadable.
   core::Value read(std::string_view name) const;
-  // The file's table (shaped), kept once it is a table.
-  core::Value get(const std::string& name, const Shape& shape = {});
+  // The file's table (shaped), kept once it is a table. Found by the name's
+  // view: asked for on every tick, a name is spelled only to keep it.
+  core::Value get(std::string_view name, const Shape& shape = {});
 
  private:
   app::FileReader reader_;
-  std::map<std::string, core::Value> kept_;
+  std::map<std::string, core::Value, std::less<>> kept_;
 };
 
 }  // namespace campaignmap

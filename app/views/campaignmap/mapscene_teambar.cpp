@@ -188,9 +188,10 @@ void MapScene::bubbleTick() {
     if (!tip) continue;
     if (!b.initSpace) b.initSpace = tips->getContentSize();
     if (auto* label = dynamic_cast<engine::ui::Text*>(bound(*slot, "lbTips"))) {
-      const double width = warmap::BubbleTextWidth(app::ViewUtil::GetStringLen(tip->text).width);
+      const std::string text = core::toDisplayText(tip->text);
+      const double width = warmap::BubbleTextWidth(app::ViewUtil::GetStringLen(text).width);
       label->setTextAreaSize({static_cast<float>(width), 0});
-      label->setString(tip->text);
+      label->setString(text);
       const engine::Size box = label->getContentSize();
       tips->setContentSize({b.initSpace->width + box.width, b.initSpace->height + box.height});
       // Centred over its slot as it grows.

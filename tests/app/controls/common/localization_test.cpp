@@ -75,6 +75,15 @@ TEST_F(LocalizationTest, GetDescCallsFunctionEntriesWithTheArguments) {
   EXPECT_EQ(desc("无参"), "called");
 }
 
+TEST_F(LocalizationTest, GetDescOfAHeldValueIsGetDescWithoutArguments) {
+  const Value cases[] = {Value("没有条目"), Value("苹果"), Value("无参"), Value(10), Value(true)};
+  for (const Value& v : cases)
+    EXPECT_EQ(core::toDisplayText(Localization::GetDescOf(v)), desc(core::toDisplayText(v))) << core::toDisplayText(v);
+  // A text no entry replaces comes back as itself, not as a copy.
+  const Value none("没有条目");
+  EXPECT_EQ(Localization::GetDescOf(none).identity(), none.identity());
+}
+
 TEST_F(LocalizationTest, TableOrCallableArgumentsRaise) {
   const std::pair<Value, const char*> cases[] = {
       {Value(core::Table::make()), "localization GetDesc key k{1} can't use param of type table"},
