@@ -112,36 +112,41 @@ void MusicUtil::checkEffectCache() {
   if (it != s.preloadEft.end()) s.preloadEft.erase(it);
 }
 
-std::optional<std::string> MusicUtil::findSceneBgm() {
+core::Value MusicUtil::findSceneBgm() {
   engine::Node* scene = engine::Director::instance().getRunningScene();
-  if (!scene) return std::nullopt;
-  // A copy: a BGM function may change the scene.
-  const std::vector<core::Ref<engine::Node>> children = scene->getChildren();
+  if (!scene) return {};
+  // A copy: a BGM function may change the scene. Into a list kept for its
+  // room (taken while in use), let go of when the walk ends.
+  std::vector<core::Ref<engine::Node>> children = std::move(state().scanChildren);
+  children.assign(scene->getChildren().begin(), scene->getChildren().end());
+  core::Value found;
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     core::Value bgm = (*it)->member("BGM");
     if (bgm.isNil()) continue;
     // The topmost view with a BGM decides, even when it resolves to nothing.
-    for (int depth = 0; bgm.isCallable(); ++depth) {
-      if (depth >= kMaxBgmDepth) {
-        core::printError("BGM of %s: functions nested more than %d deep", (*it)->getName().c_str(), kMaxBgmDepth);
-        return std::nullopt;
-      }
-      bgm = bgm.asCallable().call({});
-    }
-    if (bgm.isText()) return std::string(bgm.asText());
-    return std::nullopt;
+    int depth = 0;
+    for (; bgm.isCallable() && depth < kMaxBgmDepth; ++depth) bgm = bgm.asCallable().call({});
+    if (bgm.isCallable())
+      core::printError("BGM of %s: functions nested more than %d deep", (*it)->getName().c_str(), kMaxBgmDepth);
+    else if (bgm.isText())
+      found = std::move(bgm);
+    break;
   }
-  return std::nullopt;
+  children.clear();
+  state().scanChildren = std::move(children);
+  return found;
 }
 
 void MusicUtil::scan() {
   checkEffectCache();
-  std::optional<std::string> bgm = findSceneBgm();
-  if (!bgm) return;
+  const core::Value bgm = findSceneBgm();
+  if (!bgm.isText()) return;
   State& s = state();
-  if (bgm == s.currentBgm || bgm == s.nextBgm) return;
-  if (!engine::FileUtils::instance().isFileExist(*bgm)) reportMissing("bgm", *bgm);
-  s.nextBgm = std::move(bgm);
+  const std::string_view name = bgm.asText();
+  if (s.currentBgm == name || s.nextBgm == name) return;
+  std::string path(name);
+  if (!engine::FileUtils::instance().isFileExist(path)) reportMissing("bgm", path);
+  s.nextBgm = std::move(path);
   s.bgmDirty = true;
 }
 

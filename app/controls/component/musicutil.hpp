@@ -13,8 +13,13 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/value.hpp"
+
+namespace engine {
+class Node;
+}
 
 namespace app {
 
@@ -71,12 +76,15 @@ class MusicUtil {
     double bgmCheckTime = 0;
     std::map<std::string, double> preloadEft;
     std::deque<std::string> preloadEftCheck;
+    // The scene's children while a scan walks them, kept for its room.
+    std::vector<core::Ref<engine::Node>> scanChildren;
   };
   static State& state();
   static void frame(float dt);
   static void scan();
   static void checkEffectCache();
-  static std::optional<std::string> findSceneBgm();
+  // The deciding view's BGM text; nothing when none decides.
+  static core::Value findSceneBgm();
   static void adjust(float dt);
 };
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -197,9 +198,11 @@ std::size_t fieldEnd(std::string_view text, std::size_t i) {
 // printf's reading of text for "%...d" fields only, each taking the next
 // value while values are left, and "%%" as one "%"; any other "%" stays as
 // written.
-std::string formatFields(std::string_view text, const std::vector<std::int64_t>& values) {
+std::string formatFields(std::string_view text, std::span<const std::int64_t> values) {
   std::string out;
-  out.reserve(text.size() + 8);
+  // A two-digit field is no longer than its "%.2d": room for a clock's text
+  // without the heap.
+  out.reserve(text.size());
   std::size_t next = 0;
   for (std::size_t i = 0; i < text.size();) {
     if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == '%') {
@@ -219,14 +222,22 @@ std::string formatFields(std::string_view text, const std::vector<std::int64_t>&
   return out;
 }
 
-std::string replaceAll(std::string_view text, std::string_view from, std::string_view to) {
-  std::string out;
-  std::size_t done = 0;
-  for (std::size_t at = text.find(from); at != std::string_view::npos; at = text.find(from, done)) {
-    out.append(text.substr(done, at - done)).append(to);
+// Every from in text becomes to, left to right, what was put in not looked
+// at again; for a to no longer than from, so the text needs no more room.
+void replaceAllIn(std::string& text, std::string_view from, std::string_view to) {
+  // Written over the text behind the search, which stays ahead of it.
+  std::size_t put = 0, done = 0;
+  const auto keep = [&](std::string_view part) {
+    std::char_traits<char>::move(text.data() + put, part.data(), part.size());
+    put += part.size();
+  };
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, done)) {
+    keep(std::string_view(text).substr(done, at - done));
+    keep(to);
     done = at + from.size();
   }
-  return out.append(text.substr(done));
+  keep(std::string_view(text).substr(done));
+  text.resize(put);
 }
 
 struct Unit {
@@ -343,18 +354,19 @@ bool TimeUtil::IsCountingDown(const Node& node) {
 std::string TimeUtil::FormatTime(std::string_view format, double seconds) {
   std::int64_t left = wholeSeconds(seconds);
   std::string text(format);
-  std::vector<std::int64_t> values;
+  std::array<std::int64_t, 3> values{};
+  std::size_t count = 0;
   for (const Unit& u : {kUnits[1], kUnits[2], kUnits[3]}) {
     if (text.find(u.tag) == std::string::npos) continue;
-    text = replaceAll(text, u.tag, "d");
+    replaceAllIn(text, u.tag, "d");
     if (u.seconds) {
-      values.push_back(left / u.seconds);
+      values[count++] = left / u.seconds;
       left %= u.seconds;
     } else {
-      values.push_back(left % 60);
+      values[count++] = left % 60;
     }
   }
-  return formatFields(text, values);
+  return formatFields(text, std::span<const std::int64_t>(values.data(), count));
 }
 
 std::string TimeUtil::DescTime(std::string_view format, double seconds, bool trim, std::optional<int> maxUnits,
