@@ -12,6 +12,7 @@
 #include <execinfo.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -97,10 +98,20 @@ using engine::render::Vertex;
 
 // ---- GL calls seen on their way to the driver ----
 
+// The clip a draw was made under: what no batch can be merged across.
+struct ClipState {
+  bool scissor = false;
+  std::array<GLint, 4> box{};
+  bool stencil = false;
+  GLint stencilLevel = 0;
+  bool operator==(const ClipState&) const = default;
+};
+
 struct CapturedBatch {
   GLuint texture = 0;
   GLuint program = 0;
   BlendMode blend = BlendMode::Normal;
+  ClipState clip;
   std::vector<Vertex> vertices;
 };
 using CapturedFrame = std::vector<CapturedBatch>;
@@ -110,6 +121,7 @@ struct GlSpy {
   GLuint bound = 0;
   GLuint program = 0;
   BlendMode blend = BlendMode::Normal;
+  ClipState clip;
   long long switches = 0;
   long long uploads = 0;                        // pictures sent to a texture
   long long deletes = 0;                        // textures given back
@@ -142,6 +154,24 @@ inline void GL_APIENTRY spyBlendFuncSeparate(GLenum src, GLenum dst, GLenum srcA
   spy.blend = dst == GL_ONE ? BlendMode::Additive : src == GL_ONE ? BlendMode::Premultiplied : BlendMode::Normal;
   spy.real.BlendFuncSeparate(src, dst, srcAlpha, dstAlpha);
 }
+inline void GL_APIENTRY spyEnable(GLenum cap) {
+  if (cap == GL_SCISSOR_TEST) spy.clip.scissor = true;
+  if (cap == GL_STENCIL_TEST) spy.clip.stencil = true;
+  spy.real.Enable(cap);
+}
+inline void GL_APIENTRY spyDisable(GLenum cap) {
+  if (cap == GL_SCISSOR_TEST) spy.clip.scissor = false;
+  if (cap == GL_STENCIL_TEST) spy.clip.stencil = false;
+  spy.real.Disable(cap);
+}
+inline void GL_APIENTRY spyScissor(GLint x, GLint y, GLsizei w, GLsizei h) {
+  spy.clip.box = {x, y, w, h};
+  spy.real.Scissor(x, y, w, h);
+}
+inline void GL_APIENTRY spyStencilFunc(GLenum func, GLint ref, GLuint mask) {
+  spy.clip.stencilLevel = ref;
+  spy.real.StencilFunc(func, ref, mask);
+}
 inline void GL_APIENTRY spyBufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage) {
   if (spy.capture && target == GL_ARRAY_BUFFER && data) {
     const auto* v = static_cast<const Vertex*>(data);
@@ -151,7 +181,7 @@ inline void GL_APIENTRY spyBufferData(GLenum target, GLsizeiptr size, const void
 }
 inline void GL_APIENTRY spyDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
   if (spy.capture) {
-    CapturedBatch b{spy.bound, spy.program, spy.blend, {}};
+    CapturedBatch b{spy.bound, spy.program, spy.blend, spy.clip, {}};
     b.vertices.assign(spy.upload.begin(), spy.upload.begin() + std::min<std::size_t>(spy.upload.size(), count / 6 * 4));
     spy.capture->push_back(std::move(b));
   }
@@ -171,6 +201,10 @@ inline void installSpy(engine::render::Context& context) {
   gl.BlendFuncSeparate = spyBlendFuncSeparate;
   gl.BufferData = spyBufferData;
   gl.DrawElements = spyDrawElements;
+  gl.Enable = spyEnable;
+  gl.Disable = spyDisable;
+  gl.Scissor = spyScissor;
+  gl.StencilFunc = spyStencilFunc;
 }
 
 // ---- the off-screen context and the scene's renderer ----
@@ -512,6 +546,7 @@ inline void floorFrames(benchmark::State& state, AppHost& h, bool rasterise) {
     const engine::render::Texture* texture;
     const engine::render::Program* program;
     BlendMode blend;
+    ClipState clip;
     std::vector<Quad> quads;
   };
   std::vector<std::vector<Batch>> frames(h.frames.size());
@@ -520,6 +555,7 @@ inline void floorFrames(benchmark::State& state, AppHost& h, bool rasterise) {
       Batch out{textures.at(b.texture),
                 programs.count(b.program) ? programs.at(b.program) : programs.begin()->second,
                 b.blend,
+                b.clip,
                 {}};
       for (std::size_t v = 0; v + 3 < b.vertices.size(); v += 4) {
         Quad q;
@@ -535,8 +571,14 @@ inline void floorFrames(benchmark::State& state, AppHost& h, bool rasterise) {
     const long long allocs = gAllocations.load(), switches = spy.switches, uploads = spy.uploads, deletes = spy.deletes;
     r.beginFrame();
     r.clear({0, 0, 0, 255});
-    for (const Batch& b : frames[i++ % frames.size()])
+    // Quads under another clip are another draw, as in the scene (the floor
+    // sets no clip of its own: it draws the same runs, not the same pixels).
+    const ClipState* clip = nullptr;
+    for (const Batch& b : frames[i++ % frames.size()]) {
+      if (clip && !(b.clip == *clip)) r.flush();
+      clip = &b.clip;
       for (const Quad& q : b.quads) r.submit(q, *b.texture, *b.program, b.blend);
+    }
     r.endFrame();
     s.gl.context->gl().Finish();
     c.quads += r.stats().quads;
@@ -547,6 +589,11 @@ inline void floorFrames(benchmark::State& state, AppHost& h, bool rasterise) {
     c.deletes += spy.deletes - deletes;
   }
   report(state, c, 0, rasterise);
+  // The scene's own draw calls in the frames replayed, to set beside the
+  // floor's (the timed scene frames are others).
+  double sceneDraws = 0;
+  for (const auto& frame : h.frames) sceneDraws += static_cast<double>(frame.size());
+  state.counters["scene_draws"] = sceneDraws / static_cast<double>(h.frames.size());
 }
 
 // ---- registering and the closing table ----
