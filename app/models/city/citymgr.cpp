@@ -118,12 +118,8 @@ core::Value CityMgr::GetBuildingTmplOne(std::string_view field, double value) {
 
 core::Ref<core::HostObject> CityMgr::record(double buildingId) {
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
-  // Kept and refilled, one a thread (battle runs share the app): levels are
-  // asked every frame.
-  thread_local const core::Value key("tmplId");
-  thread_local const core::Ref<core::Table> filter = core::Table::make();
-  filter->set(key, core::Value(buildingId));
-  return data.GetPlayerDataOne("homebuilding", filter.get());
+  // Levels are asked every frame: the kept filter.
+  return data.GetPlayerDataOne("homebuilding", playerdata::fieldFilter("tmplId", core::Value(buildingId)));
 }
 
 int CityMgr::GetBuildingLevel(double id) {

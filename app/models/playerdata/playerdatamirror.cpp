@@ -329,7 +329,7 @@ core::Ref<core::HostObject> PlayerDataMirror::GetPlayerDataOne(std::string_view 
   std::size_t cursor = 0;
   core::Value id, row;
   while (rows->next(cursor, id, row))
-    if (stored ? rowMatches(rowOf(row), filter) : matches(row.asHost(), filter)) return row.hostRef();
+    if (queryMatches(stored, row, filter)) return row.hostRef();
   return {};
 }
 
@@ -345,9 +345,7 @@ std::size_t PlayerDataMirror::GetPlayerDataAmount(std::string_view tag, const co
   if (!rows) return 0;
   if (!filter || filter->empty()) return rows->size();
   std::size_t n = 0;
-  rows->forEach([&](const core::Value&, const core::Value& row) {
-    n += stored ? rowMatches(rowOf(row), filter) : matches(row.asHost(), filter);
-  });
+  rows->forEach([&](const core::Value&, const core::Value& row) { n += queryMatches(stored, row, filter); });
   return n;
 }
 

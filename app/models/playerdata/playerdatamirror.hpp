@@ -87,7 +87,7 @@ class PlayerDataMirror {
     const core::Ref<core::Table> rows = queryRows(tag, stored);
     if (!rows) return;
     rows->forEach([&](const core::Value& id, const core::Value& row) {
-      if (stored ? rowMatches(rowOf(row), filter) : matches(row.asHost(), filter)) fn(id, row);
+      if (queryMatches(stored, row, filter)) fn(id, row);
     });
   }
 
@@ -110,6 +110,10 @@ class PlayerDataMirror {
   core::Ref<core::Table> queryRows(std::string_view tag, bool& stored) const;
   // matches, for a row of the stored map.
   static bool rowMatches(const PlayerDataRow& row, const core::Table* filter);
+  // matches for a value of queryRows' map, stored telling which map it is.
+  static bool queryMatches(bool stored, const core::Value& row, const core::Table* filter) {
+    return stored ? rowMatches(rowOf(row), filter) : matches(row.asHost(), filter);
+  }
   void applyRows(DataSet& set, core::Table& rows, const native::playerdata::SyncTable& block,
                  const core::Ref<DataStruct>& st, core::Table* removed);
   // Around a sync message: gives the start time finishSync reports by.
