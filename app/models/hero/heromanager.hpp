@@ -156,8 +156,8 @@ class HeroManager : public app::ManagerBase {
   double grantedLevels(double grantId, double level, const skill::SkillTmpl& asked);
   std::vector<double> teamLeaders() const;
   bool isTraining(double dataId) const;
-  // CanHeroUpgradeStar with the team leaders already read (null: read them).
-  bool canUpgradeStar(const core::Value& hero, const std::vector<double>* teamLeaderIds);
+  // CanHeroUpgradeStar with the team leaders (teamLeaders()) already read.
+  bool canUpgradeStar(const core::Value& hero, const std::vector<double>& leaders);
   const core::Value& trainTable(core::Value& cache, const char* file);
 
   app::FileReader reader_;

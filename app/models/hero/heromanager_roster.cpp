@@ -114,9 +114,9 @@ std::vector<core::Ref<core::Table>> HeroManager::GetHeroSoulList() {
   return out;
 }
 
-bool HeroManager::CanHeroUpgradeStar(const core::Value& hero) { return canUpgradeStar(hero, nullptr); }
+bool HeroManager::CanHeroUpgradeStar(const core::Value& hero) { return canUpgradeStar(hero, teamLeaders()); }
 
-bool HeroManager::canUpgradeStar(const core::Value& hero, const std::vector<double>* teamLeaderIds) {
+bool HeroManager::canUpgradeStar(const core::Value& hero, const std::vector<double>& leaders) {
   const double dataId = numberOf(hero, "dataId"), tmplId = numberOf(hero, "tmplId");
   const core::Value t = GetHeroTemplate(tmplId);
   if (!t.isTable()) return false;
@@ -124,9 +124,6 @@ bool HeroManager::canUpgradeStar(const core::Value& hero, const std::vector<doub
   const core::Value row = growth.GetStarUpgradeTmpl(quality, numberOf(hero, "star"));
   const double amount = numberOf(row, "amount");
   if (row.isNil() || amount == 0) return false;
-  std::vector<double> own;
-  if (!teamLeaderIds) own = teamLeaders();
-  const std::vector<double>& leaders = teamLeaderIds ? *teamLeaderIds : own;
   double worth = 0;
   for (const auto& [id, spare] : records("hero", "tmplId", tmplId)) {
     if (id == dataId || std::binary_search(leaders.begin(), leaders.end(), id) || isTraining(id)) continue;
@@ -168,7 +165,7 @@ bool HeroManager::HaveHeroCanUpStar() {
   // Asking changes no team: the leaders are read once for every hero asked.
   const std::vector<double> leaders = teamLeaders();
   for (double id : leaders)
-    if (const core::Value h = record("hero", id); !h.isNil() && canUpgradeStar(h, &leaders)) return true;
+    if (const core::Value h = record("hero", id); !h.isNil() && canUpgradeStar(h, leaders)) return true;
   return false;
 }
 
