@@ -122,24 +122,48 @@ core::Ref<core::HostObject> CityMgr::record(double buildingId) {
   return data.GetPlayerDataOne("homebuilding", playerdata::fieldFilter("tmplId", core::Value(buildingId)));
 }
 
+namespace {
+
+int recordLevel(core::HostObject& record) { return core::clampWhole(record.member("level"), 0, {.lo = 0}); }
+
+// A building no record names: level 0 where its upgrades start at 0, else 1.
+int unbuiltLevel(const core::Value& tmpl) {
+  const core::Value up = tmpl.asTable().get("upgrade");
+  return up.isTable() && up.asTable().has(core::Value(0)) ? 0 : 1;
+}
+
+}  // namespace
+
 int CityMgr::GetBuildingLevel(double id) {
-  if (core::Ref<core::HostObject> r = record(id)) return core::clampWhole(r->member("level"), 0, {.lo = 0});
+  if (core::Ref<core::HostObject> r = record(id)) return recordLevel(*r);
   const core::Value b = GetBuildingTmpl(id);
   if (!b.isTable()) core::raise("can't find building tmpl " + core::formatNumber(id));
-  const core::Value up = b.asTable().get("upgrade");
-  return up.isTable() && up.asTable().has(core::Value(0)) ? 0 : 1;
+  return unbuiltLevel(b);
 }
 
 void CityMgr::onBuildingChange() {
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   if (!data.GetPlayerDataOne("player")) return;
   const core::Table& buildings = table(kBuildingFile);
+  // Every level from one walk of the records, not one walk per building: a
+  // building's record is the first of its id in the walk, as record() finds.
+  std::vector<std::pair<double, core::Value>> byBuilding;
+  data.ForEachPlayerData("homebuilding", nullptr, [&](const core::Value&, const core::Value& row) {
+    const core::Value id = row.asHost().member("tmplId");
+    // NaN names no building: it equals no id.
+    if (id.isNumber() && !std::isnan(id.asNumber())) byBuilding.emplace_back(id.asNumber(), row);
+  });
+  std::stable_sort(byBuilding.begin(), byBuilding.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
   for (double id : sortedIds(buildings)) {
-    const int level = GetBuildingLevel(id);
+    const auto r =
+        std::lower_bound(byBuilding.begin(), byBuilding.end(), id, [](const auto& e, double v) { return e.first < v; });
+    const core::Value tmpl = buildings.get(id);
+    const int level = r != byBuilding.end() && r->first == id ? recordLevel(r->second.asHost()) : unbuiltLevel(tmpl);
     auto [it, fresh] = hintBuilding_.try_emplace(id, level);
     if (fresh || level <= it->second) continue;
     it->second = level;
-    const core::Value args[] = {buildings.get(id).asTable().get("name"), core::Value(level)};
+    const core::Value args[] = {tmpl.asTable().get("name"), core::Value(level)};
     app::toasts().show(core::toDisplayText(app::Localization::GetDesc(kToastText, args)), true);
   }
 }

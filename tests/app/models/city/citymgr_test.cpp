@@ -177,6 +177,25 @@ TEST_F(CityMgrTest, ToastsOnceForEachRiseAndNeverForABaseline) {
   EXPECT_EQ(toasts.shown.size(), 1u);
 }
 
+// Two records naming one building: the rise a toast tells of is the level the
+// building's lookup reports, whichever record that takes.
+TEST_F(CityMgrTest, ToastsTheLevelTheLookupReportsWhenTwoRecordsNameABuilding) {
+  city();
+  player();
+  building(101, 1);
+  sync("homebuilding",
+       {{900, {core::Value(101), core::Value(4), core::Value(0), core::Value(0), core::Value(0), core::Value("")}}});
+  const int level = city().GetBuildingLevel(101);
+  if (level > 1) {
+    ASSERT_EQ(toasts.shown.size(), 1u);
+    EXPECT_EQ(toasts.shown[0].first, "建造完成：城堡Lv." + std::to_string(level));
+  } else {
+    EXPECT_TRUE(toasts.shown.empty());
+  }
+  building(107, 0);  // another building changes, and falls: no second toast for the hall
+  EXPECT_EQ(toasts.shown.size(), level > 1 ? 1u : 0u);
+}
+
 TEST_F(CityMgrTest, SceneState) {
   EXPECT_TRUE(city().IsTouchUsed().isNil()) << "before any touch: counts as used";
   city().SetTouchUsed(core::Value(false));
