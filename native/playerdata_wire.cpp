@@ -202,7 +202,8 @@ core::Ref<QelNetMsg> encodeSyncDataByFilter(const std::vector<SyncTable>& tables
 // ---- reading ----
 
 bool SyncReader::fail(const char* what, const char* problem) {
-  std::string at = where_;
+  std::string at = block_ ? block_ : "";
+  if (block_ && blockTag_) at += " " + inQuotes(*blockTag_);
   if (row_) at += ", row " + std::to_string(row_);
   error_ = core::strprintf("sync message %d, field %zu (%s%s%s): %s", msg_.type(), pos_ + 1, at.c_str(),
                            at.empty() ? "" : ", ", what, problem);
@@ -254,7 +255,8 @@ bool SyncReader::count(std::uint64_t& out, const char* what) {
 }
 
 SyncReader::Status SyncReader::header(std::uint64_t& tableCount) {
-  where_.clear();
+  block_ = nullptr;
+  blockTag_ = nullptr;
   if (!llong("leading 64-bit number") || !count(tableCount, "count of table blocks")) return Status::Broken;
   return Status::Ok;
 }
@@ -275,9 +277,10 @@ SyncReader::Status SyncReader::table(SyncTable& out, bool filtered, const DataSt
   known_ = nullptr;
   st = nullptr;
   row_ = 0;
-  where_ = "table block";
+  block_ = "table block";
+  blockTag_ = nullptr;
   if (!text(out.tag, "table tag")) return Status::Broken;
-  where_ = "table block " + inQuotes(out.tag);
+  blockTag_ = &out.tag;
   if (!number(out.structTag, "structure tag")) return Status::Broken;
   if (checkStruct(out.tag, out.structTag, st) != Status::Ok) return Status::StructWrong;
   if (filtered) {
@@ -332,7 +335,8 @@ SyncReader::Status SyncReader::table(SyncTable& out, bool filtered, const DataSt
 }
 
 SyncReader::Status SyncReader::deleteCount(std::uint64_t& n) {
-  where_.clear();
+  block_ = nullptr;
+  blockTag_ = nullptr;
   return count(n, "count of delete blocks") ? Status::Ok : Status::Broken;
 }
 
@@ -342,9 +346,10 @@ SyncReader::Status SyncReader::deletion(SyncDelete& out, const DataStruct*& st) 
   known_ = nullptr;
   st = nullptr;
   row_ = 0;
-  where_ = "delete block";
+  block_ = "delete block";
+  blockTag_ = nullptr;
   if (!text(out.tag, "table tag")) return Status::Broken;
-  where_ = "delete block " + inQuotes(out.tag);
+  blockTag_ = &out.tag;
   if (!number(out.structTag, "structure tag")) return Status::Broken;
   if (checkStruct(out.tag, out.structTag, st) != Status::Ok) return Status::StructWrong;
   std::uint64_t n = 0;

@@ -128,8 +128,10 @@ class SyncReader {
   const QelNetMsg& msg_;
   const StructMap& schema_;
   std::size_t pos_ = 0;
-  std::string where_;
-  std::uint64_t row_ = 0;  // from 1 inside the rows of a block
+  // Where the reader is, for error(): put into words only on a failure.
+  const char* block_ = nullptr;            // "table block", "delete block", or none
+  const std::string* blockTag_ = nullptr;  // the block's tag, once read
+  std::uint64_t row_ = 0;                  // from 1 inside the rows of a block
   std::string error_;
   const DataStruct* known_ = nullptr;
 };
