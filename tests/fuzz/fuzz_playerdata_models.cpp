@@ -615,20 +615,28 @@ Value pickValue(Bytes& in, wire::FieldType type) {
 
 // What an input named, by tag: found by the tag once, then by id.
 struct NamedTag {
-  bool all = false;      // a filtered block: any row of the tag may go
-  std::set<double> ids;  // rows sent or deleted
+  bool all = false;         // a filtered block: any row of the tag may go
+  std::vector<double> ids;  // rows sent or deleted: ascending and distinct once finished
+  bool has(double id) const { return std::binary_search(ids.begin(), ids.end(), id); }
 };
 
 struct Named {
-  // NaN is no record id (the reader refuses it) and has no place in a set.
-  // The tag's entry is kept by the caller (null until made): a block names
-  // its rows without a lookup each.
+  // NaN is no record id (the reader refuses it) and has no place in an
+  // order. The tag's entry is kept by the caller (null until made): a block
+  // names its rows without a lookup each.
   void name(const std::string& tag, double id, NamedTag*& entry) {
     if (std::isnan(id)) return;
     if (!entry) entry = &byTag[tag];
-    entry->ids.insert(id);
+    entry->ids.push_back(id);
   }
   void nameAll(const std::string& tag) { byTag[tag].all = true; }
+  // Once the input has sent everything: each tag's ids in order, once each.
+  void finish() {
+    for (auto& [tag, n] : byTag) {
+      std::sort(n.ids.begin(), n.ids.end());
+      n.ids.erase(std::unique(n.ids.begin(), n.ids.end()), n.ids.end());
+    }
+  }
   const NamedTag* of(std::string_view tag) const {
     const auto it = byTag.find(tag);
     return it == byTag.end() ? nullptr : &it->second;
@@ -1400,7 +1408,7 @@ void checkUnnamedRows(playerdata::PlayerDataMgr& data, const KeptRows& before, c
   auto allNamed = [](const KeptTag& kept, const NamedTag& n) {
     if (n.all) return;
     for (const auto& [id, k] : kept.rows)
-      if (!n.ids.count(id)) std::abort();
+      if (!n.has(id)) std::abort();
   };
   auto h = before.begin();
   for (const auto& [tag, entry] : data.m_tPlayerData->tags()) {
@@ -1421,7 +1429,7 @@ void checkUnnamedRows(playerdata::PlayerDataMgr& data, const KeptRows& before, c
     rows->forEach([&](const Value& id, const Value& row) {
       if (!id.isNumber()) std::abort();
       const double key = id.asNumber();
-      if (n.ids.count(key)) return;
+      if (n.has(key)) return;
       const auto k = kept.rows.find(key);
       if (k == kept.rows.end()) std::abort();  // a row the input did not send
       if (n.all) return;
@@ -1618,6 +1626,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   }
   ask([] { frame(); });
   readPaths(a, pick);
+  named.finish();
   checkUnnamedRows(data, before, named);
   a.forgetShown();
   last = std::move(named);
