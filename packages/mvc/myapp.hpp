@@ -46,9 +46,8 @@ class MyApp final : public core::HostObject, public AppHost {
   core::Ref<T> manager() {
     // Asked for all the time: once made, a manager is kept in its type's
     // slot (managers stay for the app's life), so the next ask is a load.
-    static const std::size_t slot = nextTypedSlot();
-    if (slot < typed_.size())
-      if (void* made = typed_[slot].load(std::memory_order_acquire)) return core::Ref<T>(static_cast<T*>(made));
+    const std::size_t slot = typedSlot<T>();
+    if (T* made = madeManager<T>()) return core::Ref<T>(made);
     const std::string_view key = T::kKey;
     auto m = getManager(key);
     auto* t = dynamic_cast<T*>(m.get());
@@ -60,6 +59,7 @@ class MyApp final : public core::HostObject, public AppHost {
   // null, as optionalManager gives, when nothing is registered under T::kKey.
   template <class T>
   core::Ref<T> managerIfAny() {
+    if (T* made = madeManager<T>()) return core::Ref<T>(made);  // made, so registered
     if (!hasManager(T::kKey)) return nullptr;
     return manager<T>();
   }
@@ -106,6 +106,17 @@ class MyApp final : public core::HostObject, public AppHost {
   // manager<T>()'s made managers, by a slot each type takes at its first
   // ask; atomic, since battle threads share one app's lookups.
   static std::size_t nextTypedSlot();
+  template <class T>
+  static std::size_t typedSlot() {
+    static const std::size_t slot = nextTypedSlot();
+    return slot;
+  }
+  // The manager T kept in its type's slot, or null before it is made.
+  template <class T>
+  T* madeManager() const {
+    const std::size_t slot = typedSlot<T>();
+    return slot < typed_.size() ? static_cast<T*>(typed_[slot].load(std::memory_order_acquire)) : nullptr;
+  }
   std::array<std::atomic<void*>, 96> typed_{};
   std::map<std::string, core::Ref<ViewBase>, std::less<>> _constView;
   std::map<std::string, engine::Node*, std::less<>> _constPView;

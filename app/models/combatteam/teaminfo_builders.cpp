@@ -108,7 +108,7 @@ class Routines {
   // Each neighbour is asked for when first needed, as by key it was.
   template <class M>
   const core::Ref<M>& neighbour(std::optional<core::Ref<M>>& slot) {
-    if (!slot) slot = app_.managerIfAny<M>();
+    if (!slot) slot.emplace(app_.managerIfAny<M>());
     return *slot;
   }
   const core::Ref<hero::HeroManager>& heroes() { return neighbour(heroes_); }
