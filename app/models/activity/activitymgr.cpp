@@ -90,8 +90,8 @@ bool ActivityManager::HaveMonthlyCard() const {
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   const double now = app::serverTime();
   for (const core::Value& card : m_cardTmplate) {
-    auto filter = core::Table::map({{core::Value("tmplId"), app::recordField(card, "id")}});
-    auto row = data.GetPlayerDataOne("paydailyreward", filter.get());
+    // Asked every frame by the work buttons: the kept filter.
+    auto row = data.GetPlayerDataOne("paydailyreward", playerdata::fieldFilter("tmplId", app::recordField(card, "id")));
     if (row && now < app::numberField(row, "endTime")) return true;
   }
   return false;

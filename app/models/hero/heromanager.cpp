@@ -96,13 +96,19 @@ void HeroManager::init() {
 
 std::vector<std::pair<double, core::Value>> HeroManager::records(std::string_view tag, const char* field,
                                                                  double value) const {
+  std::vector<std::pair<double, core::Value>> out;
+  recordsInto(out, tag, field, value);
+  return out;
+}
+
+void HeroManager::recordsInto(std::vector<std::pair<double, core::Value>>& out, std::string_view tag, const char* field,
+                              double value) const {
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   const core::Table* filter = field ? playerdata::fieldFilter(field, core::Value(value)) : nullptr;
-  std::vector<std::pair<double, core::Value>> out;
+  out.clear();
   data.ForEachPlayerData(tag, filter,
                          [&](const core::Value& id, const core::Value& row) { out.emplace_back(id.numberOr(0), row); });
   std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  return out;
 }
 
 core::Value HeroManager::record(std::string_view tag, double id) const {

@@ -138,6 +138,9 @@ class HeroManager : public app::ManagerBase {
   // when field is given.
   std::vector<std::pair<double, core::Value>> records(std::string_view tag, const char* field = nullptr,
                                                       double value = 0) const;
+  // records, into out (emptied first): for asks made every second.
+  void recordsInto(std::vector<std::pair<double, core::Value>>& out, std::string_view tag, const char* field,
+                   double value) const;
   core::Value record(std::string_view tag, double id) const;
   // The tutorial's IsFuncOpen(id), false without a tutorial.
   bool funcOpen(int id);
@@ -163,6 +166,8 @@ class HeroManager : public app::ManagerBase {
   app::FileReader reader_;
   bool editor_ = false;
   double heroSaleSkill_;
+  // canUpgradeStar's spare heroes, kept between its asks; taken while in use.
+  std::vector<std::pair<double, core::Value>> sparesScratch_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

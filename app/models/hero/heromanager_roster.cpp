@@ -125,10 +125,15 @@ bool HeroManager::canUpgradeStar(const core::Value& hero, const std::vector<doub
   const double amount = numberOf(row, "amount");
   if (row.isNil() || amount == 0) return false;
   double worth = 0;
-  for (const auto& [id, spare] : records("hero", "tmplId", tmplId)) {
+  // The red dot asks for every leader each second: the list is kept.
+  std::vector<std::pair<double, core::Value>> spares = std::move(sparesScratch_);
+  recordsInto(spares, "hero", "tmplId", tmplId);
+  for (const auto& [id, spare] : spares) {
     if (id == dataId || std::binary_search(leaders.begin(), leaders.end(), id) || isTraining(id)) continue;
     worth += numberOf(growth.GetStarUpgradeTmpl(quality, numberOf(spare, "star")), "costValue");
   }
+  spares.clear();
+  sparesScratch_ = std::move(spares);
   return worth >= amount;
 }
 
