@@ -62,6 +62,17 @@ class MapScene final : public app::ViewBase {
   bool isAsync = false;
   bool initAnima = false;
 
+  // The map's music as the scene's BGM: the path made once per map config
+  // (a config is not changed once loaded), since the music check asks often.
+  core::Value bgm() {
+    if (!m_tMapConfig) return {};
+    if (bgmOf_ != m_tMapConfig) {
+      bgm_ = core::Value(m_tMapConfig->musicPath());
+      bgmOf_ = m_tMapConfig;
+    }
+    return bgm_;
+  }
+
   engine::Node* mapNode() const { return m_nodeMap.get(); }
   engine::Node* tileMap() const { return m_tMapClip.get(); }
   MapCamera& camera() { return *camera_; }
@@ -114,6 +125,8 @@ class MapScene final : public app::ViewBase {
   void onCreate(core::Args args) override;
 
  private:
+  std::shared_ptr<const MapDescription> bgmOf_;  // held, so no other config takes its address
+  core::Value bgm_;
   bool readMap();
   void createHud();
   void registerTouch();

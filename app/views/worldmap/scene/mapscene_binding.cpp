@@ -12,8 +12,7 @@ std::int64_t idArg(core::Args a) { return core::wholeOr<std::int64_t>(core::arg(
 const core::MemberTable<MapScene>& members() {
   static const auto table = [] {
     core::MemberTable<MapScene> t;
-    t.field("BGM",
-            [](MapScene& s) { return s.m_tMapConfig ? core::Value(s.m_tMapConfig->musicPath()) : core::Value(); })
+    t.field("BGM", [](MapScene& s) { return s.bgm(); })
         .field("m_nMapId", &MapScene::m_nMapId)
         .field("isAsync", &MapScene::isAsync)
         .field("initAnima", &MapScene::initAnima)

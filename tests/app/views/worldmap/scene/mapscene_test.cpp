@@ -33,6 +33,13 @@ TEST_F(MapSceneTest, EntrySendsInCityZeroAndWritesItWithoutANotice) {
   EXPECT_EQ(app::ViewStack::size(), 1u) << "a top-level screen: the stack holds only its own entry";
   EXPECT_EQ(s.member("BGM"), core::Value("audio/music/map/1.mp3"));
   EXPECT_TRUE(s.isAsync);
+  // Another config is another map's music, asked again or not.
+  auto other = std::make_shared<worldmap::MapDescription>(*s.m_tMapConfig);
+  other->soundId = "7";
+  s.m_tMapConfig = other;
+  EXPECT_EQ(s.member("BGM"), core::Value("audio/music/map/7.mp3"));
+  s.m_tMapConfig = nullptr;
+  EXPECT_TRUE(s.member("BGM").isNil());
 }
 
 TEST_F(MapSceneTest, CornerEntryZoomsToCoverTheScreen) {
