@@ -102,9 +102,10 @@ struct Listening {
 
   void deliver() {
     if (!alive) return;
-    // A copy: the callback may end this listener while it runs.
-    std::shared_ptr<PlayerDataCallback> cb = callback;
+    // Called with a copy: the callback may end this listener while it runs.
+    // Made only for a call: most listeners hear of none of their tags.
     if (tags.empty()) {
+      const std::shared_ptr<PlayerDataCallback> cb = callback;
       (*cb)(core::Value(1), core::Value());
       return;
     }
@@ -114,6 +115,7 @@ struct Listening {
     for (const core::Value& tag : tags) {
       const core::Value* v = list.find(tag);
       if (!v || v->isNil()) continue;
+      const std::shared_ptr<PlayerDataCallback> cb = callback;
       const core::Value tagCopy = tag, value = *v;
       (*cb)(tagCopy, value);
       return;
