@@ -109,10 +109,11 @@ void PlayerDataMirror::_doSwap() { m_tPlayerData = m_tPlayerDataSwap; }
 
 // ---- sync ----
 
-void PlayerDataMirror::applyRows(DataSet& set, core::Table& rows, const SyncTable& block,
+void PlayerDataMirror::applyRows(DataSet& set, const DataSet::TagRows& entry, const SyncTable& block,
                                  const core::Ref<DataStruct>& st, core::Table* removed) {
   if (block.rows.empty()) return;
-  const core::Value tag(block.tag);
+  core::Table& rows = *entry.rows;
+  const core::Value& tag = entry.name;
   core::Table& changes = notice_->tagChanges(tag);
   for (const auto& r : block.rows) {
     const core::Value id(r.dataId);
@@ -158,7 +159,7 @@ void PlayerDataMirror::OnSyncData(const native::QelNetMsg& msg) {
       stop(s, block.tag);
       break;
     }
-    applyRows(target, target.ensure(block.tag), block, refOf(st), nullptr);
+    applyRows(target, target.entry(block.tag), block, refOf(st), nullptr);
   }
   if (!stopped && reader.deleteCount(blocks) != Status::Ok) stop(Status::Broken, {});
   for (std::uint64_t b = 0; !stopped && b < blocks; ++b) {
@@ -167,12 +168,11 @@ void PlayerDataMirror::OnSyncData(const native::QelNetMsg& msg) {
       stop(s, del.tag);
       break;
     }
-    core::Table* rows = target.find(del.tag);
-    if (!rows) continue;
-    const core::Value tag(del.tag);
+    const DataSet::TagRows* entry = target.findEntry(del.tag);
+    if (!entry) continue;
     for (double id : del.ids) {
       const core::Value key(id);
-      if (target.remove(*rows, key)) notice_->enter(tag, key, core::Value(1));
+      if (target.remove(*entry->rows, key)) notice_->enter(entry->name, key, core::Value(1));
     }
   }
   finishSync("OnSyncData use long time ", started);
@@ -195,8 +195,9 @@ void PlayerDataMirror::OnSyncDataByFilter(const native::QelNetMsg& msg) {
       reportStop(s, reader, target, block.tag);
       break;
     }
-    core::Table& rows = target.ensure(block.tag);
-    const core::Value tag(block.tag);
+    const DataSet::TagRows& entry = target.entry(block.tag);
+    core::Table& rows = *entry.rows;
+    const core::Value& tag = entry.name;
     core::Ref<core::Table> removed = core::Table::make();
     if (block.filter) {
       auto filter = core::Table::make();
@@ -212,7 +213,7 @@ void PlayerDataMirror::OnSyncDataByFilter(const native::QelNetMsg& msg) {
         removed->set(id, core::Value(core::Ref<core::HostObject>(target.remove(rows, id))));
       }
     }
-    applyRows(target, rows, block, refOf(st), removed.get());
+    applyRows(target, entry, block, refOf(st), removed.get());
   }
   finishSync("OnSyncDataByFilter use long time ", started);
 }

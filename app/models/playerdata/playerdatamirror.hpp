@@ -114,7 +114,7 @@ class PlayerDataMirror {
   static bool queryMatches(bool stored, const core::Value& row, const core::Table* filter) {
     return stored ? rowMatches(rowOf(row), filter) : matches(row.asHost(), filter);
   }
-  void applyRows(DataSet& set, core::Table& rows, const native::playerdata::SyncTable& block,
+  void applyRows(DataSet& set, const DataSet::TagRows& entry, const native::playerdata::SyncTable& block,
                  const core::Ref<DataStruct>& st, core::Table* removed);
   // Around a sync message: gives the start time finishSync reports by.
   std::int64_t beginSync();

@@ -125,11 +125,19 @@ std::uint64_t* DataSet::changesOf(const core::Value& tag) {
   return it == byName_.end() ? nullptr : &it->second->changes;
 }
 
-core::Table& DataSet::ensure(std::string_view tag) {
-  if (core::Table* rows = find(tag)) return *rows;
-  auto it = tags_.emplace(std::string(tag), TagRows{core::Table::make()}).first;
+core::Table& DataSet::ensure(std::string_view tag) { return *entry(tag).rows; }
+
+DataSet::TagRows& DataSet::entry(std::string_view tag) {
+  if (auto found = byName_.find(tag); found != byName_.end()) return *found->second;
+  auto it = tags_.emplace(std::string(tag), TagRows{core::Table::make(), 0, {}}).first;
+  it->second.name = core::Value(it->first);
   byName_[it->first] = &it->second;
-  return *it->second.rows;
+  return it->second;
+}
+
+const DataSet::TagRows* DataSet::findEntry(std::string_view tag) const {
+  auto it = byName_.find(tag);
+  return it == byName_.end() ? nullptr : it->second;
 }
 
 void DataSet::store(core::Table& rows, const core::Ref<PlayerDataRow>& row) {

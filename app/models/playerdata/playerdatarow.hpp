@@ -118,7 +118,11 @@ class DataSet final : public core::Object {
   struct TagRows {
     core::Ref<core::Table> rows;
     std::uint64_t changes = 0;
+    core::Value name;  // the tag as a text value, made once
   };
+  // The tag's entry, made empty when there is none.
+  TagRows& entry(std::string_view tag);
+  const TagRows* findEntry(std::string_view tag) const;
   const std::map<std::string, TagRows, std::less<>>& tags() const { return tags_; }
 
  private:
