@@ -689,6 +689,7 @@ wire::SyncTable block(Bytes& in, Named& named, const TagInfo** picked = nullptr)
   in.take(b);
   const auto& held = info.held;
   NamedTag* names = nullptr;
+  t.rows.reserve(b % 5);
   for (int n = b % 5; n > 0; --n) {
     std::uint8_t mode = 0;
     in.take(mode);
@@ -718,9 +719,11 @@ core::Ref<native::QelNetMsg> push(Bytes& in, Named& named) {
   std::uint8_t b = 0;
   in.take(b);
   std::vector<wire::SyncTable> tables;
+  tables.reserve(1 + b % 3);
   for (int n = 1 + b % 3; n > 0; --n) tables.push_back(block(in, named));
   std::vector<wire::SyncDelete> deletes;
   in.take(b);
+  deletes.reserve(b % 3);
   for (int n = b % 3; n > 0; --n) {
     std::uint8_t t = 0, k = 0;
     in.take(t);
@@ -741,6 +744,7 @@ core::Ref<native::QelNetMsg> reply(Bytes& in, Named& named) {
   std::uint8_t b = 0;
   in.take(b);
   std::vector<wire::SyncTable> tables;
+  tables.reserve(1 + b % 2);
   for (int n = 1 + b % 2; n > 0; --n) {
     const TagInfo* info = nullptr;
     wire::SyncTable t = block(in, named, &info);
