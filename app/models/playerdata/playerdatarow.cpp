@@ -18,7 +18,10 @@ PlayerDataRow::PlayerDataRow(core::Value tag, double dataId, core::Ref<DataStruc
       dataId_(dataId),
       struct_(std::move(st)),
       notice_(std::move(notice)),
-      record_(core::Table::make()) {}
+      record_(core::Table::make()) {
+  // A record holds its struct's fields: room for them once, not growth per field.
+  if (struct_) record_->reserveEntries(struct_->fields.size());
+}
 
 namespace {
 
