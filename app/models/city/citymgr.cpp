@@ -29,6 +29,14 @@ std::vector<double> sortedIds(const core::Table& buildings) {
   return ids;
 }
 
+int recordLevel(core::HostObject& record) { return core::clampWhole(record.member("level"), 0, {.lo = 0}); }
+
+// A building no record names: level 0 where its upgrades start at 0, else 1.
+int unbuiltLevel(const core::Value& tmpl) {
+  const core::Value up = tmpl.asTable().get("upgrade");
+  return up.isTable() && up.asTable().has(core::Value(0)) ? 0 : 1;
+}
+
 }  // namespace
 
 CityMgr::CityMgr(app::MyApp& app, std::string key) : CityMgr(app, std::move(key), Options{}) {}
@@ -121,18 +129,6 @@ core::Ref<core::HostObject> CityMgr::record(double buildingId) {
   // Levels are asked every frame: the kept filter.
   return data.GetPlayerDataOne("homebuilding", playerdata::fieldFilter("tmplId", core::Value(buildingId)));
 }
-
-namespace {
-
-int recordLevel(core::HostObject& record) { return core::clampWhole(record.member("level"), 0, {.lo = 0}); }
-
-// A building no record names: level 0 where its upgrades start at 0, else 1.
-int unbuiltLevel(const core::Value& tmpl) {
-  const core::Value up = tmpl.asTable().get("upgrade");
-  return up.isTable() && up.asTable().has(core::Value(0)) ? 0 : 1;
-}
-
-}  // namespace
 
 int CityMgr::GetBuildingLevel(double id) {
   if (core::Ref<core::HostObject> r = record(id)) return recordLevel(*r);
