@@ -126,7 +126,9 @@ struct App {
     core::setConsoleLogging(std::getenv("FUZZ_LOG") != nullptr);
     engine::FileUtils::instance().setSearchPaths({GAME_SOURCE_DIR, GAME_SOURCE_DIR "/res"});
     app::setServerTimeSource([] { return kNow; });
-    client::registerModules();
+    // Every manager the client registers, without the views: their code
+    // is then not linked in, and libFuzzer walks half the counters.
+    client::registerModels();
     standIns.service<app::Alerts>(alerts)
         .service<app::Toasts>(toasts)
         .service<app::SceneEntry>(scenes)

@@ -1,7 +1,8 @@
 // The client's registration seen through the player-data fuzz target's
 // way of making managers (tests/support/every_manager.hpp): it makes every
 // manager the client registers and nothing else, so the fuzzer feeds its
-// pushes to each model, one registered later included.
+// pushes to each model, one registered later included. The fuzzer registers
+// only the models' part (registerModels), which holds the same managers.
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,19 @@ TEST_F(ClientModules, TheFuzzTargetMakesEveryRegisteredManagerAndNoOther) {
                           "task.taskmgr", "guide.guidemgr", "guide.guidewarmgr", "plot.plotmgr", "player.playermgr",
                           "ranking.rankmgr", "barrack.barrackmgr", "playerdata.playerdatamgr"})
     EXPECT_TRUE(std::count(keys.begin(), keys.end(), key)) << key;
+}
+
+// The fuzz target registers only the models' part, so that the views' code
+// is not linked into it; that part must hold every manager the client has.
+TEST_F(ClientModules, TheModelsPartRegistersEveryManagerOfTheClient) {
+  const std::vector<std::string> managers = app::ModuleCatalog::instance().managerPaths();
+  const std::vector<std::string> views = app::ModuleCatalog::instance().viewPaths();
+  testsupport::resetAppSingletons();
+  client::registerModels();
+  EXPECT_EQ(app::ModuleCatalog::instance().managerPaths(), managers);
+  // The features' views come after it.
+  const std::vector<std::string> modelsViews = app::ModuleCatalog::instance().viewPaths();
+  EXPECT_LT(modelsViews.size(), views.size());
 }
 
 TEST_F(ClientModules, AManagerRegisteredLaterIsMadeWithoutBeingNamed) {
