@@ -622,16 +622,18 @@ struct NamedTag {
   bool has(double id) const { return std::binary_search(ids.begin(), ids.end(), id); }
 };
 
+// A tag by its place in tags() (the schema's order): every tag an input
+// names is one of them, so what it named is found without comparing names.
 struct Named {
   // NaN is no record id (the reader refuses it) and has no place in an
   // order. The tag's entry is kept by the caller (null until made): a block
   // names its rows without a lookup each.
-  void name(const std::string& tag, double id, NamedTag*& entry) {
+  void name(std::size_t tag, double id, NamedTag*& entry) {
     if (std::isnan(id)) return;
     if (!entry) entry = &byTag[tag];
     entry->ids.push_back(id);
   }
-  void nameAll(const std::string& tag) { byTag[tag].all = true; }
+  void nameAll(std::size_t tag) { byTag[tag].all = true; }
   // Once the input has sent everything: each tag's ids in order, once each.
   void finish() {
     for (auto& [tag, n] : byTag) {
@@ -639,11 +641,11 @@ struct Named {
       n.ids.erase(std::unique(n.ids.begin(), n.ids.end()), n.ids.end());
     }
   }
-  const NamedTag* of(std::string_view tag) const {
+  const NamedTag* of(std::size_t tag) const {
     const auto it = byTag.find(tag);
     return it == byTag.end() ? nullptr : &it->second;
   }
-  std::map<std::string, NamedTag, std::less<>> byTag;
+  std::map<std::size_t, NamedTag> byTag;
 };
 
 // A tag of the schema, its struct and its held rows: a byte of the input
@@ -666,14 +668,17 @@ const std::vector<TagInfo>& tags() {
   return all;
 }
 
-// The held rows of a tag: a restore asks for them by name.
-const std::vector<const HeldRow*>& heldOf(const std::string& tag) {
-  static const std::vector<const HeldRow*> none;
+constexpr std::size_t kNoTag = static_cast<std::size_t>(-1);
+
+// A tag's place in tags(), or kNoTag for a name the schema lacks.
+std::size_t placeOf(std::string_view tag) {
   const auto& all = tags();
   const auto it = std::lower_bound(all.begin(), all.end(), tag,
-                                   [](const TagInfo& t, const std::string& name) { return t.tag < name; });
-  return it == all.end() || it->tag != tag ? none : it->held;
+                                   [](const TagInfo& t, std::string_view name) { return t.tag < name; });
+  return it == all.end() || it->tag != tag ? kNoTag : static_cast<std::size_t>(it - all.begin());
 }
+
+std::size_t placeOf(const TagInfo& info) { return static_cast<std::size_t>(&info - tags().data()); }
 
 // A block: tag byte, structure-tag byte (1 in 32 is wrong: the message stops
 // there), row count byte, then each row: a mode byte (a held row with a few
@@ -711,7 +716,7 @@ wire::SyncTable block(Bytes& in, Named& named, const TagInfo** picked = nullptr)
       row.dataId = pickNumber(in);
       for (const auto& f : st.fields) row.values.push_back(pickValue(in, f.type));
     }
-    named.name(tag, row.dataId, names);
+    named.name(placeOf(info), row.dataId, names);
     t.rows.push_back(std::move(row));
   }
   return t;
@@ -735,7 +740,7 @@ core::Ref<native::QelNetMsg> push(Bytes& in, Named& named) {
     NamedTag* names = nullptr;
     for (int i = k % 4; i > 0; --i) {
       d.ids.push_back(pickNumber(in));
-      named.name(info.tag, d.ids.back(), names);
+      named.name(placeOf(info), d.ids.back(), names);
     }
     deletes.push_back(std::move(d));
   }
@@ -754,7 +759,7 @@ core::Ref<native::QelNetMsg> reply(Bytes& in, Named& named) {
     in.take(f);
     const auto& st = *info->st;
     if (f % 4 != 3) {
-      named.nameAll(t.tag);
+      named.nameAll(placeOf(*info));
       t.filter.emplace();
       for (int e = f % 4; e > 0; --e) {
         std::uint8_t which = 0;
@@ -1359,10 +1364,36 @@ struct Kept {
 // A tag's held rows, and its count of changes (DataSet::changes) as held:
 // a tag whose count has not moved needs no walk.
 struct KeptTag {
+  std::string tag;
+  // The data set's own name value of the tag, kept alive: while the tag's
+  // entry lives it holds this very object, so a walk of the data set finds
+  // an entry's held tag without comparing names.
+  Value name;
+  std::size_t place = kNoTag;  // in tags()
   std::unordered_map<double, Kept> rows;
   std::uint64_t changes = 0;
 };
-using KeptRows = std::map<std::string, KeptTag, std::less<>>;
+// The held tags in the data set's order (by name), and each by its place
+// in tags(), where an input's names are.
+struct KeptRows {
+  std::vector<KeptTag> tags;
+  std::vector<std::size_t> byPlace;  // index into tags, or kNoTag
+  const KeptTag* of(std::size_t place) const {
+    return place < byPlace.size() && byPlace[place] != kNoTag ? &tags[byPlace[place]] : nullptr;
+  }
+};
+
+// The held tag of a data set's entry, found from h in a walk of both in
+// their (same) order; gone sees each held tag passed over, which the data
+// set no longer has. Null when the entry's tag is not held.
+template <class It, class Gone>
+auto heldTagOf(It& h, It end, const std::string& tag, const playerdata::DataSet::TagRows& entry, Gone&& gone)
+    -> decltype(&*h) {
+  if (h != end && h->name.identity() == entry.name.identity()) return &*h++;
+  for (; h != end && h->tag < tag; ++h) gone(*h);
+  if (h != end && h->tag == tag) return &*h++;
+  return nullptr;
+}
 
 playerdata::PlayerDataRow& rowOf(const Value& v) { return playerdata::rowOf(v); }
 
@@ -1391,9 +1422,14 @@ bool unwritten(const Kept& k, const Value& v) {
 // Every stored row; a key that is no number aborts (no input may make one).
 KeptRows snapshot(playerdata::PlayerDataMgr& data, std::size_t& count) {
   KeptRows out;
+  out.byPlace.assign(tags().size(), kNoTag);
   count = 0;
   for (const auto& [tag, entry] : data.m_tPlayerData->tags()) {
-    KeptTag& kept = out[tag];
+    KeptTag& kept = out.tags.emplace_back();
+    kept.tag = tag;
+    kept.name = entry.name;
+    kept.place = placeOf(tag);
+    if (kept.place != kNoTag) out.byPlace[kept.place] = out.tags.size() - 1;
     kept.changes = entry.changes;
     entry.rows->forEach([&](const Value& id, const Value& row) {
       if (!id.isNumber()) std::abort();
@@ -1410,27 +1446,26 @@ KeptRows snapshot(playerdata::PlayerDataMgr& data, std::size_t& count) {
 void checkUnnamedRows(playerdata::PlayerDataMgr& data, const KeptRows& before, const Named& named) {
   static const KeptTag noRows;
   static const NamedTag noNames;
+  auto namesOf = [&](std::size_t place) -> const NamedTag& {
+    const NamedTag* n = named.of(place);
+    return n ? *n : noNames;
+  };
   // Held rows of a tag that are gone: each must have been named.
-  auto allNamed = [](const KeptTag& kept, const NamedTag& n) {
+  auto allNamed = [&](const KeptTag& kept) {
+    const NamedTag& n = namesOf(kept.place);
     if (n.all) return;
     for (const auto& [id, k] : kept.rows)
       if (!n.has(id)) std::abort();
   };
-  auto h = before.begin();
+  auto h = before.tags.begin();
   for (const auto& [tag, entry] : data.m_tPlayerData->tags()) {
     const core::Table* rows = entry.rows.get();
-    for (; h != before.end() && h->first < tag; ++h) {
-      const NamedTag* n = named.of(h->first);
-      allNamed(h->second, n ? *n : noNames);
-    }
-    const bool isHeld = h != before.end() && h->first == tag;
-    const KeptTag& kept = isHeld ? h->second : noRows;
-    if (isHeld) ++h;
+    const KeptTag* held = heldTagOf(h, before.tags.end(), tag, entry, allNamed);
+    const KeptTag& kept = held ? *held : noRows;
     // Unchanged: its rows are the held ones, named or not (the size is
     // looked at too, a second witness that costs nothing).
-    if (isHeld && entry.changes == kept.changes && rows->size() == kept.rows.size()) continue;
-    const NamedTag* found = named.of(tag);
-    const NamedTag& n = found ? *found : noNames;
+    if (held && entry.changes == kept.changes && rows->size() == kept.rows.size()) continue;
+    const NamedTag& n = namesOf(held ? held->place : placeOf(tag));
     std::size_t seen = 0;
     rows->forEach([&](const Value& id, const Value& row) {
       if (!id.isNumber()) std::abort();
@@ -1447,18 +1482,16 @@ void checkUnnamedRows(playerdata::PlayerDataMgr& data, const KeptRows& before, c
     for (double id : n.ids) namedHeld += kept.rows.count(id);
     if (seen != kept.rows.size() - namedHeld) std::abort();  // an unnamed held row is gone
   }
-  for (; h != before.end(); ++h) {
-    const NamedTag* n = named.of(h->first);
-    allNamed(h->second, n ? *n : noNames);
-  }
+  for (; h != before.tags.end(); ++h) allNamed(*h);
 }
 
 bool sameRecords(const KeptRows& a, const KeptRows& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
-           if (x.first != y.first || x.second.rows.size() != y.second.rows.size()) return false;
-           for (const auto& [id, k] : x.second.rows) {
-             const auto it = y.second.rows.find(id);
-             if (it == y.second.rows.end() || it->second.record != k.record) return false;
+  return a.tags.size() == b.tags.size() &&
+         std::equal(a.tags.begin(), a.tags.end(), b.tags.begin(), [](const KeptTag& x, const KeptTag& y) {
+           if (x.tag != y.tag || x.rows.size() != y.rows.size()) return false;
+           for (const auto& [id, k] : x.rows) {
+             const auto it = y.rows.find(id);
+             if (it == y.rows.end() || it->second.record != k.record) return false;
            }
            return true;
          });
@@ -1492,21 +1525,20 @@ bool restore(App& a, const Named& named, const Held& held) {
   std::vector<wire::SyncTable> tables;
   std::vector<wire::SyncDelete> deletes;
   static const KeptTag noRows;
-  for (const auto& [tag, n] : named.byTag) {
-    const auto it = schema().find(tag);
-    if (it == schema().end()) return false;
-    const wire::DataStruct& st = *it->second;
-    const auto k = held.rows.find(tag);
-    const KeptTag& kept = k == held.rows.end() ? noRows : k->second;
-    const core::Table* rows = data.m_tPlayerData->find(tag);
-    if (k != held.rows.end() && rows && data.m_tPlayerData->changes(tag) == kept.changes) continue;
-    wire::SyncDelete gone{tag, static_cast<double>(st.structtag), {}};
+  for (const auto& [place, n] : named.byTag) {
+    const TagInfo& info = tags()[place];
+    const KeptTag* k = held.rows.of(place);
+    const KeptTag& kept = k ? *k : noRows;
+    const playerdata::DataSet::TagRows* entry = data.m_tPlayerData->findEntry(info.tag);
+    const core::Table* rows = entry ? entry->rows.get() : nullptr;
+    if (k && rows && entry->changes == kept.changes) continue;
+    wire::SyncDelete gone{info.tag, static_cast<double>(info.st->structtag), {}};
     if (rows)
       rows->forEach([&](const Value& id, const Value&) {
         if (id.isNumber() && !kept.rows.count(id.asNumber())) gone.ids.push_back(id.asNumber());
       });
-    wire::SyncTable back{tag, static_cast<double>(st.structtag), {}, {}};
-    for (const HeldRow* r : heldOf(tag)) {
+    wire::SyncTable back{info.tag, static_cast<double>(info.st->structtag), {}, {}};
+    for (const HeldRow* r : info.held) {
       const Value* now = rows ? rows->find(Value(r->id)) : nullptr;
       const auto was = kept.rows.find(r->id);
       if (!now || was == kept.rows.end() || !unwritten(was->second, *now)) back.rows.push_back({r->id, valuesOf(*r)});
@@ -1533,30 +1565,29 @@ bool restored(playerdata::PlayerDataMgr& data, Held& held) {
   const playerdata::DataSet& set = *data.m_tPlayerData;
   std::size_t count = 0;
   bool same = true;
-  auto h = held.rows.begin();
+  auto h = held.rows.tags.begin();
+  const auto end = held.rows.tags.end();
   for (const auto& [tag, entry] : set.tags()) {
     const core::Table* rows = entry.rows.get();
     if (!same) break;
-    while (h != held.rows.end() && h->first < tag) {
-      if (!h->second.rows.empty()) return false;
-      ++h;
-    }
-    if (h == held.rows.end() || h->first != tag) {
+    bool lost = false;  // a held tag with rows that the data set lacks
+    KeptTag* kept = heldTagOf(h, end, tag, entry, [&](const KeptTag& k) { lost = lost || !k.rows.empty(); });
+    if (lost) return false;
+    if (!kept) {
       if (!rows->empty()) return false;
       continue;
     }
-    KeptTag& kept = h->second;
-    ++h;
+    kept->name = entry.name;  // a remade entry is found by its object again
     const std::uint64_t changes = entry.changes;
-    if (changes == kept.changes && rows->size() == kept.rows.size()) {
-      count += kept.rows.size();
+    if (changes == kept->changes && rows->size() == kept->rows.size()) {
+      count += kept->rows.size();
       continue;
     }
     rows->forEach([&](const Value& id, const Value& row) {
       if (!same) return;
       ++count;
-      const auto k = id.isNumber() ? kept.rows.find(id.asNumber()) : kept.rows.end();
-      if (k == kept.rows.end() || !row.isHost()) {
+      const auto k = id.isNumber() ? kept->rows.find(id.asNumber()) : kept->rows.end();
+      if (k == kept->rows.end() || !row.isHost()) {
         same = false;
       } else if (!unwritten(k->second, row)) {
         same = holds(rowOf(row), k->second.record);
@@ -1564,9 +1595,9 @@ bool restored(playerdata::PlayerDataMgr& data, Held& held) {
         k->second.writes = rowOf(row).writes();
       }
     });
-    kept.changes = changes;
+    kept->changes = changes;
   }
-  for (; same && h != held.rows.end(); ++h) same = h->second.rows.empty();
+  for (; same && h != end; ++h) same = h->rows.empty();
   return same && count == held.count;
 }
 
