@@ -1465,6 +1465,9 @@ void checkUnnamedRows(playerdata::PlayerDataMgr& data, const KeptRows& before, c
     // Unchanged: its rows are the held ones, named or not (the size is
     // looked at too, a second witness that costs nothing).
     if (held && entry.changes == kept.changes && rows->size() == kept.rows.size()) continue;
+    // A tag first met after the held rows were taken (a read path may make
+    // its entry) holds nothing to look at while it has no rows.
+    if (!held && rows->empty()) continue;
     const NamedTag& n = namesOf(held ? held->place : placeOf(tag));
     std::size_t seen = 0;
     rows->forEach([&](const Value& id, const Value& row) {
