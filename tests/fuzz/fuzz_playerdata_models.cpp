@@ -28,7 +28,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
-#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -615,39 +614,6 @@ Value pickValue(Bytes& in, wire::FieldType type) {
 
 // ---- messages, and what they name ----
 
-// What an input named, by tag: found by the tag once, then by id.
-struct NamedTag {
-  bool all = false;         // a filtered block: any row of the tag may go
-  std::vector<double> ids;  // rows sent or deleted: ascending and distinct once finished
-  bool has(double id) const { return std::binary_search(ids.begin(), ids.end(), id); }
-};
-
-// A tag by its place in tags() (the schema's order): every tag an input
-// names is one of them, so what it named is found without comparing names.
-struct Named {
-  // NaN is no record id (the reader refuses it) and has no place in an
-  // order. The tag's entry is kept by the caller (null until made): a block
-  // names its rows without a lookup each.
-  void name(std::size_t tag, double id, NamedTag*& entry) {
-    if (std::isnan(id)) return;
-    if (!entry) entry = &byTag[tag];
-    entry->ids.push_back(id);
-  }
-  void nameAll(std::size_t tag) { byTag[tag].all = true; }
-  // Once the input has sent everything: each tag's ids in order, once each.
-  void finish() {
-    for (auto& [tag, n] : byTag) {
-      std::sort(n.ids.begin(), n.ids.end());
-      n.ids.erase(std::unique(n.ids.begin(), n.ids.end()), n.ids.end());
-    }
-  }
-  const NamedTag* of(std::size_t tag) const {
-    const auto it = byTag.find(tag);
-    return it == byTag.end() ? nullptr : &it->second;
-  }
-  std::map<std::size_t, NamedTag> byTag;
-};
-
 // A tag of the schema, its struct and its held rows: a byte of the input
 // picks one by its place, with no lookup by name.
 struct TagInfo {
@@ -667,6 +633,64 @@ const std::vector<TagInfo>& tags() {
   }();
   return all;
 }
+
+// What an input named, by tag: found by the tag once, then by id.
+struct NamedTag {
+  bool named = false;       // the input named the tag at all
+  bool all = false;         // a filtered block: any row of the tag may go
+  std::vector<double> ids;  // rows sent or deleted: ascending and distinct once finished
+  bool has(double id) const { return std::binary_search(ids.begin(), ids.end(), id); }
+};
+
+// A tag by its place in tags() (the schema's order): every tag an input
+// names is one of them, so what it named is found without comparing names.
+// Kept from input to input (clear() keeps the room), so naming allocates
+// only where an input names more than any before it.
+struct Named {
+  // NaN is no record id (the reader refuses it) and has no place in an
+  // order. The tag's entry is kept by the caller (null until made): a block
+  // names its rows without a lookup each.
+  void name(std::size_t tag, double id, NamedTag*& entry) {
+    if (std::isnan(id)) return;
+    if (!entry) entry = &touch(tag);
+    entry->ids.push_back(id);
+  }
+  void nameAll(std::size_t tag) { touch(tag).all = true; }
+  // Once the input has sent everything: the tags in order, and each tag's
+  // ids in order, once each.
+  void finish() {
+    std::sort(touched.begin(), touched.end());
+    for (std::size_t tag : touched) {
+      std::vector<double>& ids = byPlace[tag].ids;
+      std::sort(ids.begin(), ids.end());
+      ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    }
+  }
+  const NamedTag* of(std::size_t tag) const {
+    return tag < byPlace.size() && byPlace[tag].named ? &byPlace[tag] : nullptr;
+  }
+  void clear() {
+    for (std::size_t tag : touched) {
+      NamedTag& n = byPlace[tag];
+      n.named = n.all = false;
+      n.ids.clear();
+    }
+    touched.clear();
+  }
+  std::vector<std::size_t> touched;  // the tags named, ascending once finished
+  std::vector<NamedTag> byPlace;     // every tag's, made at the first name
+
+ private:
+  NamedTag& touch(std::size_t tag) {
+    if (byPlace.empty()) byPlace.resize(tags().size());  // never again, so entries stay put
+    NamedTag& n = byPlace[tag];
+    if (!n.named) {
+      n.named = true;
+      touched.push_back(tag);
+    }
+    return n;
+  }
+};
 
 constexpr std::size_t kNoTag = static_cast<std::size_t>(-1);
 
@@ -1528,7 +1552,7 @@ bool restore(App& a, const Named& named, const Held& held) {
   std::vector<wire::SyncTable> tables;
   std::vector<wire::SyncDelete> deletes;
   static const KeptTag noRows;
-  for (const auto& [place, n] : named.byTag) {
+  for (std::size_t place : named.touched) {
     const TagInfo& info = tags()[place];
     const KeptTag* k = held.rows.of(place);
     const KeptTag& kept = k ? *k : noRows;
@@ -1633,12 +1657,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   App& a = theApp();
   auto& data = *a.data;
   static Held held;
-  static Named last;
+  static Named names[2];
+  static std::size_t lastAt = 0;
   static bool any = false;
-  const KeptRows& before = startInput(a, held, any ? &last : nullptr);
+  const KeptRows& before = startInput(a, held, any ? &names[lastAt] : nullptr);
 
   Bytes in{bytes, size};
-  Named named;
+  Named& named = names[1 - lastAt];
+  named.clear();
   std::uint8_t op = 0;
   // The read paths are asked once, after every message: one group costs
   // more than all the messages, and asking after each changed little of
@@ -1669,7 +1695,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   named.finish();
   checkUnnamedRows(data, before, named);
   a.forgetShown();
-  last = std::move(named);
+  lastAt = 1 - lastAt;
   any = true;
   return 0;
 }
