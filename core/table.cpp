@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/error.hpp"
+#include "core/sanitizer.hpp"
 
 namespace core {
 namespace {
@@ -16,6 +17,36 @@ inline std::size_t arrayIndex(double k, std::size_t limit) {
   return 0;
 }
 
+// Tables let go of, emptied, for the thread's next ones: a script makes a
+// table on every call that returns one, and most are small. A table with
+// much room, or past the number kept, is freed. None is kept under the
+// address sanitizer.
+constexpr std::size_t kMostKept = 256;
+constexpr std::size_t kMostRoom = 16;
+constexpr bool kKeep = !kAddressSanitizer;
+
+// Set once the thread's spares are gone: a table released later (held by a
+// static, released after the thread's own objects) is freed at once.
+thread_local bool tSparesGone = false;
+
+}  // namespace
+
+struct Table::Spares {
+  std::vector<Table*> tables;
+  Spares() { tables.reserve(kMostKept); }
+  ~Spares() {
+    tSparesGone = true;
+    for (Table* t : tables) delete t;
+  }
+  static Spares* of() {
+    if (!kKeep || tSparesGone) return nullptr;
+    thread_local Spares s;
+    return &s;
+  }
+};
+
+namespace {
+
 // Byte equality; short keys (most field names) without a call to memcmp.
 inline bool sameBytes(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -26,6 +57,32 @@ inline bool sameBytes(std::string_view a, std::string_view b) {
 }
 
 }  // namespace
+
+Ref<Table> Table::make() {
+  if (Spares* s = Spares::of(); s && !s->tables.empty()) {
+    Table* t = s->tables.back();
+    s->tables.pop_back();
+    return Ref<Table>(t);
+  }
+  return Ref<Table>(new Table());
+}
+
+void Table::destroy() noexcept {
+  Spares* s = Spares::of();
+  if (!s || s->tables.size() >= kMostKept || array_.capacity() > kMostRoom || entries_.capacity() > kMostRoom ||
+      !index_.empty()) {
+    delete this;
+    return;
+  }
+  // Emptied first: its values may let go of tables of their own, which are
+  // kept (or freed) before it.
+  clear();
+  if (s->tables.size() >= kMostKept || tSparesGone) {
+    delete this;
+    return;
+  }
+  s->tables.push_back(this);
+}
 
 Ref<Table> Table::list(std::initializer_list<Value> values) {
   Ref<Table> t = make();

@@ -16,7 +16,9 @@ namespace core {
 class Table final : public Object {
  public:
   Table() = default;
-  static Ref<Table> make() { return Ref<Table>(new Table()); }
+  // A table the thread let go of when it has one (emptied, its room kept),
+  // else a new one.
+  static Ref<Table> make();
   // {v1, v2, ...} as the list 1..n.
   static Ref<Table> list(std::initializer_list<Value> values);
   // {{k1, v1}, {k2, v2}, ...}.
@@ -64,11 +66,15 @@ class Table final : public Object {
   // Room for n keyed entries, for a table whose keys are known ahead.
   void reserveEntries(std::size_t n) { entries_.reserve(n); }
 
+ protected:
+  void destroy() noexcept override;
+
  private:
   struct Entry {
     Value key;
     Value value;  // nil: removed
   };
+  struct Spares;  // the thread's emptied tables, for make()
   static constexpr std::size_t kLinearLimit = 8;
   static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
 

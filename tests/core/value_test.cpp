@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/callable.hpp"
 #include "core/error.hpp"
@@ -205,6 +206,51 @@ TEST(Table, MatchesAReferenceMapUnderRandomEdits) {
         }
       }
       EXPECT_EQ(ref.count({0, std::to_string(t->length() + 1)}), 0u);
+    }
+  }
+}
+
+// A table let go of may come back from make() (the thread keeps small
+// ones): it must come back as a new one would be, whatever it held, and the
+// tables it held must be let go of with it.
+TEST(Table, ATableLetGoOfComesBackEmpty) {
+  const core::Ref<Table> inner = Table::make();
+  inner->set("x", Value(1));
+  const Table* innerAt = inner.get();
+  {
+    core::Ref<Table> t = Table::make();
+    t->set(Value(1), Value("a"));
+    t->set(Value(3), Value("c"));  // a hole below it
+    t->set("k", Value(inner));
+    t->set(Value(2.5), Value(true));
+    t->set("gone", Value());
+    EXPECT_EQ(inner->referenceCount(), 2u);
+  }
+  EXPECT_EQ(inner->referenceCount(), 1u);  // its holder let it go
+  for (int round = 0; round < 3; ++round) {
+    std::vector<core::Ref<Table>> made;
+    for (int i = 0; i < 8; ++i) {
+      core::Ref<Table> t = Table::make();
+      EXPECT_NE(t.get(), innerAt);  // still held, so never handed out
+      EXPECT_EQ(t->referenceCount(), 1u);
+      EXPECT_TRUE(t->empty());
+      EXPECT_EQ(t->length(), 0u);
+      EXPECT_TRUE(t->arrayPart().empty());
+      EXPECT_TRUE(t->get("k").isNil());
+      EXPECT_TRUE(t->get(1).isNil());
+      std::size_t cursor = 0;
+      Value k, v;
+      EXPECT_FALSE(t->next(cursor, k, v));
+      // Used as a new one: positions from 1 again, keys in insertion order.
+      t->push(Value("p"));
+      t->set("b", Value(2));
+      t->set("a", Value(1));
+      std::vector<std::string> keys;
+      t->forEach(
+          [&](const Value& key, const Value&) { keys.push_back(key.isText() ? std::string(key.asText()) : "#"); });
+      EXPECT_EQ(keys, (std::vector<std::string>{"#", "b", "a"}));
+      EXPECT_EQ(t->length(), 1u);
+      made.push_back(std::move(t));
     }
   }
 }

@@ -9,6 +9,7 @@
 #include "app/controls/common/priorityqueue.hpp"
 #include "app/models/combat/diagnostics.hpp"
 #include "core/format.hpp"
+#include "core/sanitizer.hpp"
 #include "core/whole.hpp"
 
 namespace combat {
@@ -21,17 +22,7 @@ namespace {
 // still sees a record used after its last handle went.
 constexpr std::size_t kBlock = 128;
 constexpr std::size_t kMostKept = 4096;
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kReuse = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kReuse = false;
-#else
-constexpr bool kReuse = true;
-#endif
-#else
-constexpr bool kReuse = true;
-#endif
+constexpr bool kReuse = !core::kAddressSanitizer;
 
 struct FreeBlock {
   FreeBlock* next;
