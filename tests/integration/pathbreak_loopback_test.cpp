@@ -169,6 +169,8 @@ TEST_F(PathBreakLoopback, HintDispatchFatigueAttackAndTheClearingsToast) {
     frame();
     return app::numberField(data().GetPlayerData("team", 702), "tiredTime") < tiredBefore;
   }));
+  // The new fatigue's push may come before the reply that toasts.
+  ASSERT_TRUE(loopback::settle(server));
   EXPECT_EQ(requests(server, "War_TeamTiredClear"),
             (std::vector<std::string>{"War_TeamTiredClear(10001, 702, 1)", "War_TeamTiredClear(10001, 702, 1)"}));
   EXPECT_TRUE(toasted("使用成功"));
@@ -179,6 +181,8 @@ TEST_F(PathBreakLoopback, HintDispatchFatigueAttackAndTheClearingsToast) {
     frame();
     return data().GetPlayerDataAmount("warpathbreakarmy") == 2;
   }));
+  // The armies' push may come before the reply that closes the dialog.
+  ASSERT_TRUE(loopback::settle(server));
   EXPECT_EQ(requests(server, "War_PathBreakClear"),
             (std::vector<std::string>{"War_PathBreakClear(10001, 702, " +
                                       std::to_string(static_cast<long long>(kRoad)) + ")"}));
