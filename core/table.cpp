@@ -77,7 +77,7 @@ void Table::destroy() noexcept {
   // Emptied first: its values may let go of tables of their own, which are
   // kept (or freed) before it.
   clear();
-  if (s->tables.size() >= kMostKept || tSparesGone) {
+  if (s->tables.size() >= kMostKept) {
     delete this;
     return;
   }

@@ -81,10 +81,7 @@ void PlayerDataMirror::resetData() {
 void PlayerDataMirror::PauseAutoNotify() { notice_->autoNotifyChange = false; }
 
 void PlayerDataMirror::ResumeAutoNotify() {
-  // A fresh collection, unless the one held is empty and held nowhere else:
-  // this runs after every message, and most leave the list empty.
-  const core::Ref<core::Table>& list = notice_->changeList;
-  if (!list || list->referenceCount() > 1 || !list->empty()) notice_->changeList = core::Table::make();
+  notice_->changeList = core::Table::make();
   notice_->haveChange = false;
   notice_->autoNotifyChange = true;
 }
