@@ -666,8 +666,10 @@ struct Named {
       ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     }
   }
-  const NamedTag* of(std::size_t tag) const {
-    return tag < byPlace.size() && byPlace[tag].named ? &byPlace[tag] : nullptr;
+  // What the input named of a tag: nothing when it named none of its rows.
+  const NamedTag& of(std::size_t tag) const {
+    static const NamedTag none;
+    return tag < byPlace.size() && byPlace[tag].named ? byPlace[tag] : none;
   }
   void clear() {
     for (std::size_t tag : touched) {
@@ -1469,14 +1471,9 @@ KeptRows snapshot(playerdata::PlayerDataMgr& data, std::size_t& count) {
 // unwritten, and still there; a row not held was sent by the input.
 void checkUnnamedRows(playerdata::PlayerDataMgr& data, const KeptRows& before, const Named& named) {
   static const KeptTag noRows;
-  static const NamedTag noNames;
-  auto namesOf = [&](std::size_t place) -> const NamedTag& {
-    const NamedTag* n = named.of(place);
-    return n ? *n : noNames;
-  };
   // Held rows of a tag that are gone: each must have been named.
   auto allNamed = [&](const KeptTag& kept) {
-    const NamedTag& n = namesOf(kept.place);
+    const NamedTag& n = named.of(kept.place);
     if (n.all) return;
     for (const auto& [id, k] : kept.rows)
       if (!n.has(id)) std::abort();
@@ -1492,7 +1489,7 @@ void checkUnnamedRows(playerdata::PlayerDataMgr& data, const KeptRows& before, c
     // A tag first met after the held rows were taken (a read path may make
     // its entry) holds nothing to look at while it has no rows.
     if (!held && rows->empty()) continue;
-    const NamedTag& n = namesOf(held ? held->place : placeOf(tag));
+    const NamedTag& n = named.of(held ? held->place : placeOf(tag));
     std::size_t seen = 0;
     rows->forEach([&](const Value& id, const Value& row) {
       if (!id.isNumber()) std::abort();
