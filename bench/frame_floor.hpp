@@ -432,9 +432,6 @@ inline bool haveScreen(benchmark::State& state) {
   return false;
 }
 
-// The product's frame: the director's step (updates, actions, timers) and
-// the scene drawn; move(i) before frame i when `moving` (the camera panning,
-// the avatar walking), else the scene at rest.
 // The sites noted, most frequent first, per frame (FRAME_BENCH_ALLOCS).
 inline void printSites(const char* name, double frames) {
   const int n = std::min<int>(gSiteCount.load(), static_cast<int>(std::size(gSites)));
@@ -460,52 +457,86 @@ inline void printSites(const char* name, double frames) {
   gSiteCount = 0;
 }
 
+// The product's frame: the director's step (updates, actions, timers) and
+// the scene drawn; move(i) before frame i when `moving` (the camera panning,
+// the avatar walking), else the scene at rest.
 template <class Move>
 void sceneFrames(benchmark::State& state, bool moving, bool rasterise, Move&& move) {
   Screen& s = screen();
   Discard discard(*s.gl.renderer, !rasterise);
   Counts c;
   int i = 0;
-  // The first frames of the timed run (not the runs that choose its length).
-  // FRAME_BENCH_ALLOCS=pan traces the panning frames instead.
+  // The first frames of the timed run (not the runs that choose its length),
+  // the screen discarded: FRAME_BENCH_ALLOCS=still traces the frames at
+  // rest, =steady only the steady ones among them, =pan the panning ones.
   const char* traced = std::getenv("FRAME_BENCH_ALLOCS");
-  const bool trace =
-      traced && !rasterise && state.max_iterations > 100 && moving == (std::string_view(traced) == "pan");
+  const std::string_view mode = traced ? traced : "";
+  const bool steadyOnly = mode == "steady";
+  const bool trace = traced && !rasterise && state.max_iterations > 100 && moving == (mode == "pan");
   // Two seconds: the once-a-second ticks fall in it.
   constexpr int kTraced = 120;
   int traces = 0;
   std::vector<long long> perFrame;
   perFrame.reserve(kTraced);  // no new of its own in the traced frames
   long long quiet = 0;
+  // At rest, a frame that makes, changes or lets go of no texture and draws
+  // as many quads in as many draws as the last is a steady one: no text is
+  // shown anew, nothing is loaded, nothing comes or goes. What moves
+  // (animations, the clock's hands) moves without allocating, so such a
+  // frame should allocate nothing.
+  const bool judge = !rasterise && !moving;
+  long long steady = 0, steadyAllocs = 0, steadyAllocating = 0;
+  engine::render::FrameStats last{};
+  bool first = true;
   gSiteCount = 0;
   for (auto _ : state) {
     gTracing = trace && traces++ < kTraced;
+    const int sites = gSiteCount.load();
     const long long allocs = gAllocations.load(), switches = spy.switches, uploads = spy.uploads, deletes = spy.deletes;
     if (moving) move(i++);
     engine::Director::instance().step(1.0f / 60);
     const engine::render::FrameStats stats = s.scenes->renderFrame();
     s.gl.context->gl().Finish();
-    c.allocations += gAllocations.load() - allocs;
-    quiet += gAllocations.load() == allocs;
-    if (gTracing) perFrame.push_back(gAllocations.load() - allocs);
+    const long long made = gAllocations.load() - allocs;
+    c.allocations += made;
+    quiet += made == 0;
+    const bool isSteady = judge && !first && spy.uploads == uploads && spy.deletes == deletes &&
+                          stats.quads == last.quads && stats.drawCalls == last.drawCalls;
+    first = false;
+    last = stats;
+    steady += isSteady;
+    if (isSteady) steadyAllocs += made;
+    steadyAllocating += isSteady && made > 0;
+    if (gTracing) {
+      if (steadyOnly && !isSteady) gSiteCount = sites;  // the steady frames' sites alone
+      perFrame.push_back(steadyOnly && !isSteady ? -1 : made);
+    }
     c.switches += spy.switches - switches;
     c.uploads += spy.uploads - uploads;
     c.deletes += spy.deletes - deletes;
     c.draws += stats.drawCalls;
     c.quads += stats.quads;
   }
-  // The share of frames that allocate nothing: a frame where nothing
-  // changes (no count-down ticks, no timer runs) should be one of them.
-  state.counters["quiet"] =
-      static_cast<double>(quiet) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+  const double frames = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+  // The share of frames that allocate nothing.
+  state.counters["quiet"] = static_cast<double>(quiet) / frames;
+  if (judge) {
+    state.counters["steady"] = static_cast<double>(steady) / frames;
+    state.counters["steady_allocs"] = static_cast<double>(steadyAllocs) / static_cast<double>(std::max(1LL, steady));
+    state.counters["steady_allocating"] = static_cast<double>(steadyAllocating);
+  }
   gTracing = false;
   if (trace) {
-    // Which frames allocate: a steady frame should show 0.
+    // Which frames allocate: a steady frame should show 0 (-1: a frame that
+    // was not steady, when only the steady ones are traced).
     std::printf("allocations in each traced frame:");
     for (long long n : perFrame) std::printf(" %lld", n);
     std::printf("\n");
-    printSites(moving ? "the scene panning" : "the scene at rest",
-               static_cast<double>(std::max<std::size_t>(1, perFrame.size())));
+    const auto kept = std::count_if(perFrame.begin(), perFrame.end(), [](long long n) { return n >= 0; });
+    printSites(steadyOnly ? "the steady frames at rest"
+               : moving   ? "the scene panning"
+                          : "the scene at rest",
+               static_cast<double>(std::max<std::ptrdiff_t>(1, kept)));
   }
   report(state, c, nodesVisited(), rasterise);
 }
@@ -669,6 +700,15 @@ inline void printTable(const SummaryReporter& reporter, const TableSpec& t) {
     if (reporter.nanos(stillBare + x) > 0)
       std::printf("  %-4s %6.2f  %5.1f %%\n", x.c_str() + 1, reporter.counter(stillBare + x, "allocs"),
                   100 * reporter.counter(stillBare + x, "quiet"));
+  std::printf(
+      "\nsteady frames at rest (no texture made, changed or let go of, the last frame's quads and draws), the "
+      "screen discarded: their share, "
+      "allocations per steady frame, steady frames that allocate\n");
+  for (const std::string& x : t.rows)
+    if (reporter.nanos(stillBare + x) > 0)
+      std::printf("  %-4s %5.1f %%  %6.3f  %4.0f\n", x.c_str() + 1, 100 * reporter.counter(stillBare + x, "steady"),
+                  reporter.counter(stillBare + x, "steady_allocs"),
+                  reporter.counter(stillBare + x, "steady_allocating"));
 }
 
 // A frame bench's run: the rows registered, the table printed, then
