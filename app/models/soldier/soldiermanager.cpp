@@ -95,8 +95,10 @@ void SoldierManager::init() {
 
 std::vector<core::Ref<core::HostObject>> SoldierManager::records(std::string_view tag, const char* field,
                                                                  double value) {
-  return sortedRecords(*getApp().manager<playerdata::PlayerDataMgr>(), tag, field, value);
+  return sortedRecords(playerData(), tag, field, value);
 }
+
+const playerdata::PlayerDataMgr& SoldierManager::playerData() { return *getApp().manager<playerdata::PlayerDataMgr>(); }
 
 core::Value SoldierManager::readTable(const std::string& name) { return app::readRecord(reader_, name); }
 
@@ -316,8 +318,8 @@ std::vector<core::Ref<core::HostObject>> SoldierManager::GetAllSoldiers() {
 }
 
 core::Ref<core::HostObject> SoldierManager::GetSoldierDataByTmplId(double tmplId) {
-  std::vector<core::Ref<core::HostObject>> found = records("soldier", "tmplId", tmplId);
-  return found.empty() ? nullptr : found.front();
+  const SortedWalk found(playerData(), "soldier", "tmplId", tmplId);
+  return found.empty() ? nullptr : found.rows().front().second;
 }
 
 double SoldierManager::GetMaxLevel() {
@@ -326,9 +328,22 @@ double SoldierManager::GetMaxLevel() {
   return best;
 }
 
-std::vector<core::Ref<app::MergedRecord>> SoldierManager::GetRaceSoldiers(int race) {
+const core::Table& SoldierManager::raceList(int race) {
   if (race < 1 || race > static_cast<int>(raceLists_.size()))
     core::raise("soldier: no race list " + std::to_string(race));
+  return raceLists_[static_cast<std::size_t>(race - 1)].asTable();
+}
+
+bool SoldierManager::ownsRaceKind(double tmplId, int race) {
+  for (const auto& [id, r] : SortedWalk(playerData(), "soldier", "tmplId", tmplId)) {
+    const core::Value own = r->member("race");
+    if ((own.isNil() ? num(GetSoldierTemplate(tmplId), "race") : own.numberOr(0)) == race) return true;
+  }
+  return false;
+}
+
+std::vector<core::Ref<app::MergedRecord>> SoldierManager::GetRaceSoldiers(int race) {
+  const core::Table& list = raceList(race);
   std::vector<core::Ref<app::MergedRecord>> out;
   std::map<double, core::Ref<app::MergedRecord>> owned;
   for (const auto& r : records("soldier")) {
@@ -344,7 +359,6 @@ std::vector<core::Ref<app::MergedRecord>> SoldierManager::GetRaceSoldiers(int ra
     out.push_back(entry);
   }
   const int barracks = barrackLevel();
-  const core::Table& list = raceLists_[static_cast<std::size_t>(race - 1)].asTable();
   for (double k = 1;; ++k) {
     const core::Value id = list.get(k);
     if (!id.isNumber()) break;

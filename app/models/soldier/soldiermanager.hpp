@@ -175,6 +175,12 @@ class SoldierManager : public app::ManagerBase {
   // Records of tag whose field equals value (every record without a
   // field), by record id upward.
   std::vector<core::Ref<core::HostObject>> records(std::string_view tag, const char* field = nullptr, double value = 0);
+  const playerdata::PlayerDataMgr& playerData();
+  // The kinds of race listed for the barracks, in their order.
+  const core::Table& raceList(int race);
+  // Does the player own a kind of tmplId counted in race (its record's race,
+  // else its template's)?
+  bool ownsRaceKind(double tmplId, int race);
   core::Value readTable(const std::string& name);
   // The template as kept: resid, the base skill checked and its range.
   core::Value completeTemplate(double tmplId, core::Value tmpl);

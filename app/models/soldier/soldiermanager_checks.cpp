@@ -46,7 +46,7 @@ bool SoldierManager::CanSoldierUpgrade(core::HostObject& record) {
 }
 
 bool SoldierManager::HaveSoldierCanUpgrade() {
-  for (const auto& r : records("soldier"))
+  for (const auto& [id, r] : SortedWalk(playerData(), "soldier"))
     if (CanSoldierUpgrade(*r)) return true;
   return false;
 }
@@ -87,7 +87,7 @@ bool SoldierManager::CanSoldierUpgradeUniteSkill(core::HostObject& record) {
 }
 
 bool SoldierManager::HaveSoldierCanUpgradeUniteSkill() {
-  for (const auto& r : records("soldier"))
+  for (const auto& [id, r] : SortedWalk(playerData(), "soldier"))
     if (CanSoldierUpgradeUniteSkill(*r)) return true;
   return false;
 }
@@ -100,13 +100,27 @@ bool SoldierManager::CanSoldierUnlock(double tmplId) {
 }
 
 bool SoldierManager::HaveSoldierUnlockRare() {
-  for (const auto& e : GetRaceSoldiers(SpRace))
-    if (CanSoldierUnlock(e->get("tmplid").numberOr(0))) return true;
-  return false;
+  // GetRaceSoldiers(SpRace)'s entries asked in its order, without making
+  // them: an owned kind is never to unlock, so only the listed kinds the
+  // player lacks are asked, those the barracks allow. A record whose kind
+  // has no template is an error here as there.
+  const core::Table& list = raceList(SpRace);
+  for (const auto& [id, r] : SortedWalk(playerData(), "soldier")) GetSoldierTemplate(r->member("tmplId").numberOr(0));
+  const int barracks = barrackLevel();
+  for (double k = 1;; ++k) {
+    const core::Value listed = list.get(k);
+    if (!listed.isNumber()) return false;
+    const double t = listed.asNumber();
+    if (ownsRaceKind(t, SpRace)) continue;
+    const core::Value tmpl = GetSoldierTemplate(t);
+    const double need = num(tmpl, "barracklv");
+    if (!(need == 0 || (barracks != -1 && barracks >= need))) continue;
+    if (CanSoldierUnlock(num(tmpl, "tmplid"))) return true;
+  }
 }
 
 int SoldierManager::GetRaceHaveNewSoldiers(int race) {
-  for (const auto& r : records("soldier")) {
+  for (const auto& [id, r] : SortedWalk(playerData(), "soldier")) {
     if (race != -1 && num(GetSoldierTemplate(r->member("tmplId").numberOr(0)), "race") != race) continue;
     if (CanSoldierUpgrade(*r) || CanSoldierUpgradeUniteSkill(*r)) return 1;
   }
@@ -116,7 +130,7 @@ int SoldierManager::GetRaceHaveNewSoldiers(int race) {
 bool SoldierManager::HaveSoldierTrain() {
   const double now = static_cast<double>(app::SyncTimer::GetServerTime().first);
   double busy = 0;
-  for (const auto& r : records("trainsoldier"))
+  for (const auto& [id, r] : SortedWalk(playerData(), "trainsoldier"))
     if (r->member("endTime").numberOr(0) > now) ++busy;
   return GetSoldierBuildQueue() > busy;
 }

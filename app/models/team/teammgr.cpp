@@ -70,22 +70,26 @@ bool TeamManager::HaveTeamIdle() {
 }
 
 bool TeamManager::CanTeamAddSoldier(core::HostObject& team) {
+  // The red dots ask every second: the records are walked in their kept
+  // lists, in id order, the team's stack of a kind its first of that kind.
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   const double teamId = team.member("dataId").numberOr(0);
-  const std::vector<core::Ref<core::HostObject>> stacks = records("teamsoldier", "teamId", teamId);
-  const bool freeSlot = static_cast<double>(stacks.size()) < kindLimit();
-  std::map<double, core::Ref<core::HostObject>> byTmpl;
-  for (const auto& s : stacks) byTmpl.emplace(s->member("tmplId").numberOr(0), s);
+  const bool freeSlot =
+      static_cast<double>(soldier::SortedWalk(data, "teamsoldier", "teamId", teamId).size()) < kindLimit();
   std::optional<double> rareHeld;
   std::optional<double> cap;
-  for (const auto& reserve : records("homesoldier")) {
+  for (const auto& [reserveId, reserve] : soldier::SortedWalk(data, "homesoldier")) {
     const double tmplId = reserve->member("tmplId").numberOr(0);
-    auto it = byTmpl.find(tmplId);
-    if (it == byTmpl.end()) {
+    const soldier::SortedWalk stacks(data, "teamsoldier", "teamId", teamId);
+    const auto it = std::find_if(stacks.begin(), stacks.end(), [&](const soldier::SortedWalk::Row& s) {
+      return s.second->member("tmplId").numberOr(0) == tmplId;
+    });
+    if (it == stacks.end()) {
       if (!freeSlot) continue;
       if (!isRare(tmplId)) return true;
       if (!rareHeld) {
         rareHeld = 0;
-        for (const auto& s : stacks)
+        for (const auto& [id, s] : stacks)
           if (isRare(s->member("tmplId").numberOr(0))) ++*rareHeld;
       }
       if (*rareHeld < rareKindLimit()) return true;
@@ -99,14 +103,28 @@ bool TeamManager::CanTeamAddSoldier(core::HostObject& team) {
 }
 
 bool TeamManager::HaveTeamAddSoldier() {
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   for (double pos = 1; pos <= 3; ++pos) {
-    const auto teams = records("team", "pos", pos);
-    if (!teams.empty() && CanTeamAddSoldier(*teams.front())) return true;
+    const soldier::SortedWalk teams(data, "team", "pos", pos);
+    if (!teams.empty() && CanTeamAddSoldier(*teams.rows().front().second)) return true;
   }
   return false;
 }
 
-bool TeamManager::HavaSoldierCanUpgrade() { return !GetAllVeteranSoldiers().empty(); }
+bool TeamManager::HavaSoldierCanUpgrade() {
+  // GetAllVeteranSoldiers() is not empty: a stack below its kind's level,
+  // the level of the kind's last record by id.
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
+  const auto below = [&](const char* tag) {
+    for (const auto& [id, stack] : soldier::SortedWalk(data, tag)) {
+      const soldier::SortedWalk kind(data, "soldier", "tmplId", stack->member("tmplId").numberOr(0));
+      if (!kind.empty() && kind.rows().back().second->member("level").numberOr(0) > stack->member("level").numberOr(0))
+        return true;
+    }
+    return false;
+  };
+  return below("homesoldier") || below("teamsoldier");
+}
 
 std::vector<Veteran> TeamManager::GetAllVeteranSoldiers() {
   std::map<double, double> current;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <random>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/models/skill/skillmanager.hpp"
 #include "app/models/soldier/logicglobaldef.hpp"
+#include "app/models/soldier/records.hpp"
 #include "core/format.hpp"
 #include "engine/director.hpp"
 #include "engine/node.hpp"
@@ -126,6 +128,42 @@ TEST_F(SoldierModel, OwnedKindsComeFirstWithTheirListPlace) {
   EXPECT_EQ(entries.back()->get("name").textOr(""), "s5101") << "reads through to the template";
   EXPECT_EQ(entries.back()->get("dataId").numberOr(0), 5101) << "a kind not owned stands under its template id";
   EXPECT_THAT(testsupport::errorOf([&] { soldiers().GetRaceSoldiers(7); }), HasSubstr("no race list 7"));
+}
+
+TEST_F(SoldierModel, SortedWalksNestEachInItsOwnList) {
+  for (const auto& [id, tmpl] : std::vector<std::pair<double, double>>{{3, 1101}, {1, 2101}, {2, 3101}, {9, 2101}})
+    soldierRow(id, tmpl);
+  auto ids = [](const soldier::SortedWalk& w) {
+    std::vector<double> out;
+    for (const auto& [id, r] : w) out.push_back(id);
+    return out;
+  };
+  std::vector<std::vector<double>> inner;
+  {
+    const soldier::SortedWalk all(data(), "soldier");
+    EXPECT_THAT(ids(all), ElementsAre(1, 2, 3, 9));
+    for (const auto& [id, r] : all) {
+      const soldier::SortedWalk kind(data(), "soldier", "tmplId", r->member("tmplId").numberOr(0));
+      inner.push_back(ids(kind));
+    }
+    EXPECT_THAT(ids(all), ElementsAre(1, 2, 3, 9)) << "the inner walks left the outer's list alone";
+  }
+  EXPECT_EQ(inner, (std::vector<std::vector<double>>{{1, 9}, {2}, {3}, {1, 9}}));
+  // A walk ended by a throw gives its list back: the next ones start empty.
+  EXPECT_THROW(
+      {
+        for (const auto& row : soldier::SortedWalk(data(), "soldier")) {
+          (void)row;
+          throw std::runtime_error("stop");
+        }
+      },
+      std::runtime_error);
+  EXPECT_THAT(ids(soldier::SortedWalk(data(), "soldier", "tmplId", 3101)), ElementsAre(2));
+  std::vector<double> listed;
+  for (const auto& r : soldier::sortedRecords(data(), "soldier", "tmplId", 2101))
+    listed.push_back(r->member("dataId").numberOr(0));
+  EXPECT_THAT(listed, ElementsAre(1, 9));
+  EXPECT_TRUE(soldier::SortedWalk(data(), "nosuchtag").empty());
 }
 
 TEST_F(SoldierModel, BarracksRows) {

@@ -170,6 +170,33 @@ TEST_F(TeamModel, VeteransTeamStacksFirstThenLevelThenTemplate) {
   EXPECT_TRUE(teams().HavaSoldierCanUpgrade());
 }
 
+TEST_F(TeamModel, AVeteranIsAStackBelowItsKindsLastRecord) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<double, double>> soldiers;  // (record id, level) of kind 1101
+    double reserveLevel, stackLevel;                  // 0: none
+    bool expected;
+  };
+  const std::vector<Case> cases = {
+      {"no soldier record of the kind", {}, 3, 3, false},
+      {"at the kind's level", {{1, 5}}, 5, 5, false},
+      {"a reserve below it", {{1, 5}}, 4, 0, true},
+      {"a team stack below it", {{1, 5}}, 0, 4, true},
+      {"the kind's last record is the lower", {{1, 9}, {2, 3}}, 5, 5, false},
+      {"the kind's last record is the higher", {{1, 3}, {2, 9}}, 5, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    data().resetData();
+    teamRow(1, 1, 7);
+    for (const auto& [id, level] : c.soldiers) soldierRow(id, 1101, level);
+    if (c.reserveLevel > 0) reserveRow(21, 1101, c.reserveLevel, 5);
+    if (c.stackLevel > 0) stackRow(11, 1, 1, 1101, c.stackLevel, 30);
+    EXPECT_EQ(teams().HavaSoldierCanUpgrade(), c.expected);
+    EXPECT_EQ(teams().GetAllVeteranSoldiers().empty(), !c.expected);
+  }
+}
+
 TEST_F(TeamModel, ReliveCountsTodaysRevivalsOnly) {
   // Noon of 2026-03-10 in the server's zone (UTC).
   constexpr std::int64_t kNow = economytest::kNoon;
