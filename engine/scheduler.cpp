@@ -98,7 +98,10 @@ void Scheduler::compact() {
   // Unlink first, destroy after: a callback may hold the last reference to
   // a node whose destructor unschedules or schedules here, and that must
   // find the lists whole.
-  std::vector<Callback> dead;
+  // The list keeps its room between rounds; taken out while in use, so a
+  // round started from a destructor below gets a list of its own.
+  std::vector<Callback> dead = std::move(deadScratch_);
+  dead.clear();
   for (auto& e : entries_)
     if (e.removed) dead.emplace_back().swap(e.fn);
   for (auto& s : slots_)
@@ -106,6 +109,8 @@ void Scheduler::compact() {
   std::erase_if(entries_, [](const Entry& e) { return e.removed; });
   std::erase_if(slots_, [](const Slot& s) { return s.removed; });
   for (auto& fn : dead) fn = nullptr;
+  dead.clear();
+  deadScratch_ = std::move(dead);
 }
 
 void Scheduler::update(float dt) {

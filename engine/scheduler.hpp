@@ -15,6 +15,7 @@
 #include <deque>
 #include <functional>
 #include <unordered_set>
+#include <vector>
 
 namespace engine {
 
@@ -74,6 +75,8 @@ class Scheduler {
   std::deque<Entry> entries_;
   std::deque<Slot> slots_;
   std::unordered_set<const void*> paused_;
+  // compact()'s list of callbacks to let go, empty between rounds.
+  std::vector<Callback> deadScratch_;
   Id nextId_ = 1;
   std::uint64_t nextGeneration_ = 1;
   bool updating_ = false;

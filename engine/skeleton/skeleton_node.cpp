@@ -31,16 +31,16 @@ void SkeletonNode::dispatch(const AnimationEvent& ev) {
   const TrackEntry& entry = *ev.entry;
   switch (ev.type) {
     case EventType::Start:
-      if (auto fn = onStart_) fn(entry);
+      if (const auto fn = onStart_) (*fn)(entry);
       break;
     case EventType::Complete:
-      if (auto fn = onComplete_) fn(entry);
+      if (const auto fn = onComplete_) (*fn)(entry);
       break;
     case EventType::End:
-      if (auto fn = onEnd_) fn(entry);
+      if (const auto fn = onEnd_) (*fn)(entry);
       break;
     case EventType::Event:
-      if (auto fn = onEvent_) fn(entry, ev);
+      if (const auto fn = onEvent_) (*fn)(entry, ev);
       break;
   }
 }

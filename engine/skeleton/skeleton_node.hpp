@@ -45,13 +45,14 @@ class SkeletonNode : public render::CustomDrawNode {
   float getTimeScale() const { return state_.getTimeScale(); }
   bool hasAnimation(std::string_view name) const { return data().findAnimation(name) != nullptr; }
 
-  // One listener of each kind; a new one replaces the old.
+  // One listener of each kind; a new one replaces the old, also from inside
+  // the old one, which then finishes its call.
   using EntryListener = std::function<void(const TrackEntry&)>;
   using EventListener = std::function<void(const TrackEntry&, const AnimationEvent&)>;
-  void setStartListener(EntryListener fn) { onStart_ = std::move(fn); }
-  void setCompleteListener(EntryListener fn) { onComplete_ = std::move(fn); }
-  void setEndListener(EntryListener fn) { onEnd_ = std::move(fn); }
-  void setEventListener(EventListener fn) { onEvent_ = std::move(fn); }
+  void setStartListener(EntryListener fn) { onStart_ = held(std::move(fn)); }
+  void setCompleteListener(EntryListener fn) { onComplete_ = held(std::move(fn)); }
+  void setEndListener(EntryListener fn) { onEnd_ = held(std::move(fn)); }
+  void setEventListener(EventListener fn) { onEvent_ = held(std::move(fn)); }
 
   // The bone's origin in this node's space, in the current pose.
   std::optional<Vec2> boneWorldPosition(std::string_view bone) const { return skeleton_.boneWorldPosition(bone); }
@@ -72,8 +73,14 @@ class SkeletonNode : public render::CustomDrawNode {
 
   Skeleton skeleton_;
   AnimationState state_;
-  EntryListener onStart_, onComplete_, onEnd_;
-  EventListener onEvent_;
+  // Shared, so an event runs its listener without a copy of the function
+  // while the listener may replace itself.
+  template <class F>
+  static std::shared_ptr<const F> held(F fn) {
+    return fn ? std::make_shared<const F>(std::move(fn)) : nullptr;
+  }
+  std::shared_ptr<const EntryListener> onStart_, onComplete_, onEnd_;
+  std::shared_ptr<const EventListener> onEvent_;
   bool updating_ = false;
 };
 

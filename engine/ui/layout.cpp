@@ -96,11 +96,10 @@ bool Layout::isOwnRenderer(const Node* n) const {
   return n && (n == bgColour_.get() || n == bgImage_.get() || n == clipBegin_.get() || n == clipEnd_.get());
 }
 
-std::vector<Widget*> Layout::layoutChildren() const {
-  std::vector<Widget*> out;
+void Layout::layoutChildren(std::vector<Widget*>& out) const {
+  out.clear();
   for (const auto& c : getChildren())
     if (auto* w = dynamic_cast<Widget*>(c.get())) out.push_back(w);
-  return out;
 }
 
 void Layout::setLayoutType(Type t) {
@@ -210,19 +209,26 @@ void Layout::onChildSizeChanged(Widget*) {
 void Layout::doLayout() {
   Widget::doLayout();
   const Size size = getContentSize();
-  for (Widget* w : layoutChildren()) w->updateSizeAndPosition(size);
+  std::vector<Widget*> children = std::move(childrenScratch_);
+  layoutChildren(children);
+  for (Widget* w : children) w->updateSizeAndPosition(size);
+  // Placing starts from the children as they are now: sizing them may have
+  // changed the list.
   switch (type_) {
     case Type::Absolute: break;
-    case Type::Vertical: layoutLinear(true); break;
-    case Type::Horizontal: layoutLinear(false); break;
-    case Type::Relative: layoutRelative(); break;
+    case Type::Vertical: layoutLinear(true, children); break;
+    case Type::Horizontal: layoutLinear(false, children); break;
+    case Type::Relative: layoutRelative(children); break;
   }
+  children.clear();
+  childrenScratch_ = std::move(children);
 }
 
-void Layout::layoutLinear(bool vertical) {
+void Layout::layoutLinear(bool vertical, std::vector<Widget*>& children) {
+  layoutChildren(children);
   const Size size = getContentSize();
   float boundary = vertical ? size.height : 0;
-  for (Widget* w : layoutChildren()) {
+  for (Widget* w : children) {
     const LayoutParameter& p = w->getLayoutParameter();
     const bool linear = p.type == LayoutParameter::Type::Linear;
     const Margin m = linear ? p.margin : Margin{};
@@ -257,9 +263,9 @@ void Layout::layoutLinear(bool vertical) {
   }
 }
 
-void Layout::layoutRelative() {
+void Layout::layoutRelative(std::vector<Widget*>& children) {
+  layoutChildren(children);
   const Size size = getContentSize();
-  std::vector<Widget*> children = layoutChildren();
   auto boxOf = [](const Widget* w) {
     const Vec2 ap = w->getAnchorPoint();
     const Size cs = w->getContentSize();

@@ -9,6 +9,7 @@
 // child parameters requests it), or at once with doLayout.
 
 #include <string>
+#include <vector>
 
 #include "engine/ui/image_renderer.hpp"
 #include "engine/ui/widget.hpp"
@@ -56,16 +57,17 @@ class Layout : public Widget {
  protected:
   Layout();
   void onSizeChanged() override;
-  // The children that layout places (the panel's own drawing nodes excluded).
-  std::vector<Widget*> layoutChildren() const;
+  // Fills out, cleared first, with the children that layout places (the
+  // panel's own drawing nodes excluded).
+  void layoutChildren(std::vector<Widget*>& out) const;
   bool isOwnRenderer(const Node* n) const;
 
  private:
   void updateBackground();
   // The background picture's renderer, made on first use.
   ImageRenderer& backGroundImage();
-  void layoutLinear(bool vertical);
-  void layoutRelative();
+  void layoutLinear(bool vertical, std::vector<Widget*>& children);
+  void layoutRelative(std::vector<Widget*>& children);
 
   Type type_ = Type::Absolute;
   BackGroundColorType colorType_ = BackGroundColorType::None;
@@ -75,6 +77,9 @@ class Layout : public Widget {
   core::Ref<Node> bgColour_;  // a gradient or solid fill
   core::Ref<ImageRenderer> bgImage_;
   core::Ref<render::CustomDrawNode> clipBegin_, clipEnd_;
+  // doLayout's list of children, kept for its room; taken out while in use,
+  // so a layout started from inside gets a list of its own.
+  std::vector<Widget*> childrenScratch_;
 };
 
 }  // namespace engine::ui

@@ -254,6 +254,25 @@ const ReentryCase kReentryCases[] = {
      {"a", "b", "~a", "~b", "|", "c"},
      1,
      {"~c"}},
+    {"DestructorDropsAnotherWhileTheFramesEndLetsGo",
+     [](Reentry& r) {
+       // The end of a's frame lets it go; its end drops t in a round of its
+       // own, and a later frame's end lets b go.
+       r.add(
+           "a", [&r] { r.s.unschedule(r.ids["a"]); }, [&r] { r.s.unscheduleAllForTarget(&r.target); });
+       r.ids["t"] = r.s.schedule(r.callback("t"), 0, &r.target);
+       r.add("b", [&r, n = 0]() mutable {
+         if (++n == 2) r.s.unschedule(r.ids["b"]);
+       });
+       r.frame();
+       r.log.push_back("|");
+       r.frame();
+       r.log.push_back("|");
+       r.frame();
+     },
+     {"a", "t", "b", "~a", "~t", "|", "b", "~b", "|"},
+     0,
+     {}},
     {"DestructorOfAReplacedSlotReplacesItAgain",
      [](Reentry& r) {
        r.s.scheduleUpdate(&r.target,

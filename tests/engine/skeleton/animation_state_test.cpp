@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -320,6 +321,30 @@ TEST_F(SkeletonNodeTest, ListenerMayRemoveTheNode) {
   node = nullptr;
   Director::instance().step(1.5f);
   EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
+TEST_F(SkeletonNodeTest, AListenerMayReplaceItselfAndFinishesItsCall) {
+  auto scene = Node::create();
+  core::Ref<SkeletonNode> node = SkeletonNode::create(chainData());
+  scene->addChild(node);
+  Director::instance().runWithScene(scene);
+  std::vector<std::string> log;
+  auto token = std::make_shared<std::string>("first");
+  const std::weak_ptr<std::string> held = token;
+  SkeletonNode* raw = node.get();
+  node->setCompleteListener([raw, &log, token = std::move(token)](const TrackEntry&) {
+    raw->setCompleteListener([&log](const TrackEntry&) { log.push_back("second"); });
+    log.push_back(*token);  // what it holds lives until it returns
+  });
+  node->setAnimation(0, "swing", true);
+  Director::instance().step(1.1f);
+  EXPECT_EQ(log, std::vector<std::string>{"first"});
+  EXPECT_TRUE(held.expired()) << "the replaced listener went after its call";
+  Director::instance().step(1.0f);
+  EXPECT_EQ(log, (std::vector<std::string>{"first", "second"}));
+  node->setCompleteListener(nullptr);
+  Director::instance().step(1.0f);
+  EXPECT_EQ(log.size(), 2u);
 }
 
 TEST_F(SkeletonNodeTest, QuadsFollowBonesAndSlotColour) {
