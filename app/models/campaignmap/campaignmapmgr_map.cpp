@@ -188,7 +188,8 @@ core::Value CampaignMapMgr::GetWarMapTmpl(double cityId) {
         [&](const core::Value& k, const core::Value& v) { warMapTmpls->set(k, v); });
   }
   const core::Value tmpl = warMapTmpls->get(id);
-  if (tmpl.isTable()) tmpl.asTable().set("id", core::Value(id));
+  static const core::Value kId("id");  // asked every second by the ticker
+  if (tmpl.isTable()) tmpl.asTable().set(kId, core::Value(id));
   return tmpl;
 }
 

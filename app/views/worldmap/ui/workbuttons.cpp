@@ -206,7 +206,7 @@ void WorkButtons::refreshButtons() {
   if (free > 0)
     setText(part(1, "homeWorkEmpty"), core::formatNumber(free) + "/" + core::formatNumber(total));
   else
-    setText(part(1, "homeWorkTime"), clock(std::max(0.0, next - now)));
+    setClock(0, part(1, "homeWorkTime"), std::max(0.0, next - now));
   auto& cityMgr = *app_.manager<city::CityMgr>();
   const core::Value hall = cityMgr.GetBuildingTmplOne("func", city::CityMgr::BuildingFunc_Hall);
   const int hallLevel = hall.isTable() ? cityMgr.GetBuildingLevel(hall.asTable().get("id").numberOr(0)) : 1;
@@ -222,7 +222,7 @@ void WorkButtons::refreshButtons() {
     show(part(3, "homeWorkTimeBg"), cd > 0);
     show(part(3, "homeWorkEmpty"), false);
     if (cd > 0) {
-      setText(part(3, "homeWorkTime"), clock(cd));
+      setClock(1, part(3, "homeWorkTime"), cd);
       show(part(3, "imgDot"), false);
     } else {
       auto& cur = *app_.manager<currency::CurrencyManager>();
@@ -230,6 +230,18 @@ void WorkButtons::refreshButtons() {
            cur.CheckCurrency(currency::CURRENCY_TYPE::Token, LogicGlobalDef::BuildingCurrencyGatherToken));
     }
   }
+}
+
+void WorkButtons::setClock(int slot, engine::Node* label, double seconds) {
+  std::optional<ClockShown>& shown = clockShown_[slot];
+  // The same seconds format to the same text; the label's own text is
+  // checked too, in case something else wrote it.
+  if (auto* t = dynamic_cast<engine::ui::Text*>(label);
+      t && shown && shown->seconds == seconds && t->getString() == shown->text)
+    return;
+  std::string text = clock(seconds);
+  setText(label, text);
+  shown = ClockShown{seconds, std::move(text)};
 }
 
 core::Value WorkButtons::countryRow() {
@@ -248,13 +260,9 @@ void WorkButtons::refreshTicker() {
   }
   if (popNewChat_ == true) return;
   core::Ref<chat::ChatMgr> chat = app_.managerIfAny<chat::ChatMgr>();
+  // Popped even when an alert takes its place: that line is gone.
   const chat::Record talk = chat ? chat->PopNewChat() : nullptr;
-  core::Value line = talk ? core::Value(talk) : core::Value();
-  std::string sender, content;
-  if (talk) {
-    sender = core::toDisplayText(talk->member("talkPlayerName"));
-    content = core::toDisplayText(talk->member("content"));
-  }
+  std::optional<AlertParts> alert;
   if (hasSignCity_ && warGuide() > 0) {
     core::Ref<campaignmap::CampaignMapMgr> campaign = app_.managerIfAny<campaignmap::CampaignMapMgr>();
     const core::Value city = campaign ? campaign->GetWarMapTmpl(signCityId_) : core::Value();
@@ -262,24 +270,36 @@ void WorkButtons::refreshTicker() {
       const core::Value& r = row;
       const double holder = r.asHost().member("signCityCountryId").numberOr(0);
       const double own = r.asHost().member("countryId").numberOr(0);
-      sender = core::toDisplayText(r.asHost().member("signPlayerName"));
-      content = app::Localization::GetDescText(holder != own ? kAttackText : kDefendText,
-                                               core::toDisplayText(city.asTable().get("name")));
-      line = core::Value(true);
+      alert = AlertParts{holder != own, r.asHost().member("signPlayerName"), city.asTable().get("name")};
     }
   }
-  if (line.isNil()) {
+  if (!talk && !alert) {
     if (!popNewChat_) {
       chatTouch_->setTouchEnabled(false);
       chatBg_->setVisible(false);
     }
     return;
   }
-  showLine(sender, content);
+  chatTouch_->setTouchEnabled(true);
+  if (alert) {
+    // Equal texts read the same; anything else is built anew. The language
+    // is loaded once, at start.
+    auto same = [](const core::Value& a, const core::Value& b) { return a.isText() && a == b; };
+    if (!alertShown_ || alertShown_->attack != alert->attack || !same(alertShown_->player, alert->player) ||
+        !same(alertShown_->city, alert->city)) {
+      setLine(
+          core::toDisplayText(alert->player),
+          app::Localization::GetDescText(alert->attack ? kAttackText : kDefendText, core::toDisplayText(alert->city)));
+      alertShown_ = std::move(alert);
+    }
+  } else {
+    setLine(core::toDisplayText(talk->member("talkPlayerName")), core::toDisplayText(talk->member("content")));
+    alertShown_.reset();
+  }
+  showLine();
 }
 
-void WorkButtons::showLine(const std::string& sender, const std::string& content) {
-  chatTouch_->setTouchEnabled(true);
+void WorkButtons::setLine(const std::string& sender, const std::string& content) {
   // Both are the players' own words: their tags stay text, their faces
   // become pictures.
   chatLine_->setString(
@@ -291,6 +311,9 @@ void WorkButtons::showLine(const std::string& sender, const std::string& content
       std::clamp(chatLine_->getContentSize().width + 2 * kTickerPadding, kTickerMinWidth, kTickerMaxWidth);
   chatBg_->setContentSize({width, kTickerHeight});
   chatTouch_->setContentSize({width, kTickerHeight});
+}
+
+void WorkButtons::showLine() {
   if (!popNewChat_) {
     chatBg_->setOpacity(0);
     chatBg_->setVisible(true);

@@ -65,7 +65,12 @@ class WorkButtons final : public engine::Node {
   explicit WorkButtons(app::MyApp& app) : app_(app) {}
   void build();
   void tick(float dt);
-  void showLine(const std::string& sender, const std::string& content);
+  // Sets the ticker's line and fits its bar to it.
+  void setLine(const std::string& sender, const std::string& content);
+  // Shows the line set last: the fade-in, or the hold when a line was on.
+  void showLine();
+  // A count-down on a button's label; slot 0: build queues, 1: gathering.
+  void setClock(int slot, engine::Node* label, double seconds);
   void setIdle();
   core::Value countryRow();
   double warGuide();
@@ -78,6 +83,20 @@ class WorkButtons final : public engine::Node {
   bool hasSignCity_ = false;
   core::Ref<engine::ui::Layout> chatBg_, chatTouch_;
   core::Ref<app::RichText> chatLine_;
+  // What the alert line set last was made of: the same parts make the same
+  // text, so the line is not built again each time its hold ends. Reset
+  // once a chat line takes its place.
+  struct AlertParts {
+    bool attack;
+    core::Value player, city;
+  };
+  std::optional<AlertParts> alertShown_;
+  // The count-down text each clock label was given last, by its seconds.
+  struct ClockShown {
+    double seconds;
+    std::string text;
+  };
+  std::optional<ClockShown> clockShown_[2];
 };
 
 }  // namespace worldmap

@@ -140,6 +140,19 @@ TEST_F(WorkButtonsTest, AllBusyCountsDownToTheNextEndWithTheFreeMark) {
   EXPECT_EQ(text(w.part(1, "homeWorkTime")), "00:05:01");
 }
 
+// The same seconds keep the text the label has; a label written by
+// something else gets the count-down again.
+TEST_F(WorkButtonsTest, TheCountDownIsWrittenAgainOverAnotherText) {
+  lord(2);
+  building(108, 1, 100);
+  building(119, 1, 4000);
+  WorkButtons& w = open();
+  ASSERT_EQ(text(w.part(1, "homeWorkTime")), "00:01:40");
+  dynamic_cast<engine::ui::Text&>(*w.part(1, "homeWorkTime")).setString("--");
+  w.refreshButtons();
+  EXPECT_EQ(text(w.part(1, "homeWorkTime")), "00:01:40");
+}
+
 TEST_F(WorkButtonsTest, TheCountDownNeverGoesBelowZeroAndHoursAreNotCapped) {
   struct Case {
     double worker, endsIn;
@@ -218,6 +231,32 @@ TEST_F(WorkButtonsTest, AMarkedCityCallsToAttackOrDefendUntilTapped) {
     bar_->removeFromParent();
     WorkButtons::pendingWarCity().reset();
   }
+}
+
+// The alert shown again after each hold follows its row: another caller or
+// holder changes its text, and after a chat line it comes back.
+TEST_F(WorkButtonsTest, TheAlertFollowsItsRowAndComesBackAfterAChatLine) {
+  const std::string attack = "将军：不侵略就死亡！大家一起奋战，拿下铁城扩张领土吧！";
+  const std::string defend = "校尉：边境告急，硝烟四起！英雄们啊，集结兵力，誓死守卫铁城吧！";
+  lord(2);
+  sync("dsplayerinfo", {{501, {core::Value(501), core::Value(7)}}});
+  WorkButtons& w = open();
+  sync("warcountry", {{7, {core::Value(7), core::Value(9), core::Value("将军"), core::Value(8)}}});
+  ASSERT_EQ(w.tickerText(), attack);
+  frames(90);
+  EXPECT_EQ(w.tickerText(), attack);
+  EXPECT_TRUE(on(w.ticker()));
+  sync("warcountry", {{7, {core::Value(7), core::Value(9), core::Value("校尉"), core::Value(7)}}});
+  frames(45);
+  EXPECT_EQ(w.tickerText(), defend);
+  lord(2, 0, 0, 0);  // the alert rests
+  sync("talk", {{1, {core::Value(1), core::Value(economytest::kNoon + 1), core::Value("甲"), core::Value("一")}}});
+  frames(45);
+  EXPECT_EQ(w.tickerText(), "甲：一");
+  lord(2);
+  frames(45);
+  EXPECT_EQ(w.tickerText(), defend);
+  EXPECT_TRUE(w.hasSignCity());
 }
 
 // On the war map the tap moves its camera to the marked city at once.
