@@ -39,7 +39,7 @@ void Tab::Reset() { classes() = Classes{}; }
 
 void Tab::setPageClass(const std::string& viewName, PageClass cls) { classes().pages[viewName] = std::move(cls); }
 
-const Tab::PageClass* Tab::pageClass(const std::string& viewName) {
+const Tab::PageClass* Tab::pageClass(std::string_view viewName) {
   auto it = classes().pages.find(viewName);
   return it == classes().pages.end() ? nullptr : &it->second;
 }

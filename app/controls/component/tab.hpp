@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/bound.hpp"
@@ -82,7 +83,7 @@ class Tab final : public core::HostObject {
 
   // Class-level entries by view name ("hero.uiherolistpagehero").
   static void setPageClass(const std::string& viewName, PageClass cls);
-  static const PageClass* pageClass(const std::string& viewName);
+  static const PageClass* pageClass(std::string_view viewName);
 
   // Called in order after every accepted change of any group.
   static std::vector<std::function<void()>>& changeListener();

@@ -91,8 +91,8 @@ const RecoverTmpl* ActPointMgr::GetRecoverTmpl(int code) const {
 
 core::Ref<core::HostObject> ActPointMgr::poolRecord(int code) const {
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
-  auto filter = core::Table::map({{core::Value("currencyType"), core::Value(code)}});
-  return data.GetPlayerDataOne("actPoint", filter.get());
+  // Asked every second (the HUD's points): the kept filter.
+  return data.GetPlayerDataOne("actPoint", playerdata::fieldFilter("currencyType", core::Value(code)));
 }
 
 std::optional<double> ActPointMgr::GetCurrentActPoint(int code) const {

@@ -349,34 +349,33 @@ bool CampaignMapMgr::IsCommunicateDot() {
   if (!mine.info) return false;
   const core::Value me = data.m_nPlayerID;
   const core::Value country = mine.info->member("countryId");
+  // Asked every second (the country's red dot): the rows are walked in place
+  // with kept filters. Each walk only asks, so its order changes no answer.
   bool dot = false;
-  core::Table ofCountry;
-  fill(ofCountry, {{"countryId", country}});
-  data.GetPlayerDataAll("countryRed", &ofCountry)->forEach([&](const core::Value&, const core::Value& red) {
-    if (dot || !red.isHost()) return;
-    core::Table takes;
-    fill(takes, {{"countryRedId", red.asHost().member("dataId")}});
-    core::Table mineTaken;
-    fill(mineTaken, {{"countryRedId", red.asHost().member("dataId")}, {"takePlayerId", me}});
-    if (data.GetPlayerDataAmount("countryRedTaken", &mineTaken) == 0 &&
-        static_cast<double>(data.GetPlayerDataAmount("countryRedTaken", &takes)) <
-            team::LogicGlobalDef::Country_RedTotleRobTime)
-      dot = true;
-  });
+  data.ForEachPlayerData(
+      "countryRed", playerdata::fieldFilter("countryId", country), [&](const core::Value&, const core::Value& red) {
+        if (dot || !red.isHost()) return;
+        const core::Value id = red.asHost().member("dataId");
+        if (data.GetPlayerDataAmount("countryRedTaken",
+                                     playerdata::fieldFilter("countryRedId", id, "takePlayerId", me)) == 0 &&
+            static_cast<double>(
+                data.GetPlayerDataAmount("countryRedTaken", playerdata::fieldFilter("countryRedId", id))) <
+                team::LogicGlobalDef::Country_RedTotleRobTime)
+          dot = true;
+      });
   if (dot) return true;
   const double t = now();
-  data.GetPlayerDataAll("countryBuildingHelp")->forEach([&](const core::Value&, const core::Value& help) {
+  data.ForEachPlayerData("countryBuildingHelp", nullptr, [&](const core::Value&, const core::Value& help) {
     if (dot || !help.isHost()) return;
     core::HostObject& h = help.asHost();
     if (!(h.member("endTime").numberOr(0) > t) || !(h.member("countryId") == country) || h.member("helpPlayerId") == me)
       return;
-    core::Table helps;
-    fill(helps, {{"countryBuildingHelpId", h.member("dataId")}});
-    core::Table mineHelped;
-    fill(mineHelped, {{"countryBuildingHelpId", h.member("dataId")}, {"helpPlayerId", me}});
-    if (static_cast<double>(data.GetPlayerDataAmount("countryBuildingHelpmember", &helps)) <
+    const core::Value id = h.member("dataId");
+    if (static_cast<double>(data.GetPlayerDataAmount("countryBuildingHelpmember",
+                                                     playerdata::fieldFilter("countryBuildingHelpId", id))) <
             h.member("helpTotleAmount").numberOr(0) &&
-        data.GetPlayerDataAmount("countryBuildingHelpmember", &mineHelped) == 0)
+        data.GetPlayerDataAmount("countryBuildingHelpmember",
+                                 playerdata::fieldFilter("countryBuildingHelpId", id, "helpPlayerId", me)) == 0)
       dot = true;
   });
   return dot;

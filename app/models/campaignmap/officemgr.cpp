@@ -11,6 +11,7 @@
 #include "app/models/combatteam/combatteammgr.hpp"
 #include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
+#include "core/error.hpp"
 #include "core/format.hpp"
 #include "core/whole.hpp"
 #include "packages/mvc/modulecatalog.hpp"
@@ -57,12 +58,26 @@ core::Ref<core::Table> OfficeMgr::getOfficerMap() {
   return out;
 }
 
+bool OfficeMgr::isOfficeHeld(double officeId) {
+  // Whether one holds it does not hang on the rows' order: walked in place.
+  bool held = false;
+  data().ForEachPlayerData("warCountryServant", nullptr, [&](const core::Value&, const core::Value& row) {
+    if (!row.isHost()) return;
+    const core::Value office = row.asHost().member("tmplId");
+    if (!office.isNumber()) return;
+    // The map's own error for an office no key can be.
+    if (std::isnan(office.asNumber())) core::raise("table index is NaN");
+    if (office.asNumber() == officeId) held = true;
+  });
+  return held;
+}
+
 core::Ref<core::HostObject> OfficeMgr::getSelfOffice() {
   playerdata::PlayerDataMgr& d = data();
   // Without the player's id a filter on it would match any record.
   if (!d.m_nPlayerID.isNumber()) return nullptr;
-  auto filter = core::Table::map({{core::Value("warPlayerId"), d.m_nPlayerID}});
-  return d.GetPlayerDataOne("warCountryServant", filter.get());
+  // Asked every second by the red dot: the kept filter.
+  return d.GetPlayerDataOne("warCountryServant", playerdata::fieldFilter("warPlayerId", d.m_nPlayerID));
 }
 
 core::Value OfficeMgr::getOfficeTmpl(const core::Value& officeId) {

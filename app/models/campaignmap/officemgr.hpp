@@ -46,6 +46,9 @@ class OfficeMgr final : public app::ManagerBase {
 
   // Office id -> the "warCountryServant" record holding it.
   core::Ref<core::Table> getOfficerMap();
+  // Whether getOfficerMap has the office, without making the map (the red
+  // dot asks every second).
+  bool isOfficeHeld(double officeId);
   // The player's own office record, or null.
   core::Ref<core::HostObject> getSelfOffice();
   // The office's template row; nothing for an id the table lacks. The table

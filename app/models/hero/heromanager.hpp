@@ -158,6 +158,8 @@ class HeroManager : public app::ManagerBase {
   void forEachSuitEntry(const Worn& worn, const std::function<void(const core::Value&)>& f);
   double grantedLevels(double grantId, double level, const skill::SkillTmpl& asked);
   std::vector<double> teamLeaders() const;
+  // teamLeaders, into out (emptied first): for asks made every second.
+  void teamLeadersInto(std::vector<double>& out) const;
   bool isTraining(double dataId) const;
   // CanHeroUpgradeStar with the team leaders (teamLeaders()) already read.
   bool canUpgradeStar(const core::Value& hero, const std::vector<double>& leaders);
@@ -168,6 +170,10 @@ class HeroManager : public app::ManagerBase {
   double heroSaleSkill_;
   // canUpgradeStar's spare heroes, kept between its asks; taken while in use.
   std::vector<std::pair<double, core::Value>> sparesScratch_;
+  // HaveHeroCanUpStar's and HaveHeroCanUpSkill's leaders, and
+  // CanHeroUpgradeSkill's learnt skills, kept likewise.
+  std::vector<double> leadersScratch_;
+  std::vector<std::pair<double, core::Value>> skillsScratch_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

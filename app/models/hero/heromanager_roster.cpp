@@ -33,12 +33,17 @@ core::Value greatestAtMost(const core::Value& table, const char* field, double l
 }  // namespace
 
 std::vector<double> HeroManager::teamLeaders() const {
-  // Sorted by hero id, so the teams' own order does not matter.
   std::vector<double> out;
+  teamLeadersInto(out);
+  return out;
+}
+
+void HeroManager::teamLeadersInto(std::vector<double>& out) const {
+  // Sorted by hero id, so the teams' own order does not matter.
+  out.clear();
   getApp().manager<playerdata::PlayerDataMgr>()->ForEachPlayerData(
       "team", nullptr, [&](const core::Value&, const core::Value& team) { out.push_back(numberOf(team, "heroId")); });
   std::sort(out.begin(), out.end());
-  return out;
 }
 
 bool HeroManager::isTraining(double dataId) const {
@@ -141,16 +146,26 @@ bool HeroManager::CanHeroUpgradeSkill(const core::Value& hero) {
   core::Ref<city::CityMgr> city = getApp().managerIfAny<city::CityMgr>();
   const double cap = city ? city->GetSkillLevelLimit() : 1;
   const double dataId = numberOf(hero, "dataId");
-  for (const auto& [id, learnt] : records("heroskill", "heroId", dataId)) {
-    const double level = numberOf(learnt, "level");
+  // The red dot asks for every leader each second: the list is kept.
+  std::vector<std::pair<double, core::Value>> learnt = std::move(skillsScratch_);
+  recordsInto(learnt, "heroskill", "heroId", dataId);
+  bool any = false;
+  for (const auto& [id, entry] : learnt) {
+    const double level = numberOf(entry, "level");
     if (!(level < cap)) continue;
-    const core::Ref<const skill::SkillTmpl> tmpl = skillTmpl(numberOf(learnt, "tmplId"));
+    const core::Ref<const skill::SkillTmpl> tmpl = skillTmpl(numberOf(entry, "tmplId"));
     if (!tmpl) continue;
     const core::Value k = skill::templateValue(tmpl);
     const core::Value row = growth.GetSkillUpgradeTmpl(numberOf(k, "quality"), level);
     if (row.isNil() || numberOf(hero, "level") < numberOf(row, "heroLv")) continue;
-    if (CheckSkillUpgradeCost(k, level, false)) return true;
+    if (CheckSkillUpgradeCost(k, level, false)) {
+      any = true;
+      break;
+    }
   }
+  learnt.clear();
+  skillsScratch_ = std::move(learnt);
+  if (any) return true;
   const double ex = numberOf(hero, "exSkillTmplId"), exLevel = numberOf(hero, "exSkillLv");
   if (ex > 0 && exLevel < cap) {
     const core::Ref<const skill::SkillTmpl> k = skillTmpl(ex);
@@ -167,27 +182,50 @@ bool HeroManager::CanHeroUpgradeSkill(const core::Value& hero) {
 }
 
 bool HeroManager::HaveHeroCanUpStar() {
-  // Asking changes no team: the leaders are read once for every hero asked.
-  const std::vector<double> leaders = teamLeaders();
+  // Asking changes no team: the leaders are read once for every hero asked,
+  // into the kept list (taken while in use).
+  std::vector<double> leaders = std::move(leadersScratch_);
+  teamLeadersInto(leaders);
+  bool any = false;
   for (double id : leaders)
-    if (const core::Value h = record("hero", id); !h.isNil() && canUpgradeStar(h, leaders)) return true;
-  return false;
+    if (const core::Value h = record("hero", id); !h.isNil() && canUpgradeStar(h, leaders)) {
+      any = true;
+      break;
+    }
+  leaders.clear();
+  leadersScratch_ = std::move(leaders);
+  return any;
 }
 
 bool HeroManager::HaveHeroCanUpSkill() {
-  for (double id : teamLeaders())
-    if (const core::Value h = record("hero", id); !h.isNil() && CanHeroUpgradeSkill(h)) return true;
-  return false;
+  std::vector<double> leaders = std::move(leadersScratch_);
+  teamLeadersInto(leaders);
+  bool any = false;
+  for (double id : leaders)
+    if (const core::Value h = record("hero", id); !h.isNil() && CanHeroUpgradeSkill(h)) {
+      any = true;
+      break;
+    }
+  leaders.clear();
+  leadersScratch_ = std::move(leaders);
+  return any;
 }
 
 bool HeroManager::HaveHeroCanTrain() {
   if (!funcOpen(kFuncHeroTrain)) return false;
-  const auto training = records("herotrain");
+  // Whether any queue is done and how many there are: the rows' order does
+  // not matter, so they are walked in place.
+  std::size_t queues = 0;
+  bool done = false;
   const double now = app::serverTime();
-  for (const auto& [id, t] : training)
-    if (numberOf(t, "endTime") <= now) return true;
+  getApp().manager<playerdata::PlayerDataMgr>()->ForEachPlayerData("herotrain", nullptr,
+                                                                   [&](const core::Value&, const core::Value& t) {
+                                                                     ++queues;
+                                                                     if (numberOf(t, "endTime") <= now) done = true;
+                                                                   });
+  if (done) return true;
   const core::Value row = GetTrainTmpl();
-  return !row.isNil() && numberOf(row, "queueAmt") > static_cast<double>(training.size());
+  return !row.isNil() && numberOf(row, "queueAmt") > static_cast<double>(queues);
 }
 
 bool HeroManager::HaveHeroNew() {

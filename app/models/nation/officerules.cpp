@@ -99,11 +99,11 @@ std::vector<core::Value> freeBattleTeams(app::MyApp& app) {
 }
 
 bool officeDot(app::MyApp& app) {
-  const core::Ref<core::Table> officers = offices(app).getOfficerMap();
-  if (officers->get(core::Value(campaignmap::kKingOffice)).isNil()) return true;
+  campaignmap::OfficeMgr& o = offices(app);
+  if (!o.isOfficeHeld(campaignmap::kKingOffice)) return true;
   if (!selfIsKing(app)) return false;
   for (int office = 2; office <= 1 + kOtherOffices; ++office)
-    if (officers->get(core::Value(office)).isNil()) return true;
+    if (!o.isOfficeHeld(office)) return true;
   return false;
 }
 

@@ -1,5 +1,6 @@
 #include "app/models/playerdata/playerdatamirror.hpp"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -312,6 +313,25 @@ const core::Table* fieldFilter(std::string_view name, const core::Value& want) {
   if (it == kept.end()) it = kept.emplace(std::string(name), Kept{core::Value(name)}).first;
   it->second.filter->set(it->second.name, want);
   return it->second.filter.get();
+}
+
+const core::Table* fieldFilter(std::string_view name, const core::Value& want, std::string_view other,
+                               const core::Value& otherWant) {
+  struct Kept {
+    std::string names[2];
+    core::Value keys[2];
+    core::Ref<core::Table> filter = core::Table::make();
+  };
+  // Few pairs are asked: a list searched in place finds them without a key made.
+  thread_local std::vector<Kept> kept;
+  auto it =
+      std::find_if(kept.begin(), kept.end(), [&](const Kept& k) { return k.names[0] == name && k.names[1] == other; });
+  if (it == kept.end())
+    it =
+        kept.insert(kept.end(), Kept{{std::string(name), std::string(other)}, {core::Value(name), core::Value(other)}});
+  it->filter->set(it->keys[0], want);
+  it->filter->set(it->keys[1], otherWant);
+  return it->filter.get();
 }
 
 core::Ref<core::HostObject> PlayerDataMirror::GetPlayerData(std::string_view tag, double dataId) const {

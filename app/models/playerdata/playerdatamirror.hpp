@@ -22,6 +22,10 @@ using native::playerdata::StructMap;
 // anew, so it holds until the next filter of that name (queries keep no
 // filter). As Table::map's, it matches every row when want is nil.
 const core::Table* fieldFilter(std::string_view name, const core::Value& want);
+// The same for {name = want, other = otherWant}: one table per pair of
+// names and thread.
+const core::Table* fieldFilter(std::string_view name, const core::Value& want, std::string_view other,
+                               const core::Value& otherWant);
 
 class PlayerDataMirror {
  public:

@@ -6,18 +6,20 @@ void Refill(const std::vector<Row>& rows, double now, std::deque<std::string>& q
   if (!queue.empty()) return;
   for (const Row& r : rows) {
     auto it = times.find(r.id);
-    const double t = it == times.end() ? 0 : it->second;
-    double next = 0;
-    if (t == 0) {
-      if (!(now >= r.startTime)) continue;
-      next = r.startTime;
-    } else {
-      if (!(now > t && t < r.endTime && r.intervalTime > 0)) continue;
-      next = t + r.intervalTime;
-    }
-    times[r.id] = next;
+    const std::optional<double> next = DueTime(r, it == times.end() ? 0 : it->second, now);
+    if (!next) continue;
+    times[r.id] = *next;
     queue.push_back(r.content);
   }
+}
+
+std::optional<double> DueTime(const Row& r, double t, double now) {
+  if (t == 0) {
+    if (now >= r.startTime) return r.startTime;
+  } else if (now > t && t < r.endTime && r.intervalTime > 0) {
+    return t + r.intervalTime;
+  }
+  return std::nullopt;
 }
 
 Legs LegsFor(float w, float W) { return {W, W / 4 - w, (w + 3 * W / 4) / kSpeed, -w, (W / 4) / kSpeed}; }

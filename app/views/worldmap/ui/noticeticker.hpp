@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct Row {
 // start (even past its end); a repeating one once more per interval while
 // its recorded time is behind now and before its end.
 void Refill(const std::vector<Row>& rows, double now, std::deque<std::string>& queue, std::map<double, double>& times);
+// Refill's rule for one notice last queued for lastTime (0: never): the
+// time it is queued for now, nothing when it is not due.
+std::optional<double> DueTime(const Row& row, double lastTime, double now);
 
 // A line w wide in a strip W wide enters at x = W: its first leg ends at
 // W/4 - w (when the next line may enter), its second at -w.

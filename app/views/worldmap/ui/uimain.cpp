@@ -266,6 +266,31 @@ core::Value storeTimes(const std::map<double, double>& m) {
   return core::Value(t);
 }
 
+// Whether the stored queue is empty and no notice is due, the stored times
+// being numbers by number (as storeTimes leaves them): then refilling would
+// store again what is stored.
+bool noticeIdle(const city::CityMgr& city, playerdata::PlayerDataMgr& data, double now) {
+  const core::Value &queue = city.noticeContent, &times = city.noticeTime;
+  if (!queue.isTable() || !queue.asTable().empty() || !times.isTable()) return false;
+  bool numbers = true;
+  times.asTable().forEach([&](const core::Value& k, const core::Value& t) {
+    if (!k.isNumber() || !t.isNumber()) numbers = false;
+  });
+  if (!numbers) return false;
+  bool due = false;
+  data.ForEachPlayerData("notice", nullptr, [&](const core::Value& id, const core::Value& r) {
+    if (due || !r.isHost()) return;
+    core::HostObject& row = r.asHost();
+    notice::Row n{id.numberOr(0),
+                  row.member("startTime").numberOr(0),
+                  row.member("endTime").numberOr(0),
+                  row.member("intervalTime").numberOr(0),
+                  {}};
+    due = notice::DueTime(n, times.asTable().get(n.id).numberOr(0), now).has_value();
+  });
+  return !due;
+}
+
 core::Ref<engine::Action> fadeThen(float seconds, std::uint8_t to, std::function<void()> then) {
   std::vector<engine::ActionRef> steps{engine::FadeTo::create(seconds, to)};
   if (to == 0) steps.push_back(engine::Hide::create());
@@ -277,27 +302,33 @@ core::Ref<engine::Action> fadeThen(float seconds, std::uint8_t to, std::function
 
 void UIMain::UpdateNotice() {
   auto city = getApp().manager<city::CityMgr>();
-  std::deque<std::string> queue = loadQueue(city->noticeContent);
-  if (queue.empty()) {
-    std::vector<notice::Row> rows;
-    auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
-    data.GetPlayerDataAll("notice")->forEach([&](const core::Value& id, const core::Value& r) {
-      if (!r.isHost()) return;
-      core::HostObject& row = r.asHost();
-      rows.push_back({id.numberOr(0), row.member("startTime").numberOr(0), row.member("endTime").numberOr(0),
-                      row.member("intervalTime").numberOr(0), core::toDisplayText(row.member("content"))});
-    });
-    std::map<double, double> times = loadTimes(city->noticeTime);
-    notice::Refill(rows, app::serverTime(), queue, times);
-    city->noticeTime = storeTimes(times);
-    city->noticeContent = storeQueue(queue);
+  auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
+  // Polled every few seconds: mostly nothing is queued or due, and then
+  // nothing is made (the queue stays unmade).
+  std::optional<std::deque<std::string>> queue;
+  const double now = app::serverTime();
+  if (!noticeIdle(*city, data, now)) {
+    queue = loadQueue(city->noticeContent);
+    if (queue->empty()) {
+      std::vector<notice::Row> rows;
+      data.GetPlayerDataAll("notice")->forEach([&](const core::Value& id, const core::Value& r) {
+        if (!r.isHost()) return;
+        core::HostObject& row = r.asHost();
+        rows.push_back({id.numberOr(0), row.member("startTime").numberOr(0), row.member("endTime").numberOr(0),
+                        row.member("intervalTime").numberOr(0), core::toDisplayText(row.member("content"))});
+      });
+      std::map<double, double> times = loadTimes(city->noticeTime);
+      notice::Refill(rows, now, *queue, times);
+      city->noticeTime = storeTimes(times);
+      city->noticeContent = storeQueue(*queue);
+    }
   }
   if (noticeAnima_ != 0) return;
   engine::Node* panel = bound("ndNotice");
   engine::Node* upper = bound("upNdNotice");
   engine::Node* strip = bound("lyNotice");
   if (!panel || !strip) return;
-  if (queue.empty()) {
+  if (!queue || queue->empty()) {
     if (noticeOpen_) {
       ++noticeAnima_;
       panel->runAction(fadeThen(notice::kFadeSeconds, 0, [this] {
@@ -338,11 +369,11 @@ void UIMain::UpdateNotice() {
   noticeEmptyLb_.pop_front();
   auto* rich = dynamic_cast<app::RichText*>(line);
   if (rich) {
-    rich->setString(queue.front());
+    rich->setString(queue->front());
     rich->formatText();
   }
-  queue.pop_front();
-  city->noticeContent = storeQueue(queue);
+  queue->pop_front();
+  city->noticeContent = storeQueue(*queue);
   line->setVisible(true);
   const float w = line->getContentSize().width;
   const notice::Legs legs = notice::LegsFor(w, strip->getContentSize().width);

@@ -389,6 +389,88 @@ TEST_F(CampaignMapTest, GetterFallbacks) {
   EXPECT_EQ(war().SumWarCityPublicBuild(101, 1, "armyAmt"), 0) << "no warcity record";
 }
 
+// The country's feed dot: a red packet of the player's country not taken by
+// the player and not taken out, or a help call of another member still open
+// that the player has not answered and that is not full. Each step adds rows
+// to the ones before.
+TEST_F(CampaignMapTest, TheCommunicateDotWaitsForAPacketOrAHelpThePlayerMayStillGive) {
+  seasonOne();
+  push("homebuilding", {{119, {{"tmplId", core::Value(119)}, {"level", core::Value(1)}}}});
+  auto row = [](std::initializer_list<std::pair<const std::string, core::Value>> fields) { return Fields(fields); };
+  std::vector<std::pair<double, Fields>> takenByOthers;
+  for (int i = 0; i < 19; ++i)
+    takenByOthers.push_back(
+        {100.0 + i, row({{"countryRedId", core::Value(3)}, {"takePlayerId", core::Value(700 + i)}})});
+  const double open = kNoon + 600, over = kNoon;
+  const struct {
+    const char* tag;
+    std::vector<std::pair<double, Fields>> rows;
+    bool dot;
+    const char* why;
+  } steps[] = {
+      {"countryRed", {}, false, "nothing to take"},
+      {"countryRed", {{1, row({{"countryId", core::Value(2)}})}}, false, "another country's packet"},
+      {"countryRed", {{2, row({{"countryId", core::Value(1)}})}}, true, "ours, untaken"},
+      {"countryRedTaken",
+       {{10, row({{"countryRedId", core::Value(2)}, {"takePlayerId", core::Value(kPlayer)}})}},
+       false,
+       "taken by the player"},
+      {"countryRed", {{3, row({{"countryId", core::Value(1)}})}}, true, "another of ours"},
+      {"countryRedTaken", takenByOthers, true, "19 of 20 taken by others"},
+      {"countryRedTaken",
+       {{200, row({{"countryRedId", core::Value(3)}, {"takePlayerId", core::Value(800)}})}},
+       false,
+       "taken out"},
+      {"countryBuildingHelp",
+       {{1, row({{"countryId", core::Value(1)},
+                 {"endTime", core::Value(open)},
+                 {"helpPlayerId", core::Value(kPlayer)},
+                 {"helpTotleAmount", core::Value(2)}})}},
+       false,
+       "the player's own call"},
+      {"countryBuildingHelp",
+       {{2, row({{"countryId", core::Value(1)},
+                 {"endTime", core::Value(over)},
+                 {"helpPlayerId", core::Value(9)},
+                 {"helpTotleAmount", core::Value(2)}})}},
+       false,
+       "a call that is over"},
+      {"countryBuildingHelp",
+       {{3, row({{"countryId", core::Value(2)},
+                 {"endTime", core::Value(open)},
+                 {"helpPlayerId", core::Value(9)},
+                 {"helpTotleAmount", core::Value(2)}})}},
+       false,
+       "another country's call"},
+      {"countryBuildingHelp",
+       {{4, row({{"countryId", core::Value(1)},
+                 {"endTime", core::Value(open)},
+                 {"helpPlayerId", core::Value(9)},
+                 {"helpTotleAmount", core::Value(2)}})}},
+       true,
+       "an open call"},
+      {"countryBuildingHelpmember",
+       {{1, row({{"countryBuildingHelpId", core::Value(4)}, {"helpPlayerId", core::Value(kPlayer)}})}},
+       false,
+       "answered by the player"},
+      {"countryBuildingHelp",
+       {{5, row({{"countryId", core::Value(1)},
+                 {"endTime", core::Value(open)},
+                 {"helpPlayerId", core::Value(9)},
+                 {"helpTotleAmount", core::Value(1)}})}},
+       true,
+       "another open call"},
+      {"countryBuildingHelpmember",
+       {{2, row({{"countryBuildingHelpId", core::Value(5)}, {"helpPlayerId", core::Value(8)}})}},
+       false,
+       "full"},
+  };
+  for (const auto& s : steps) {
+    if (!s.rows.empty()) push(s.tag, s.rows);
+    EXPECT_EQ(war().IsCommunicateDot(), s.dot) << s.why;
+  }
+}
+
 TEST_F(CampaignMapTest, NoSeasonGivesZeroesEvenWithTables) {
   push("player", {{kPlayer, {{"playerId", core::Value(kPlayer)}, {"warGuide", core::Value(3)}}}});
   EXPECT_TRUE(war().GetMapId().isNil());

@@ -59,6 +59,36 @@ TEST_F(Query, KeptFieldFiltersAndWalksAnswerAsMadeFiltersAndTheMapOfAll) {
       << "nothing wanted filters nothing, as in a made filter";
 }
 
+// The same for a kept filter of two fields, whatever the pair asked before
+// and whichever of its fields is nil.
+TEST_F(Query, KeptTwoFieldFiltersAnswerAsMadeFilters) {
+  const struct {
+    core::Value tmplId, name;
+    std::size_t rows;
+  } cases[] = {
+      {core::Value(101), core::Value("c"), 1},   {core::Value(101), core::Value("b"), 0},
+      {core::Value(102), core::Value("b"), 1},   {core::Value(101), core::Value(), 2},
+      {core::Value(), core::Value("a"), 1},      {core::Value(), core::Value(), 3},
+      {core::Value("101"), core::Value("a"), 0}, {core::Value(101), core::Value("a"), 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(core::toDisplayText(c.tmplId) + " " + core::toDisplayText(c.name));
+    const auto made = core::Table::map({{"tmplId", c.tmplId}, {"name", c.name}});
+    const core::Table* kept = playerdata::fieldFilter("tmplId", c.tmplId, "name", c.name);
+    EXPECT_EQ(mirror.GetPlayerDataAmount("hero", kept), c.rows);
+    EXPECT_EQ(mirror.GetPlayerDataAmount("hero", made.get()), c.rows);
+    EXPECT_EQ(mirror.GetPlayerDataOne("hero", kept), mirror.GetPlayerDataOne("hero", made.get()));
+  }
+  // Another pair of names (the same names in the other order too) leaves
+  // this filter's values alone.
+  const core::Table* kept = playerdata::fieldFilter("tmplId", core::Value(101), "name", core::Value("c"));
+  playerdata::fieldFilter("name", core::Value("a"), "tmplId", core::Value(102));
+  playerdata::fieldFilter("tmplId", core::Value(102));
+  const auto one = mirror.GetPlayerDataOne("hero", kept);
+  ASSERT_TRUE(one);
+  EXPECT_EQ(one->member("dataId"), core::Value(3));
+}
+
 TEST_F(Query, ATagNeverSentGivesNothingEmptyOrZero) {
   for (const char* t : {"item", "nosuch"}) {
     SCOPED_TRACE(t);

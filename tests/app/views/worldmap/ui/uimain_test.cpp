@@ -312,6 +312,14 @@ TEST_F(BottomBar, TheTickerOpensScrollsEachTextOnceAndCloses) {
   // With interval 0 the notice never comes back, not even after ten seconds.
   frames(notice::kRefreshSeconds + 0.5f);
   EXPECT_FALSE(panel->isVisible());
+  // The polls with nothing due pass over the second notice until it starts.
+  clockAt(economytest::kNoon + 5000);
+  bool shown = false;
+  for (float t = 0; t < notice::kRefreshSeconds + 0.5f; t += 0.25f) {
+    frames(0.25f);
+    shown = shown || panel->isVisible();
+  }
+  EXPECT_TRUE(shown) << "the second notice at its start";
 }
 
 TEST_F(BottomBar, InTheCityThePointerNeverShows) {
