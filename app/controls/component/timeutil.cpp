@@ -247,14 +247,6 @@ struct Unit {
 };
 constexpr Unit kUnits[] = {{"dd", 86400, "天"}, {"hh", 3600, "时"}, {"mm", 60, "分"}, {"ss", 0, "秒"}};
 
-// The moment of the date table's day at 00:00:00 (the table is changed).
-double midnightOf(core::Table& date) {
-  date.set("hour", core::Value(0.0));
-  date.set("min", core::Value(0.0));
-  date.set("sec", core::Value(0.0));
-  return SyncTimer::GetLocalTime(date);
-}
-
 // ---- registry ----
 
 engine::Node& nodeArg(core::Args a, const char* op) {
@@ -436,16 +428,17 @@ std::string TimeUtil::DescTime(std::string_view format, double seconds, bool tri
 }
 
 TimeUtil::YMDT TimeUtil::GetYMDT(double time) {
-  const core::Ref<core::Table> date = SyncTimer::GetLocalDate(time);
+  // Asked every second (the war map's notices, the red dots): no date table.
+  const SyncTimer::LocalDate date = SyncTimer::localDate(time);
   YMDT r;
-  r.year = core::wholeOr<std::int64_t>(date->get("year"), 0);
-  r.month = core::wholeOr<std::int64_t>(date->get("month"), 0);
-  r.day = core::wholeOr<std::int64_t>(date->get("day"), 0);
-  r.secondsSinceMidnight = time - midnightOf(*date);
+  r.year = date.year;
+  r.month = date.month;
+  r.day = date.day;
+  r.secondsSinceMidnight = time - date.midnight;
   return r;
 }
 
-double TimeUtil::GetNextDayTime(double time) { return midnightOf(*SyncTimer::GetLocalDate(time)) + 86400; }
+double TimeUtil::GetNextDayTime(double time) { return SyncTimer::localDate(time).midnight + 86400; }
 
 void registerTimeUtil() {
   ServiceCatalog::instance().provide("component", "timeUtil", [] { return timeUtilModule(); });

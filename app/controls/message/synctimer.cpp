@@ -202,22 +202,38 @@ void SyncTimer::Tick(float dt) {
 
 bool SyncTimer::HasLocalDate(double time) { return std::fabs(time) <= kMaxSeconds; }
 
-core::Ref<core::Table> SyncTimer::GetLocalDate(std::optional<double> time) {
+SyncTimer::LocalDate SyncTimer::localDate(std::optional<double> time) {
   const std::int64_t t = time ? datedSeconds(*time) : GetServerTime().first;
-  const std::int64_t local = t + s.m_nServerZoneTime.value_or(0);
+  const std::int64_t zone = s.m_nServerZoneTime.value_or(0);
+  const std::int64_t local = t + zone;
   const std::int64_t days = floorDiv(local, 86400);
   const std::int64_t secs = local - days * 86400;
   const Civil c = civilFromDays(days);
-  auto date = core::Table::make();
-  date->set("year", c.y);
-  date->set("month", c.m);
-  date->set("day", c.d);
-  date->set("hour", secs / 3600);
-  date->set("min", secs % 3600 / 60);
-  date->set("sec", secs % 60);
+  LocalDate d;
+  d.year = c.y;
+  d.month = c.m;
+  d.day = c.d;
+  d.hour = secs / 3600;
+  d.min = secs % 3600 / 60;
+  d.sec = secs % 60;
   // 1970-01-01 was a Thursday; 1 is Sunday.
-  date->set("wday", ((days + 4) % 7 + 7) % 7 + 1);
-  date->set("yday", days - daysFromCivil(c.y, 1, 1) + 1);
+  d.wday = ((days + 4) % 7 + 7) % 7 + 1;
+  d.yday = days - daysFromCivil(c.y, 1, 1) + 1;
+  d.midnight = static_cast<double>(days * 86400 - zone);
+  return d;
+}
+
+core::Ref<core::Table> SyncTimer::GetLocalDate(std::optional<double> time) {
+  const LocalDate d = localDate(time);
+  auto date = core::Table::make();
+  date->set("year", d.year);
+  date->set("month", d.month);
+  date->set("day", d.day);
+  date->set("hour", d.hour);
+  date->set("min", d.min);
+  date->set("sec", d.sec);
+  date->set("wday", d.wday);
+  date->set("yday", d.yday);
   date->set("isdst", false);
   return date;
 }

@@ -40,6 +40,13 @@ class SyncTimer {
   // server's wall clock; now when no time is given. A time that is not a
   // number or lies beyond +-2^53 seconds raises.
   static core::Ref<core::Table> GetLocalDate(std::optional<double> time = std::nullopt);
+  // GetLocalDate's fields without its table (asked every second), and the
+  // time the day began: what GetLocalTime gives for its midnight.
+  struct LocalDate {
+    std::int64_t year = 0, month = 0, day = 0, hour = 0, min = 0, sec = 0, wday = 0, yday = 0;
+    double midnight = 0;
+  };
+  static LocalDate localDate(std::optional<double> time = std::nullopt);
   // Whether GetLocalDate gives the time a date rather than raising.
   static bool HasLocalDate(double time);
   // The UTC time at which the server's wall clock shows date; fields out of

@@ -366,17 +366,18 @@ bool MapScene::noticeShown(int line) {
     case 1: {
       const double country = playerdata::myCountry(data).id;
       bool any = false;
-      data.GetPlayerDataAll("monstercity")->forEach([&](const core::Value&, const core::Value& row) {
+      // Asked every few seconds: the rows walked in place, the kept filter.
+      data.ForEachPlayerData("monstercity", nullptr, [&](const core::Value&, const core::Value& row) {
         if (any) return;
-        auto f = filterOf({{"cityId", app::recordField(row, "cityId")}});
-        core::Ref<core::HostObject> city = data.GetPlayerDataOne("warcity", f.get());
+        core::Ref<core::HostObject> city =
+            data.GetPlayerDataOne("warcity", playerdata::fieldFilter("cityId", app::recordField(row, "cityId")));
         any = city && country != 0 && app::numberField(city, "countryId") == country;
       });
       return any;
     }
     case 2: {
       bool any = false;
-      data.GetPlayerDataAll("lostcity")->forEach([&](const core::Value&, const core::Value& row) {
+      data.ForEachPlayerData("lostcity", nullptr, [&](const core::Value&, const core::Value& row) {
         any = any || (app::numberField(row, "startTime") < now && app::numberField(row, "closed") == 0);
       });
       return any;

@@ -408,6 +408,8 @@ TEST_F(ServerDates, DaysAroundMidnightInTwoZones) {
       // The last day of the year, over midnight into the next.
       {28800, kUtcMidnight + 4 * 86400 + 57600 - 1, 2026, 12, 31, 86399, kUtcMidnight + 4 * 86400 + 57600},
       {28800, kUtcMidnight + 4 * 86400 + 57600, 2027, 1, 1, 0, kUtcMidnight + 5 * 86400 + 57600},
+      // UTC-5, half a second before 1970: the day before, its midnight 19:00 UTC.
+      {-18000, -0.5, 1969, 12, 31, 68399.5, 18000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.zone) + " " + std::to_string(c.time));
