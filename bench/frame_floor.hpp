@@ -473,8 +473,10 @@ void sceneFrames(benchmark::State& state, bool moving, bool rasterise, Move&& mo
   const std::string_view mode = traced ? traced : "";
   const bool steadyOnly = mode == "steady";
   const bool trace = traced && !rasterise && state.max_iterations > 100 && moving == (mode == "pan");
-  // Two seconds: the once-a-second ticks fall in it.
-  constexpr int kTraced = 120;
+  // Two seconds, the once-a-second ticks in them; FRAME_BENCH_TRACED sets
+  // another count (the checks every few seconds).
+  const char* tracedFrames = std::getenv("FRAME_BENCH_TRACED");
+  const int kTraced = tracedFrames ? std::max(1, std::atoi(tracedFrames)) : 120;
   int traces = 0;
   std::vector<long long> perFrame;
   perFrame.reserve(kTraced);  // no new of its own in the traced frames
@@ -517,6 +519,7 @@ void sceneFrames(benchmark::State& state, bool moving, bool rasterise, Move&& mo
     c.draws += stats.drawCalls;
     c.quads += stats.quads;
   }
+  gTracing = false;
   const double frames = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
   // The share of frames that allocate nothing.
   state.counters["quiet"] = static_cast<double>(quiet) / frames;
@@ -525,7 +528,6 @@ void sceneFrames(benchmark::State& state, bool moving, bool rasterise, Move&& mo
     state.counters["steady_allocs"] = static_cast<double>(steadyAllocs) / static_cast<double>(std::max(1LL, steady));
     state.counters["steady_allocating"] = static_cast<double>(steadyAllocating);
   }
-  gTracing = false;
   if (trace) {
     // Which frames allocate: a steady frame should show 0 (-1: a frame that
     // was not steady, when only the steady ones are traced).
