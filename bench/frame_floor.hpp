@@ -248,6 +248,9 @@ struct SetupLog {
   int sink = 0;
 };
 
+// The running app's wire: what it has sent so far.
+inline const std::vector<std::string>* gWireTrace = nullptr;
+
 // Alerts, toasts, scene entry and views over the scene are recording
 // stand-ins; the server's clock reads `now`.
 struct AppHost {
@@ -278,6 +281,7 @@ inline void startApp(AppHost& h, std::int64_t now, const std::vector<std::string
   engine::setDeviceClock([] { return clock; });
   h.wire = std::make_unique<testsupport::Wire>();
   h.wire->serverClockAt(now);
+  gWireTrace = &h.wire->trace;
   client::registerModules();
   h.standIns = std::make_unique<testsupport::StandIns>();
   h.standIns->service<app::Alerts>(h.alerts)
@@ -342,6 +346,7 @@ inline void dropApp(AppHost& h) {
   app::setAppHost(nullptr);
   h.standIns.reset();
   testsupport::resetAppSingletons();
+  gWireTrace = nullptr;
   h.wire.reset();
   h.frames.clear();
   h.floorTextures.clear();
@@ -399,6 +404,25 @@ inline long long nodesVisited() {
   if (engine::Node* s = engine::Director::instance().getRunningScene())
     s->visit([&n](engine::Node&, const engine::AffineTransform&) { ++n; });
   return n;
+}
+
+// What a frame changes beyond its draws: the nodes the walk reaches, the
+// actions running on them and the wire's lines so far (a request sent).
+struct Motion {
+  long long nodes = 0, actions = 0;
+  std::size_t wire = 0;
+  bool operator==(const Motion&) const = default;
+};
+inline Motion motion() {
+  Motion m;
+  engine::Director& d = engine::Director::instance();
+  if (engine::Node* s = d.getRunningScene())
+    s->visit([&m, &d](engine::Node& n, const engine::AffineTransform&) {
+      ++m.nodes;
+      m.actions += static_cast<long long>(d.actionManager().numberOfRunningActions(&n));
+    });
+  if (gWireTrace) m.wire = gWireTrace->size();
+  return m;
 }
 
 // Batches counted but not sent to GL while it lives: the CPU's part alone.
@@ -481,14 +505,16 @@ void sceneFrames(benchmark::State& state, bool moving, bool rasterise, Move&& mo
   std::vector<long long> perFrame;
   perFrame.reserve(kTraced);  // no new of its own in the traced frames
   long long quiet = 0;
-  // At rest, a frame that makes, changes or lets go of no texture and draws
-  // as many quads in as many draws as the last is a steady one: no text is
-  // shown anew, nothing is loaded, nothing comes or goes. What moves
+  // At rest, a frame that makes, changes or lets go of no texture, draws as
+  // many quads in as many draws as the last, walks as many nodes, runs as
+  // many actions and sends nothing is a steady one: no text is shown anew,
+  // nothing is loaded, nothing comes, goes or begins. What moves
   // (animations, the clock's hands) moves without allocating, so such a
   // frame should allocate nothing.
   const bool judge = !rasterise && !moving;
   long long steady = 0, steadyAllocs = 0, steadyAllocating = 0;
   engine::render::FrameStats last{};
+  Motion lastMotion;
   bool first = true;
   gSiteCount = 0;
   for (auto _ : state) {
@@ -502,10 +528,12 @@ void sceneFrames(benchmark::State& state, bool moving, bool rasterise, Move&& mo
     const long long made = gAllocations.load() - allocs;
     c.allocations += made;
     quiet += made == 0;
+    const Motion now = judge ? motion() : Motion{};
     const bool isSteady = judge && !first && spy.uploads == uploads && spy.deletes == deletes &&
-                          stats.quads == last.quads && stats.drawCalls == last.drawCalls;
+                          stats.quads == last.quads && stats.drawCalls == last.drawCalls && now == lastMotion;
     first = false;
     last = stats;
+    lastMotion = now;
     steady += isSteady;
     if (isSteady) steadyAllocs += made;
     steadyAllocating += isSteady && made > 0;
@@ -703,8 +731,8 @@ inline void printTable(const SummaryReporter& reporter, const TableSpec& t) {
       std::printf("  %-4s %6.2f  %5.1f %%\n", x.c_str() + 1, reporter.counter(stillBare + x, "allocs"),
                   100 * reporter.counter(stillBare + x, "quiet"));
   std::printf(
-      "\nsteady frames at rest (no texture made, changed or let go of, the last frame's quads and draws), the "
-      "screen discarded: their share, "
+      "\nsteady frames at rest (no texture made, changed or let go of; the last frame's quads, draws, nodes and "
+      "actions; nothing sent), the screen discarded: their share, "
       "allocations per steady frame, steady frames that allocate\n");
   for (const std::string& x : t.rows)
     if (reporter.nanos(stillBare + x) > 0)

@@ -101,13 +101,13 @@ void MusicUtil::frame(float dt) {
 void MusicUtil::checkEffectCache() {
   State& s = state();
   if (s.preloadEftCheck.empty()) return;
-  std::string path = std::move(s.preloadEftCheck.front());
-  s.preloadEftCheck.pop_front();
-  auto it = s.preloadEft.find(path);
+  auto it = s.preloadEft.find(s.preloadEftCheck.front());
   if (it != s.preloadEft.end() && it->second > currentSecond() - kEffectKeepSeconds) {
-    s.preloadEftCheck.push_back(std::move(path));
+    s.preloadEftCheck.splice(s.preloadEftCheck.end(), s.preloadEftCheck, s.preloadEftCheck.begin());
     return;
   }
+  const std::string path = std::move(s.preloadEftCheck.front());
+  s.preloadEftCheck.pop_front();
   audio().unloadEffect(path);
   if (it != s.preloadEft.end()) s.preloadEft.erase(it);
 }

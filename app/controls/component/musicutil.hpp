@@ -9,7 +9,7 @@
 //
 // One state per process, main thread only.
 
-#include <deque>
+#include <list>
 #include <map>
 #include <optional>
 #include <string>
@@ -44,7 +44,7 @@ class MusicUtil {
   static double bgmVolume() { return state().bgmVolume; }
   static bool bgmDirty() { return state().bgmDirty; }
   static const std::map<std::string, double>& preloadedEffects() { return state().preloadEft; }
-  static const std::deque<std::string>& effectCheckOrder() { return state().preloadEftCheck; }
+  static const std::list<std::string>& effectCheckOrder() { return state().preloadEftCheck; }
 
   // Load-time work: reads both switches and installs the per-frame function
   // (never removed; put back if the scheduler was emptied).
@@ -75,7 +75,8 @@ class MusicUtil {
     bool soundEnabled = true;
     double bgmCheckTime = 0;
     std::map<std::string, double> preloadEft;
-    std::deque<std::string> preloadEftCheck;
+    // Turned front to back as each is checked: a list, so a turn makes nothing.
+    std::list<std::string> preloadEftCheck;
     // The scene's children while a scan walks them, kept for its room.
     std::vector<core::Ref<engine::Node>> scanChildren;
   };

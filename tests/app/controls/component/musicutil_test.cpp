@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <filesystem>
 #include <functional>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -353,7 +353,7 @@ TEST_F(MusicUtilTest, CachedEffectsUnloadThirtySecondsAfterTheirLastUse) {
   EXPECT_EQ(count(events, "unloadEffect other.wav"), 0);
   EXPECT_EQ(MusicUtil::preloadedEffects().count("hit.wav"), 0u);
   EXPECT_EQ(MusicUtil::preloadedEffects().count("other.wav"), 1u);
-  EXPECT_EQ(MusicUtil::effectCheckOrder(), std::deque<std::string>{"other.wav"});
+  EXPECT_EQ(MusicUtil::effectCheckOrder(), std::list<std::string>{"other.wav"});
 }
 
 TEST_F(MusicUtilTest, MissingSoundsAreInfoWithPlaceholderArt) {
