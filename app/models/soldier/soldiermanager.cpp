@@ -334,12 +334,18 @@ const core::Table& SoldierManager::raceList(int race) {
   return raceLists_[static_cast<std::size_t>(race - 1)].asTable();
 }
 
-bool SoldierManager::ownsRaceKind(double tmplId, int race) {
-  for (const auto& [id, r] : SortedWalk(playerData(), "soldier", "tmplId", tmplId)) {
+bool SoldierManager::ownsRaceKind(const SortedWalk& soldiers, double tmplId, int race) {
+  for (const auto& [id, r] : soldiers) {
+    if (r->member("tmplId").numberOr(0) != tmplId) continue;
     const core::Value own = r->member("race");
     if ((own.isNil() ? num(GetSoldierTemplate(tmplId), "race") : own.numberOr(0)) == race) return true;
   }
   return false;
+}
+
+bool SoldierManager::barracksList(const core::Value& tmpl, int barracks) {
+  const double need = num(tmpl, "barracklv");
+  return need == 0 || (barracks != -1 && barracks >= need);
 }
 
 std::vector<core::Ref<app::MergedRecord>> SoldierManager::GetRaceSoldiers(int race) {
@@ -368,8 +374,7 @@ std::vector<core::Ref<app::MergedRecord>> SoldierManager::GetRaceSoldiers(int ra
       continue;
     }
     const core::Value tmpl = GetSoldierTemplate(t);
-    const double need = num(tmpl, "barracklv");
-    if (!(need == 0 || (barracks != -1 && barracks >= need))) continue;
+    if (!barracksList(tmpl, barracks)) continue;
     auto entry = app::MergeInfo(tmpl);
     const core::Value initLv = tmpl.asTable().get("initLv");
     entry->set("tmplId", core::Value(t));

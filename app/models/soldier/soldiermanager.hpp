@@ -43,6 +43,8 @@ class SkillTmpl;
 
 namespace soldier {
 
+class SortedWalk;
+
 // One stack as fight power sees it, whichever record it came from.
 struct PowerStack {
   core::Value tmpl;  // the soldier template (or a table holding only tmplid)
@@ -178,9 +180,11 @@ class SoldierManager : public app::ManagerBase {
   const playerdata::PlayerDataMgr& playerData();
   // The kinds of race listed for the barracks, in their order.
   const core::Table& raceList(int race);
-  // Does the player own a kind of tmplId counted in race (its record's race,
-  // else its template's)?
-  bool ownsRaceKind(double tmplId, int race);
+  // Is one of the player's soldiers (the walk of them) a kind of tmplId
+  // counted in race (its record's race, else its template's)?
+  bool ownsRaceKind(const SortedWalk& soldiers, double tmplId, int race);
+  // Does a barracks at that level (-1: none) list the kind of this template?
+  static bool barracksList(const core::Value& tmpl, int barracks);
   core::Value readTable(const std::string& name);
   // The template as kept: resid, the base skill checked and its range.
   core::Value completeTemplate(double tmplId, core::Value tmpl);

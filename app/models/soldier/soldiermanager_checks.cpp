@@ -105,16 +105,16 @@ bool SoldierManager::HaveSoldierUnlockRare() {
   // player lacks are asked, those the barracks allow. A record whose kind
   // has no template is an error here as there.
   const core::Table& list = raceList(SpRace);
-  for (const auto& [id, r] : SortedWalk(playerData(), "soldier")) GetSoldierTemplate(r->member("tmplId").numberOr(0));
+  const SortedWalk soldiers(playerData(), "soldier");
+  for (const auto& [id, r] : soldiers) GetSoldierTemplate(r->member("tmplId").numberOr(0));
   const int barracks = barrackLevel();
   for (double k = 1;; ++k) {
     const core::Value listed = list.get(k);
     if (!listed.isNumber()) return false;
     const double t = listed.asNumber();
-    if (ownsRaceKind(t, SpRace)) continue;
+    if (ownsRaceKind(soldiers, t, SpRace)) continue;
     const core::Value tmpl = GetSoldierTemplate(t);
-    const double need = num(tmpl, "barracklv");
-    if (!(need == 0 || (barracks != -1 && barracks >= need))) continue;
+    if (!barracksList(tmpl, barracks)) continue;
     if (CanSoldierUnlock(num(tmpl, "tmplid"))) return true;
   }
 }

@@ -74,13 +74,12 @@ bool TeamManager::CanTeamAddSoldier(core::HostObject& team) {
   // lists, in id order, the team's stack of a kind its first of that kind.
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   const double teamId = team.member("dataId").numberOr(0);
-  const bool freeSlot =
-      static_cast<double>(soldier::SortedWalk(data, "teamsoldier", "teamId", teamId).size()) < kindLimit();
+  const soldier::SortedWalk stacks(data, "teamsoldier", "teamId", teamId);
+  const bool freeSlot = static_cast<double>(stacks.size()) < kindLimit();
   std::optional<double> rareHeld;
   std::optional<double> cap;
   for (const auto& [reserveId, reserve] : soldier::SortedWalk(data, "homesoldier")) {
     const double tmplId = reserve->member("tmplId").numberOr(0);
-    const soldier::SortedWalk stacks(data, "teamsoldier", "teamId", teamId);
     const auto it = std::find_if(stacks.begin(), stacks.end(), [&](const soldier::SortedWalk::Row& s) {
       return s.second->member("tmplId").numberOr(0) == tmplId;
     });
@@ -115,10 +114,14 @@ bool TeamManager::HavaSoldierCanUpgrade() {
   // GetAllVeteranSoldiers() is not empty: a stack below its kind's level,
   // the level of the kind's last record by id.
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
+  const soldier::SortedWalk soldiers(data, "soldier");
   const auto below = [&](const char* tag) {
     for (const auto& [id, stack] : soldier::SortedWalk(data, tag)) {
-      const soldier::SortedWalk kind(data, "soldier", "tmplId", stack->member("tmplId").numberOr(0));
-      if (!kind.empty() && kind.rows().back().second->member("level").numberOr(0) > stack->member("level").numberOr(0))
+      const double tmplId = stack->member("tmplId").numberOr(0);
+      const auto kind = std::find_if(soldiers.rows().rbegin(), soldiers.rows().rend(),
+                                     [&](const auto& s) { return s.second->member("tmplId").numberOr(0) == tmplId; });
+      if (kind != soldiers.rows().rend() &&
+          kind->second->member("level").numberOr(0) > stack->member("level").numberOr(0))
         return true;
     }
     return false;
