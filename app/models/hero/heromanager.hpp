@@ -160,6 +160,8 @@ class HeroManager : public app::ManagerBase {
   std::vector<double> teamLeaders() const;
   // teamLeaders, into out (emptied first): for asks made every second.
   void teamLeadersInto(std::vector<double>& out) const;
+  // Whether can(hero, leaders) holds for a team leader, asked in hero id order.
+  bool anyLeader(const std::function<bool(const core::Value&, const std::vector<double>&)>& can);
   bool isTraining(double dataId) const;
   // CanHeroUpgradeStar with the team leaders (teamLeaders()) already read.
   bool canUpgradeStar(const core::Value& hero, const std::vector<double>& leaders);

@@ -181,14 +181,14 @@ bool HeroManager::CanHeroUpgradeSkill(const core::Value& hero) {
   return false;
 }
 
-bool HeroManager::HaveHeroCanUpStar() {
+bool HeroManager::anyLeader(const std::function<bool(const core::Value&, const std::vector<double>&)>& can) {
   // Asking changes no team: the leaders are read once for every hero asked,
   // into the kept list (taken while in use).
   std::vector<double> leaders = std::move(leadersScratch_);
   teamLeadersInto(leaders);
   bool any = false;
   for (double id : leaders)
-    if (const core::Value h = record("hero", id); !h.isNil() && canUpgradeStar(h, leaders)) {
+    if (const core::Value h = record("hero", id); !h.isNil() && can(h, leaders)) {
       any = true;
       break;
     }
@@ -197,18 +197,13 @@ bool HeroManager::HaveHeroCanUpStar() {
   return any;
 }
 
+bool HeroManager::HaveHeroCanUpStar() {
+  return anyLeader(
+      [this](const core::Value& h, const std::vector<double>& leaders) { return canUpgradeStar(h, leaders); });
+}
+
 bool HeroManager::HaveHeroCanUpSkill() {
-  std::vector<double> leaders = std::move(leadersScratch_);
-  teamLeadersInto(leaders);
-  bool any = false;
-  for (double id : leaders)
-    if (const core::Value h = record("hero", id); !h.isNil() && CanHeroUpgradeSkill(h)) {
-      any = true;
-      break;
-    }
-  leaders.clear();
-  leadersScratch_ = std::move(leaders);
-  return any;
+  return anyLeader([this](const core::Value& h, const std::vector<double>&) { return CanHeroUpgradeSkill(h); });
 }
 
 bool HeroManager::HaveHeroCanTrain() {
