@@ -40,6 +40,8 @@ const char kUsage[] =
     "  --fingers N        in its turn among the presses, put N fingers (1 to 10) down at\n"
     "                     once on the screen's middle and lift them: three times 4 opens\n"
     "                     the debug overlay\n"
+    "  --type TEXT        in its turn among the presses, type TEXT into the text field that\n"
+    "                     has the keyboard (a press on it gives it) and press return\n"
     "  --shots-at F,...   save a PNG of frames F, ... (into --shots, else here)\n"
     "  --battle MSG,ID    with --developer: send that battle start request once logged in\n"
     "  --list-views       print the name of every view the game registers, one a line,\n"

@@ -1,7 +1,8 @@
 // localserver: the loopback stand-in for the game server.
 //   localserver [--port N] [--scenario FILE] [--port-file FILE] [--http-port N] [--control] [--no-battles]
 //               [--battle-config DIR]...
-//               [--start-clock SECONDS] [--update-dir DIR [--update-fail PATH:N] [--update-cut PATH:N]
+//               [--start-clock SECONDS] [--first-session N] [--update-dir DIR [--update-fail PATH:N] [--update-cut
+//               PATH:N]
 //                [--update-corrupt PATH:N] [--update-throttle BYTES]]
 // --port 0 picks a free port; --port-file writes the port taken, so a
 // script can start the client against it. --http-port opens the HTTP side
@@ -9,7 +10,9 @@
 // from stdin (docs/protocol.md) and stops at its end. --start-clock starts
 // the server clock at that instant (seconds since 1970 UTC), from where it
 // runs with the wall clock: a run then meets the same time of day whenever
-// it is started. --update-dir serves
+// it is started. --first-session numbers the sessions from N (a server
+// started again for the same client gives it sessions it has not seen).
+// --update-dir serves
 // that folder's files under /update/ on the HTTP side (which it opens on a
 // free port when --http-port is not given); the other --update- options
 // make a file fail, break off half way or arrive wrong N times, or slow
@@ -49,6 +52,7 @@ struct Args {
   std::string portFile;
   std::optional<std::uint16_t> httpPort;
   bool control = false;
+  std::int64_t firstSession = 1;
   bool battles = true;
   std::vector<std::string> battleConfig;
   std::optional<std::int64_t> startClock;
@@ -112,6 +116,11 @@ bool parse(int argc, char** argv, Args& args) {
       args.battles = false;
     } else if (a == "--battle-config" && i + 1 < argc && argv[i + 1][0] != '\0') {
       args.battleConfig.push_back(argv[++i]);
+    } else if (a == "--first-session" && i + 1 < argc) {
+      char* end = nullptr;
+      const long long n = std::strtoll(argv[++i], &end, 10);
+      if (*end != '\0' || n < 1 || n > (1LL << 52)) return false;
+      args.firstSession = n;
     } else if (a == "--start-clock" && i + 1 < argc) {
       args.startClock = instant(argv[++i]);
       if (!args.startClock) return false;
@@ -131,12 +140,12 @@ bool parse(int argc, char** argv, Args& args) {
 int main(int argc, char** argv) {
   Args args;
   if (!parse(argc, argv, args)) {
-    std::fprintf(
-        stderr,
-        "usage: localserver [--port N] [--scenario FILE] [--port-file FILE] [--http-port N] [--control] "
-        "[--no-battles] [--battle-config DIR]...\n"
-        "                   [--start-clock SECONDS] [--update-dir DIR [--update-fail PATH:N] [--update-cut PATH:N]\n"
-        "                    [--update-corrupt PATH:N] [--update-throttle BYTES]]\n");
+    std::fprintf(stderr,
+                 "usage: localserver [--port N] [--scenario FILE] [--port-file FILE] [--http-port N] [--control] "
+                 "[--no-battles] [--battle-config DIR]...\n"
+                 "                   [--start-clock SECONDS] [--first-session N] [--update-dir DIR [--update-fail "
+                 "PATH:N] [--update-cut PATH:N]\n"
+                 "                    [--update-corrupt PATH:N] [--update-throttle BYTES]]\n");
     return 2;
   }
   // Block the stop signals before any thread starts, so only sigwait sees them.
@@ -149,6 +158,7 @@ int main(int argc, char** argv) {
   try {
     localserver::LocalServer::Options options;
     options.port = args.port;
+    options.firstSessionId = args.firstSession;
     options.scenario = localserver::Scenario::load(args.scenario);
     // Only the server thread logs while main waits.
     options.log = [](const std::string& line) { core::printInfo("%s", line.c_str()); };

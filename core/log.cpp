@@ -166,8 +166,12 @@ void logLine(LogLevel level, std::string_view line) {
     // Both streams often go to one file: what stdout holds goes out first,
     // so an error line never lands inside an info line.
     if (out == stderr) std::fflush(stdout);
+    // One write for the line and its end: another thread's line (a
+    // server's log beside its control answers) never lands between them.
+    flockfile(out);
     std::fwrite(line.data(), 1, line.size(), out);
     std::fputc('\n', out);
+    funlockfile(out);
   }
   // A sink may add or remove sinks while it runs.
   std::vector<SinkEntry> sinks = s.sinks;

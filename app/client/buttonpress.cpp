@@ -199,7 +199,8 @@ bool takenAt(const std::vector<Swallower>& all, engine::Vec2 p) {
   return false;
 }
 
-// Whether a map the player drags shows in the tree.
+}  // namespace
+
 bool showsDraggedMap(engine::Node& node) {
   if (!node.isVisible()) return false;
   if (engine::isPannedByDrag(node)) return true;
@@ -207,8 +208,6 @@ bool showsDraggedMap(engine::Node& node) {
     if (showsDraggedMap(*child)) return true;
   return false;
 }
-
-}  // namespace
 
 std::optional<engine::Vec2> dragStart(engine::Node& root, engine::Vec2 travel) {
   constexpr float kGrid = 20;

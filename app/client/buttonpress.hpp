@@ -79,6 +79,9 @@ constexpr float kDragMargin = 20;
 // touch, so the map behind takes it; nothing when no path does.
 std::optional<engine::Vec2> dragStart(engine::Node& root, engine::Vec2 travel);
 
+// Whether a map the player drags (engine::setPannedByDrag) shows in the tree.
+bool showsDraggedMap(engine::Node& node);
+
 // --drag DX,DY: one finger drags the shown map (a node panned by dragging)
 // so far through the same touch road as a finger, so that the map's own
 // pan handler moves it: down where no button takes the touch, moved over

@@ -56,6 +56,9 @@ Parsed parseOptions(int argc, char** argv, RunOptions& o, const Program& p) {
       if (!parseFingers(v))
         return bad(p, "--fingers takes a whole number of fingers from 1 to " + std::to_string(kMaxFingers));
       o.press.push_back(fingersStep(v));
+    } else if (p.gameOptions && a == "--type") {
+      if (!value(v)) return bad(p, "--type needs a text");
+      o.press.push_back(typeStep(v));
     } else if (p.gameOptions && a == "--shots-at") {
       if (!value(v)) return bad(p, "--shots-at needs frame numbers");
       const std::optional<std::vector<int>> frames = parseFrames(v);

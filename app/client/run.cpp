@@ -165,8 +165,9 @@ struct LoopEnd {
   bool shotsFailed = false;
 };
 
-// Frames until the limit (none below 0), the quit event or the game's end.
-LoopEnd frameLoop(const RunOptions& options, Screen& screen, int frameLimit) {
+// Frames until the limit (none below 0), the quit event or the game's end;
+// with drive, the frames it steps instead, as fast as they run.
+LoopEnd frameLoop(const RunOptions& options, Screen& screen, int frameLimit, const Drive& drive) {
   engine::Director& director = engine::Director::instance();
   std::unique_ptr<SceneShots> shots;
   if (!options.shots.empty()) shots = std::make_unique<SceneShots>(options.shots);
@@ -179,9 +180,12 @@ LoopEnd frameLoop(const RunOptions& options, Screen& screen, int frameLimit) {
   double frameStart = engine::processSeconds();
   FramePacer pacer;
   LoopEnd end;
-  while (frameLimit < 0 || end.frames < frameLimit) {
+  bool over = false;
+  // One frame; false once the loop is over.
+  auto frame = [&]() -> bool {
+    if (over || (frameLimit >= 0 && end.frames >= frameLimit)) return false;
     // Off-screen too: SDL turns Ctrl+C and SIGTERM into its quit event.
-    if (!pump.pump()) break;
+    if (!pump.pump()) return !(over = true);
     press.frame(director.getRunningScene());
     if (battle) battle->frame();
     // Off-screen runs are steps of a script (presses, shots, frame counts):
@@ -211,8 +215,13 @@ LoopEnd frameLoop(const RunOptions& options, Screen& screen, int frameLimit) {
     if (sceneShot) shots->save(*running, *screen.renderer);
     shotAt(options, screen, end.frames);
     screen.context->present();
-    if (director.isEndRequested()) break;
-    pacer.wait();
+    if (director.isEndRequested()) return !(over = true);
+    return true;
+  };
+  if (drive) {
+    drive(frame);
+  } else {
+    while (frame()) pacer.wait();
   }
   end.shotsFailed = shots && shots->failed();
   return end;
@@ -238,7 +247,9 @@ bool saveLastPicture(const std::string& file, Screen& screen, int frames) {
 
 }  // namespace
 
-int run(const RunOptions& options) {
+int run(const RunOptions& options) { return run(options, {}); }
+
+int run(const RunOptions& options, const Drive& drive) {
   // Every line from here on reaches the overlay's console, and the gesture
   // that opens it watches every touch.
   appdebug::AppDebug::install();
@@ -277,7 +288,7 @@ int run(const RunOptions& options) {
     engine::Director& director = engine::Director::instance();
     if (!director.getRunningScene()) director.runWithScene(placeholderScene(*screen.context));
 
-    const LoopEnd end = frameLoop(options, screen, frameLimit);
+    const LoopEnd end = frameLoop(options, screen, frameLimit, drive);
     printScreenCheckIfAsked(director.getRunningScene());
     core::printInfo("%s: last frame had %d draw call(s), %d quad(s)", programName.c_str(), end.stats.drawCalls,
                     end.stats.quads);

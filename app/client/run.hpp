@@ -57,4 +57,11 @@ constexpr int kHeadlessFrames = 900;
 // The process's exit code: 0, or 1 after a reported failure.
 int run(const RunOptions& options);
 
+// The same run with its frames stepped by drive instead of the loop: drive
+// gets a step that runs one frame, as soon as called (no pacing to the wall
+// clock), and returns false once the run is over (the frame limit, the quit
+// event, the game's end). The run ends when drive returns.
+using Drive = std::function<void(const std::function<bool()>& step)>;
+int run(const RunOptions& options, const Drive& drive);
+
 }  // namespace client

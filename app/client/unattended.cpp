@@ -8,6 +8,7 @@
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "core/log.hpp"
 #include "engine/director.hpp"
+#include "engine/ui/text_input.hpp"
 #include "native/msgtag.hpp"
 #include "packages/mvc/myapp.hpp"
 
@@ -43,6 +44,7 @@ namespace {
 
 constexpr std::string_view kDragStep = "--drag ";
 constexpr std::string_view kFingersStep = "--fingers ";
+constexpr std::string_view kTypeStep = "--type ";
 
 // A whole number of at most limit either way, all of text.
 std::optional<int> wholeWithin(const std::string& text, int limit) {
@@ -77,6 +79,20 @@ std::optional<int> parseFingers(const std::string& text) {
 
 std::string fingersStep(const std::string& count) { return std::string(kFingersStep) + count; }
 
+std::string typeStep(const std::string& text) { return std::string(kTypeStep) + text; }
+
+void TypeText::frame(engine::Node* running) {
+  if (done_ || !running) return;
+  engine::ui::TextInputClient* input = engine::ui::textinput::focused();
+  if (!input || input != last_) ready_ = 0;
+  last_ = input;
+  if (!input || ++ready_ < kPressAfterFrames) return;
+  core::printInfo("client: typing %zu character(s)", engine::ui::utf8Length(text_));
+  done_ = true;
+  input->imeInsertText(text_);
+  input->imeReturn();
+}
+
 PressSequence::PressSequence(const std::vector<std::string>& steps) {
   for (const std::string& s : steps) {
     if (s.starts_with(kDragStep))
@@ -89,6 +105,10 @@ PressSequence::PressSequence(const std::vector<std::string>& steps) {
         steps_.emplace_back(FingersTouch(*fingers));
         continue;
       }
+    if (s.starts_with(kTypeStep)) {
+      steps_.emplace_back(TypeText(s.substr(kTypeStep.size())));
+      continue;
+    }
     steps_.emplace_back(ButtonPress(s));
   }
 }

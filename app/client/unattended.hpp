@@ -1,6 +1,7 @@
 #pragma once
 // What an unattended run does on its own: the --press buttons, the
-// --drag gestures and the --fingers touches one after the other, pictures
+// --drag gestures, the --fingers touches and the --type texts one after
+// the other, pictures
 // at the frames of --shots-at, and the developer's --battle MSG,ID start
 // request, sent once the player has logged in and the game's first scene
 // has run for a while.
@@ -36,17 +37,37 @@ std::optional<int> parseFingers(const std::string& text);
 // A --fingers touch takes its turn among the presses as a drag does:
 // "--fingers N".
 std::string fingersStep(const std::string& count);
+// A --type text takes its turn the same way: "--type TEXT".
+std::string typeStep(const std::string& text);
+
+// --type TEXT: once a text input has had the keyboard's focus for a while
+// (a press on a text field gives it), TEXT is typed into it and the
+// keyboard's return key pressed.
+class TypeText {
+ public:
+  explicit TypeText(std::string text) : text_(std::move(text)) {}
+
+  // Before each frame is stepped.
+  void frame(engine::Node* running);
+  bool done() const { return done_; }
+
+ private:
+  std::string text_;
+  const void* last_ = nullptr;  // the input that had the focus last frame
+  int ready_ = 0;
+  bool done_ = false;
+};
 
 class PressSequence {
  public:
-  // Button names, and dragStep and fingersStep entries.
+  // Button names, and dragStep, fingersStep and typeStep entries.
   explicit PressSequence(const std::vector<std::string>& steps);
   // Before each frame: the first step not yet done gets the frame.
   void frame(engine::Node* running);
   bool empty() const { return steps_.empty(); }
 
  private:
-  std::vector<std::variant<ButtonPress, MapDrag, FingersTouch>> steps_;
+  std::vector<std::variant<ButtonPress, MapDrag, FingersTouch, TypeText>> steps_;
 };
 
 class BattleStart {

@@ -73,6 +73,8 @@ struct Converted {
 Converted convert(const std::string& name, const std::string& root, double firstId) {
   const core::Value file = app::Serialize::unserialize(readFile(kBattles + "/" + name));
   nlohmann::json scenario = nlohmann::json::parse(readFile(GAME_SOURCE_DIR "/tools/localserver/scenarios/combat.json"));
+  // The copy lies elsewhere: its shared rules are still the shipped ones.
+  scenario["shared"] = GAME_SOURCE_DIR "/tools/localserver/scenarios/common";
   nlohmann::json& rows = scenario["playerdata"]["rows"];
   for (const char* table : {"hero", "heroskill", "team", "teamsoldier", "soldier"})
     rows[table] = nlohmann::json::array();

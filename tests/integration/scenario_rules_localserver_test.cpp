@@ -140,9 +140,14 @@ TEST_F(RulesOverLoopback, TheControlChannelSetsVariablesMovesTheClockAndReadsThe
   EXPECT_EQ(server->control("clock 70"), "ok\n");
   EXPECT_EQ(server->now(), 70);
   EXPECT_EQ(server->control("log"), "Home_BuildingUpgrade(25857)\nok\n");
+  // The one request answered; what was queued is what a driver waits for.
+  const localserver::LocalServer::Traffic t = server->traffic();
+  EXPECT_EQ(t.handled, 1u);
+  EXPECT_EQ(server->control("traffic"), "handled 1 queued " + std::to_string(t.queued) + " posting 0\nok\n");
   EXPECT_EQ(server->control("set failUpgrade"), "error: set wants a name and a value\n");
   EXPECT_EQ(server->control("clock soon"), "error: clock wants a whole number\n");
-  EXPECT_EQ(server->control("jump"), "error: unknown command; set NAME VALUE, clock [+-]N, plant N, now, log\n");
+  EXPECT_EQ(server->control("jump"),
+            "error: unknown command; set NAME VALUE, clock [+-]N, plant N, now, log, traffic\n");
 }
 
 }  // namespace

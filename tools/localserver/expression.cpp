@@ -20,6 +20,8 @@ enum class Op {
   Var,
   Field,
   Row,
+  Get,  // a field of a held row
+  Has,  // whether a row is held
   Add,
   Sub,
   Mul,
@@ -193,6 +195,28 @@ Node parseNode(const DataNode& j, const ParseContext& names, const std::string& 
     if (n.rowField < 0) failAt(j, where, "table \"" + names.rowTable + "\" has no field \"" + n.name + "\"");
     return n;
   }
+  if (key == "get" || key == "has") {
+    // {"get": ["table", id, "field"]}, {"has": ["table", id]}: the table
+    // and the field are names, the id any expression.
+    const bool get = key == "get";
+    const std::size_t want = get ? 3 : 2;
+    if (!v.isArray() || v.length() != want)
+      failAt(j, where, get ? "get wants [table, id, field]" : "has wants [table, id]");
+    if (!names.tableField) failAt(j, where, "there are no records to read");
+    if (!v.at(0).isText()) failAt(v.at(0), where + "." + key + "[0]", "a table's name");
+    n.op = get ? Op::Get : Op::Has;
+    n.name = v.at(0).string();
+    const int table = names.tableField(n.name, "dataId");
+    if (table == ParseContext::kNoTable) failAt(v.at(0), where, "the schema has no table \"" + n.name + "\"");
+    if (get) {
+      if (!v.at(2).isText()) failAt(v.at(2), where + ".get[2]", "a field's name");
+      n.rowField = names.tableField(n.name, v.at(2).string());
+      if (n.rowField == ParseContext::kNoField)
+        failAt(v.at(2), where, "table \"" + n.name + "\" has no field \"" + v.at(2).string() + "\"");
+    }
+    n.args.push_back(parseNode(v.at(1), names, where + "." + key + "[1]", depth + 1));
+    return n;
+  }
   const OpInfo* info = nullptr;
   for (const auto& o : kOps)
     if (key == o.name) info = &o;
@@ -244,6 +268,17 @@ VarValue eval(const Node& n, const EvalContext& ctx) {
     case Op::Row:
       if (!ctx.row) fail("there is no row here to read");
       return ctx.row(n.rowField);
+    case Op::Get:
+    case Op::Has: {
+      const VarValue id = arg(0);
+      if (std::holds_alternative<std::string>(id)) fail("a row's id is a number");
+      const double key =
+          std::holds_alternative<double>(id) ? std::get<double>(id) : static_cast<double>(std::get<std::int64_t>(id));
+      const std::optional<VarValue> v = ctx.held ? ctx.held(n.name, key, n.rowField) : std::nullopt;
+      if (n.op == Op::Has) return std::int64_t{v.has_value()};
+      if (!v) fail(core::strprintf("table \"%s\" has no row %g", n.name.c_str(), key));
+      return *v;
+    }
     case Op::Add:
     case Op::Mul: {
       VarValue acc = arg(0);

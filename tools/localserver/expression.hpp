@@ -1,13 +1,14 @@
 #pragma once
 // The value expressions of scenario rules: constants, request fields,
-// variables, fields of the row at hand, arithmetic, bit operations and
-// comparisons. Parsed and checked once when the scenario loads; evaluated
+// variables, fields of the row at hand and of any held row, arithmetic, bit
+// operations and comparisons. Parsed and checked once when the scenario loads; evaluated
 // per request. See "Scenario files" in docs/protocol.md.
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -63,6 +64,9 @@ struct EvalContext {
   std::int64_t sessionId = 0;
   // Reads a field of the row at hand by its schema position (-1: dataId).
   std::function<VarValue(int)> row;
+  // Reads a field (-1: dataId) of any held row; nothing when the table
+  // holds no row of that id.
+  std::function<std::optional<VarValue>(const std::string& table, double id, int field)> held;
 };
 
 // What an expression may name, checked at load.
@@ -72,6 +76,10 @@ struct ParseContext {
   // Field names of the row at hand, in schema order; null when there is none.
   const std::vector<std::string>* rowFields = nullptr;
   std::string rowTable;
+  // A held table's field position by name (-1: dataId), kNoTable or
+  // kNoField; empty when the scenario has no records.
+  static constexpr int kNoTable = -3, kNoField = -2;
+  std::function<int(const std::string& table, const std::string& field)> tableField;
 };
 
 class Expression {

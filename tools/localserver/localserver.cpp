@@ -288,6 +288,7 @@ LocalServer::LocalServer(Options options) : impl_(std::make_unique<Impl>()) {
   impl_->world = impl_->scenario.start();
   impl_->log = std::move(options.log);
   impl_->referee = std::move(options.battles);
+  impl_->nextSessionId = options.firstSessionId;
   tcp::endpoint at(asio::ip::make_address(options.host), options.port);
   impl_->acceptor.open(at.protocol());
   impl_->acceptor.set_option(tcp::acceptor::reuse_address(true));
@@ -466,6 +467,10 @@ std::string LocalServer::control(const std::string& line) {
       return "ok\n";
     }
     if (command == "now" && rest.empty()) return std::to_string(now()) + "\nok\n";
+    if (command == "traffic" && rest.empty()) {
+      const Traffic t = traffic();
+      return core::strprintf("handled %zu queued %zu posting %d\nok\n", t.handled, t.queued, t.posting ? 1 : 0);
+    }
     if (command == "log" && rest.empty()) {
       std::string out;
       for (const auto& l : requestLog()) out += l + "\n";
@@ -474,7 +479,7 @@ std::string LocalServer::control(const std::string& line) {
   } catch (const std::exception& e) {
     return std::string("error: ") + e.what() + "\n";
   }
-  return "error: unknown command; set NAME VALUE, clock [+-]N, plant N, now, log\n";
+  return "error: unknown command; set NAME VALUE, clock [+-]N, plant N, now, log, traffic\n";
 }
 
 std::string describe(const native::QelNetMsg& msg) {

@@ -51,6 +51,9 @@ class LocalServer {
     // Fights the battles the server starts; none: battles are left to the
     // scenario's rules.
     std::shared_ptr<BattleSide> battles;
+    // The first connection's session id, the next ones counting on: a
+    // server started again for the same client gives it new sessions.
+    std::int64_t firstSessionId = 1;
   };
 
   // Binds and starts serving; throws std::system_error when it cannot bind.

@@ -1,5 +1,6 @@
 #include "tools/localserver/scenario.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -136,6 +137,16 @@ struct Parser {
     ParseContext c;
     c.vars = &rules.vars;
     c.hasRequest = hasRequest;
+    if (rules.hasSchema)
+      c.tableField = [&schema = rules.schema](const std::string& tag, const std::string& field) {
+        auto it = schema.find(tag);
+        if (it == schema.end()) return ParseContext::kNoTable;
+        if (field == "dataId") return -1;
+        const auto& fields = it->second->fields;
+        for (std::size_t i = 0; i < fields.size(); ++i)
+          if (fields[i].name == field) return static_cast<int>(i);
+        return ParseContext::kNoField;
+      };
     if (row) {
       store.clear();
       for (const auto& f : row->fields) store.push_back(f.name);
@@ -579,6 +590,11 @@ class Run {
     c.vars = &world_.vars;
     c.now = clock_.now;
     c.sessionId = clock_.sessionId;
+    c.held = [this](const std::string& tag, double id, int field) -> std::optional<VarValue> {
+      const PlayerRow* r = findRow(tag, id);
+      if (!r) return std::nullopt;
+      return field < 0 ? VarValue(r->dataId) : r->values[static_cast<std::size_t>(field)];
+    };
     if (row) {
       c.row = [row](int i) -> VarValue {
         return i < 0 ? VarValue(row->dataId) : row->values[static_cast<std::size_t>(i)];
@@ -779,7 +795,73 @@ bool whenHolds(const Vars& when, const Vars& vars, const Clock& clock) {
 
 Scenario::Scenario() : rules_(std::make_shared<Rules>()) {}
 
+namespace {
+
+// The rule files of a scenario's "shared" folder, by name: every scenario
+// of the folder takes them under its own rules.
+struct SharedFile {
+  std::string path;
+  core::Document doc;
+};
+
+std::vector<SharedFile> sharedFiles(const DataNode& j, const std::string& file) {
+  if (!j.isText() || j.string().empty()) failAt(j, "shared", "expected the name of a folder of rule files");
+  if (file.empty()) failAt(j, "shared", "a scenario read from no file has no folder to share");
+  const std::filesystem::path folder = std::filesystem::path(file).parent_path() / j.string();
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) failAt(j, "shared", "no folder " + folder.string());
+  std::vector<std::string> paths;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+    if (entry.path().extension() == ".json") paths.push_back(entry.path().string());
+  if (ec) failAt(j, "shared", "cannot list " + folder.string() + ": " + ec.message());
+  std::sort(paths.begin(), paths.end());
+  std::vector<SharedFile> out;
+  for (const std::string& path : paths) {
+    auto doc = core::readJson(readFile(path, "shared rule file"), path, scenarioJsonLimits());
+    if (!doc) throw ScenarioError(doc.errorText());
+    const DataNode root(*doc);
+    if (!root.isObject()) failAt(root, "shared", "the top level is an object");
+    for (const auto& [key, v] : sortedEntries(root))
+      if (key != "vars" && key != "replies" && key != "timers")
+        failAt(v, "shared", "unknown key \"" + key + "\" (a shared file holds vars, replies and timers)");
+    out.push_back({path, std::move(doc).value()});
+  }
+  return out;
+}
+
+void readVars(const DataNode& vars, Scenario::Rules& rules, bool keep) {
+  if (vars.isNil()) return;
+  if (!vars.isObject()) failAt(vars, "vars", "expected an object");
+  for (const auto& [name, v] : sortedEntries(vars)) {
+    if (isBuiltInVar(name)) failAt(v, "vars." + name, "a built-in variable cannot be declared");
+    // A scenario's own value wins over a shared file's.
+    if (keep && rules.vars.count(name)) continue;
+    rules.vars[name] = scalarValue(v, "vars." + name);
+  }
+}
+
+void readReplies(const DataNode& replies, Scenario::Rules& rules, Parser& p) {
+  if (replies.isNil()) return;
+  if (!replies.isObject()) failAt(replies, "replies", "expected an object of messages");
+  for (const auto& [name, list] : sortedEntries(replies)) {
+    const std::string where = "replies." + name;
+    const int number = messageNumberOf(name, list, where);
+    if (!list.isArray()) failAt(list, where, "expected a list of rules");
+    auto& out = rules.replies[number];
+    for (std::size_t i = 0; i < list.length(); ++i) out.push_back(p.rule(list.at(i), at(where, i)));
+  }
+}
+
+void readTimers(const DataNode& timers, Scenario::Rules& rules, Parser& p) {
+  if (timers.isNil()) return;
+  if (!timers.isArray()) failAt(timers, "timers", "expected a list of timed rules");
+  for (std::size_t i = 0; i < timers.length(); ++i) rules.timers.push_back(p.timedRule(timers.at(i), at("timers", i)));
+}
+
+}  // namespace
+
 core::Decoded<Scenario> Scenario::read(std::string_view text, std::string file) {
+  const std::string path = file;
   auto doc = core::readJson(text, std::move(file), scenarioJsonLimits());
   if (!doc) return doc.error();
   const DataNode root(*doc);
@@ -788,33 +870,22 @@ core::Decoded<Scenario> Scenario::read(std::string_view text, std::string file) 
     if (!root.isObject()) failAt(root, "scenario", "the top level is an object");
     // "http" belongs to the HTTP side (http_channel.hpp).
     for (const auto& [key, v] : sortedEntries(root))
-      if (key != "vars" && key != "playerdata" && key != "replies" && key != "timers" && key != "http")
+      if (key != "vars" && key != "playerdata" && key != "replies" && key != "timers" && key != "http" &&
+          key != "shared")
         failAt(v, "scenario", "unknown key \"" + key + "\"");
-    // Variables first, then the schema and rows: rules name them.
-    if (const DataNode vars = root["vars"]; !vars.isNil()) {
-      if (!vars.isObject()) failAt(vars, "vars", "expected an object");
-      for (const auto& [name, v] : sortedEntries(vars)) {
-        if (isBuiltInVar(name)) failAt(v, "vars." + name, "a built-in variable cannot be declared");
-        rules->vars[name] = scalarValue(v, "vars." + name);
-      }
-    }
+    // Variables first, then the schema and rows: rules name them. The
+    // shared files' rules come after the scenario's own, so its own rule
+    // for a message is tried first.
+    readVars(root["vars"], *rules, false);
+    std::vector<SharedFile> shared;
+    if (const DataNode folder = root["shared"]; !folder.isNil()) shared = sharedFiles(folder, path);
+    for (const SharedFile& f : shared) readVars(DataNode(f.doc)["vars"], *rules, true);
     if (const DataNode pd = root["playerdata"]; !pd.isNil()) playerData(pd, *rules);
     Parser p{*rules};
-    if (const DataNode replies = root["replies"]; !replies.isNil()) {
-      if (!replies.isObject()) failAt(replies, "replies", "expected an object of messages");
-      for (const auto& [name, list] : sortedEntries(replies)) {
-        const std::string where = "replies." + name;
-        const int number = messageNumberOf(name, list, where);
-        if (!list.isArray()) failAt(list, where, "expected a list of rules");
-        auto& out = rules->replies[number];
-        for (std::size_t i = 0; i < list.length(); ++i) out.push_back(p.rule(list.at(i), at(where, i)));
-      }
-    }
-    if (const DataNode timers = root["timers"]; !timers.isNil()) {
-      if (!timers.isArray()) failAt(timers, "timers", "expected a list of timed rules");
-      for (std::size_t i = 0; i < timers.length(); ++i)
-        rules->timers.push_back(p.timedRule(timers.at(i), at("timers", i)));
-    }
+    readReplies(root["replies"], *rules, p);
+    for (const SharedFile& f : shared) readReplies(DataNode(f.doc)["replies"], *rules, p);
+    readTimers(root["timers"], *rules, p);
+    for (const SharedFile& f : shared) readTimers(DataNode(f.doc)["timers"], *rules, p);
   } catch (const core::DataFailure& f) {
     return f.error();
   }

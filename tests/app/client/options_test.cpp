@@ -22,25 +22,27 @@ client::Parsed parse(std::vector<std::string> args, client::RunOptions& o, bool 
 TEST(ClientOptions, ADragAndAFingersTouchTakeTheirTurnsAmongThePresses) {
   client::RunOptions o;
   ASSERT_EQ(parse({"--press", "btA", "--drag", "300,-200", "--fingers", "4", "--press", "btB", "--drag", "-5,0",
-                   "--fingers", "10"},
+                   "--fingers", "10", "--type", "a b"},
                   o),
             client::Parsed::Run);
-  EXPECT_EQ(o.press, (std::vector<std::string>{"btA", client::dragStep("300,-200"), client::fingersStep("4"), "btB",
-                                               client::dragStep("-5,0"), client::fingersStep("10")}));
+  EXPECT_EQ(o.press,
+            (std::vector<std::string>{"btA", client::dragStep("300,-200"), client::fingersStep("4"), "btB",
+                                      client::dragStep("-5,0"), client::fingersStep("10"), client::typeStep("a b")}));
 }
 
 TEST(ClientOptions, ABadDragOrFingersTouchIsRefused) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--drag"},           {"--drag", ""},        {"--drag", "0,0"},    {"--drag", "2000,0"}, {"--drag", "up"},
-      {"--fingers"},        {"--fingers", ""},     {"--fingers", "0"},   {"--fingers", "11"},  {"--fingers", "-4"},
-      {"--fingers", "4,4"}, {"--fingers", "four"}, {"--fingers", "2.5"}, {"--fingers", "+4"},  {"--fingers", " 4"},
+      {"--drag"},           {"--drag", ""},      {"--drag", "0,0"},    {"--drag", "2000,0"},
+      {"--drag", "up"},     {"--fingers"},       {"--fingers", ""},    {"--fingers", "0"},
+      {"--fingers", "11"},  {"--fingers", "-4"}, {"--fingers", "4,4"}, {"--fingers", "four"},
+      {"--fingers", "2.5"}, {"--fingers", "+4"}, {"--fingers", " 4"},  {"--type"},
   };
   for (const auto& args : bad) {
     client::RunOptions o;
     EXPECT_EQ(parse(args, o), client::Parsed::Bad) << args.back();
     EXPECT_TRUE(o.press.empty());
   }
-  const std::vector<std::vector<std::string>> gameOnly = {{"--drag", "300,0"}, {"--fingers", "4"}};
+  const std::vector<std::vector<std::string>> gameOnly = {{"--drag", "300,0"}, {"--fingers", "4"}, {"--type", "a"}};
   for (const auto& args : gameOnly) {
     client::RunOptions o;
     EXPECT_EQ(parse(args, o, false), client::Parsed::Bad) << "the editor took " << args[0];

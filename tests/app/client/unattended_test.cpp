@@ -13,6 +13,7 @@
 #include "engine/director.hpp"
 #include "engine/file_utils.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/edit_box.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/ui/table_view.hpp"
 #include "engine/ui/text.hpp"
@@ -73,6 +74,31 @@ TEST(UnattendedOptions, ButtonsArePressedInTheOrderGiven) {
   client::PressSequence presses({"btnA", "btnC", "btnB"});
   for (int i = 0; i < 4 * client::kPressAfterFrames; ++i) presses.frame(scene.get());
   EXPECT_EQ(pressed, (std::vector<std::string>{"btnA", "btnC", "btnB"}));
+  scene->removeAllChildren();
+  engine::Director::instance().reset();
+}
+
+// --type waits until a text input has the keyboard (the press before it
+// gives it), then types into it and presses return; it types nothing while
+// no input has the focus.
+TEST(UnattendedOptions, TypeWritesIntoTheInputThePressFocused) {
+  auto scene = engine::Node::create();
+  engine::Director::instance().runWithScene(scene);
+  auto box = engine::ui::EditBox::create({200, 40}, "login/bg1.png");
+  box->setName("nameInput");
+  box->setAnchorPoint({0, 0});
+  box->setPosition({100, 100});
+  box->setInputMode(engine::ui::EditBox::InputMode::SingleLine);
+  std::vector<std::string> events;
+  box->addEventListener(
+      [&events](const std::string& event, engine::ui::EditBox* b) { events.push_back(event + ":" + b->getText()); });
+  scene->addChild(box);
+  client::PressSequence typeFirst({client::typeStep("lost")});
+  for (int i = 0; i < 2 * client::kPressAfterFrames; ++i) typeFirst.frame(scene.get());
+  EXPECT_TRUE(events.empty()) << "no input had the focus";
+  client::PressSequence presses({"nameInput", client::typeStep("中a")});
+  for (int i = 0; i < 4 * client::kPressAfterFrames; ++i) presses.frame(scene.get());
+  EXPECT_EQ(events, (std::vector<std::string>{"began:", "changed:中a", "return:中a", "ended:中a"}));
   scene->removeAllChildren();
   engine::Director::instance().reset();
 }

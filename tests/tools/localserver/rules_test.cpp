@@ -156,6 +156,13 @@ TEST(RuleScenario, BadRulesAreRefusedWithFileAndPlace) {
        "replies.Shop_Buy[0].if: \"==\" wants 2 operands, not 1"},
       {R"("replies": {"Shop_Buy": [{"replyFirst": 1}]})", "replies.Shop_Buy[0].replyFirst: expected true or false"},
       {R"("replies": {"Shop_Buy": [{"do": [], "send": []}]})", "replies.Shop_Buy[0]: a rule has do or send, not both"},
+      {R"("replies": {"Shop_Buy": [{"if": {"get": ["ghost", 1, "gold"]}}]})",
+       "replies.Shop_Buy[0].if: the schema has no table \"ghost\""},
+      {R"("replies": {"Shop_Buy": [{"if": {"get": ["player", 1, "power"]}}]})",
+       "replies.Shop_Buy[0].if: table \"player\" has no field \"power\""},
+      {R"("replies": {"Shop_Buy": [{"if": {"get": ["player", 1]}}]})",
+       "replies.Shop_Buy[0].if: get wants [table, id, field]"},
+      {R"("replies": {"Shop_Buy": [{"if": {"has": [1, 1]}}]})", "replies.Shop_Buy[0].if.has[0]: a table's name"},
       {R"("timers": {})", "timers: expected a list of timed rules"},
       {R"("timers": [{"table": "building", "at": "level", "do": [{"reply": {}}]}])",
        "timers[0].do[0]: a timed rule only edits rows and sets variables"},
@@ -207,6 +214,37 @@ std::vector<std::string> syncContent(const QelNetMsg& m, const Scenario& s) {
     for (double id : d.ids) out.push_back("-" + d.tag + ":" + std::to_string(static_cast<int>(id)));
   }
   return out;
+}
+
+// A rule reads any held row: whether it is there, and its fields; a field
+// of a row that is not there fails the rule as an edit of it does.
+TEST(RuleScenario, ARuleReadsAnyHeldRow) {
+  auto s = Scenario::parse(R"({
+    "vars": {"playerId": 501},
+    "playerdata": {"schema": "tests/fixtures/localserver/structs.json",
+                   "rows": {"player": [{"dataId": "$playerId", "name": "tester", "gold": 1000}],
+                            "item": [{"dataId": 900, "tmplId": 7, "count": 3}]}},
+    "replies": {
+      "Shop_Buy": [
+        {"if": {"has": ["item", {"field": 1}]},
+         "do": [{"reply": {"text": {"get": ["player", "$playerId", "name"]},
+                           "fields": [{"number": {"get": ["item", {"field": 1}, "count"]}},
+                                      {"number": {"get": ["item", {"field": 1}, "dataId"]}}]}}]},
+        {"do": [{"reply": {"text": "none"}}]}
+      ],
+      "699": [{"do": [{"reply": {"fields": [{"number": {"get": ["item", {"field": 1}, "count"]}}]}}]}]
+    }
+  })");
+  auto world = s.start();
+  const localserver::Clock clock{1000, 1};
+  const auto held = s.answer(*request(native::MSG_TAG::Shop_Buy, {900.0}), world, clock);
+  ASSERT_EQ(held.size(), 1u);
+  EXPECT_EQ(held[0]->fields(), (std::vector<QelNetMsg::Field>{std::string("tester"), 3.0, 900.0}));
+  const auto missing = s.answer(*request(native::MSG_TAG::Shop_Buy, {5.0}), world, clock);
+  ASSERT_EQ(missing.size(), 1u);
+  EXPECT_EQ(missing[0]->fields(), std::vector<QelNetMsg::Field>{std::string("none")});
+  EXPECT_EQ(testsupport::errorOf([&] { s.answer(*request(699, {5.0}), world, clock); }),
+            "replies.699[0].do[0].reply.fields[0]: table \"item\" has no row 5");
 }
 
 TEST(RuleScenario, AFailingRuleChangesNothing) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <limits>
 
 #include "native/msgtag.hpp"
@@ -178,4 +180,79 @@ TEST(Scenario, AnLLongOfANumberBeyondSixtyFourBitsRaises) {
 TEST(Scenario, DefaultFileLoads) {
   auto s = Scenario::load(localserver::defaultScenarioPath());
   EXPECT_EQ(s.vars().at("loginResult"), localserver::VarValue(std::int64_t{0}));
+}
+
+namespace {
+
+// A scenario folder of its own: the scenario's file and a shared folder.
+struct SharedFolder {
+  std::filesystem::path root;
+  explicit SharedFolder(const std::string& name)
+      : root(std::filesystem::temp_directory_path() /
+             ("scenario_shared_" + name + "_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()))) {
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "common");
+  }
+  ~SharedFolder() { std::filesystem::remove_all(root); }
+  std::string write(const std::string& file, const std::string& text) const {
+    std::ofstream(root / file) << text;
+    return (root / file).string();
+  }
+};
+
+std::string textOf(const core::Ref<QelNetMsg>& m) { return std::get<std::string>(m->fields().at(0)); }
+
+}  // namespace
+
+// Every shipped scenario takes the shared rules under its own: its own rule
+// for a message is tried first, a shared one answers what it leaves, and a
+// variable the scenario declares keeps the scenario's value.
+TEST(Scenario, SharedRulesAnswerAfterTheScenariosOwn) {
+  SharedFolder f("order");
+  f.write("common/a.json", R"({"vars": {"greet": "shared", "mode": 9},
+    "replies": {"Shop_Buy": [{"when": {"mode": 1}, "send": [{"fields": [{"text": "$greet"}]}]}],
+                "Shop_Refresh": [{"send": [{"fields": [{"text": "a"}]}]}]}})");
+  f.write("common/b.json", R"({"replies": {"Shop_Buy": [{"send": [{"fields": [{"text": "b"}]}]}],
+                                          "Shop_Refresh": [{"send": [{"fields": [{"text": "b"}]}]}]}})");
+  f.write("common/notes.txt", "not a rule file");
+  const Scenario s = Scenario::load(f.write("s.json", R"({"shared": "common", "vars": {"mode": 1},
+    "replies": {"Shop_Buy": [{"when": {"mode": 2}, "send": [{"fields": [{"text": "own"}]}]}]}})"));
+  Vars vars = s.vars();
+  EXPECT_EQ(vars.at("mode"), localserver::VarValue(std::int64_t{1})) << "the scenario's value wins";
+  EXPECT_EQ(vars.at("greet"), localserver::VarValue(std::string("shared")));
+  EXPECT_EQ(textOf(s.replies(*request(native::MSG_TAG::Shop_Buy), vars).at(0)), "shared");
+  vars["mode"] = std::int64_t{2};
+  EXPECT_EQ(textOf(s.replies(*request(native::MSG_TAG::Shop_Buy), vars).at(0)), "own");
+  vars["mode"] = std::int64_t{3};
+  EXPECT_EQ(textOf(s.replies(*request(native::MSG_TAG::Shop_Buy), vars).at(0)), "b") << "files in name order";
+  EXPECT_EQ(textOf(s.replies(*request(native::MSG_TAG::Shop_Refresh), vars).at(0)), "a");
+}
+
+TEST(Scenario, BadSharedFoldersAreRefusedWithTheFileNamed) {
+  SharedFolder f("bad");
+  const std::string scenario = f.write("s.json", R"({"shared": "common"})");
+  const std::string shared = (f.root / "common" / "x.json").string();
+  struct Case {
+    const char* shared;
+    std::string error;
+  };
+  const Case cases[] = {
+      {R"({"playerdata": {}})",
+       shared + ":1: shared: unknown key \"playerdata\" (a shared file holds vars, replies and timers)"},
+      {R"({"replies": {"Shop_Buy": [{"send": [{"fields": [{"text": "$who"}]}]}]}})",
+       shared + ":1: replies.Shop_Buy[0].send[0].fields[0]: undeclared variable \"who\""},
+      {"[1]", shared + ":1: shared: the top level is an object"},
+  };
+  for (const Case& c : cases) {
+    f.write("common/x.json", c.shared);
+    EXPECT_EQ(testsupport::errorOf([&] { Scenario::load(scenario); }), c.error) << c.shared;
+  }
+  std::filesystem::remove(f.root / "common" / "x.json");
+  EXPECT_NO_THROW(Scenario::load(scenario)) << "an empty folder shares nothing";
+  EXPECT_EQ(testsupport::errorOf([&] { Scenario::load(f.write("t.json", R"({"shared": "none"})")); }),
+            f.root.string() + "/t.json:1: shared: no folder " + (f.root / "none").string());
+  EXPECT_EQ(testsupport::errorOf([] { Scenario::parse(R"({"shared": "common"})"); }),
+            "line 1: shared: a scenario read from no file has no folder to share");
+  EXPECT_EQ(testsupport::errorOf([&] { Scenario::load(f.write("u.json", R"({"shared": 3})")); }),
+            f.root.string() + "/u.json:1: shared: expected the name of a folder of rule files");
 }

@@ -18,6 +18,7 @@
 #include "core/log.hpp"
 #include "core/whole.hpp"
 #include "engine/director.hpp"
+#include "engine/node_marks.hpp"
 #include "packages/mvc/myapp.hpp"
 
 namespace worldmap::cloud {
@@ -26,7 +27,12 @@ namespace {
 const core::LogDomain kLog("worldmap");
 }
 
-CloudLayer::CloudLayer(app::MyApp& app) : app_(app) { setName(kName); }
+CloudLayer::CloudLayer(app::MyApp& app) : app_(app) {
+  setName(kName);
+  // The fog hides what lies under it on purpose: the titles of buildings
+  // not yet explored among them.
+  engine::setMeantToOverlap(*this, true);
+}
 
 CloudLayer::~CloudLayer() {
   if (listener_) engine::Director::instance().eventDispatcher().removeListener(listener_.get());
