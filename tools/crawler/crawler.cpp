@@ -322,6 +322,8 @@ class Crawl {
     // traffic starts from here.
     sentBase_ = native::NetWork::instance().sentFrames();
     deliveredBase_ = native::NetWork::instance().deliveredFrames();
+    handledBase_ = queuedBase_ = 0;
+    stuck_ = false;
     return port_;
   }
 
@@ -402,18 +404,32 @@ class Crawl {
   }
 
   void settleNetwork() {
-    if (!server_) return;
+    if (!server_ || stuck_) return;
     native::NetWork& net = native::NetWork::instance();
     const auto deadline = std::chrono::steady_clock::now() + kNetBound;
     for (;;) {
       net.poll();
       const ServerProcess::Traffic t = server_->traffic();
-      const bool connecting = net.canSend() && !net.isConnected();
-      if (!connecting && !t.posting && t.handled == net.sentFrames() - sentBase_ &&
-          net.deliveredFrames() - deliveredBase_ == t.queued)
+      if (!net.canSend()) {
+        // No connection: what it left unread or unanswered is gone with
+        // it, and the next one's traffic counts from here.
+        sentBase_ = net.sentFrames();
+        deliveredBase_ = net.deliveredFrames();
+        handledBase_ = t.handled;
+        queuedBase_ = t.queued;
         return;
+      }
+      const bool connecting = !net.isConnected();
+      const std::size_t handled = t.handled - handledBase_, queued = t.queued - queuedBase_;
+      const std::size_t sent = net.sentFrames() - sentBase_, read = net.deliveredFrames() - deliveredBase_;
+      if (!connecting && !t.posting && handled == sent && read == queued) return;
       if (std::chrono::steady_clock::now() > deadline) {
-        finding("the server did not answer within its bound");
+        finding(core::strprintf("the server did not answer within its bound (it handled %zu of %zu requests, "
+                                "the client read %zu of %zu frames%s%s)",
+                                handled, sent, read, queued, connecting ? ", still connecting" : "",
+                                t.posting ? ", a push on its way" : ""));
+        // Not waited on again until the next login's server.
+        stuck_ = broken_ = true;
         return;
       }
       std::this_thread::yield();
@@ -655,7 +671,11 @@ class Crawl {
     if (server_) server.swap(server_->serverLines);
     for (const std::string& l : server) {
       std::printf("server: %s\n", l.c_str());
-      if (l.find("no rule for") != std::string::npos) finding(l, session);
+      // A rule that failed sends nothing either: its client waits as for a
+      // missing rule.
+      if (l.find("no rule for") != std::string::npos || l.find("no reply to message") != std::string::npos ||
+          l.find("timed rule failed") != std::string::npos)
+        finding(l, session);
     }
     if (server_) {
       const std::vector<std::string> log = server_->command("log");
@@ -686,7 +706,8 @@ class Crawl {
   const std::function<bool()>* step_ = nullptr;
   std::unique_ptr<ServerProcess> server_;
   std::size_t requestsSeen_ = 0;
-  std::size_t sentBase_ = 0, deliveredBase_ = 0;
+  std::size_t sentBase_ = 0, deliveredBase_ = 0, handledBase_ = 0, queuedBase_ = 0;
+  bool stuck_ = false;
   std::uint16_t port_ = 0;
   std::vector<std::string> lines_;
   std::vector<std::string> createdNow_;

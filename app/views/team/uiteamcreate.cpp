@@ -164,6 +164,12 @@ void UITeamCreate::onUpdate() {
   const bool none = sel_.isNil();
   show(bound(*this, "nodeHeroInfo"), !none);
   show(bound(*this, "selectState"), none);
+  // With no hero chosen there is nothing to add or dismiss: neither of the
+  // two buttons that share a place shows.
+  if (none) {
+    show(bound(*this, "btSure"), false);
+    show(bound(*this, "btDismiss"), false);
+  }
   if (!none) {
     const bool leader = !orig_.isNil() && num(orig_, "dataId") == num(sel_, "dataId");
     show(bound(*this, "btSure"), !leader);
@@ -269,7 +275,10 @@ void UITeamCreate::onUpdate() {
 
 void UITeamCreate::drawSkill(engine::Node* cell, const core::Value& st, double level, double extra, bool locked,
                              double hintLevel) {
-  const auto part = [cell](const char* n) { return app::ViewUtil::BoundNode(*cell, n); };
+  // The skill cells are bound by index, so their parts are their own; the
+  // one ex-skill cell is bound by name, and its parts are the view's.
+  engine::Node& owner = cell == bound(*this, "heroExSkill") ? static_cast<engine::Node&>(*this) : *cell;
+  const auto part = [&owner](const char* n) { return app::ViewUtil::BoundNode(owner, n); };
   const bool filled = !st.isNil();
   if (engine::Node* q = part("skQuality")) app::QualityUtil::SetQuality(*q, filled ? num(st, "quality") : 1);
   show(part("nodeState"), locked);

@@ -63,6 +63,15 @@ TEST_F(TeamCreate, AnEmptyPositionAddsAHero) {
   EXPECT_EQ(sent(tag::Team_Create), (std::vector<std::string>{"1009[11,3]"}));
 }
 
+// Before a hero is chosen the two buttons that share a place both stay
+// hidden: the layout shows them, one over the other.
+TEST_F(TeamCreate, NothingChosenShowsNeitherButton) {
+  auto& v = open(3);
+  ASSERT_TRUE(v.selHeroData().isNil());
+  EXPECT_FALSE(visible(at(v, "btSure")));
+  EXPECT_FALSE(visible(at(v, "btDismiss")));
+}
+
 TEST_F(TeamCreate, AFormedTeamChangesOrDissolves) {
   auto& v = open(1);
   EXPECT_EQ(soldier::num(v.selHeroData(), "dataId"), 7);
