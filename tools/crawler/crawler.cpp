@@ -1,5 +1,9 @@
 #include "tools/crawler/crawler.hpp"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdarg>
@@ -11,16 +15,12 @@
 #include <mutex>
 #include <optional>
 #include <thread>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "app/client/buttonpress.hpp"
 #include "app/client/options.hpp"
 #include "app/client/run.hpp"
-#include "app/client/unattended.hpp"
 #include "app/client/screencheck.hpp"
+#include "app/client/unattended.hpp"
 #include "app/controls/common/services/hub.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "app/controls/message/messagedelegate.hpp"
@@ -29,6 +29,7 @@
 #include "engine/clock.hpp"
 #include "engine/director.hpp"
 #include "engine/ui/edit_box.hpp"
+#include "engine/ui/scroll_view.hpp"
 #include "engine/ui/text_field.hpp"
 #include "engine/ui/text_input.hpp"
 #include "engine/ui/widget.hpp"
@@ -84,13 +85,28 @@ struct Candidate {
   std::vector<std::string> also;  // the press names of its other name
   engine::Node* node = nullptr;
   bool textInput = false;
+  // A list's cell: pressed as "@cellView:N" at the middle of what it shows,
+  // its table taking the touch.
+  bool cell = false;
 };
+
+// A list's cells are views named so (app/controls/component/tableviewutil).
+constexpr std::string_view kCellName = "cellView";
 
 // As ButtonPress counts: the Nth shown widget taking taps whose own or
 // bound name is that name, in tree order. A node named both ways is
 // counted under each, as a press of either name finds it.
 void candidates(engine::Node& node, std::map<std::string, int>& seen, std::vector<Candidate>& out) {
   if (!node.isVisible()) return;
+  if (node.getName() == kCellName) {
+    // "@NAME" counts every shown node so named, in tree order.
+    const int k = ++seen["@" + std::string(kCellName)];
+    Candidate c;
+    c.press = "@" + std::string(kCellName) + ":" + std::to_string(k);
+    c.node = &node;
+    c.cell = true;
+    out.push_back(std::move(c));
+  }
   auto* w = dynamic_cast<engine::ui::Widget*>(&node);
   if (w && w->isEnabled() && w->isTouchEnabled()) {
     std::vector<std::string> names;
@@ -130,12 +146,35 @@ engine::Vec2 centreOf(const engine::Node& node) {
   return node.convertToWorldSpace({size.width / 2, size.height / 2});
 }
 
+// Where a press taps the candidate, as --press does: a cell at the middle
+// of what it shows.
+engine::Vec2 tapPoint(const Candidate& c) {
+  if (c.cell) {
+    const engine::Rect box = c.node->getCascadeBoundingBox();
+    if (box.size.width > 0 || box.size.height > 0)
+      return {box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2};
+  }
+  return centreOf(*c.node);
+}
+
 // Whether a finger at the node's centre reaches it: on the screen and
 // inside the lists and panels that clip it.
 bool tappable(const Candidate& c) {
-  const engine::Vec2 at = centreOf(*c.node);
+  const engine::Vec2 at = tapPoint(c);
   const engine::Size screen = engine::Director::instance().getVisibleSize();
   if (at.x < 0 || at.y < 0 || at.x > screen.width || at.y > screen.height) return false;
+  if (c.cell) {
+    // Inside the list that holds it: a cell scrolled away is not in sight.
+    for (engine::Node* n = c.node->getParent(); n; n = n->getParent())
+      if (auto* list = dynamic_cast<engine::ui::ScrollView*>(n)) {
+        const engine::Size size = list->getContentSize();
+        const engine::Vec2 a = list->convertToWorldSpace({0, 0}),
+                           b = list->convertToWorldSpace({size.width, size.height});
+        return at.x >= std::min(a.x, b.x) && at.x <= std::max(a.x, b.x) && at.y >= std::min(a.y, b.y) &&
+               at.y <= std::max(a.y, b.y);
+      }
+    return true;
+  }
   auto* w = dynamic_cast<engine::ui::Widget*>(c.node);
   return w && w->hitTest(at) && w->isClippingParentContainsPoint(at);
 }
@@ -169,7 +208,7 @@ std::string describePath(const Path& path) {
   std::string out;
   for (const Tap& t : path) {
     if (!out.empty()) out += ' ';
-    out += t.kind == Tap::Kind::Press ? "--press " + t.what
+    out += t.kind == Tap::Kind::Press  ? "--press " + t.what
            : t.kind == Tap::Kind::Drag ? "--drag " + t.what
                                        : "--type <" + std::to_string(t.what.size()) + " bytes>";
   }
@@ -259,8 +298,8 @@ class ServerProcess {
     Traffic t;
     const std::vector<std::string> a = command("traffic");
     int posting = 0;
-    if (a.size() != 1 || std::sscanf(a[0].c_str(), "handled %zu queued %zu posting %d", &t.handled, &t.queued,
-                                     &posting) != 3)
+    if (a.size() != 1 ||
+        std::sscanf(a[0].c_str(), "handled %zu queued %zu posting %d", &t.handled, &t.queued, &posting) != 3)
       throw std::runtime_error("crawler: the server's traffic is unreadable: " +
                                (a.empty() ? std::string("no line") : a.front() + (a.size() > 1 ? " ..." : "")));
     t.posting = posting != 0;
@@ -380,8 +419,8 @@ class Crawl {
       }
     }
     if (!queue.empty() && r_.taps >= o_.budget)
-      note(core::strprintf("the budget of %d taps ran out with %zu state(s) still to explore", o_.budget,
-                           queue.size()));
+      note(
+          core::strprintf("the budget of %d taps ran out with %zu state(s) still to explore", o_.budget, queue.size()));
   }
 
  private:
@@ -424,10 +463,11 @@ class Crawl {
       const std::size_t sent = net.sentFrames() - sentBase_, read = net.deliveredFrames() - deliveredBase_;
       if (!connecting && !t.posting && handled == sent && read == queued) return;
       if (std::chrono::steady_clock::now() > deadline) {
-        finding(core::strprintf("the server did not answer within its bound (it handled %zu of %zu requests, "
-                                "the client read %zu of %zu frames%s%s)",
-                                handled, sent, read, queued, connecting ? ", still connecting" : "",
-                                t.posting ? ", a push on its way" : ""));
+        finding(
+            core::strprintf("the server did not answer within its bound (it handled %zu of %zu requests, "
+                            "the client read %zu of %zu frames%s%s)",
+                            handled, sent, read, queued, connecting ? ", still connecting" : "",
+                            t.posting ? ", a push on its way" : ""));
         // Not waited on again until the next login's server.
         stuck_ = broken_ = true;
         return;
@@ -523,7 +563,7 @@ class Crawl {
       if (bare(c.press) == bare(press) ||
           std::any_of(c.also.begin(), c.also.end(), [&](const std::string& a) { return bare(a) == bare(press); })) {
         core::printInfo("client: pressing %s", press.c_str());
-        engine::Director::instance().eventDispatcher().tap(centreOf(*c.node));
+        engine::Director::instance().eventDispatcher().tap(tapPoint(c));
         return true;
       }
     return false;
@@ -619,6 +659,16 @@ class Crawl {
       tried_.insert(key() + "|--press " + *close);
       if (auto it = r_.states.find(key()); it != r_.states.end()) shortPath_ = it->second;
       act({{Tap::Kind::Press, *close}});
+    }
+    const std::string now = key();
+    const std::string top = now.substr(now.rfind(" > ") == std::string::npos ? 0 : now.rfind(" > ") + 3);
+    if (!over_ && !broken_ && now != state && top.starts_with("hint.")) {
+      // A hint has no close button: a tap beside it, in the screen's corner,
+      // puts it away.
+      ++r_.steps;
+      engine::Director::instance().eventDispatcher().tap({2, 2});
+      settle(kSettleBound);
+      check(session_);
     }
     if (!over_ && !broken_ && key() != state) {
       ++r_.steps;
@@ -731,7 +781,9 @@ class Crawl {
 std::string reproLine(const std::string& scenarioName, const Path& session) {
   std::string out = "scripts/run --scenario " + quoted(scenarioName);
   for (const Tap& t : session)
-    out += (t.kind == Tap::Kind::Press ? " --press " : t.kind == Tap::Kind::Drag ? " --drag " : " --type ") +
+    out += (t.kind == Tap::Kind::Press  ? " --press "
+            : t.kind == Tap::Kind::Drag ? " --drag "
+                                        : " --type ") +
            quoted(t.what);
   return out;
 }
@@ -796,7 +848,8 @@ int crawl(const Options& options, Report& report, int argc, char** argv) {
   engine::setProcessClock([&crawl] { return static_cast<double>(crawl.framesDone()) / kFramesPerSecond; });
   engine::setDeviceClock(
       [&crawl, start = options.startClock] { return start + crawl.framesDone() / kFramesPerSecond; });
-  const int sink = core::addLogSink([&crawl](core::LogLevel level, std::string_view line) { crawl.logLine(level, line); });
+  const int sink =
+      core::addLogSink([&crawl](core::LogLevel level, std::string_view line) { crawl.logLine(level, line); });
   run.settings.push_back({"SERVER_IP", "127.0.0.1"});
   run.settings.push_back({"SERVER_PORT", std::to_string(crawl.startServer())});
   run.frames = std::numeric_limits<int>::max();

@@ -67,8 +67,8 @@ struct Finding {
 };
 
 struct Report {
-  int taps = 0;      // exploring taps
-  int steps = 0;     // every tap, the ones that came back and replayed included
+  int taps = 0;   // exploring taps
+  int steps = 0;  // every tap, the ones that came back and replayed included
   int logins = 0;
   int frames = 0;
   std::map<std::string, Path> states;  // each state with the path first reaching it

@@ -28,8 +28,8 @@ TEST(Crawler, EveryPressNameTapsTheNodeItNames) {
     const char* id;
     bool shown, enabled, touch;
   };
-  const Spec specs[] = {{"btComp", "c1", true, true, true},  {"btComp", "hidden", false, true, true},
-                        {"btComp", "c2", true, true, true},  {"btOff", "off", true, false, true},
+  const Spec specs[] = {{"btComp", "c1", true, true, true},      {"btComp", "hidden", false, true, true},
+                        {"btComp", "c2", true, true, true},      {"btOff", "off", true, false, true},
                         {"btPlain", "plain", true, true, false}, {"btClose", "close", true, true, true}};
   float x = 40;
   for (const Spec& s : specs) {
