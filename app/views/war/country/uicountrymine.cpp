@@ -101,6 +101,13 @@ void UICountryMine::header() {
         mark(cityCon, next->cityMet);
       }
     }
+  } else {
+    // A country whose record or level rows are not held yet: no step to
+    // tell, and the layout's lines for one, which lie over each other, stay
+    // hidden.
+    show(bound(*this, "lbMaxLv"), false);
+    show(bound(*this, "lbNextLvCon", 1), false);
+    show(bound(*this, "lbNextLvCon", 2), false);
   }
   if (auto* info = dynamic_cast<engine::ui::Widget*>(bound(*this, "btForceInfo")))
     app::BaseUtil::SetHintString(info, kForceInfo, info, app::HintBase::DOWN);

@@ -83,6 +83,15 @@ TEST_F(Tabs, MyCountrysNextLevelAgainstItsBigCities) {
   EXPECT_TRUE(shown(bound(*city, "lbNotMatch")));
 }
 
+// A country the player just joined, whose record has not come: no level to
+// tell, and none of the lines for one shows (they lie over each other).
+TEST_F(Tabs, MyCountryWithoutItsRecordShowsNoLevelLine) {
+  UICountryMine& mine = make<UICountryMine>(UICountryMine::kViewName);
+  EXPECT_FALSE(shown(bound(mine, "lbMaxLv")));
+  EXPECT_FALSE(shown(bound(mine, "lbNextLvCon", 1)));
+  EXPECT_FALSE(shown(bound(mine, "lbNextLvCon", 2)));
+}
+
 TEST_F(Tabs, AnEmptyAnnouncementKeepsTheLayoutTextAndAPushRedraws) {
   country(1, 0);
   UICountryMine& mine = make<UICountryMine>(UICountryMine::kViewName);
