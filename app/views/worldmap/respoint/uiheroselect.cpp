@@ -113,7 +113,10 @@ double UIHeroSelect::CalculateComData(int currencyType) {
 
 void UIHeroSelect::refreshTokens() {
   if (!recordWhere(getApp(), "respoint", "buildId", buildId_)) {
-    core::printError("occupied respoint %s no data!!!", core::formatNumber(buildId_).c_str());
+    // A point given up while its panel is open has no record, rightly: only
+    // a point still held without one is a fault.
+    if (getApp().manager<BuildingManager>()->IsBuildingOccupied(buildId_))
+      core::printError("occupied respoint %s no data!!!", core::formatNumber(buildId_).c_str());
     return;
   }
   app::nodebits::show(bound(*this, "lyGatherCd"), false);

@@ -155,6 +155,18 @@ TEST_F(GatherPanelTest, WithoutItsRecordTheTokenRowIsReported) {
   EXPECT_EQ(text("lbToken"), "{1}/{2}");
 }
 
+// A point given up while its panel is open: its record goes with it, and
+// that is no fault; a point still held without one is.
+TEST_F(GatherPanelTest, APointGivenUpWhileItsPanelIsOpenIsNoFault) {
+  enterAt(2600, 1500);
+  UIHeroSelect& panel = open(1030001);
+  occupation(1, 1030001, 0);
+  data().DeletePlayerData("respoint", 1);
+  testsupport::clearLog();
+  panel.refreshTokens();
+  EXPECT_FALSE(errorsContain("occupied respoint 1030001 no data!!!"));
+}
+
 TEST_F(GatherPanelTest, Picture) {
   auto made = engine::render::testing::makePictureScreen();
   if (!made.context) GTEST_SKIP() << "no GL context: " << made.error;
