@@ -6,12 +6,14 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <pugixml.hpp>
 #include <set>
 
 #include "core/format.hpp"
 #include "core/script/script.hpp"
+#include "core/utf8.hpp"
 #include "engine/file_utils.hpp"
 
 namespace fs = std::filesystem;
@@ -57,56 +59,108 @@ std::optional<double> numberOf(std::string_view s) {
   return d;
 }
 
-// One cell as read: nothing, a text, a number or a boolean.
-using Cell = core::Value;
+// One cell as read: nothing, a text, a number or a boolean, with the
+// digits of a number as the file stores them (a text column keeps those).
+struct Cell {
+  core::Value value;
+  std::string digits;
+};
+// A row of cells and its number in the sheet (1 for the first line).
+struct Row {
+  std::size_t number = 0;
+  std::vector<Cell> cells;
+};
+using Grid = std::vector<Row>;
 
-// Rows of cells (row 0 the column names) into the table's row maps.
-core::Ref<core::Table> rowsOf(const std::vector<std::vector<Cell>>& grid, const Options& opts) {
-  auto rows = core::Table::make();
-  if (grid.empty()) return rows;
+// Column 0 -> "A", 26 -> "AA".
+std::string columnName(std::size_t col) {
+  std::string out;
+  for (std::size_t n = col + 1; n > 0; n = (n - 1) / 26) out.insert(out.begin(), static_cast<char>('A' + (n - 1) % 26));
+  return out;
+}
+std::string cellName(std::size_t row, std::size_t col) { return columnName(col) + std::to_string(row); }
+
+// A number the table file's 14 significant digits do not give back.
+bool loses(double n) {
+  char buf[40];
+  const int len = std::snprintf(buf, sizeof buf, "%.14g", n);
+  return numberOf(std::string_view(buf, static_cast<std::size_t>(std::max(len, 0)))) != n;
+}
+
+// Rows of cells (row 0 the column names) into the table's row maps. A
+// column name used twice and a value under a column without a name are
+// refused (where says whose sheet); a number the table file rounds is
+// kept with a warning.
+bool rowsOf(const Grid& grid, const Options& opts, const std::string& where, core::Ref<core::Table>& rows,
+            std::string& error, std::vector<std::string>& warnings) {
+  rows = core::Table::make();
+  if (grid.empty()) return true;
+  const Row& head = grid[0];
   std::vector<std::string> names;
-  for (const Cell& c : grid[0]) names.push_back(c.isNil() ? std::string() : core::toDisplayText(c));
+  std::map<std::string, std::size_t> seen;
+  for (std::size_t col = 0; col < head.cells.size(); ++col) {
+    const Cell& c = head.cells[col];
+    names.push_back(c.value.isNil() ? std::string() : core::toDisplayText(c.value));
+    if (names.back().empty()) continue;
+    auto [at, fresh] = seen.emplace(names.back(), col);
+    if (!fresh) {
+      error = where + ": column " + cellName(head.number, col) + " \"" + names.back() + "\" repeats column " +
+              cellName(head.number, at->second) + "; every column needs a name of its own";
+      return false;
+    }
+  }
   for (std::size_t r = 1; r < grid.size(); ++r) {
     auto row = core::Table::make();
-    for (std::size_t col = 0; col < grid[r].size() && col < names.size(); ++col) {
-      const Cell& c = grid[r][col];
-      if (names[col].empty() || c.isNil()) continue;
-      if (opts.strings.count(names[col]) && !c.isText())
-        row->set(names[col], core::Value(core::toDisplayText(c)));
-      else
-        row->set(names[col], c);
+    for (std::size_t col = 0; col < grid[r].cells.size(); ++col) {
+      const Cell& c = grid[r].cells[col];
+      if (c.value.isNil()) continue;
+      const std::string place = cellName(grid[r].number, col);
+      if (col >= names.size() || names[col].empty()) {
+        error = where + ": cell " + place + " holds a value under column " + cellName(head.number, col) +
+                ", which has no name";
+        return false;
+      }
+      if (opts.strings.count(names[col]) && !c.value.isText()) {
+        row->set(names[col], core::Value(c.digits.empty() ? core::toDisplayText(c.value) : c.digits));
+        continue;
+      }
+      if (c.value.isNumber() && loses(c.value.asNumber()))
+        warnings.push_back(where + ": cell " + place + " holds " + c.digits +
+                           ", more digits than the table file's 14 significant ones: written as " +
+                           core::strprintf("%.14g", c.value.asNumber()) + " (name the column as text to keep them)");
+      row->set(names[col], c.value);
     }
     if (!row->empty()) rows->push(core::Value(row));
   }
-  return rows;
+  return true;
 }
 
 // ---- CSV ----
 
-bool readCsv(const std::string& source, const std::string& text, std::vector<std::vector<Cell>>& grid,
-             std::string& error) {
+bool readCsv(const std::string& source, const std::string& text, Grid& grid, std::string& error) {
   std::string_view s = text;
   if (s.substr(0, 3) == "\xEF\xBB\xBF") s.remove_prefix(3);
-  std::vector<Cell> row;
+  Row row{1, {}};
   std::string field;
   bool quoted = false, wasQuoted = false, any = false;
   std::size_t line = 1;
   auto endField = [&] {
     if (wasQuoted)
-      row.emplace_back(std::string_view(field));
+      row.cells.push_back({core::Value(std::string_view(field)), {}});
     else if (field.empty())
-      row.emplace_back();
+      row.cells.emplace_back();
     else if (auto n = numberOf(field))
-      row.emplace_back(*n);
+      row.cells.push_back({core::Value(*n), field});
     else
-      row.emplace_back(std::string_view(field));
+      row.cells.push_back({core::Value(std::string_view(field)), {}});
     field.clear();
     wasQuoted = false;
   };
   auto endRow = [&] {
     endField();
+    const std::size_t next = row.number + 1;
     grid.push_back(std::move(row));
-    row.clear();
+    row = Row{next, {}};
   };
   for (std::size_t i = 0; i < s.size(); ++i) {
     const char c = s[i];
@@ -156,28 +210,90 @@ using Zip = std::unique_ptr<zip_t, ZipCloser>;
 
 constexpr zip_uint64_t kMaxPartBytes = 64u << 20;
 
-// A part of the workbook, or nothing when it is missing or unreadable.
-std::optional<std::string> zipPart(zip_t* z, const std::string& name) {
+// A part of the workbook, or why there is none: "is missing", "is
+// damaged ..." or "is too large ...".
+struct Part {
+  std::optional<std::string> text;
+  std::string why;
+};
+
+Part zipPart(zip_t* z, const std::string& name) {
   zip_stat_t st;
   zip_stat_init(&st);
-  if (zip_stat(z, name.c_str(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || st.size > kMaxPartBytes)
-    return std::nullopt;
+  if (zip_stat(z, name.c_str(), 0, &st) != 0) return {std::nullopt, "is missing"};
+  if (!(st.valid & ZIP_STAT_SIZE)) return {std::nullopt, "is damaged (its size is not recorded)"};
+  if (st.size > kMaxPartBytes)
+    return {std::nullopt, core::strprintf("is too large (%llu bytes; the limit is %llu MiB)",
+                                          static_cast<unsigned long long>(st.size),
+                                          static_cast<unsigned long long>(kMaxPartBytes >> 20))};
+  auto damaged = [z] { return Part{std::nullopt, std::string("is damaged (") + zip_strerror(z) + ")"}; };
   zip_file_t* f = zip_fopen(z, name.c_str(), 0);
-  if (!f) return std::nullopt;
+  if (!f) return damaged();
   std::string out(static_cast<std::size_t>(st.size), '\0');
-  const zip_int64_t got = out.empty() ? 0 : zip_fread(f, out.data(), st.size);
+  zip_int64_t got = out.empty() ? 0 : zip_fread(f, out.data(), st.size);
+  // The checksum is compared at the end of the data: one more read meets it.
+  char past = 0;
+  if (got >= 0 && zip_fread(f, &past, 1) != 0) got = -1;
+  if (got < 0) {
+    std::string why = std::string("is damaged (") + zip_file_strerror(f) + ")";
+    zip_fclose(f);
+    return {std::nullopt, why};
+  }
   zip_fclose(f);
-  if (got < 0 || static_cast<zip_uint64_t>(got) != st.size) return std::nullopt;
+  if (static_cast<zip_uint64_t>(got) != st.size) return damaged();
+  return {std::move(out), {}};
+}
+
+// Whitespace-only texts are data (a text of one space).
+constexpr unsigned kParse = pugi::parse_default | pugi::parse_ws_pcdata;
+
+// The code unit of an "_xHHHH_" escape at s[i], if one stands there.
+std::optional<std::uint32_t> escapeAt(std::string_view s, std::size_t i) {
+  if (s.size() < i + 7 || s[i] != '_' || s[i + 1] != 'x' || s[i + 6] != '_') return std::nullopt;
+  std::uint32_t unit = 0;
+  auto [end, ec] = std::from_chars(s.data() + i + 2, s.data() + i + 6, unit, 16);
+  if (ec != std::errc() || end != s.data() + i + 6) return std::nullopt;
+  return unit;
+}
+
+// A workbook writes the characters XML can not hold as "_xHHHH_" (UTF-16
+// units; "_x005F_" is the underscore that keeps a literal escape).
+std::string unescaped(std::string_view s) {
+  if (s.find("_x") == std::string_view::npos) return std::string(s);
+  std::string out;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto unit = escapeAt(s, i);
+    if (!unit) {
+      out += s[i++];
+      continue;
+    }
+    std::uint32_t cp = *unit;
+    std::size_t used = 7;
+    if (cp >= 0xD800 && cp < 0xDC00) {
+      const auto low = escapeAt(s, i + 7);
+      if (!low || *low < 0xDC00 || *low >= 0xE000) {  // a lone half stays as written
+        out += s[i++];
+        continue;
+      }
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (*low - 0xDC00);
+      used = 14;
+    } else if (cp >= 0xDC00 && cp < 0xE000) {
+      out += s[i++];
+      continue;
+    }
+    core::appendUtf8(out, cp);
+    i += used;
+  }
   return out;
 }
 
 // The text of a string item: its own <t>, or its runs' <t> joined
 // (phonetic hints left out).
 std::string itemText(const pugi::xml_node& si) {
-  if (auto t = si.child("t")) return t.text().get();
+  if (auto t = si.child("t")) return unescaped(t.text().get());
   std::string out;
   for (auto r : si.children("r")) out += r.child("t").text().get();
-  return out;
+  return unescaped(out);
 }
 
 // "BC12" -> column 54 (0-based 54 - 1), row 12; false when not a reference.
@@ -202,30 +318,35 @@ std::string partPath(std::string target) {
   return "xl/" + target;
 }
 
+std::string sheetPlace(const std::string& source, const SheetRef& sheet) {
+  return source + ": sheet \"" + sheet.name + "\"";
+}
+
 bool readSheet(zip_t* z, const std::string& source, const SheetRef& sheet, const std::vector<std::string>& shared,
-               std::vector<std::vector<Cell>>& grid, std::string& error) {
+               Grid& grid, std::string& error) {
   auto fail = [&](const std::string& why) {
-    error = source + ": sheet \"" + sheet.name + "\": " + why;
+    error = sheetPlace(source, sheet) + ": " + why;
     return false;
   };
   {
-    auto text = zipPart(z, sheet.part);
-    if (!text) return fail("its part " + sheet.part + " is missing");
+    Part part = zipPart(z, sheet.part);
+    if (!part.text) return fail("its part " + sheet.part + " " + part.why);
+    const std::string& text = *part.text;
     pugi::xml_document doc;
-    if (!doc.load_buffer(text->data(), text->size())) return fail("its XML does not read");
+    if (!doc.load_buffer(text.data(), text.size(), kParse)) return fail("its XML does not read");
     auto data = doc.child("worksheet").child("sheetData");
     std::size_t nextRow = 1;
     for (auto row : data.children("row")) {
       std::size_t r = row.attribute("r").as_ullong(nextRow);
       if (r < nextRow || r > 1048576) return fail(core::strprintf("row %zu is out of order", r));
       nextRow = r + 1;
-      std::vector<Cell> cells;
+      Row cells{r, {}};
       std::size_t nextCol = 0;
       for (auto c : row.children("c")) {
         std::size_t col = nextCol, cr = r;
         const std::string ref = c.attribute("r").value();
         if (!ref.empty() && (!cellPlace(ref, col, cr) || cr != r)) return fail("cell \"" + ref + "\" has a bad place");
-        const std::string name = ref.empty() ? core::strprintf("%zu:%zu", r, col + 1) : ref;
+        const std::string name = ref.empty() ? cellName(r, col) : ref;
         nextCol = col + 1;
         const std::string kind = c.attribute("t").value();
         const char* v = c.child("v").text().get();
@@ -236,52 +357,73 @@ bool readSheet(zip_t* z, const std::string& source, const SheetRef& sheet, const
           auto [end, ec] = std::from_chars(v, v + std::char_traits<char>::length(v), index);
           if (!hasV || ec != std::errc() || *end != '\0' || index >= shared.size())
             return fail("cell " + name + " names no shared string");
-          value = core::Value(shared[index]);
+          value.value = core::Value(shared[index]);
         } else if (kind == "inlineStr") {
-          value = core::Value(itemText(c.child("is")));
+          value.value = core::Value(itemText(c.child("is")));
         } else if (kind == "str") {
-          value = core::Value(std::string_view(v));
+          value.value = core::Value(std::string_view(v));
         } else if (kind == "b") {
-          if (hasV) value = core::Value(std::string_view(v) == "1");
+          if (hasV) value.value = core::Value(std::string_view(v) == "1");
         } else if (kind.empty() || kind == "n") {
+          const auto formula = c.child("f");
+          if (formula && *v == '\0')
+            return fail("cell " + name + " holds a formula" +
+                        (*formula.text().get() ? std::string(" (") + formula.text().get() + ")" : std::string()) +
+                        " with no stored value: save the workbook from a program that calculates it, or "
+                        "recalculate it there");
           if (hasV) {
             auto n = numberOf(v);
             if (!n) return fail("cell " + name + " holds no number");
-            value = core::Value(*n);
+            value = {core::Value(*n), v};
           }
+        } else if (kind == "e") {
+          return fail("cell " + name + " holds the error " + v);
         } else {
           return fail("cell " + name + " is of an unknown kind \"" + kind + "\"");
         }
-        if (cells.size() <= col) cells.resize(col + 1);
-        cells[col] = value;
+        if (cells.cells.size() <= col) cells.cells.resize(col + 1);
+        cells.cells[col] = std::move(value);
       }
       // The first row holding anything names the columns.
-      if (grid.empty() && std::all_of(cells.begin(), cells.end(), [](const Cell& x) { return x.isNil(); })) continue;
+      if (grid.empty() &&
+          std::all_of(cells.cells.begin(), cells.cells.end(), [](const Cell& x) { return x.value.isNil(); }))
+        continue;
       grid.push_back(std::move(cells));
     }
   }
   return true;
 }
 
-bool readXlsx(const std::string& source, const Options& opts, std::vector<SheetTable>& out, std::string& error) {
+bool readXlsx(const std::string& source, const Options& opts, SheetsRead& out) {
+  std::string& error = out.error;
   int code = 0;
   Zip z(zip_open(source.c_str(), ZIP_RDONLY, &code));
   if (!z) {
     error = source + ": not a workbook (not a zip file)";
     return false;
   }
-  auto book = zipPart(z.get(), "xl/workbook.xml");
-  auto rels = zipPart(z.get(), "xl/_rels/workbook.xml.rels");
+  Part book = zipPart(z.get(), "xl/workbook.xml");
+  Part rels = zipPart(z.get(), "xl/_rels/workbook.xml.rels");
   pugi::xml_document bookDoc, relsDoc;
-  if (!book || !rels || !bookDoc.load_buffer(book->data(), book->size()) ||
-      !relsDoc.load_buffer(rels->data(), rels->size())) {
+  if (!book.text || !rels.text) {
+    error = source + ": not a workbook (" +
+            (book.text ? "xl/_rels/workbook.xml.rels " + rels.why : "xl/workbook.xml " + book.why) + ")";
+    return false;
+  }
+  if (!bookDoc.load_buffer(book.text->data(), book.text->size()) ||
+      !relsDoc.load_buffer(rels.text->data(), rels.text->size())) {
     error = source + ": not a workbook (no readable xl/workbook.xml and its relations)";
     return false;
   }
   std::vector<std::string> shared;
-  if (auto sst = zipPart(z.get(), "xl/sharedStrings.xml")) {
+  Part sst = zipPart(z.get(), "xl/sharedStrings.xml");
+  if (!sst.text && sst.why != "is missing") {
+    error = source + ": xl/sharedStrings.xml " + sst.why;
+    return false;
+  }
+  if (sst.text) {
     pugi::xml_document doc;
-    if (!doc.load_buffer(sst->data(), sst->size())) {
+    if (!doc.load_buffer(sst.text->data(), sst.text->size(), kParse)) {
       error = source + ": xl/sharedStrings.xml does not read";
       return false;
     }
@@ -312,9 +454,10 @@ bool readXlsx(const std::string& source, const Options& opts, std::vector<SheetT
       return false;
     }
   for (const SheetRef& sheet : sheets) {
-    std::vector<std::vector<Cell>> grid;
+    Grid grid;
     if (!readSheet(z.get(), source, sheet, shared, grid, error)) return false;
-    out.push_back({sheet.name, rowsOf(grid, opts)});
+    out.sheets.push_back({sheet.name, {}});
+    if (!rowsOf(grid, opts, sheetPlace(source, sheet), out.sheets.back().rows, error, out.warnings)) return false;
   }
   return true;
 }
@@ -346,9 +489,10 @@ SheetsRead readSpreadsheet(const std::string& source, const core::Value& sheetNa
       r.error = source + ": \"" + name + "\" can not name a table file (no dot, no folder)";
       return r;
     }
-    std::vector<std::vector<Cell>> grid;
+    Grid grid;
     if (!readCsv(source, *text, grid, r.error)) return r;
-    r.sheets.push_back({name, rowsOf(grid, opts)});
+    r.sheets.push_back({name, {}});
+    if (!rowsOf(grid, opts, source, r.sheets.back().rows, r.error, r.warnings)) r.sheets.clear();
     return r;
   }
   if (kind != ".xlsx") {
@@ -360,7 +504,10 @@ SheetsRead readSpreadsheet(const std::string& source, const core::Value& sheetNa
     r.error = source + ": can not be read";
     return r;
   }
-  if (!readXlsx(full, opts, r.sheets, r.error)) r.sheets.clear();
+  if (!readXlsx(full, opts, r)) {
+    r.sheets.clear();
+    r.warnings.clear();
+  }
   return r;
 }
 
@@ -444,9 +591,11 @@ std::vector<std::string> FileManager::GetFileNamesInPath(const std::string& fold
 }
 
 std::string FileManager::ConvertSpreadsheet(const std::string& source, const std::string& outFolder,
-                                            const core::Value& sheetName, const core::Value& strColumn) const {
+                                            const core::Value& sheetName, const core::Value& strColumn,
+                                            std::vector<std::string>* warnings) const {
   SheetsRead read = readSpreadsheet(source, sheetName, strColumn);
   if (!read.error.empty()) return read.error;
+  if (warnings) warnings->insert(warnings->end(), read.warnings.begin(), read.warnings.end());
   const std::string folder = endsWith(outFolder, "/") ? outFolder : outFolder + "/";
   std::vector<std::pair<std::string, std::string>> files;
   for (const SheetTable& sheet : read.sheets) {

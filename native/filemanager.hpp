@@ -50,10 +50,14 @@ class FileManager {
   // worksheet one table) or a UTF-8 .csv file (one table named by the
   // file). sheetName, when a text or a list of texts, picks the sheets
   // converted; strColumn, a text or a list of texts, names the columns kept
-  // as text. Nothing is written when any sheet fails; the error names the
-  // file, the sheet and the cell. Empty on success.
+  // as text, with the digits the file stores. Nothing is written when any
+  // sheet fails (a column name used twice, a value under a column without
+  // a name, an error or uncalculated formula cell, a damaged part); the
+  // error names the file, the sheet and the cell. Empty on success. A
+  // number the table file can not hold in full is written rounded and
+  // named in warnings.
   std::string ConvertSpreadsheet(const std::string& source, const std::string& outFolder, const core::Value& sheetName,
-                                 const core::Value& strColumn) const;
+                                 const core::Value& strColumn, std::vector<std::string>* warnings = nullptr) const;
 
  private:
   std::vector<std::string> roots_;
@@ -67,7 +71,8 @@ struct SheetTable {
 };
 struct SheetsRead {
   std::vector<SheetTable> sheets;
-  std::string error;  // empty when read
+  std::string error;                  // empty when read
+  std::vector<std::string> warnings;  // numbers written rounded, by cell
 };
 SheetsRead readSpreadsheet(const std::string& source, const core::Value& sheetName, const core::Value& strColumn);
 

@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 using native::FileManager;
 
 const std::string kFixtures = std::string(GAME_FIXTURES_DIR) + "/editor/xlsconvert/";
+const std::string kQuirks = std::string(GAME_FIXTURES_DIR) + "/editor/xlsquirks/";
 
 std::string readAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -168,7 +169,7 @@ TEST_F(FileService, ABrokenWorkbookIsRefusedByNameAndWritesNothing) {
   } cases[] = {
       {"broken.xlsx", {"broken.xlsx", "not a zip"}},
       {"nosheetxml.xlsx", {"nosheetxml.xlsx", "\"beta\"", "xl/worksheets/sheet2.xml"}},
-      {"errorcell.xlsx", {"errorcell.xlsx", "\"bad\"", "B2", "\"e\""}},
+      {"errorcell.xlsx", {"errorcell.xlsx", "\"bad\"", "B2", "the error #N/A"}},
       {"missing.xlsx", {"missing.xlsx"}},
       {"pair.xlsx", {"pair.xlsx", "\"gamma\""}},  // a sheet asked for that is not there
   };
@@ -181,6 +182,64 @@ TEST_F(FileService, ABrokenWorkbookIsRefusedByNameAndWritesNothing) {
   }
   EXPECT_NE(files.ConvertSpreadsheet(kFixtures + "pair.xlsx", testsupport::tempDir() + "/outside", {}, {}), "");
   EXPECT_FALSE(fs::exists(testsupport::tempDir() + "/outside"));
+}
+
+// Workbooks that once lost data or told the wrong story: each is refused
+// with what went wrong and where, or converted keeping what it holds.
+TEST_F(FileService, OddWorkbooksAreRefusedByCauseOrKeepWhatTheyHold) {
+  using core::Table;
+  auto rows = [](std::initializer_list<core::Value> list) { return core::Value(Table::list(list)); };
+  auto row = [](std::initializer_list<std::pair<const char*, core::Value>> cells) {
+    auto t = Table::make();
+    for (const auto& [k, v] : cells) t->set(k, v);
+    return core::Value(t);
+  };
+  struct Case {
+    std::string file;
+    core::Value strColumn;
+    std::vector<std::string> error;    // what the refusal names; empty: converted
+    core::Value table;                 // what a conversion writes
+    std::vector<std::string> warning;  // what its one warning names
+  } cases[] = {
+      {"repeatcolumn.xlsx", {}, {"repeatcolumn.xlsx", "sheet \"items\"", "C1 \"id\"", "column A1"}, {}, {}},
+      {"emptyname.xlsx", {}, {"emptyname.xlsx", "sheet \"items\"", "cell B2", "column B1", "no name"}, {}, {}},
+      {"damaged.xlsx", {}, {"damaged.xlsx", "sheet \"items\"", "xl/worksheets/sheet1.xml is damaged"}, {}, {}},
+      {"toolarge.xlsx", {}, {"toolarge.xlsx", "xl/worksheets/sheet1.xml is too large", "67108865", "64 MiB"}, {}, {}},
+      {"formula.xlsx", {}, {"formula.xlsx", "cell B2", "formula (A2*2)", "no stored value", "calculates"}, {}, {}},
+      {"errorvalue.xlsx", {}, {"errorvalue.xlsx", "sheet \"items\"", "cell B2 holds the error #DIV/0!"}, {}, {}},
+      {"spaces.xlsx", {}, {}, rows({row({{"id", 1}, {"shared", " "}, {"inline", "  "}})}), {}},
+      {"escapes.xlsx",
+       {},
+       {},
+       rows({row({{"id", 1},
+                  {"name",
+                   "a\x01"
+                   "b"}}),
+             row({{"id", 2}, {"name", "_x0001_"}}), row({{"id", 3}, {"name", "caf\xC3\xA9\xF0\x9F\x98\x80"}})}),
+       {}},
+      {"longdigits.xlsx",
+       core::Value("code"),
+       {},
+       // The number column's long number is written rounded, and said so.
+       rows({row({{"id", 1}, {"code", "123456789012345"}, {"big", 1.2345678901235e+16}}),
+             row({{"id", 2}, {"code", "1E+20"}, {"big", 0.5}})}),
+       {"longdigits.xlsx", "sheet \"items\"", "cell C2", "12345678901234567", "14 significant"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string out = work + "out_" + c.file;
+    std::vector<std::string> warnings;
+    const std::string error = files.ConvertSpreadsheet(kQuirks + c.file, out, {}, c.strColumn, &warnings);
+    if (!c.error.empty()) {
+      for (const std::string& n : c.error) EXPECT_NE(error.find(n), std::string::npos) << error;
+      EXPECT_FALSE(fs::exists(out)) << "nothing written";
+      continue;
+    }
+    ASSERT_EQ(error, "");
+    EXPECT_EQ(text(tableIn(out + "/items")), text(c.table));
+    ASSERT_EQ(warnings.size(), c.warning.empty() ? 0u : 1u);
+    for (const std::string& n : c.warning) EXPECT_NE(warnings[0].find(n), std::string::npos) << warnings[0];
+  }
 }
 
 }  // namespace

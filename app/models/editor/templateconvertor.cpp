@@ -120,14 +120,22 @@ void TemplateConvertor::Convert() {
   if (!cfg) core::raise("the converter has no configuration");
   const Table* sources = tableOr(cfg->get("xlsConvertPath"));
   if (!sources) core::raise("the converter configuration has no xlsConvertPath list");
-  std::vector<std::string> converted;
+  std::vector<std::string> converted, warnings;
   for (const Value& e : listRecords(*sources)) {
     const Table& entry = recordTable(e, "an xlsConvertPath entry");
     const std::string in = textOf(entry, "xlsPath", "xlsConvertPath");
     const std::string out = textOf(entry, "xlsOutPath", "xlsConvertPath");
-    const std::string error = files().ConvertSpreadsheet(in, out, cfg->get("sheetName"), cfg->get("strColumn"));
+    const std::string error =
+        files().ConvertSpreadsheet(in, out, cfg->get("sheetName"), cfg->get("strColumn"), &warnings);
     if (!error.empty()) core::raise(error);
     for (std::string& f : native::FileManager::GetFileNamesInPath(joinPath(out, ""))) converted.push_back(std::move(f));
+  }
+  // Rounded numbers do not stop the run; the editor's hook shows them in
+  // one alert.
+  if (!warnings.empty()) {
+    std::string text = "converted with warnings:";
+    for (const std::string& w : warnings) text += "\n" + w;
+    core::reportError(text);
   }
   const std::string exportPath = getApp().manager<Editor>()->m_sExportPath + "res/config/";
   const Table* rules = tableOr(cfg->get("divideRule"));

@@ -40,6 +40,8 @@ class TemplateConvertor final : public app::ManagerBase {
   // malformed file.
   void LoadConfig(const std::vector<std::string>& paths);
   // Raises at the first error ("convert complete" is logged only at the end).
+  // The numbers a spreadsheet held that its table file rounds are reported
+  // (core::reportError) in one message naming each cell, and the run goes on.
   void Convert();
   // The first outPathRep key (in key order) found in the path has every
   // occurrence replaced; no key found leaves the path.

@@ -22,6 +22,7 @@ using editortest::readAll;
 using editortest::writeFile;
 
 const std::string kFixtures = std::string(GAME_FIXTURES_DIR) + "/editor/xlsconvert/";
+const std::string kQuirks = std::string(GAME_FIXTURES_DIR) + "/editor/xlsquirks/";
 
 // The table text the runtime writer gives for a literal.
 std::string tableText(const std::string& literal) {
@@ -228,6 +229,39 @@ TEST_F(Converter, AnErrorStopsTheRunAndLeavesEarlierFilesWhole) {
   loadOwn(head + R"("evil": {"outpath": "evil/"}}})");
   EXPECT_NE(convertError().find("function"), std::string::npos);
   EXPECT_FALSE(fs::exists(config + "evil/evil"));
+}
+
+// A spreadsheet the reader refuses stops the run with its reason; one whose
+// numbers the table file rounds converts, and the cells are reported.
+TEST_F(Converter, ASpreadsheetsRefusalStopsTheRunAndItsWarningsAreReported) {
+  struct Case {
+    std::string file;
+    std::string raised;    // empty: converted
+    std::string reported;  // in the one reported message
+  } cases[] = {
+      {"repeatcolumn.xlsx", "column C1 \"id\" repeats column A1", ""},
+      {"errorvalue.xlsx", "cell B2 holds the error #DIV/0!", ""},
+      {"longdigits.xlsx", "", "cell C2 holds 12345678901234567"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    restart();
+    testsupport::clearLog();
+    loadOwn(R"({"strColumn": "code", "xlsConvertPath": [{"xlsPath": ")" + kQuirks + c.file +
+            R"(", "xlsOutPath": "@WORK@/quirk"}]})");
+    const std::string error = convertError();
+    const std::vector<std::string> reported = testsupport::takeErrors();
+    if (!c.raised.empty()) {
+      EXPECT_NE(error.find(c.raised), std::string::npos) << error;
+      EXPECT_FALSE(fs::exists(work + "quirk"));
+      continue;
+    }
+    EXPECT_EQ(error, "(converted)");
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_NE(reported[0].find("converted with warnings"), std::string::npos) << reported[0];
+    EXPECT_NE(reported[0].find(c.reported), std::string::npos) << reported[0];
+    EXPECT_TRUE(fs::exists(work + "quirk/items"));
+  }
 }
 
 }  // namespace
