@@ -13,6 +13,13 @@
 namespace core {
 namespace {
 
+// A byte outside printable ASCII is named in hex, so the message stays
+// valid UTF-8 whatever followed the backslash.
+std::string unknownEscape(unsigned char b) {
+  if (b >= 0x20 && b < 0x7F) return std::string("unknown escape \\") + static_cast<char>(b);
+  return strprintf("unknown escape: a backslash before the byte 0x%02X", b);
+}
+
 class JsonReader {
  public:
   JsonReader(std::string_view text, Document& doc, const JsonLimits& limits)
@@ -373,8 +380,7 @@ class JsonReader {
           appendUtf8(out, cp);
           break;
         }
-        default:
-          fail(std::string("unknown escape \\") + (static_cast<unsigned char>(e) >= 32 ? std::string(1, e) : "?"));
+        default: fail(unknownEscape(static_cast<unsigned char>(e)));
       }
     }
   }

@@ -6,6 +6,7 @@
 
 #include "core/callable.hpp"
 #include "core/json.hpp"
+#include "core/utf8.hpp"
 
 using core::DataNode;
 using core::Table;
@@ -17,6 +18,18 @@ core::Document readOk(std::string_view text) {
   core::Decoded<core::Document> d = core::readJson(text, "t.json");
   EXPECT_TRUE(d.ok()) << d.errorText();
   return d.ok() ? std::move(d).value() : core::Document{};
+}
+
+// No byte that starts no well-formed character (the walker reads such a
+// byte as itself, a code point past ASCII in one byte).
+bool validUtf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    char32_t cp = 0;
+    const std::size_t n = core::utf8CharLength(s, i, &cp);
+    if (n == 1 && cp >= 0x80) return false;
+    i += n;
+  }
+  return true;
 }
 
 }  // namespace
@@ -117,7 +130,9 @@ TEST(Json, BadInputGivesAnErrorWithItsLine) {
       {"\"\xC3\"", 1, "not valid UTF-8"},
       {"\"\xED\xA0\x80\"", 1, "not valid UTF-8"},
       {"\"\\ud800\"", 1, "high surrogate"},
-      {"\"\\x\"", 1, "unknown escape"},
+      {"\"\\x\"", 1, "unknown escape \\x"},
+      {"\"\\\xF0\x9F\x98\x80\"", 1, "a backslash before the byte 0xF0"},
+      {"\"\\\x01\"", 1, "a backslash before the byte 0x01"},
       {"// no comments\n{}", 1, "a value was expected"},
       {"{} {}", 1, "nothing may follow"},
       {"\n\n[tru]", 3, "a value was expected"},
@@ -130,6 +145,7 @@ TEST(Json, BadInputGivesAnErrorWithItsLine) {
     EXPECT_EQ(d.error().file, "bad.json");
     EXPECT_EQ(d.error().line, c.line);
     EXPECT_NE(d.error().message.find(c.message), std::string::npos) << d.errorText();
+    EXPECT_TRUE(validUtf8(d.errorText())) << "the message quotes no broken text: " << d.errorText();
   }
 }
 
