@@ -35,9 +35,11 @@ inline constexpr PageEntry PAGE_NAME[] = {
 class PageTab : public app::ViewBase {
  public:
   static constexpr const char* kViewName = "editor.pagetab";
-  // The bar's tabs: 100 wide, 80 high, their bottom at 640 × 640 / 720.
-  static constexpr engine::Size kTabSize{100, 80};
+  // The bar's tabs: 100 wide, their bottom at 640 × 640 / 720, where the
+  // pages' tops are laid out, and their top on the 640-high window's top
+  // edge.
   static constexpr float kTabY = 640.0f * 640.0f / 720.0f;
+  static constexpr engine::Size kTabSize{100, 640.0f - kTabY};
 
   using ViewBase::ViewBase;
   std::string_view typeName() const override { return "PageTab"; }

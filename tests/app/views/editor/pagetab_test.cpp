@@ -39,7 +39,11 @@ TEST_F(PageBar, StartsOnTheSimulatorWithThreeTabs) {
   for (const auto& [name, x] : tabs) {
     ASSERT_TRUE(b.m_tTab.count(name)) << name;
     EXPECT_FLOAT_EQ(b.m_tTab.at(name)->getPosition().x, x) << name;
-    EXPECT_NEAR(b.m_tTab.at(name)->getPosition().y, 568.9f, 0.1f) << name;
+    // Above the pages, inside the 640-high window, the top edge on its top.
+    const editor::TabNode& tab = *b.m_tTab.at(name);
+    EXPECT_NEAR(tab.getPosition().y, 568.9f, 0.1f) << name;
+    EXPECT_NEAR(tab.getPosition().y + tab.getContentSize().height, 640, 0.01f) << name;
+    EXPECT_FLOAT_EQ(tab.button->getContentSize().height, tab.getContentSize().height) << "the tap fills the tab";
   }
   EXPECT_EQ(b.m_sCurPage, "simulator");
   ASSERT_NE(b.m_curPage, nullptr);
