@@ -6,6 +6,7 @@
 
 #include "core/error.hpp"
 #include "core/format.hpp"
+#include "core/whole.hpp"
 
 namespace editor {
 namespace {
@@ -192,6 +193,18 @@ std::optional<double> readNumber(std::string_view text) {
   const double v = numberOf(t);
   if (!std::isfinite(v)) return std::nullopt;
   return v;
+}
+
+std::optional<double> readId(std::string_view text) {
+  const std::optional<double> n = readNumber(text);
+  if (!n || *n != std::floor(*n) || std::fabs(*n) >= kIdLimit) return std::nullopt;
+  return n;
+}
+
+std::string idText(double id) {
+  constexpr long long kExact = 1LL << 53;
+  if (const auto whole = core::wholeIn<long long>(id, {-kExact, kExact})) return std::to_string(*whole);
+  return core::formatNumber(id);
 }
 
 core::Ref<core::Table> readList(std::string_view text) { return ListReader(text).read(); }

@@ -25,6 +25,15 @@ std::string valueText(const core::Value& v);
 // the double's range.
 std::optional<double> readNumber(std::string_view text);
 
+// A record id as typed: a whole number below kIdLimit either way, which
+// every table text writes in full as decimal digits; nothing for any other
+// text (a fraction, 1e17, a word).
+inline constexpr double kIdLimit = 1e14;
+std::optional<double> readId(std::string_view text);
+// An id as whole decimal text (a record file's name): the digits of a whole
+// number up to 2^53, else the number's %.14g text.
+std::string idText(double id);
+
 // The list text of an "array" row: comma-separated numbers, quoted texts,
 // true, false, nil (no element) and nested braces; blanks around items and
 // a comma after the last are accepted. Data, never evaluated: anything else

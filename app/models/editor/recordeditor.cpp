@@ -169,10 +169,10 @@ void RecordSet::saveMaster(const native::FileManager& files) const {
 
 void RecordSet::exportTo(const native::FileManager& files, const std::string& root) const {
   for (std::size_t i = 1; list->has(static_cast<double>(i)); ++i) checkWritable(list->get(static_cast<double>(i)), i);
+  reportRepeatedIds(kind_.name, *list, kind_.keyField);
   std::vector<std::pair<std::string, std::string>> entries;
-  byId->forEach([&](const Value& id, const Value& record) {
-    entries.emplace_back(core::formatNumber(id.asNumber()), tableText(record));
-  });
+  byId->forEach(
+      [&](const Value& id, const Value& record) { entries.emplace_back(idText(id.asNumber()), tableText(record)); });
   replaceFolder(files, root + kind_.exportFolder, entries);
 }
 

@@ -4,6 +4,7 @@
 #include "app/controls/common/notifydispatch.hpp"
 #include "app/models/editor/editor.hpp"
 #include "app/models/editor/map/serialize.hpp"
+#include "app/models/editor/propvalue.hpp"
 #include "app/models/editor/recordfiles.hpp"
 #include "app/models/editor/templateinit/tabletext.hpp"
 #include "core/error.hpp"
@@ -195,10 +196,12 @@ void MapEditor::Save() {
 }
 
 void MapEditor::ExportToClient() {
+  reportRepeatedIds("battle-map", *m_tMapConfigs, "id");
   std::vector<std::pair<std::string, std::string>> files;
   // By id, so runs repeat.
   for (const auto& [id, record] : templateinit::orderedEntries(*m_tMapConfigsByID))
-    files.emplace_back(templateinit::keyText(id), std::string(serialize(record).textOr("")));
+    files.emplace_back(id.isNumber() ? idText(id.asNumber()) : templateinit::keyText(id),
+                       std::string(serialize(record).textOr("")));
   replaceFolder(filesOf(getApp()), getApp().manager<Editor>()->m_sExportPath + kExportFolder, files);
 }
 

@@ -129,12 +129,18 @@ TEST_P(BuffEditorTest, TheNextIdWalk) {
   EXPECT_EQ(ids(*set().list), (std::vector<double>{0, -3, 0.5, 1}));
 }
 
-TEST_P(BuffEditorTest, ALaterDuplicateWinsTheIndexAndTheExportBothStayInTheMaster) {
+TEST_P(BuffEditorTest, ALaterDuplicateWinsTheIndexAndTheExportBothStayInTheMasterAndTheSaveSaysSo) {
   master(fixture("duplicates"));
   RecordSet& s = set();
   EXPECT_EQ(ids(*s.list), (std::vector<double>{5, 12, 5, 3}));
   EXPECT_EQ(s.byId->get(5.0).asTable().get("group").asNumber(), 2002);
   model().Save();
+  const std::vector<std::string> reported = testsupport::takeErrors();
+  ASSERT_EQ(reported.size(), 1u) << "one alert for the save";
+  EXPECT_NE(reported[0].find(std::string(GetParam().name).substr(0, std::string(GetParam().name).size() - 1) +
+                             " records 1 and 3 share the id 5"),
+            std::string::npos)
+      << reported[0];
   const Value saved = app::Serialize::unserialize(readAll(masterPath()));
   EXPECT_EQ(ids(saved.asTable()), (std::vector<double>{5, 12, 5, 3}));
   EXPECT_EQ(filesIn(exported()), (std::vector<std::string>{"12", "3", "5"}));
