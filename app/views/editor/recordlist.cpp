@@ -17,6 +17,7 @@ using core::Value;
 namespace {
 constexpr int kPulseTag = 7301;
 constexpr const char* kCellName = "recordCell";
+constexpr float kFieldX = 60, kFieldWidth = 160, kDelX = kFieldX + kFieldWidth + 30;
 }  // namespace
 
 ListModel listModelOf(RecordSet& r) {
@@ -28,7 +29,8 @@ ListModel listModelOf(RecordSet& r) {
   m.del = [&r](double id) { r.del(id); };
   m.select = [&r](const Value& id) { r.select(id); };
   m.renumber = [&r](double a, double b) { return r.renumber(a, b); };
-  m.reloadTags = {r.kind().listTag, r.kind().selectTag};
+  m.reloadTags = {r.kind().listTag};
+  m.selectTags = {r.kind().selectTag};
   return m;
 }
 
@@ -40,14 +42,21 @@ core::Ref<RecordCell> RecordCell::create(const ListModel* model, Value record) {
   const float h = ViewConfig::PropHeight;
   auto field = engine::ui::TextField::create("输入id", ViewConfig::Font, ViewConfig::FontSize);
   field->ignoreContentAdaptWithSize(false);
-  field->setContentSize({200, h});
-  field->setTextAreaSize({200, h});
+  // Room for the 14 digits of the largest id; "del" stands to its right,
+  // inside the narrowest list's panel (the battle-map page's 284).
+  field->setContentSize({kFieldWidth, h});
+  field->setTextAreaSize({kFieldWidth, h});
   field->setTextVerticalAlignment(engine::text::VAlign::Center);
   field->setAnchorPoint({0, 0});
-  field->setPosition(60, 0);
+  field->setPosition(kFieldX, 0);
   field->addEventListener([self = c.get()](engine::ui::TextField*, engine::ui::TextField::EventType t) {
     if (t == engine::ui::TextField::EventType::AttachWithIme) self->onAttach();
     if (t == engine::ui::TextField::EventType::DetachWithIme) self->onDetach();
+  });
+  // The field covers most of the row: a tap on it selects the row too
+  // (also when the field has the keyboard already).
+  field->addClickEventListener([self = c.get()](engine::ui::Widget*) {
+    if (const Value id = self->id(); !id.isNil()) self->model_->select(id);
   });
   c->editID = field.get();
   c->addChild(field);
@@ -59,7 +68,7 @@ core::Ref<RecordCell> RecordCell::create(const ListModel* model, Value record) {
       ViewConfig::ButtonFontSize);
   del->setTitleColor(kDelColour);
   del->setAnchorPoint({0.5f, 0.5f});
-  del->setPosition(260, h / 2);
+  del->setPosition(kDelX, h / 2);
   c->del = del.get();
   c->addChild(del);
   auto marker = label("-->>", ViewConfig::FontSize);
@@ -95,7 +104,7 @@ void RecordCell::onAttach() {
 void RecordCell::onDetach() {
   editID->stopActionByTag(kPulseTag);
   editID->setColor({255, 255, 255});
-  const std::optional<double> typed = readNumber(editID->getString());
+  const std::optional<double> typed = readId(editID->getString());
   const Value old = id();
   if (!typed || !old.isNumber() || !model_->renumber(old.asNumber(), *typed)) showId();
 }
@@ -141,9 +150,12 @@ void RecordListView::build(ListModel model, const Look& look) {
   add->setPosition(160, 30);
   addChild(add);
   reload_ = core::function([this](core::Args) { reload(); });
+  repaint_ = core::function([this](core::Args) { repaint(); });
   for (int tag : model_.reloadTags) app::NotifyDispatch::AddNotifyListener(Value(tag), reload_);
+  for (int tag : model_.selectTags) app::NotifyDispatch::AddNotifyListener(Value(tag), repaint_);
   addHandler(Event::Exit, [this] {
     for (int tag : model_.reloadTags) app::NotifyDispatch::RemoveNotifyListener(Value(tag), reload_);
+    for (int tag : model_.selectTags) app::NotifyDispatch::RemoveNotifyListener(Value(tag), repaint_);
   });
 }
 
@@ -169,6 +181,11 @@ void RecordEditView::build(const std::string& tabView, float tabX, bool backdrop
 }
 
 void RecordListView::reload() { tableView->reloadDataInPlace(); }
+
+void RecordListView::repaint() {
+  for (std::size_t i = 0; i < tableView->getNumberOfCells(); ++i)
+    if (RecordCell* row = cellAt(i)) row->Update(model_.records()->get(static_cast<double>(i + 1)));
+}
 
 RecordCell* RecordListView::cellAt(std::size_t i) const {
   engine::ui::TableViewCell* cell = tableView->cellAtIndex(i);

@@ -1,7 +1,8 @@
 #pragma once
 // The list of an editor page: a table of rows, one per record of the
-// model's list, an "add" button below it, and a reload (keeping the scroll
-// offset) on the model's list and selection tags. A row shows the record's
+// model's list, an "add" button below it, a reload (keeping the scroll
+// offset) on the model's list tags and a repaint of the rows in place on
+// its selection tags. A row shows the record's
 // id in a text field, a "del" button and the marker "-->>" of the selected
 // record. The battle-map list and every record list are this view with
 // their model's operations.
@@ -32,12 +33,16 @@ struct ListModel {
   std::function<void(double id)> del;
   std::function<void(const core::Value& id)> select;
   std::function<bool(double oldId, double newId)> renumber;
+  // The list's tags rebuild its rows; the selection's repaint the rows in
+  // sight in place, so an id field being typed into keeps its keyboard.
   std::vector<int> reloadTags;
+  std::vector<int> selectTags;
 };
 ListModel listModelOf(RecordSet& records);
 
 // One row: the record it shows, its id field, its "del" button and its
-// marker.
+// marker. A tap anywhere on it but "del" selects its record; an id typed
+// that readId refuses shows the old one again.
 class RecordCell : public engine::Node {
  public:
   static constexpr engine::Color3B kPulse{100, 100, 255};
@@ -71,6 +76,8 @@ class RecordListView : public app::ViewBase {
   // The row shown at index i (from 0), or null when it is out of sight.
   RecordCell* cellAt(std::size_t i) const;
   void reload();
+  // Each row in sight shown again from its record (its marker, its id).
+  void repaint();
 
  protected:
   struct Look {
@@ -88,7 +95,7 @@ class RecordListView : public app::ViewBase {
 
  private:
   ListModel model_;
-  core::Ref<core::Callable> reload_;
+  core::Ref<core::Callable> reload_, repaint_;
 };
 
 // The edit view of a record page: a backdrop over the page (the buff page

@@ -77,7 +77,8 @@ void MapListView::onCreate(core::Args) {
   model.del = [m](double id) { m->DelMap(id); };
   model.select = [m](const Value& id) { m->ChangeSelMap(id); };
   model.renumber = [m](double a, double b) { return m->ChangeID(a, b); };
-  model.reloadTags = {app::NOTIFY_TAG::EDITOR_MAPLIST_UPDATE, app::NOTIFY_TAG::EDITOR_MAPSELECT_UPDATE};
+  model.reloadTags = {app::NOTIFY_TAG::EDITOR_MAPLIST_UPDATE};
+  model.selectTags = {app::NOTIFY_TAG::EDITOR_MAPSELECT_UPDATE};
   build(std::move(model), {kPanelHeight, kPanelGrey, MapEditView::kTop - 60 - ViewConfig::PropHeight, 640});
 }
 

@@ -53,6 +53,31 @@ TEST_F(BuffPage, ATouchedRowTakesTheMarkerAndItsRecordIsShown) {
   EXPECT_NE(dynamic_cast<editor::PropertySelect*>(panel().m_tParamProps[1].get()), nullptr);
 }
 
+// The id field covers most of a row: a tap on it selects the row as a tap
+// beside it does, and "del" stands apart from it inside the row.
+TEST_F(BuffPage, ATapAnywhereOnARowButItsDelSelectsIt) {
+  for (int i = 0; i < 3; ++i) model().AddEffect();
+  model().effects.byId->get(2.0).asTable().set("group", 77);
+  open();
+  const struct {
+    float x;
+    const char* where;
+  } taps[] = {{30, "the marker's place"}, {140, "the middle of the id field"}, {215, "the field's right end"}};
+  for (const auto& t : taps) {
+    SCOPED_TRACE(t.where);
+    tapRow(0);
+    ASSERT_EQ(markers(), (std::vector<bool>{true, false, false}));
+    tap(list().cellAt(1)->convertToWorldSpace({t.x, 15}));
+    EXPECT_EQ(markers(), (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(shows(panel(), "group"), "77");
+  }
+  const editor::RecordCell& row = *list().cellAt(1);
+  const engine::Rect field = row.editID->getBoundingBox(), del = row.del->getBoundingBox();
+  EXPECT_TRUE(del.minX() >= field.maxX() || del.maxX() <= field.minX()) << "del stands beside the field";
+  EXPECT_GE(del.minX(), 0);
+  EXPECT_LE(del.maxX(), 284) << "inside the row, also on the battle-map page's narrower panel";
+}
+
 TEST_F(BuffPage, ARenumberedRecordKeepsItsPlace) {
   model().AddEffect();
   model().AddEffect();
@@ -71,7 +96,10 @@ TEST_F(BuffPage, AnIdThatDoesNotReadShowsTheOldIdAgain) {
   model().AddEffect();
   model().AddEffect();
   open();
-  const std::string cases[] = {"abc", "", "1e999", "-1e999", "0x" + std::string(300, 'f')};
+  // Past 10^14 a table text would write the id rounded, with an exponent;
+  // an id is a whole number.
+  const std::string cases[] = {
+      "abc", "", "1e999", "-1e999", "0x" + std::string(300, 'f'), "99999999999999999", "100000000000000", "1.5"};
   for (const std::string& typed : cases) {
     SCOPED_TRACE('"' + typed.substr(0, 8) + '"');
     editor::RecordCell& cell = *list().cellAt(0);
@@ -90,6 +118,15 @@ TEST_F(BuffPage, AnIdThatDoesNotReadShowsTheOldIdAgain) {
   press("save");
   EXPECT_EQ(editortest::filesIn(work + "export/res/config/buff/effects/"),
             (std::vector<std::string>{"1", "2", "3", "4"}));
+  // The largest id taken is written whole, as its file's name too.
+  editor::RecordCell& last = *list().cellAt(3);
+  last.editID->attachWithIME();
+  last.editID->setString("99999999999999");
+  last.editID->detachWithIME();
+  EXPECT_EQ(list().cellAt(3)->editID->getString(), "99999999999999");
+  press("save");
+  EXPECT_EQ(editortest::filesIn(work + "export/res/config/buff/effects/"),
+            (std::vector<std::string>{"1", "2", "3", "99999999999999"}));
 }
 
 TEST_F(BuffPage, ASaveThatMeetsANumberNotFiniteNamesTheRecordAndTheFieldAndWritesNothing) {
