@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -139,6 +141,42 @@ TEST_F(WarMapSceneLoopback, TheSceneShowsTheMarchesFollowsTheServerAndLeaves) {
   }));
   EXPECT_EQ(entry.entered, (std::vector<std::string>{"city.uicity"}));
   EXPECT_EQ(app::numberField(data().GetPlayerDataOne("warplayer"), "watching"), 0);
+}
+
+// A tap on the open minimap moves the camera, and 回城 follows before the
+// view report of that move is due: the server hears of no view after the
+// leave.
+TEST_F(WarMapSceneLoopback, LeavingWithTheMinimapOpenReportsNoViewAfterTheLeave) {
+  localserver::LocalServer server(loopback::scenarioOptions("warmap.json"));
+  loggedIn(server);
+  MapScene& s = build();
+  ASSERT_TRUE(loopback::pumpUntil([&] {
+    frame();
+    return requests(server, "War_Enter").size() == 1;
+  }));
+  testsupport::tapMiddle(*bound(s, "btMinimap"));
+  play(0.5);
+  ASSERT_TRUE(s.miniMapView);
+  engine::Node* field = bound(*s.miniMapView, "lyField");
+  ASSERT_TRUE(field);
+  const engine::Size size = field->getContentSize();
+  engine::Director::instance().eventDispatcher().tap(
+      field->convertToWorldSpace({size.width * 0.8f, size.height * 0.8f}));
+  play(0.15);
+  testsupport::tapMiddle(*bound(s, "btnEnterCity"));
+  ASSERT_TRUE(loopback::pumpUntil([&] {
+    frame();
+    return requests(server, "War_Leave").size() == 1;
+  }));
+  // Longer than the report's delay and many of the minimap's camera steps.
+  play(2);
+  const std::vector<std::string> log = server.requestLog();
+  const auto leave = std::find(log.begin(), log.end(), "War_Leave()");
+  ASSERT_NE(leave, log.end());
+  std::vector<std::string> reported;
+  std::copy_if(leave, log.end(), std::back_inserter(reported),
+               [](const std::string& line) { return line.starts_with("War_Enter"); });
+  EXPECT_EQ(reported, std::vector<std::string>{});
 }
 
 TEST_F(WarMapSceneLoopback, TheSeasonButtonOpensTheWindowWhoseFourthTabAsksTheDailyRanking) {

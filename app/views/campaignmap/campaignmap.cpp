@@ -352,7 +352,7 @@ void CampaignMap::_pushWaitUpdateCity(const core::Value& cityConfig) {
 void CampaignMap::_popWaitUpdateCity(const core::Value& cityConfig) { _waitUpdateMap.erase(markerKey(cityConfig)); }
 
 void CampaignMap::frameUpdate(double dt) {
-  if (curViewRectDirty) {
+  if (curViewRectDirty && !viewReportsStopped_) {
     tickCount += dt;
     if (tickCount > kEnterDelay) {
       tickCount = 0;

@@ -99,6 +99,9 @@ class CampaignMap final : public app::ViewBase, public MarkerHost, public WarMap
   void _updateRaidCity();
   void _showPathBreakOpen();
   void frameUpdate(double dt);
+  // Once the leave is sent the server takes the player out of the map: no
+  // view report may follow it.
+  void stopViewReports() { viewReportsStopped_ = true; }
   void onUpdateRaid();
   // The marching armies near the view, grouped by road; the player's idle
   // armies (a list of {army = record}) standing on their cities.
@@ -226,6 +229,7 @@ class CampaignMap final : public app::ViewBase, public MarkerHost, public WarMap
   float sightScale_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   bool cleaned_ = false;
+  bool viewReportsStopped_ = false;
 };
 
 }  // namespace campaignmap

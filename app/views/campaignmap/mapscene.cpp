@@ -239,6 +239,7 @@ void MapScene::onCleanup() {
 // ---- leaving ----
 
 void MapScene::_leaveWar(const std::string& scene) {
+  if (mapView) mapView->stopViewReports();
   app::MessageDelegate::SendSimpleMsg(native::MSG_TAG::War_Leave, {});
   auto& data = dataOf(getApp());
   auto f = filterOf({{"warPlayerId", data.m_nPlayerID}});
