@@ -157,7 +157,18 @@ void UIWarMiniMap::moveFrame(const engine::Touch& t) {
   engine::Node* frame = bound(*this, "selected");
   engine::Node* area = bound(*this, "ndTouch");
   if (!camera_ || !frame || !area) return;
-  frame->setPosition(t.location - area->convertToWorldSpace({0, 0}));
+  const engine::Vec2 p = t.location - area->convertToWorldSpace({0, 0});
+  // The frame shows what the camera will: a touch beyond the map's edge puts
+  // it where the camera stops, inside the minimap.
+  const auto port = camera_->cameraViewPort();
+  if (port && port->scale > 0 && kx > 0 && ky > 0) {
+    const engine::Size s = screen();
+    const MapPoint at =
+        clampCamera({p.x / kx, p.y / ky}, s.width / port->scale, s.height / port->scale, mapWidth(), mapHeight());
+    frame->setPosition({static_cast<float>(at.x * kx), static_cast<float>(at.y * ky)});
+  } else {
+    frame->setPosition(p);
+  }
   sizeFrame();
 }
 

@@ -99,6 +99,9 @@ TEST_F(MiniMap, TheFrameFollowsOneTouchAndTheCameraStepsInsideTheBounds) {
   EXPECT_TRUE(camera_->moves[0].animate);
 
   const double halfW = screen.width / 2, halfH = screen.height / 2;
+  // The frame stops where the camera does: its middle half a view in from
+  // the field's edges, so it stays inside the minimap.
+  const float lo = static_cast<float>(halfW) * k, hi = 500 - lo;
   struct Step {
     const char* what;
     void (engine::EventDispatcher::*phase)(const std::vector<engine::EventDispatcher::Point>&);
@@ -112,12 +115,12 @@ TEST_F(MiniMap, TheFrameFollowsOneTouchAndTheCameraStepsInsideTheBounds) {
       {"a touch begins in the field", &D::touchesBegan, 1, 250, 125, 250, 2048, 1024},
       {"a second finger is swallowed", &D::touchesBegan, 2, 400, 400, std::nullopt, 2048, 1024},
       {"the second finger moves nothing", &D::touchesMoved, 2, 300, 300, std::nullopt, 2048, 1024},
-      {"a drag past the left edge", &D::touchesMoved, 1, -100, 125, -100, halfW, 1024},
-      {"past the top right corner", &D::touchesMoved, 1, 600, 600, 600, 4096 - halfW, 4096 - halfH},
-      {"lifted there", &D::touchesEnded, 1, 480, 20, 480, 4096 - halfW, halfH},
+      {"a drag past the left edge", &D::touchesMoved, 1, -100, 125, lo, halfW, 1024},
+      {"past the top right corner", &D::touchesMoved, 1, 600, 600, hi, 4096 - halfW, 4096 - halfH},
+      {"lifted there", &D::touchesEnded, 1, 480, 20, hi, 4096 - halfW, halfH},
       {"the second finger lifts: nothing", &D::touchesEnded, 2, 100, 100, std::nullopt, 4096 - halfW, halfH},
-      {"a touch outside the field is followed too", &D::touchesBegan, 3, -300, 250, -300, halfW, 2048},
-      {"and ends", &D::touchesEnded, 3, -300, 250, -300, halfW, 2048},
+      {"a touch outside the field is followed too", &D::touchesBegan, 3, -300, 250, lo, halfW, 2048},
+      {"and ends", &D::touchesEnded, 3, -300, 250, lo, halfW, 2048},
   };
   for (const Step& s : steps) {
     const float before = frame->getPosition().x;
