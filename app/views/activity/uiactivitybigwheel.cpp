@@ -276,8 +276,8 @@ void UIActivityBigWheel::onUpdate() {
     // The label shows its layout text again, not an earlier draw's window.
     if (const std::optional<std::string> layout = window ? app::ViewUtil::LocalStringOf(*window) : std::nullopt)
       nb::setText(window, *layout);
-    kLog.error("the wheel's window %s to %s has no date", core::formatNumber(begin).c_str(),
-               core::formatNumber(end).c_str());
+    kLog.info("the wheel's window %s to %s has no date", core::formatNumber(begin).c_str(),
+              core::formatNumber(end).c_str());
   }
   if (engine::Node* free = nb::bound(*this, "lbFreeTime")) {
     app::TimeUtil::SetTimeCountDown(*free, {}, app::TimeUtil::GetNextDayTime(now), [this] {

@@ -141,7 +141,7 @@ void UIActivityRecharge::onUpdateRecharge() {
     // The label shows its layout text again, not an earlier draw's time.
     if (const std::optional<std::string> layout = label ? app::ViewUtil::LocalStringOf(*label) : std::nullopt)
       nb::setText(label, *layout);
-    kLog.error("the recharge activity's %s %s has no date", field, core::formatNumber(time).c_str());
+    kLog.info("the recharge activity's %s %s has no date", field, core::formatNumber(time).c_str());
   }
   std::vector<core::Value> rows;
   for (const core::Value& tier :

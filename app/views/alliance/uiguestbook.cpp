@@ -165,7 +165,7 @@ void UIGuestbookNode::onUpdate(const core::Value& note, bool timeLine, bool own)
       // A reused row shows the layout's text, not the row before's time.
       if (const std::optional<std::string> layout = app::ViewUtil::LocalStringOf(*time))
         app::nodebits::setText(time, *layout);
-      kLog.error("a guestbook note's time %s has no date", core::formatNumber(written).c_str());
+      kLog.info("a guestbook note's time %s has no date", core::formatNumber(written).c_str());
     }
     time->setPosition({kWidth / 2, height - 2});
   }

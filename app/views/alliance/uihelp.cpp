@@ -236,7 +236,7 @@ void UIRedRecordNode::onUpdate(const core::Value& takenData, bool bestTaken) {
   } else {
     // A reused row shows the layout's text, not the row before's time.
     app::nodebits::setText(bound(*this, "labelTime"), layoutTime_);
-    kLog.error("a red packet's take time %s has no date", core::formatNumber(taken).c_str());
+    kLog.info("a red packet's take time %s has no date", core::formatNumber(taken).c_str());
   }
   paidCurrency(getApp(), *this, numberField(takenData, "value"));
 }

@@ -241,7 +241,7 @@ void UINodeTime::onUpdate(const core::Value& cellData) {
     // A reused separator shows the layout's text, not the one before's time.
     if (const std::optional<std::string> layout = label ? app::ViewUtil::LocalStringOf(*label) : std::nullopt)
       app::nodebits::setText(label, *layout);
-    kLog.error("a feed separator's time %s has no date", core::formatNumber(t).c_str());
+    kLog.info("a feed separator's time %s has no date", core::formatNumber(t).c_str());
     return;
   }
   const auto [day, clock] = words(t, app::serverTime());

@@ -261,7 +261,7 @@ void UIActivityOrange::onUpdate() {
       setText(bound(*this, label), getTimeStr(time));
     } else {
       // A season time the calendar cannot date leaves the label as it is.
-      kLog.error("the event's %s time %s has no date", what, core::formatNumber(time).c_str());
+      kLog.info("the event's %s time %s has no date", what, core::formatNumber(time).c_str());
     }
   }
   const double times = app::numberField(e.player, "times");

@@ -151,7 +151,7 @@ void UIMailDetail::updateCell(engine::Node& cell, const core::Value& battle) {
       if (const std::optional<std::string> layout = label ? app::ViewUtil::LocalStringOf(*label) : std::nullopt)
         app::nodebits::setText(label, *layout);
     }
-    kLog.error("a battle report's time %s has no date", core::formatNumber(time).c_str());
+    kLog.info("a battle report's time %s has no date", core::formatNumber(time).c_str());
     body.fit();
     return;
   }

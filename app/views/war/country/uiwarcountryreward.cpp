@@ -106,7 +106,7 @@ void UINationMainReward::onCreate(core::Args args) {
       const core::Value end(*text);
       setFormat(bound(*this, "lbEndTime"), core::Args(&end, 1));
     } else {
-      kLog.error("the season's end time %s has no date", core::formatNumber(endTime).c_str());
+      kLog.info("the season's end time %s has no date", core::formatNumber(endTime).c_str());
     }
   }
   if (parent) app::SecondaryView::OpenSecondaryView(parent, core::Ref<engine::Node>(this));

@@ -28,6 +28,7 @@
 #include "tests/support/node_boxes.hpp"
 #include "tests/support/playerdata_rows.hpp"
 #include "tests/support/settle_loads.hpp"
+#include "tests/support/undated_lines.hpp"
 #include "tests/support/unreadable_replies.hpp"
 
 namespace {
@@ -170,15 +171,15 @@ TEST_F(EventWheelTest, AnEarlierRefreshShowsTheNewDaysFreeSpinAndAllowance) {
 }
 
 // A start or end the calendar cannot date: the window label shows its
-// layout text again (not the earlier draw's window), one error line says so,
-// and the rest of the page is still drawn.
+// layout text again (not the earlier draw's window), one information line
+// says so, and the rest of the page is still drawn.
 TEST_F(EventWheelTest, AWindowTimeWithoutADateKeepsTheLayoutText) {
   const double nan = std::nan("");
   const std::string later = core::formatNumber(kNoon + 86400), earlier = core::formatNumber(kNoon - 86400);
   struct Case {
     const char* what;
     double begin, end;
-    std::string error;
+    std::string line;
   } cases[] = {
       {"no start", nan, kNoon + 86400, "[activity] the wheel's window nan to " + later + " has no date"},
       {"an end past the calendar", kNoon - 86400, 1e300,
@@ -196,7 +197,8 @@ TEST_F(EventWheelTest, AWindowTimeWithoutADateKeepsTheLayoutText) {
     step(0.1f);
     EXPECT_EQ(label(p, "lbActivityTime"), "活动时间：{1}") << c.what << ": the layout's own text";
     EXPECT_EQ(label(p, "sumTimes"), "累计夺宝：9次") << c.what;
-    EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{c.error}) << c.what;
+    EXPECT_TRUE(testsupport::loggedInfo(c.line)) << c.what;
+    EXPECT_EQ(testsupport::takeUndatedLines(), 1u) << c.what;
     // Opened on such a record: drawn the same, the free spin's count-down
     // (drawn after the window) included.
     TearDown();
@@ -205,7 +207,8 @@ TEST_F(EventWheelTest, AWindowTimeWithoutADateKeepsTheLayoutText) {
     auto& fresh = page<UIActivityBigWheel>();
     EXPECT_EQ(label(fresh, "lbActivityTime"), "活动时间：{1}") << c.what;
     EXPECT_EQ(label(fresh, "lbFreeTime"), "12:00:00") << c.what;
-    EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{c.error}) << c.what;
+    EXPECT_TRUE(testsupport::loggedInfo(c.line)) << c.what;
+    EXPECT_EQ(testsupport::takeUndatedLines(), 1u) << c.what;
   }
 }
 

@@ -25,6 +25,7 @@
 #include "tests/support/settle_loads.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tests/support/tutorial_stand_in.hpp"
+#include "tests/support/undated_lines.hpp"
 
 namespace {
 
@@ -189,7 +190,7 @@ TEST_F(OfferPagesTest, ARechargeRowShowsItsWindowTitleAndRewards) {
 }
 
 // A window end or start the calendar cannot date: the page still draws its
-// rows, that label shows its layout text again and one error line says so.
+// rows, that label shows its layout text again and one information line says so.
 TEST_F(OfferPagesTest, ARechargeTimeWithoutADateKeepsTheLayoutText) {
   recharge(4, 2, 1, 10, 0, 0);
   auto& p = page<activity::UIActivityRecharge>({Value(4)});
@@ -201,7 +202,7 @@ TEST_F(OfferPagesTest, ARechargeTimeWithoutADateKeepsTheLayoutText) {
     EXPECT_EQ(label(p, "lbTimeBegin"), "开始时间：3月10日00:00:00");
     EXPECT_EQ(label(p, "lbTimeEnd"), "结束时间：{1}") << "the layout's own text";
     EXPECT_EQ(rows(p).size(), 1u);
-    EXPECT_EQ(testsupport::takeErrors().size(), 1u);
+    EXPECT_EQ(testsupport::takeUndatedLines(), 1u);
   }
 }
 

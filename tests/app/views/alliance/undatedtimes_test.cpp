@@ -1,7 +1,7 @@
 // Server times the calendar cannot date (not a number, beyond it) in the
 // alliance rows that show a time: the row still draws, its time label shows
 // the layout's text again (a reused row would otherwise keep the row
-// before's time), and one error line says so.
+// before's time), and one information line says so.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "engine/ui/text.hpp"
 #include "tests/app/views/alliance/allianceview_fixture.hpp"
 #include "tests/support/log_capture.hpp"
+#include "tests/support/undated_lines.hpp"
 
 namespace allianceviewtest {
 namespace {
@@ -90,7 +91,7 @@ TEST_F(UndatedTimes, ARowKeepsItsLayoutTextAndLogsOnce) {
     for (double t : {std::nan(""), 1e300, -1e300}) {
       site.draw(*row, t);
       EXPECT_EQ(textOf(label), site.layout) << site.what << " at " << t;
-      EXPECT_EQ(testsupport::takeErrors().size(), 1u) << site.what << " at " << t;
+      EXPECT_EQ(testsupport::takeUndatedLines(), 1u) << site.what << " at " << t;
       site.draw(*row, kNow);  // the next row has a date again
       EXPECT_NE(textOf(label), site.layout) << site.what;
     }

@@ -22,6 +22,7 @@
 #include "tests/support/log_capture.hpp"
 #include "tests/support/stand_ins.hpp"
 #include "tests/support/touches.hpp"
+#include "tests/support/undated_lines.hpp"
 #include "tests/support/unreadable_replies.hpp"
 
 namespace {
@@ -244,7 +245,7 @@ TEST_F(LimitedHero, TiersAndTheTimeTexts) {
 }
 
 // A season start the calendar cannot date: the page opens, its two time
-// labels keep their text and each says so in one error line.
+// labels keep their text and each says so in one information line.
 TEST_F(LimitedHero, AnUndatedSeasonStartKeepsTheTimeLabels) {
   player(1);
   for (double start : {std::nan(""), 1e300, -1e300}) {
@@ -255,7 +256,7 @@ TEST_F(LimitedHero, AnUndatedSeasonStartKeepsTheTimeLabels) {
     EXPECT_TRUE(shown(bound(p, "lyHero", 1))) << "the rest of the page draws";
     EXPECT_EQ(text(bound(p, "lbStarttime")), "");
     EXPECT_EQ(text(bound(p, "lbEndtime")), "");
-    EXPECT_EQ(testsupport::takeErrors().size(), 2u);
+    EXPECT_EQ(testsupport::takeUndatedLines(), 2u);
     p.removeFromParent();
     frames(1);
   }

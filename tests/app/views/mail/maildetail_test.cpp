@@ -11,6 +11,7 @@
 #include "tests/app/views/mail/mail_fixture.hpp"
 #include "tests/support/log_capture.hpp"
 #include "tests/support/touches.hpp"
+#include "tests/support/undated_lines.hpp"
 
 namespace mailtest {
 namespace {
@@ -107,7 +108,7 @@ TEST_F(MailDetail, ABattleTimeWithoutADateKeepsTheLayoutsTexts) {
   scene_->addChild(c);
   const std::string dateText = text(*c, "lbDate"), timeText = text(*c, "lbTime");
   for (const double t : {std::nan(""), 1e300, -1e300}) {
-    testsupport::takeErrors();
+    testsupport::takeUndatedLines();
     battle(2, t, {});
     d.updateCell(*c, Value(data().GetPlayerData("maildetail", 2)));
     EXPECT_EQ(text(*c, "lbDate"), dateText) << t;
@@ -116,7 +117,7 @@ TEST_F(MailDetail, ABattleTimeWithoutADateKeepsTheLayoutsTexts) {
     d.updateCell(*c, Value(data().GetPlayerData("maildetail", 2)));
     EXPECT_EQ(text(*c, "lbDate"), dateText) << t;
     EXPECT_EQ(text(*c, "lbTime"), timeText) << t;
-    EXPECT_EQ(testsupport::takeErrors().size(), 2u) << t << ": one line a drawing";
+    EXPECT_EQ(testsupport::takeUndatedLines(), 2u) << t << ": one line a drawing";
   }
 }
 

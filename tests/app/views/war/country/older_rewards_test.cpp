@@ -9,11 +9,15 @@
 #include <cmath>
 
 #include "app/controls/component/portraitutil.hpp"
+#include "app/controls/message/errorreport.hpp"
 #include "app/models/cost/costmgr.hpp"
 #include "app/views/war/country/uicountryrank.hpp"
 #include "app/views/war/country/uiwarcountryreward.hpp"
+#include "core/error.hpp"
+#include "core/format.hpp"
 #include "tests/app/views/war/country/older_fixture.hpp"
 #include "tests/support/log_capture.hpp"
+#include "tests/support/undated_lines.hpp"
 
 namespace countryviewtest {
 namespace {
@@ -163,8 +167,12 @@ TEST_F(OlderRewards, TheSeasonNoticeShowsTheSeasonAndItsEnd) {
 }
 
 // An end the calendar cannot date leaves the label as laid out and says so
-// once; the notice still opens.
-TEST_F(OlderRewards, AnEndWithoutADateKeepsTheLabelsText) {
+// once, as information: with the client's error road installed the notice
+// still opens and the session goes on.
+TEST_F(OlderRewards, AnEndWithoutADateKeepsTheLabelsTextAndTheSession) {
+  int disconnects = 0;
+  app::installErrorReporting();
+  app::setDisconnectHook([&] { ++disconnects; });
   wire.serverClockAt(now, 8 * 3600);
   frames(1);
   for (double end : {std::nan(""), 1e300, -1e300}) {
@@ -173,8 +181,14 @@ TEST_F(OlderRewards, AnEndWithoutADateKeepsTheLabelsText) {
     UINationMainReward& n = make<UINationMainReward>(UINationMainReward::kViewName, {Value(scene_)});
     EXPECT_EQ(text(bound(n, "skName")), "第3赛季");
     EXPECT_EQ(text(bound(n, "lbEndTime")), "结束时间：{1}") << "the layout's own text";
-    EXPECT_EQ(testsupport::takeErrors().size(), 1u);
+    EXPECT_TRUE(testsupport::loggedInfo("[nation] the season's end time " + core::formatNumber(end) + " has no date"));
+    EXPECT_EQ(testsupport::takeUndatedLines(), 1u);
   }
+  frames(90);
+  EXPECT_EQ(disconnects, 0);
+  app::uninstallErrorReporting();
+  core::setErrorHook(nullptr);
+  app::setDisconnectHook(nullptr);
 }
 
 }  // namespace
