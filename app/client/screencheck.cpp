@@ -392,6 +392,46 @@ void checkTexts(const std::vector<Seen>& seen, const std::vector<Drawn>& drawn, 
   }
 }
 
+// An icon drawn into a holder the layout sized for it, but far larger than
+// that holder and than the text line it stands on: a picture put in at its
+// own size where the line wanted it small (a price's currency).
+constexpr float kOversize = 1.5f;
+constexpr float kOverLine = 2.0f;
+
+void checkIcons(const std::vector<Seen>& seen, const std::vector<Drawn>& drawn, std::vector<std::string>& out) {
+  std::map<const Node*, const Drawn*> drawnOf;
+  for (const Drawn& d : drawn) drawnOf[seen[d.at].node] = &d;
+  std::map<const Node*, const Seen*> seenOf;
+  for (const Seen& s : seen) seenOf[s.node] = &s;
+  for (const Drawn& d : drawn) {
+    const Seen& is = seen[d.at];
+    if (!dynamic_cast<const engine::render::SpriteNode*>(is.node) || d.sight.empty()) continue;
+    const Node* holder = is.node->getParent();
+    const Node* row = holder ? holder->getParent() : nullptr;
+    const auto held = holder ? seenOf.find(holder) : seenOf.end();
+    if (!row || held == seenOf.end() || !(holder->getContentSize().height > 0)) continue;
+    const Rect box = contentRect(*holder, held->second->world);
+    if (d.rect.size.height <= kOversize * box.size.height) continue;
+    for (const auto& sibling : row->getChildren()) {
+      auto* text = dynamic_cast<const engine::ui::Text*>(sibling.get());
+      if (!text || sibling.get() == holder || !text->isVisible()) continue;
+      auto it = drawnOf.find(text->getVirtualRenderer());
+      if (it == drawnOf.end()) continue;
+      const Rect& t = it->second->rect;
+      // On the icon's line: the text's middle within the icon's height,
+      // beside it within a line's height.
+      const float line = t.size.height;
+      const float mid = t.minY() + line / 2;
+      const bool sameLine = mid >= d.rect.minY() && mid <= d.rect.maxY();
+      const float gap = std::max(t.minX() - d.rect.maxX(), d.rect.minX() - t.maxX());
+      if (!sameLine || gap > line || d.rect.size.height <= kOverLine * line) continue;
+      out.push_back("oversized icon: " + pathOf(shownAs(is.node)) + " (" + rectText(d.rect) + ") beside " +
+                    pathOf(text) + " (" + rectText(t) + ") " + quoted(text->getString()));
+      break;
+    }
+  }
+}
+
 void checkPlaceholders(const std::vector<Seen>& seen, const Rect& screen, std::vector<std::string>& out) {
   for (const Seen& s : seen) {
     const std::string missing = missingFileDrawn(*s.node);
@@ -424,6 +464,7 @@ std::vector<std::string> checkScreen(Node& root, const Rect& screen) {
   std::vector<std::string> out;
   checkTaps(seen, screen, out);
   checkTexts(seen, drawn, screen, out);
+  checkIcons(seen, drawn, out);
   checkPlaceholders(seen, screen, out);
   return out;
 }

@@ -8,6 +8,7 @@
 //   off-screen tap: PATH (RECT) outside the screen (RECT)
 //   covered text: PATH (RECT) "TEXT" under PATH (RECT)
 //   markup text: PATH (RECT) "TEXT"
+//   oversized icon: PATH (RECT) beside PATH (RECT) "TEXT"
 //   placeholder: PATH (RECT) for missing NAME
 //
 // PATH is the names from the scene root, "/" between them ("[2]" stands for
@@ -41,6 +42,11 @@
 //   at; nor is what lies out of sight. A plain text showing a rich text's
 //   tags ("<font ...>", "</font>", "<image ...>") as written is a finding:
 //   its layout wants a rich text there (the binding's "@richText").
+// - icons: a picture drawn into a holder the layout gives a size (a price's
+//   currency icon) is not more than 1.5 times that holder's height and 2
+//   times the height of a text beside it on its line (a sibling of the
+//   holder whose middle lies within the picture's height, at most a line's
+//   height away): the line wanted it small.
 // - placeholders: no visible node in sight draws a texture that stands in
 //   for a missing file (engine/assets/placeholder.hpp).
 
@@ -53,8 +59,8 @@
 namespace client {
 
 // The findings on root's visible tree; screen is the design screen in the
-// root's world units. Taps first, then texts, then placeholders, each in
-// draw order.
+// root's world units. Taps first, then texts, then icons, then
+// placeholders, each in draw order.
 std::vector<std::string> checkScreen(engine::Node& root, const engine::Rect& screen);
 
 // With GAME_SCREEN_CHECK set (and not "0"): each finding on the running

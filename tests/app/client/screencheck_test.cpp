@@ -431,6 +431,41 @@ TEST_F(ScreenCheckTest, AMapsTextUnderTheHudIsPannedOutFromUnderIt) {
   EXPECT_THAT(found[1], HasSubstr(" under city/seasonBg ("));
 }
 
+// --- icons ------------------------------------------------------------------
+
+// A price's line: the 36 x 36 holder of the currency icon and its amount.
+// The picture put in at its own 64 x 64 is far larger than the holder and
+// the line; fitted to the holder it is not, nor is a slot's picture that
+// fills its own box beside a count.
+TEST_F(ScreenCheckTest, AnIconFarLargerThanItsHolderAndItsLineIsOversized) {
+  png("ui/coin.png", 64, 64);
+  struct Case {
+    const char* what;
+    float scale;
+    bool found;
+  } cases[] = {{"at its own size", 1, true}, {"fitted to its holder", 36.f / 64, false}};
+  for (const Case& c : cases) {
+    root->removeAllChildren();
+    Node* line = group(*root, "ndPrice", {100, 100});
+    ImageView* holder = image(*line, "priceIcon", "ui/dot.png", {0, 0}, {36, 36});
+    put(*holder, engine::assets::makeSprite("ui/coin.png"), "", {0, 0})->setScale(c.scale);
+    text(*line, "lbPrice", "20", {44, 6});
+    ImageView* slot = image(*root, "slot", "ui/slot.png", {400, 100}, {100, 100});
+    put(*slot, engine::assets::makeSprite("ui/slot.png"), "", {0, 0});
+    text(*root, "lbCount", "x10", {505, 140});
+    const std::vector<std::string> found = check();
+    if (c.found) {
+      ASSERT_EQ(found.size(), 1u) << c.what;
+      EXPECT_THAT(found[0], StartsWith("oversized icon: city/ndPrice/priceIcon (100,100 64x64) beside "
+                                       "city/ndPrice/lbPrice ("))
+          << c.what;
+      EXPECT_THAT(found[0], HasSubstr("\"20\"")) << c.what;
+    } else {
+      EXPECT_THAT(found, IsEmpty()) << c.what;
+    }
+  }
+}
+
 // --- placeholders -----------------------------------------------------------
 
 TEST_F(ScreenCheckTest, TheBoxDrawnForAMissingSkeletonIsAPlaceholder) {
