@@ -17,8 +17,8 @@ struct Row {
 };
 // By currency type 1 to 6.
 constexpr Row kRows[] = {
-    {"icongold", "立即获取钻石"},  {"iconcoin", "立即获取铜钱"}, {"iconwood", "立即获取粮食"},
-    {"iconstone", "立即获取石头"}, {"iconiron", "立即获取铁块"}, {"iconcrystal", "立即获取水晶"},
+    {"icongold", "立即获取钻石"},  {"iconcoin", "立即获取铜钱"}, {"iconwood", "立即获取木材"},
+    {"iconstone", "立即获取石料"}, {"iconiron", "立即获取铁矿"}, {"iconcrystal", "立即获取水晶"},
 };
 
 }  // namespace

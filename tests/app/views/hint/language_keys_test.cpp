@@ -103,4 +103,27 @@ TEST_F(ShippedLanguage, RomanNumeralsAndSoldierTextsGivenTheirArgument) {
   for (const Case& c : cases) EXPECT_EQ(shown(c.key, core::Value(c.arg)), c.text) << c.key << " " << c.arg;
 }
 
+// A currency goes by one name: the storage and vault lines of the building
+// texts and the line saying where to get it use the currency's own name.
+TEST_F(ShippedLanguage, EachCurrencyGoesByOneNameInTheBuildingTexts) {
+  // The storage lines are of type 1, the vault's of function 20.
+  const auto line = [](const char* key, double type, double func, double n) {
+    const core::Value args[] = {core::Value(type), core::Value(func), core::Value(n)};
+    const core::Value& e = entries().at(key);
+    return e.isCallable() ? core::toDisplayText(e.asCallable().call(core::Args(args, 3))) : std::string();
+  };
+  const char* fields[] = {"coin", "wood", "stone", "iron", "crystal"};
+  for (int i = 0; i < 5; ++i) {
+    const std::string field = fields[i], name = core::toDisplayText(entries().at(field));
+    const double n = i + 1;
+    EXPECT_EQ(line("buildingZeroInfo", 1, 0, n), name + "容量：{" + field + "}") << field;
+    EXPECT_EQ(line("buildingMaxInfo", 1, 0, n), name + "容量：{" + field + "}") << field;
+    EXPECT_EQ(line("buildingInfo", 1, 0, n), name + "容量：{" + field + "} → {next" + field + "}") << field;
+    const std::string vault = line("buildingZeroInfo", 0, 20, n);
+    EXPECT_EQ(vault, name + "保护：{" + field + "}") << field;
+    const std::string gotoDesc = core::toDisplayText(entries().at(field + "_gotodesc"));
+    EXPECT_TRUE(gotoDesc.ends_with(name)) << field << ": " << gotoDesc;
+  }
+}
+
 }  // namespace
