@@ -124,6 +124,8 @@ TEST_F(FightWatchLoopback, PlaysTheFrontPairLeavesBackAndEndsOnTheResult) {
 
   const double st = static_cast<double>(data().m_tDataStruct.at("warcitybattle")->structtag);
   server.push(*native::playerdata::encodeSyncData({}, {{"warcitybattle", st, {9001}}}));
+  // The push lands however late a loaded machine's server sends it.
+  ASSERT_TRUE(loopback::settle(server));
   for (int i = 0; i < 600 && results() == 0; ++i) frames(1);
   EXPECT_EQ(results(), 1);
   EXPECT_TRUE(watch.resultOpen());

@@ -100,6 +100,16 @@ class WarMapSceneLoopback : public loopback::ScreenLoopback {
       frame();
     }
   }
+  // Logged in, the scene built and its entry sent.
+  MapScene& entered(localserver::LocalServer& server) {
+    loggedIn(server);
+    MapScene& s = build();
+    EXPECT_TRUE(loopback::pumpUntil([&] {
+      frame();
+      return requests(server, "War_Enter").size() == 1;
+    }));
+    return s;
+  }
   testsupport::RecordingToasts toasts;
   testsupport::RecordingSceneEntry entry;
   core::Ref<MapScene> scene;
@@ -107,12 +117,8 @@ class WarMapSceneLoopback : public loopback::ScreenLoopback {
 
 TEST_F(WarMapSceneLoopback, TheSceneShowsTheMarchesFollowsTheServerAndLeaves) {
   localserver::LocalServer server(loopback::scenarioOptions("warmap.json"));
-  loggedIn(server);
-  MapScene& s = build();
-  ASSERT_TRUE(loopback::pumpUntil([&] {
-    frame();
-    return requests(server, "War_Enter").size() == 1;
-  }));
+  MapScene& s = entered(server);
+  ASSERT_EQ(requests(server, "War_Enter").size(), 1u);
   EXPECT_EQ(requests(server, "War_Enter")[0], "War_Enter(0, 200, 1420, 800)");
   // 701 marching out of the capital; the two enemy armies on 1104 to 101 a
   // second apart share one marker.
@@ -148,12 +154,8 @@ TEST_F(WarMapSceneLoopback, TheSceneShowsTheMarchesFollowsTheServerAndLeaves) {
 // leave.
 TEST_F(WarMapSceneLoopback, LeavingWithTheMinimapOpenReportsNoViewAfterTheLeave) {
   localserver::LocalServer server(loopback::scenarioOptions("warmap.json"));
-  loggedIn(server);
-  MapScene& s = build();
-  ASSERT_TRUE(loopback::pumpUntil([&] {
-    frame();
-    return requests(server, "War_Enter").size() == 1;
-  }));
+  MapScene& s = entered(server);
+  ASSERT_EQ(requests(server, "War_Enter").size(), 1u);
   testsupport::tapMiddle(*bound(s, "btMinimap"));
   play(0.5);
   ASSERT_TRUE(s.miniMapView);
