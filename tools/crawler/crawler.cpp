@@ -373,7 +373,7 @@ class Crawl {
     if (line.starts_with("create view ")) {
       std::string_view rest = line.substr(12);
       const std::string view(rest.substr(0, rest.find(' ')));
-      if (r_.views.insert(view).second) createdNow_.push_back(view);
+      r_.views.insert(view);
     }
     if (level == core::LogLevel::Error) {
       lines_.push_back("an error line: " + std::string(line));
@@ -482,18 +482,22 @@ class Crawl {
   // on from, and the next move starts with a new login.
   std::string key() const { return broken_ ? std::string(kBroken) : stateKey(running()); }
 
-  // What a still screen keeps: every candidate's name and where it lies (a
-  // list's cells grow and shrink as they appear).
-  std::vector<std::string> stillness() const {
-    std::vector<std::string> out;
+  // What a still screen keeps, from one walk of the tree: the candidates'
+  // names, and where each lies (a list's cells grow and shrink as they
+  // appear).
+  struct Stillness {
+    std::vector<std::string> names, places;
+  };
+  Stillness stillness() const {
+    Stillness out;
     for (const Candidate& c : candidatesOf(running())) {
       const engine::Rect box = c.node->getBoundingBox();
-      const engine::Vec2 a = c.node->getParent() ? c.node->getParent()->convertToWorldSpace(box.origin) : box.origin;
-      const engine::Vec2 b = c.node->getParent()
-                                 ? c.node->getParent()->convertToWorldSpace(
-                                       {box.origin.x + box.size.width, box.origin.y + box.size.height})
-                                 : engine::Vec2{box.origin.x + box.size.width, box.origin.y + box.size.height};
-      out.push_back(core::strprintf("%s %.0f,%.0f %.0f,%.0f", c.press.c_str(), a.x, a.y, b.x, b.y));
+      const engine::Vec2 far{box.origin.x + box.size.width, box.origin.y + box.size.height};
+      const engine::Node* parent = c.node->getParent();
+      const engine::Vec2 a = parent ? parent->convertToWorldSpace(box.origin) : box.origin;
+      const engine::Vec2 b = parent ? parent->convertToWorldSpace(far) : far;
+      out.names.push_back(c.press);
+      out.places.push_back(core::strprintf("%.0f,%.0f %.0f,%.0f", a.x, a.y, b.x, b.y));
     }
     return out;
   }
@@ -510,13 +514,12 @@ class Crawl {
       if (!frame()) return false;
       const bool busy = app::TransitionUtil::current() || app::MessageDelegate::GetWaitingDesc();
       std::string k = key();
-      std::vector<std::string> names = running() ? pressNames(*running()) : std::vector<std::string>{};
-      std::vector<std::string> places = stillness();
-      quiet = busy || k != lastKey || names != lastNames ? 0 : quiet + 1;
-      still = quiet == 0 || places != lastPlaces ? 0 : still + 1;
+      Stillness now = stillness();
+      quiet = busy || k != lastKey || now.names != lastNames ? 0 : quiet + 1;
+      still = quiet == 0 || now.places != lastPlaces ? 0 : still + 1;
       lastKey = std::move(k);
-      lastNames = std::move(names);
-      lastPlaces = std::move(places);
+      lastNames = std::move(now.names);
+      lastPlaces = std::move(now.places);
       if (still >= kQuietFrames || quiet >= kMovingFrames) return true;
     }
     return false;
@@ -760,7 +763,6 @@ class Crawl {
   bool stuck_ = false;
   std::uint16_t port_ = 0;
   std::vector<std::string> lines_;
-  std::vector<std::string> createdNow_;
   std::set<std::string> tried_;
   std::set<std::string> screenChecked_;
   Path session_;
