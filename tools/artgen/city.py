@@ -140,6 +140,32 @@ def icon_disc(size, fill, mark=None):
     return c
 
 
+def gem(size, fill):
+    """A cut stone: a rhombus, its upper facet lighter and its rim darker, so
+    the premium currency never reads as one of the coin discs."""
+    c = Canvas(size, size)
+    mid = (size - 1) / 2
+    for y in range(size):
+        for x in range(size):
+            dx, dy = abs(x - mid) / (size / 2), abs(y - mid) / (size / 2 - 1)
+            d = dx * 0.8 + dy
+            if d > 1:
+                continue
+            if d > 0.86:
+                col = shade(fill, 0.55)
+            elif y < mid * 0.7:
+                col = shade(fill, 1.3)
+            else:
+                col = fill
+            c.rect(x, y, 1, 1, col)
+    return c
+
+
+def currency_icon(name, size, fill):
+    """The currency's stand-in: the premium currency a gem, the rest discs."""
+    return gem(size, fill) if name == "gold" else icon_disc(size, fill)
+
+
 def pack(frames, width):
     """frames: (name, Canvas); shelf packing, gives the sheet and the rects."""
     x = y = shelf = 0
@@ -190,7 +216,7 @@ def citybldg():
     write_sheet("citybldg", frames, 1024)
 
 
-CURRENCIES = {"gold": (250, 210, 60), "coin": (230, 180, 50), "wood": (160, 110, 60), "stone": (160, 160, 170),
+CURRENCIES = {"gold": (90, 200, 240), "coin": (230, 180, 50), "wood": (160, 110, 60), "stone": (160, 160, 170),
               "iron": (110, 120, 140), "crystal": (170, 110, 230), "silver": (210, 215, 225),
               "actpoint": (90, 200, 110)}
 QUICK_FUNCS = [0, 2, 3, 4, 6, 24, 7, 8]
@@ -248,7 +274,7 @@ def chest(size, fill, clasp):
 
 
 def mainmenu():
-    frames = [("mainmenu/%s.png" % n, icon_disc(24, c + (255,))) for n, c in CURRENCIES.items()]
+    frames = [("mainmenu/%s.png" % n, currency_icon(n, 24, c + (255,))) for n, c in CURRENCIES.items()]
     bar = Canvas(88, 10)
     bar.rect(0, 0, 88, 10, (80, 190, 90, 255))
     bar.rect(0, 0, 88, 2, (150, 230, 150, 255))

@@ -8,13 +8,13 @@ again only when the art changes."""
 
 import os
 
-from city import CURRENCIES, RES, icon_disc, shade
+from city import CURRENCIES, RES, currency_icon, shade
 from pngfile import write_png
 
 SIZE = 64
 # Every field of the currency table; those the bar shows keep its colours.
 COLOURS = dict(CURRENCIES)
-COLOURS.update({"actionpt": CURRENCIES["actpoint"], "skillExp": (90, 170, 250), "token": (200, 120, 60),
+COLOURS.update({"actionpt": CURRENCIES["actpoint"], "skillExp": (90, 170, 250), "token": (245, 120, 30),
                 "soldierium": (200, 60, 60), "honor": (230, 150, 200), "achieve": (120, 210, 200)})
 FIELDS = ["gold", "coin", "wood", "stone", "iron", "crystal", "skillExp", "actionpt", "token", "soldierium",
           "honor", "achieve", "silver"]
@@ -23,8 +23,9 @@ FIELDS = ["gold", "coin", "wood", "stone", "iron", "crystal", "skillExp", "actio
 def main():
     for field in FIELDS:
         colour = COLOURS[field] + (255,)
-        c = icon_disc(SIZE, colour)
-        c.disc(SIZE * 0.38, SIZE * 0.36, SIZE * 0.12, shade(colour, 1.35))
+        c = currency_icon(field, SIZE, colour)
+        if field != "gold":
+            c.disc(SIZE * 0.38, SIZE * 0.36, SIZE * 0.12, shade(colour, 1.35))
         write_png(os.path.join(RES, "icon", "currency", field + ".png"), c.w, c.h, c.rows())
 
 
