@@ -107,7 +107,8 @@ def city_building():
         panel("", -200, 56, 400, 22, [30, 30, 36]),
         bar("#buildTimeBar", 0, 67, 396, 18),
         text("#buildTime", 0, 67, "", 16),
-        image("#speedUpCostType", 150, 20, "ui/city/sandglass.png"),
+        # Only a holder: the price's currency icon is drawn into it at its size.
+        node("#speedUpCostType", 150, 20, size=[24, 24], anchor=[0.5, 0.5]),
         text("#speedUpCostValue", 170, 20, "", 18, anchor=(0, 0.5)),
         text("#speedUpCostFree", 180, 20, "免费", 18, [120, 230, 120]),
         button("#btSpeedUp", 180, -20, 150, 46, "加 速", "btn_gold", 22),
@@ -205,10 +206,11 @@ def hint_building():
         text("#lbUpgradeErr", 16, 60, "", 18, [255, 120, 100], anchor=(0, 0), tag=6),
         dict(button("#btGo", 170, 30, 120, 40, "前 往", "btn_blue", 20), tag=7),
     ]
-    hint_panel = {"type": "Layout", "name": "panel_hint", "anchor": [0, 0.5], "size": [w, h], "children": [
+    # A hint lies over the screen on purpose (the screen check lets it).
+    hint_panel = {"type": "Layout", "name": "panel_hint", "overlap": True, "anchor": [0, 0.5], "size": [w, h], "children": [
         {"type": "Layout", "name": "image_bg", "sizePercent": [1, 1], "backgroundColourType": "solid",
          "backgroundColour": [24, 28, 40], "backgroundOpacity": 235}] + parts}
-    root = node("hint_building", 0, 0, [hint_panel, {"type": "Sprite", "name": "sprite_arrow",
+    root = node("hint_building", 0, 0, [hint_panel, {"type": "Sprite", "name": "sprite_arrow", "overlap": True,
                                                       "image": "res/ui/base/hint_arrow.png", "anchor": [1, 0.5]}])
     layout("hint_building", w, h, root)
 
