@@ -13,7 +13,8 @@
 // back: the rows it changed, dropped or added are pushed back to the held
 // ones, as a server would correct them; a full reset (the login's) happens
 // only when that does not bring the held rows back. FUZZ_FULL_RESET=1 resets
-// fully before every input, as after a login.
+// fully before every input, as after a login. FUZZ_ERROR_LINES=<file> lists
+// the error lines the inputs reach (docs/errorlines.md).
 //
 // Input: a stream of steps. A step's first byte picks a push, a filtered
 // reply or a frame for queued notices, whose next byte picks the group of
@@ -111,6 +112,7 @@ constexpr double kPlayerId = 10001;
 // ---- the app, made once ----
 
 struct App {
+  fuzzing::ErrorLines errorLines;
   testsupport::RecordingAlerts alerts;
   testsupport::RecordingToasts toasts;
   testsupport::RecordingSceneEntry scenes;

@@ -33,6 +33,9 @@
 // Body below). Further replies start with a byte picking the awaited
 // number.
 //
+// FUZZ_ERROR_LINES=<file> lists the error lines the inputs reach
+// (tests/fuzz/quiet_services.hpp, docs/errorlines.md).
+//
 // FUZZ_REPLIES_SEEDS=<folder> writes seeds instead of fuzzing: for each
 // entry, the shipped scenarios' replies to its request (after the requests
 // the screens' openings had answered, when it needs their records) and
@@ -141,6 +144,7 @@ void deliver(const Message& m) {
 }
 
 struct App {
+  fuzzing::ErrorLines errorLines;
   testsupport::RecordingAlerts alerts;
   testsupport::RecordingToasts toasts;
   testsupport::RecordingSceneEntry scenes;
