@@ -296,6 +296,24 @@ std::string itemText(const pugi::xml_node& si) {
   return unescaped(out);
 }
 
+// The digits a text column keeps for a number cell. Some writers put out
+// more digits than a number holds (Gnumeric writes 1.1 as
+// "1.10000000000000000002"): past 17 significant ones they say nothing, so
+// the shortest digits that read back as the same number stand instead.
+std::string storedDigits(std::string_view stored, double n) {
+  // From the first non-zero digit to the last, the exponent left out.
+  std::size_t seen = 0, significant = 0;
+  for (char ch : stored.substr(0, stored.find_first_of("eE"))) {
+    if (ch < '0' || ch > '9' || (ch == '0' && seen == 0)) continue;
+    ++seen;
+    if (ch != '0') significant = seen;
+  }
+  if (significant <= 17) return std::string(stored);
+  char buf[32];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, n);
+  return ec == std::errc() ? std::string(buf, end) : std::string(stored);
+}
+
 // "BC12" -> column 54 (0-based 54 - 1), row 12; false when not a reference.
 bool cellPlace(std::string_view ref, std::size_t& col, std::size_t& row) {
   std::size_t i = 0, c = 0;
@@ -374,7 +392,7 @@ bool readSheet(zip_t* z, const std::string& source, const SheetRef& sheet, const
           if (hasV) {
             auto n = numberOf(v);
             if (!n) return fail("cell " + name + " holds no number");
-            value = {core::Value(*n), v};
+            value = {core::Value(*n), storedDigits(v, *n)};
           }
         } else if (kind == "e") {
           return fail("cell " + name + " holds the error " + v);

@@ -20,6 +20,7 @@ using native::FileManager;
 
 const std::string kFixtures = std::string(GAME_FIXTURES_DIR) + "/editor/xlsconvert/";
 const std::string kQuirks = std::string(GAME_FIXTURES_DIR) + "/editor/xlsquirks/";
+const std::string kPrograms = std::string(GAME_FIXTURES_DIR) + "/editor/programs/";
 
 std::string readAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -239,6 +240,31 @@ TEST_F(FileService, OddWorkbooksAreRefusedByCauseOrKeepWhatTheyHold) {
     EXPECT_EQ(text(tableIn(out + "/items")), text(c.table));
     ASSERT_EQ(warnings.size(), c.warning.empty() ? 0u : 1u);
     for (const std::string& n : c.warning) EXPECT_NE(warnings[0].find(n), std::string::npos) << warnings[0];
+  }
+}
+
+// One content saved by four spreadsheet programs (programs/make_workbooks.py)
+// converts, from each program's file, to the same table files byte for byte:
+// the ones committed beside them.
+TEST_F(FileService, WorkbooksOfFourProgramsConvertToTheSameTableFiles) {
+  struct Case {
+    std::string file, shows;
+  } cases[] = {
+      {"xlsxwriter.xlsx", "shared texts"},
+      {"openpyxl.xlsx", "inline texts of character references, no shared texts"},
+      {"gnumeric.xlsx", "laid-out XML, inline texts, 1.1 written as 1.10000000000000000002"},
+      {"gnumeric2.xlsx", "the same from Gnumeric's other writer"},
+      {"libreoffice.xlsx", "a shared text of rich runs, booleans as TRUE() formulas"},
+  };
+  const std::vector<std::string> tables = {"drops", "items"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file + ": " + c.shows);
+    const std::string out = work + "programs_" + c.file + "/";
+    std::vector<std::string> warnings;
+    ASSERT_EQ(files.ConvertSpreadsheet(kPrograms + c.file, out, {}, core::Value("code"), &warnings), "");
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    ASSERT_EQ(FileManager::GetFileNamesInPath(out), (std::vector<std::string>{out + "drops", out + "items"}));
+    for (const std::string& t : tables) EXPECT_EQ(readAll(out + t), readAll(kPrograms + "expected/" + t)) << t;
   }
 }
 
