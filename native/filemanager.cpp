@@ -340,8 +340,11 @@ std::string sheetPlace(const std::string& source, const SheetRef& sheet) {
   return source + ": sheet \"" + sheet.name + "\"";
 }
 
+// staleValues: the workbook asks to be recalculated when opened, as writers
+// that calculate nothing do (XlsxWriter stores 0 for every formula): no
+// formula's stored value is taken.
 bool readSheet(zip_t* z, const std::string& source, const SheetRef& sheet, const std::vector<std::string>& shared,
-               Grid& grid, std::string& error) {
+               bool staleValues, Grid& grid, std::string& error) {
   auto fail = [&](const std::string& why) {
     error = sheetPlace(source, sheet) + ": " + why;
     return false;
@@ -369,6 +372,15 @@ bool readSheet(zip_t* z, const std::string& source, const SheetRef& sheet, const
         const std::string kind = c.attribute("t").value();
         const char* v = c.child("v").text().get();
         const bool hasV = c.child("v") != nullptr;
+        const bool numeric = kind.empty() || kind == "n";
+        const bool noValue = numeric && *v == '\0';
+        if (const auto formula = c.child("f"); formula && (noValue || staleValues))
+          return fail("cell " + name + " holds a formula" +
+                      (*formula.text().get() ? std::string(" (") + formula.text().get() + ")" : std::string()) +
+                      (noValue ? " with no stored value"
+                               : " whose stored value was never calculated (the workbook asks to be "
+                                 "recalculated when it is opened)") +
+                      ": save the workbook from a program that calculates it, or recalculate it there");
         Cell value;
         if (kind == "s") {
           std::size_t index = 0;
@@ -382,13 +394,7 @@ bool readSheet(zip_t* z, const std::string& source, const SheetRef& sheet, const
           value.value = core::Value(std::string_view(v));
         } else if (kind == "b") {
           if (hasV) value.value = core::Value(std::string_view(v) == "1");
-        } else if (kind.empty() || kind == "n") {
-          const auto formula = c.child("f");
-          if (formula && *v == '\0')
-            return fail("cell " + name + " holds a formula" +
-                        (*formula.text().get() ? std::string(" (") + formula.text().get() + ")" : std::string()) +
-                        " with no stored value: save the workbook from a program that calculates it, or "
-                        "recalculate it there");
+        } else if (numeric) {
           if (hasV) {
             auto n = numberOf(v);
             if (!n) return fail("cell " + name + " holds no number");
@@ -447,6 +453,7 @@ bool readXlsx(const std::string& source, const Options& opts, SheetsRead& out) {
     }
     for (auto si : doc.child("sst").children("si")) shared.push_back(itemText(si));
   }
+  const bool staleValues = bookDoc.child("workbook").child("calcPr").attribute("fullCalcOnLoad").as_bool();
   std::vector<SheetRef> sheets;
   std::set<std::string> found;
   for (auto sh : bookDoc.child("workbook").child("sheets").children("sheet")) {
@@ -473,7 +480,7 @@ bool readXlsx(const std::string& source, const Options& opts, SheetsRead& out) {
     }
   for (const SheetRef& sheet : sheets) {
     Grid grid;
-    if (!readSheet(z.get(), source, sheet, shared, grid, error)) return false;
+    if (!readSheet(z.get(), source, sheet, shared, staleValues, grid, error)) return false;
     out.sheets.push_back({sheet.name, {}});
     if (!rowsOf(grid, opts, sheetPlace(source, sheet), out.sheets.back().rows, error, out.warnings)) return false;
   }

@@ -268,4 +268,36 @@ TEST_F(FileService, WorkbooksOfFourProgramsConvertToTheSameTableFiles) {
   }
 }
 
+// A formula's stored value is taken only from a program that calculated it:
+// XlsxWriter stores 0 and asks for the workbook to be recalculated when
+// opened, openpyxl stores no value; Gnumeric and LibreOffice (made to
+// recalculate) store 14.
+TEST_F(FileService, AFormulaIsTakenOnlyWithTheValueItsProgramCalculated) {
+  const std::string calculated =
+      text(core::Value(core::Table::list({core::Value(core::Table::map({{"id", 7}, {"twice", 14}}))})));
+  struct Case {
+    std::string file;
+    std::string why;  // what the refusal says; empty: converted
+  } cases[] = {
+      {"formula_xlsxwriter.xlsx", "whose stored value was never calculated"},
+      {"formula_openpyxl.xlsx", "with no stored value"},
+      {"formula_gnumeric.xlsx", ""},
+      {"formula_gnumeric2.xlsx", ""},
+      {"formula_libreoffice.xlsx", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string out = work + "out_" + c.file;
+    const std::string error = files.ConvertSpreadsheet(kPrograms + c.file, out, {}, {});
+    if (c.why.empty()) {
+      ASSERT_EQ(error, "");
+      EXPECT_EQ(text(tableIn(out + "/items")), calculated);
+      continue;
+    }
+    for (const std::string& n : {c.file, std::string("cell B2 holds a formula (A2*2)"), c.why})
+      EXPECT_NE(error.find(n), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(out)) << "nothing written";
+  }
+}
+
 }  // namespace
