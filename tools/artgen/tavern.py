@@ -74,6 +74,8 @@ def scale_anim(keys):
 
 def main():
     disc_png(os.path.join(RES, "icon", "clipping", "herohead.png"), 160, (255, 255, 255, 255))
+    # The map's building titles clip their 96-wide heads round with this mask.
+    disc_png(os.path.join(RES, "icon", "clipping", "solider.png"), 96, (255, 255, 255, 255))
     hues = [(80, 120, 200), (200, 90, 70), (90, 170, 90), (170, 110, 200), (210, 170, 60), (70, 170, 180)]
     icons = set()
     for name in sorted(os.listdir(os.path.join(ROOT, "config", "heros"))):
