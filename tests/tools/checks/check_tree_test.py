@@ -48,7 +48,9 @@ QUERIES = [  # (file, line, text): the player-data queries in the fixture's view
     ("app/views/hero/uihero_records.cpp", 5, 'auto heroes = data.GetPlayerDataAll("hero");'),
 ] + [("app/views/hero/uihero_records.cpp", 6, 'auto one = data.GetPlayerDataOne("player"), '
        'two = data.GetPlayerData("hero", 1);')] * 2 + [
-    ("app/views/hero/uihero_records.cpp", 8, 'const double count = data.GetPlayerDataCount("hero");'),
+    ("app/views/hero/uihero_records.cpp", 8, 'const std::size_t count = data.GetPlayerDataAmount("hero");'),
+    ("app/views/hero/uihero_records.cpp", 9, 'data.ForEachPlayerData("hero", nullptr, '
+     '[&](const core::Value& id, const core::Value& row) { Show(id, row); });'),
     ("app/views/login/uilogin_records.cpp", 4,
      'void Records(playerdata::PlayerDataMgr& data) { auto player = data.GetPlayerDataOne("player"); }'),
 ]
@@ -134,9 +136,10 @@ class CheckTreeTest(unittest.TestCase):
              "core::Value ReadStars(const std::string& text) { return app::Serialize::unserialize(text); }"),
             ("app/models/hero/herotables.cpp", 6,
              'core::Value ReadGrowth(const std::string& text) { return app::Serialize::decode(text, "growth"); }'),
-            ("app/views/hero/uihero_records.cpp", 9, "script::ReadResult r = script::readDocument(text, false);"),
+            ("app/views/hero/uihero_records.cpp", 12, "script::ReadResult r = script::readDocument(text, false);"),
         ]]
-        # Each query in a view, two on one line; not in a model or a comment.
+        # Each query in a view, of every form, two on one line; not in a model,
+        # a comment or a deletion.
         + [(path, line, QUERY + text) for path, line, text in QUERIES]))
 
     def test_reuse_list_admits_named_headers_and_reports_folders_that_left(self):
@@ -189,13 +192,13 @@ why = "planted"
 
     def test_ratchet_entries_keep_at_most_their_count(self):
         records = "app/views/hero/uihero_records.cpp"
-        read = (records, 9, TABLE + "script::ReadResult r = script::readDocument(text, false);")
+        read = (records, 12, TABLE + "script::ReadResult r = script::readDocument(text, false);")
         queries = [(p, l, QUERY + t) for p, l, t in QUERIES if p == records]
         cases = [  # (most, what the file's findings are then)
-            (4, [read]),
-            (3, queries + [read, (records, 0, "player-data query in a view: 4 found, "
-                                  "the allow-list entry keeps at most 3")]),
-            (6, [read, (records, 0, "allow-list entry can shrink: player-data query in a view: most = 4 (it says 6)")]),
+            (5, [read]),
+            (4, queries + [read, (records, 0, "player-data query in a view: 5 found, "
+                                  "the allow-list entry keeps at most 4")]),
+            (6, [read, (records, 0, "allow-list entry can shrink: player-data query in a view: most = 5 (it says 6)")]),
         ]
         for most, want in cases:
             with self.subTest(most=most):
