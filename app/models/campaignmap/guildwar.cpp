@@ -4,7 +4,7 @@
 
 #include "app/controls/common/recordfields.hpp"
 #include "app/models/campaignmap/campaignmapmgr.hpp"
-#include "app/models/campaignmap/warcityrecords.hpp"
+#include "app/models/playerdata/ownrecord.hpp"
 #include "app/models/playerdata/playerdatamirror.hpp"
 #include "core/format.hpp"
 #include "core/table.hpp"
@@ -31,7 +31,7 @@ double OwnGuild::id() const { return num(member, "guildId"); }
 
 OwnGuild ownGuild(const playerdata::PlayerDataMirror& data) {
   OwnGuild own;
-  own.member = ownRecord(data, "guildmember", "memPlayerId");
+  own.member = playerdata::ownRecord(data, "guildmember", "memPlayerId");
   if (own.member && own.id() != 0) own.guild = data.GetPlayerData("guild", own.id());
   return own;
 }

@@ -11,11 +11,6 @@ core::Ref<core::HostObject> recordWhere(const playerdata::PlayerDataMirror& data
   return data.GetPlayerDataOne(tag, playerdata::fieldFilter(field, value));
 }
 
-core::Ref<core::HostObject> ownRecord(const playerdata::PlayerDataMirror& data, std::string_view tag,
-                                      std::string_view idField) {
-  return recordWhere(data, tag, idField, data.m_nPlayerID);
-}
-
 core::Ref<core::HostObject> warCityRecord(const playerdata::PlayerDataMirror& data, double cityId) {
   return recordWhere(data, "warcity", "cityId", core::Value(cityId));
 }

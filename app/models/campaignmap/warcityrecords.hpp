@@ -1,10 +1,11 @@
 #pragma once
 // The player's war records the war-city marker and popup read: one record
-// of a table by one field, the player's own record of a table, and the
-// tutorial's mapping of a city id for reading its records.
+// of a table by one field and the records of a city. The player's own
+// record of a table is playerdata::ownRecord.
 
 #include <string_view>
 
+#include "app/models/playerdata/ownrecord.hpp"
 #include "core/host.hpp"
 #include "core/value.hpp"
 
@@ -17,9 +18,6 @@ namespace campaignmap {
 // The first record of the table whose field equals value; null for none.
 core::Ref<core::HostObject> recordWhere(const playerdata::PlayerDataMirror& data, std::string_view tag,
                                         std::string_view field, const core::Value& value);
-// The record of the table whose field names the player; null for none.
-core::Ref<core::HostObject> ownRecord(const playerdata::PlayerDataMirror& data, std::string_view tag,
-                                      std::string_view idField);
 // The "warcity" record of a city; null for none.
 core::Ref<core::HostObject> warCityRecord(const playerdata::PlayerDataMirror& data, double cityId);
 // The "warmap" record of a city (the guild holding it); null for none.

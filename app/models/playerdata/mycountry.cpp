@@ -1,5 +1,6 @@
 #include "app/models/playerdata/mycountry.hpp"
 
+#include "app/models/playerdata/ownrecord.hpp"
 #include "app/models/playerdata/playerdatamirror.hpp"
 #include "core/table.hpp"
 
@@ -12,7 +13,7 @@ core::Ref<core::HostObject> countryRecord(const PlayerDataMirror& data, const co
 
 MyCountry myCountry(const PlayerDataMirror& data) {
   MyCountry c;
-  c.info = data.GetPlayerDataOne("dsplayerinfo", fieldFilter("infoPlayerId", data.m_nPlayerID));
+  c.info = ownRecord(data, "dsplayerinfo", "infoPlayerId");
   if (!c.info) return c;
   const core::Value id = c.info->member("countryId");
   c.id = id.numberOr(0);

@@ -9,6 +9,7 @@
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/campaignmap/warcityrecords.hpp"
+#include "app/models/playerdata/ownrecord.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/raid/raidrecords.hpp"
 #include "app/views/campaignmap/uicampaigncity.hpp"
@@ -75,7 +76,7 @@ void UIMapCityBottom::drawCity(const core::Value& cityConfig) {
   if (level) app::ViewUtil::SetLocalString(level, core::Args(&lv, 1));
   setText(name, tmpl.isTable() ? app::textField(tmpl, "name") : std::string(kHomeName));
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
-  core::Ref<core::HostObject> stay = ownRecord(data, "dsplayercity", "memPlayerId");
+  core::Ref<core::HostObject> stay = playerdata::ownRecord(data, "dsplayercity", "memPlayerId");
   show(bound(*this, "sprCrown"), stay && app::numberField(stay, "cityId") == cityId);
 }
 

@@ -11,8 +11,8 @@
 #include "app/controls/message/synctimer.hpp"
 #include "app/models/campaignmap/assassinrules.hpp"
 #include "app/models/campaignmap/campaignmapmgr.hpp"
-#include "app/models/campaignmap/warcityrecords.hpp"
 #include "app/models/hero/heromanager.hpp"
+#include "app/models/playerdata/ownrecord.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
 #include "core/format.hpp"
@@ -74,7 +74,7 @@ void TeamHint::drawOwner(const core::Value& owner) {
   show(bound(*this, "ndRwd"), reward);
   show(bound(*this, "yourtimes"), reward);
   if (!reward) return;
-  auto joiner = ownRecord(*getApp().manager<playerdata::PlayerDataMgr>(), "warjoiner", "warPlayerId");
+  auto joiner = playerdata::ownRecord(*getApp().manager<playerdata::PlayerDataMgr>(), "warjoiner", "warPlayerId");
   const double left =
       assassinationsLeft(app::numberField(war.GetWarCityCofig(), "assasintimes"),
                          app::numberField(joiner, "assasinAmt"), app::numberField(joiner, "assasinRefreshTime"), now());

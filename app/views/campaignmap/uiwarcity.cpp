@@ -18,6 +18,7 @@
 #include "app/models/campaignmap/warcityrules.hpp"
 #include "app/models/guide/guidewarmgr.hpp"
 #include "app/models/playerdata/mycountry.hpp"
+#include "app/models/playerdata/ownrecord.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/team/wartunables.hpp"
 #include "app/views/base/hint/hintbase.hpp"
@@ -131,7 +132,7 @@ void UIWarCity::redrawWhileShown() {
 void UIWarCity::onUpdate(const core::Value& config) {
   UICampaignCity::onUpdate(config);
   auto& war = *getApp().manager<CampaignMapMgr>();
-  warJoiner = ownRecord(dataOf(getApp()), "warjoiner", "warPlayerId");
+  warJoiner = playerdata::ownRecord(dataOf(getApp()), "warjoiner", "warPlayerId");
   cityId = tmplid();
   const core::Value tmpl = war.GetWarMapTmpl(cityId);
   drawName(tmpl);

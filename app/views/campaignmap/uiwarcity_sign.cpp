@@ -19,6 +19,7 @@
 #include "app/models/campaignmap/warcityrules.hpp"
 #include "app/models/guide/guidewarmgr.hpp"
 #include "app/models/playerdata/mycountry.hpp"
+#include "app/models/playerdata/ownrecord.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/uiemptyview.hpp"
 #include "app/views/campaignmap/uiwarcity.hpp"
@@ -100,7 +101,7 @@ void UIWarCity::drawSign() {
     if (cityConfig.isNil()) return;
     auto& d = *getApp().manager<playerdata::PlayerDataMgr>();
     auto city = warCityRecord(d, cityId);
-    auto joiner = ownRecord(d, "warjoiner", "warPlayerId");
+    auto joiner = playerdata::ownRecord(d, "warjoiner", "warPlayerId");
     const bool owned = joiner && num(city, "countryId") == num(joiner, "countryId");
     getApp().manager<CampaignMapMgr>()->triggerWarCityOpt(signOperation(owned, num(city, "attackCountry") != 0),
                                                           cityId);
@@ -116,7 +117,7 @@ void UIWarCity::drawTreasure() {
     });
   }
   engine::Node* box = node("ndBox");
-  auto treasure = ownRecord(data, "wartreasure", "warPlayerId");
+  auto treasure = playerdata::ownRecord(data, "wartreasure", "warPlayerId");
   const bool here = treasure && num(treasure, "cityId") == cityId && num(treasure, "smallIsGet") == 0;
   show(box, here);
   if (!here || !box) return;
@@ -132,7 +133,7 @@ void UIWarCity::drawTreasure() {
 void UIWarCity::onTreasureTap() {
   if (cityConfig.isNil()) return;
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
-  auto treasure = ownRecord(data, "wartreasure", "warPlayerId");
+  auto treasure = playerdata::ownRecord(data, "wartreasure", "warPlayerId");
   if (!treasure) return;
   const double boxCity = num(treasure, "cityId");
   if (num(warCityRecord(data, boxCity), "attackCountry") != 0) return badNews("交战中无法领取宝箱");

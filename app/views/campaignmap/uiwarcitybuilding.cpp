@@ -20,6 +20,7 @@
 #include "app/models/cost/costmgr.hpp"
 #include "app/models/currency/currencymanager.hpp"
 #include "app/models/guide/guidewarmgr.hpp"
+#include "app/models/playerdata/ownrecord.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/campaignmap/upgradeinfo.hpp"
@@ -156,7 +157,7 @@ void UIWarCityBuilding::refresh() {
 }
 
 double UIWarCityBuilding::remainingCd() const {
-  return app::numberField(ownRecord(dataOf(getApp()), "warjoiner", "warPlayerId"), "buildColdTime") - now();
+  return app::numberField(playerdata::ownRecord(dataOf(getApp()), "warjoiner", "warPlayerId"), "buildColdTime") - now();
 }
 
 void UIWarCityBuilding::drawCd() {
@@ -165,7 +166,8 @@ void UIWarCityBuilding::drawCd() {
   auto* text = dynamic_cast<engine::ui::Text*>(label);
   if (!text) return;
   if (!cdColour_) cdColour_ = text->getTextColor();
-  const double end = app::numberField(ownRecord(dataOf(getApp()), "warjoiner", "warPlayerId"), "buildColdTime");
+  const double end =
+      app::numberField(playerdata::ownRecord(dataOf(getApp()), "warjoiner", "warPlayerId"), "buildColdTime");
   if (now() >= end) {
     show(bg, false);
     app::TimeUtil::StopTimeCountDown(*label);

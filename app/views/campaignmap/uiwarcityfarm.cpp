@@ -20,6 +20,7 @@
 #include "app/models/city/citymgr.hpp"
 #include "app/models/currency/currencymanager.hpp"
 #include "app/models/drop/droplist.hpp"
+#include "app/models/playerdata/ownrecord.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/floatbonus.hpp"
 #include "app/views/city/uicitymainuicurrency.hpp"
@@ -100,7 +101,7 @@ void UIWarCityFarm::onUpdate(const core::Value& config) {
   const core::Value tmpl = war.GetWarCityBuildingTmpl(core::Value(tmplid()));
   auto rec = build();
   const double level = rec ? app::numberField(rec, "level") : 1;
-  if (!ownRecord(dataOf(getApp()), "warjoiner", "warPlayerId")) return;
+  if (!playerdata::ownRecord(dataOf(getApp()), "warjoiner", "warPlayerId")) return;
   if (engine::Node* holder = node("ndLevel"))
     app::ViewUtil::SetSpriteFrameStr(*holder, app::Localization::GetDescText("Lv.{1}", core::formatNumber(level)), 0,
                                      {0, 0.5f}, "campaign/fnt");
@@ -124,7 +125,7 @@ void UIWarCityFarm::runUpgradeCheck() {
     return;
   }
   const double level = app::numberField(rec, "level");
-  auto joiner = ownRecord(data, "warjoiner", "warPlayerId");
+  auto joiner = playerdata::ownRecord(data, "warjoiner", "warPlayerId");
   const core::Value title =
       getApp().manager<CampaignMapMgr>()->GetWarTitleTmpl(joiner ? app::numberField(joiner, "workId") : 0);
   FiefUpgrade f;

@@ -16,6 +16,7 @@
 #include "app/models/campaignmap/warcityrecords.hpp"
 #include "app/models/cost/costmgr.hpp"
 #include "app/models/currency/currencymanager.hpp"
+#include "app/models/playerdata/ownrecord.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/campaignmap/upgradeinfo.hpp"
@@ -69,7 +70,7 @@ void UIWarCityPersonalBuilding::refresh() {
   auto& war = *getApp().manager<CampaignMapMgr>();
   auto& cy = *getApp().manager<currency::CurrencyManager>();
   auto rec = recordWhere(data, "warPrivateBuild", "tmplId", app::recordField(site, "tmplid"));
-  auto joiner = ownRecord(data, "warjoiner", "warPlayerId");
+  auto joiner = playerdata::ownRecord(data, "warjoiner", "warPlayerId");
   held = static_cast<bool>(rec);
   level = rec ? app::numberField(rec, "level") : 1;
   const core::Value cur = levels.isTable() ? levels.asTable().get(core::Value(level)) : core::Value();

@@ -18,6 +18,7 @@
 #include "app/models/campaignmap/warcityrecords.hpp"
 #include "app/models/guide/guidewarmgr.hpp"
 #include "app/models/playerdata/mycountry.hpp"
+#include "app/models/playerdata/ownrecord.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/baseutil.hpp"
 #include "app/views/base/hint/hintbase.hpp"
@@ -115,7 +116,7 @@ void UIWarCityPower::drawCondition(int row, bool met, const char* hint) {
 void UIWarCityPower::drawConditions() {
   auto& data = dataOf(getApp());
   auto& war = *getApp().manager<CampaignMapMgr>();
-  auto joiner = ownRecord(data, "warjoiner", "warPlayerId");
+  auto joiner = playerdata::ownRecord(data, "warjoiner", "warPlayerId");
   const double contribution = app::numberField(joiner, "totalDevote") + app::numberField(joiner, "devote");
   const double needed = app::numberField(war.GetWarCityBuildingPowerTmpl(cityId), "countrydevote");
   if (engine::Node* cond = bound(*this, "ndCond", kContributionRow)) {
@@ -134,7 +135,7 @@ void UIWarCityPower::drawConditions() {
 
 FiefStanding UIWarCityPower::standingNow() const {
   auto& data = dataOf(getApp());
-  auto joiner = ownRecord(data, "warjoiner", "warPlayerId");
+  auto joiner = playerdata::ownRecord(data, "warjoiner", "warPlayerId");
   FiefStanding s;
   s.held = static_cast<bool>(recordWhere(data, "warplyPowerCity", "cityId", core::Value(cityId)));
   s.now = now();

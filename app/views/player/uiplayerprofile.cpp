@@ -7,6 +7,7 @@
 #include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/mycountry.hpp"
+#include "app/models/playerdata/ownrecord.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
 #include "app/views/player/profilebits.hpp"
@@ -21,11 +22,6 @@ using namespace app::nodebits;
 namespace {
 
 constexpr const char* kNoCountry = "黑暗军团";
-
-core::Ref<core::HostObject> ownRecord(playerdata::PlayerDataMgr& data, const char* tag, const char* idField) {
-  auto filter = core::Table::map({{core::Value(idField), data.m_nPlayerID}});
-  return data.GetPlayerDataOne(tag, filter.get());
-}
 
 }  // namespace
 
@@ -59,7 +55,7 @@ void UIPlayerProfile::onCreate(core::Args) {
   show(bound(*this, "lbNationName"), country > 0);
   if (country > 0) setText(bound(*this, "lbNationName"), countryName(app, country));
 
-  core::Ref<core::HostObject> joiner = ownRecord(data, "warjoiner", "warPlayerId");
+  core::Ref<core::HostObject> joiner = playerdata::ownRecord(data, "warjoiner", "warPlayerId");
   show(bound(*this, "lbGuildName"), static_cast<bool>(joiner));
   if (joiner) {
     auto war = app.managerIfAny<campaignmap::CampaignMapMgr>();

@@ -14,6 +14,7 @@
 #include "app/models/campaignmap/warcityrecords.hpp"
 #include "app/models/citybattle/records.hpp"
 #include "app/models/hero/heromanager.hpp"
+#include "app/models/playerdata/ownrecord.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
 #include "app/models/team/wartunables.hpp"
@@ -179,7 +180,7 @@ void UIWarDispatchTeamNodePathBreak::drawChosen() {
   double city = app::numberField(warArmy, "cityId");
   if (!warArmy) {
     auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
-    auto joiner = campaignmap::ownRecord(data, "warjoiner", "warPlayerId");
+    auto joiner = playerdata::ownRecord(data, "warjoiner", "warPlayerId");
     auto country =
         joiner ? campaignmap::recordWhere(data, "warcountry", "countryId", joiner->member("countryId")) : nullptr;
     city = app::numberField(country, "homeCity");
@@ -260,7 +261,7 @@ void UIWarDispatchTeamNodeGuide::drawPlace() {
   const char* format = kStationed;
   double city = 0;
   if (!warArmy) {
-    auto joiner = campaignmap::ownRecord(data, "warjoiner", "warPlayerId");
+    auto joiner = playerdata::ownRecord(data, "warjoiner", "warPlayerId");
     auto country =
         joiner ? campaignmap::recordWhere(data, "warcountry", "countryId", joiner->member("countryId")) : nullptr;
     city = app::numberField(country, "homeCity");

@@ -5,7 +5,6 @@
 #include "app/controls/message/synctimer.hpp"
 #include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/drop/dropmanager.hpp"
-#include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/alliance/uiflag.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "core/callable.hpp"
@@ -98,13 +97,6 @@ std::vector<std::string> replayPieces(native::ReplyReader& reply) {
 double serverNow() { return static_cast<double>(app::SyncTimer::GetServerTime().first); }
 
 double midnightOf(double t) { return t - app::TimeUtil::GetYMDT(t).secondsSinceMidnight; }
-
-core::Ref<core::HostObject> ownRecord(app::MyApp& app, const char* tag, const char* idField) {
-  auto data = app.managerIfAny<playerdata::PlayerDataMgr>();
-  if (!data) return nullptr;
-  auto filter = core::Table::map({{core::Value(idField), data->m_nPlayerID}});
-  return data->GetPlayerDataOne(tag, filter.get());
-}
 
 std::vector<drop::Drop> rewardsOf(const core::Value& list) {
   std::vector<drop::Drop> out;

@@ -54,8 +54,6 @@ std::vector<std::string> replayPieces(native::ReplyReader& reply);
 double serverNow();
 // The start of the server day of t.
 double midnightOf(double t);
-// The player's record of a table found by its player-id field, or null.
-core::Ref<core::HostObject> ownRecord(app::MyApp& app, const char* tag, const char* idField);
 
 }  // namespace war
 

@@ -16,6 +16,7 @@
 #include "app/models/cost/costmgr.hpp"
 #include "app/models/guide/guidewarmgr.hpp"
 #include "app/models/hero/heromanager.hpp"
+#include "app/models/playerdata/ownrecord.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/team/wartunables.hpp"
 #include "app/views/base/secondaryview.hpp"
@@ -100,7 +101,7 @@ void UICityShadow::onCreate(core::Args args) {
   cityId = getApp().manager<guide::GuideWarMgr>()->realCity(shownCityId);
   app::ViewUtil::BindComponent(*this);
   auto& war = *getApp().manager<campaignmap::CampaignMapMgr>();
-  auto joiner = campaignmap::ownRecord(dataOf(getApp()), "warjoiner", "warPlayerId");
+  auto joiner = playerdata::ownRecord(dataOf(getApp()), "warjoiner", "warPlayerId");
   const core::Value title = war.GetWarTitleTmpl(app::numberField(joiner, "workId"));
   shadowAmount_ = app::numberField(title, "shadowamount");
   heroShadowAmount_ = app::numberField(title, "heroshadowamount");
@@ -223,7 +224,7 @@ bool UICityShadow::standsInCity(const core::Ref<core::HostObject>& army) const {
 
 shadow::Place UICityShadow::placeOf(const Row& row) const {
   auto& data = dataOf(getApp());
-  auto joiner = campaignmap::ownRecord(data, "warjoiner", "warPlayerId");
+  auto joiner = playerdata::ownRecord(data, "warjoiner", "warPlayerId");
   auto city = campaignmap::warCityRecord(data, cityId);
   auto fief =
       where({{"cityId", core::Value(cityId)}, {"warjoinerId", joiner ? joiner->member("dataId") : core::Value()}});

@@ -22,6 +22,7 @@
 #include "app/models/guide/guidewarmgr.hpp"
 #include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/mycountry.hpp"
+#include "app/models/playerdata/ownrecord.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/team/wartunables.hpp"
 #include "app/views/war/castellankit.hpp"
@@ -64,7 +65,7 @@ bool UIHintCityWar::big() const { return big_; }
 
 bool UIHintCityWar::ownCity() const {
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
-  auto joiner = campaignmap::ownRecord(data, "warjoiner", "warPlayerId");
+  auto joiner = playerdata::ownRecord(data, "warjoiner", "warPlayerId");
   auto rec = campaignmap::warCityRecord(data, cityId);
   return joiner && rec && num(rec, "countryId") == num(joiner, "countryId");
 }
@@ -289,7 +290,7 @@ void UIHintCityWar::drawMoveFace() {
   engine::Node* one = button(1);
   if (!one) return;
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
-  auto joiner = campaignmap::ownRecord(data, "warjoiner", "warPlayerId");
+  auto joiner = playerdata::ownRecord(data, "warjoiner", "warPlayerId");
   auto country = playerdata::countryRecord(data, app::recordField(joiner, "countryId"));
   const double end = num(country, "assembleEndTime");
   const bool teleport = campaignmap::teleportFace(num(data.GetPlayerDataOne("player"), "warGuide"),
@@ -361,7 +362,7 @@ void UIHintCityWar::onChallenge() {
   HideHint();
   if (!hasFief_) return badNews("在该城开辟封地后才能争夺城主");
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
-  auto joiner = campaignmap::ownRecord(data, "warjoiner", "warPlayerId");
+  auto joiner = playerdata::ownRecord(data, "warjoiner", "warPlayerId");
   const double other = num(joiner, "castellanCityId");
   const double city = cityId;
   auto open = [city] {

@@ -14,6 +14,7 @@
 #include "app/models/campaignmap/warcityrecords.hpp"
 #include "app/models/currency/currencymanager.hpp"
 #include "app/models/hero/heromanager.hpp"
+#include "app/models/playerdata/ownrecord.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/war/citykit.hpp"
@@ -125,7 +126,7 @@ void UIWarCityDetail::challenge() {
   if (!hasFief_) return badNews("领主才能争夺城主");
   app::MyApp& app = getApp();
   auto& data = *app.manager<playerdata::PlayerDataMgr>();
-  const double other = app::numberField(campaignmap::ownRecord(data, "warjoiner", "warPlayerId"), "castellanCityId");
+  const double other = app::numberField(playerdata::ownRecord(data, "warjoiner", "warPlayerId"), "castellanCityId");
   if (other == 0 || other == cityId) return startChallenge();
   const std::string name = app::textField(app.manager<CampaignMapMgr>()->GetWarMapTmpl(other), "name");
   // The buttons are swapped: staying is the confirm, giving up the cancel.

@@ -10,7 +10,7 @@
 #include "app/controls/component/viewutil_calls.hpp"
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/campaignmap/campaignmapmgr.hpp"
-#include "app/models/campaignmap/warcityrecords.hpp"
+#include "app/models/playerdata/ownrecord.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/war/seasonkit.hpp"
@@ -29,7 +29,7 @@ void UIWarCityTrans::onCreate(core::Args args) {
   app::ViewUtil::BindComponent(*this);
   onClick(bound(*this, "btClose"), [this] { close(); });
   onClick(bound(*this, "btTrans"), [this] { onTrans(); });
-  auto joiner = campaignmap::ownRecord(*getApp().manager<playerdata::PlayerDataMgr>(), "warjoiner", "warPlayerId");
+  auto joiner = playerdata::ownRecord(*getApp().manager<playerdata::PlayerDataMgr>(), "warjoiner", "warPlayerId");
   drawCard(1, getApp().manager<campaignmap::CampaignMapMgr>()->GetPlayerHomeCityId().numberOr(
                   app::numberField(joiner, "cityId")));
   drawCard(2, cityId);
@@ -54,7 +54,7 @@ void UIWarCityTrans::drawCard(int card, double city) {
 }
 
 double UIWarCityTrans::moveCdTime() const {
-  auto joiner = campaignmap::ownRecord(*getApp().manager<playerdata::PlayerDataMgr>(), "warjoiner", "warPlayerId");
+  auto joiner = playerdata::ownRecord(*getApp().manager<playerdata::PlayerDataMgr>(), "warjoiner", "warPlayerId");
   return app::numberField(joiner, "moveCdTime");
 }
 

@@ -18,6 +18,7 @@
 #include "app/models/cost/costmgr.hpp"
 #include "app/models/guide/guidewarmgr.hpp"
 #include "app/models/playerdata/mycountry.hpp"
+#include "app/models/playerdata/ownrecord.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/team/teammgr.hpp"
 #include "app/views/base/secondaryview.hpp"
@@ -82,7 +83,7 @@ void UIWarDispatchArmy::build(engine::Node* parent, double city, double country,
   auto& data = dataOf(getApp());
   auto& war = *getApp().manager<campaignmap::CampaignMapMgr>();
   if (!campaignmap::warCityRecord(data, cityId) || !war.GetCityConfig(cityId).isTable() ||
-      !campaignmap::ownRecord(data, "warjoiner", "warPlayerId")) {
+      !playerdata::ownRecord(data, "warjoiner", "warPlayerId")) {
     kLog.info("no dispatch to city %g: its warcity, its configuration or the warjoiner record is missing", cityId);
     // An opener that puts it on the scene sees nothing, and it goes at once.
     setVisible(false);
@@ -123,7 +124,7 @@ void UIWarDispatchArmy::build(engine::Node* parent, double city, double country,
 }
 
 double UIWarDispatchArmy::myCountry() const {
-  return app::numberField(campaignmap::ownRecord(dataOf(getApp()), "warjoiner", "warPlayerId"), "countryId");
+  return app::numberField(playerdata::ownRecord(dataOf(getApp()), "warjoiner", "warPlayerId"), "countryId");
 }
 
 bool UIWarDispatchArmy::isAssemble() const {

@@ -14,6 +14,7 @@
 #include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/drop/dropmanager.hpp"
 #include "app/models/playerdata/mycountry.hpp"
+#include "app/models/playerdata/ownrecord.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/war/seasonkit.hpp"
@@ -174,7 +175,8 @@ void UIWarLostCityRank::ask() {
 void UIWarLostCityRank::onUpdate() {
   ask();
   for (auto& [country, holder] : holders_) show(bound(*holder, "imgSel"), country == chosen_);
-  core::Ref<core::HostObject> devote = ownRecord(getApp(), "lostdevote", "warPlayerId");
+  core::Ref<core::HostObject> devote =
+      playerdata::ownRecord(*getApp().manager<playerdata::PlayerDataMgr>(), "lostdevote", "warPlayerId");
   show(bound(*this, "lbDevote"), true);
   show(bound(*this, "lbRank"), true);
   localString(bound(*this, "lbDevote"), core::Value(app::numberField(devote, "devote")));

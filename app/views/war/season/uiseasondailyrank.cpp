@@ -12,6 +12,7 @@
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/hero/heromanager.hpp"
+#include "app/models/playerdata/ownrecord.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/war/season/uiseasontarget.hpp"
 #include "app/views/war/seasonkit.hpp"
@@ -49,7 +50,8 @@ void UISeasonDailyRank::redraw() {
   const double now = war::serverNow();
   if (!list_ || now > expiry_) request();
   setText(bound(*this, "lbRank"), list_ && list_->ownRank ? core::formatNumber(*list_->ownRank) : rankText(kOwnRank));
-  core::Ref<core::HostObject> joiner = war::ownRecord(getApp(), "warjoiner", "warPlayerId");
+  core::Ref<core::HostObject> joiner =
+      playerdata::ownRecord(*getApp().manager<playerdata::PlayerDataMgr>(), "warjoiner", "warPlayerId");
   setText(bound(*this, "lbDevote"), core::formatNumber(app::numberField(joiner, "devote")));
 
   for (int k = 1; k <= kTopSlots; ++k) {

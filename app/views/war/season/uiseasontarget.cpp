@@ -15,6 +15,7 @@
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/drop/droplist.hpp"
+#include "app/models/playerdata/ownrecord.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/war/seasonkit.hpp"
@@ -173,7 +174,7 @@ std::optional<std::vector<DevoteRow>> rankingReply(core::Args reply, bool withHe
 DevoteRow ownRow(app::MyApp& app) {
   auto& data = *app.manager<playerdata::PlayerDataMgr>();
   core::Ref<core::HostObject> player = data.GetPlayerDataOne("player");
-  core::Ref<core::HostObject> joiner = war::ownRecord(app, "warjoiner", "warPlayerId");
+  core::Ref<core::HostObject> joiner = playerdata::ownRecord(data, "warjoiner", "warPlayerId");
   return DevoteRow{
       data.m_nPlayerID.numberOr(0),       player ? core::toDisplayText(player->member("name")) : std::string(),
       app::numberField(player, "level"),  kOwnRank,
@@ -226,7 +227,8 @@ void UISeasonTarget::statusUpdate() {
   addChild(stage_);
   engine::Node& stage = *stage_;
 
-  core::Ref<core::HostObject> info = war::ownRecord(getApp(), "dsplayerinfo", "infoPlayerId");
+  core::Ref<core::HostObject> info =
+      playerdata::ownRecord(*getApp().manager<playerdata::PlayerDataMgr>(), "dsplayerinfo", "infoPlayerId");
   if (info)
     fillLabel(bound(stage, "lbSeasonNum"), {core::Value(app::numberField(info, "warCount") + 1)});
   else if (season)
@@ -323,7 +325,8 @@ void UISeasonTarget::stageTwo(engine::Node& stage) {
 
 void UISeasonTarget::countryRankUpdate() {
   const std::vector<CountryEntry> sorted = sortedCountries(getApp());
-  core::Ref<core::HostObject> joiner = war::ownRecord(getApp(), "warjoiner", "warPlayerId");
+  core::Ref<core::HostObject> joiner =
+      playerdata::ownRecord(*getApp().manager<playerdata::PlayerDataMgr>(), "warjoiner", "warPlayerId");
   const double rank = countryRank(sorted, app::numberField(joiner, "countryId"));
   setText(bound(*this, "lbCountryRank"), core::formatNumber(rank));
 }
@@ -352,7 +355,8 @@ void UISeasonCountryRank::onCreate(core::Args args) {
   engine::Node* parent = war::parentArg(args);
   countries_ = sortedCountries(getApp());
   auto war = getApp().managerIfAny<campaignmap::CampaignMapMgr>();
-  core::Ref<core::HostObject> joiner = war::ownRecord(getApp(), "warjoiner", "warPlayerId");
+  core::Ref<core::HostObject> joiner =
+      playerdata::ownRecord(*getApp().manager<playerdata::PlayerDataMgr>(), "warjoiner", "warPlayerId");
   const double mine = app::numberField(joiner, "countryId");
   const std::vector<engine::Node*> slots = boundList(*this, "lyCountry");
   for (std::size_t i = 0; i < slots.size(); ++i) {

@@ -19,6 +19,7 @@
 #include "app/models/campaignmap/warcityrules.hpp"
 #include "app/models/cost/costmgr.hpp"
 #include "app/models/drop/dropmanager.hpp"
+#include "app/models/playerdata/ownrecord.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/warseason/seasonrules.hpp"
 #include "app/views/base/secondaryview.hpp"
@@ -43,7 +44,9 @@ constexpr engine::Color3B kBigColour{150, 110, 40};
 
 playerdata::PlayerDataMgr& dataOf(app::MyApp& app) { return *app.manager<playerdata::PlayerDataMgr>(); }
 
-core::Ref<core::HostObject> treasureOf(app::MyApp& app) { return war::ownRecord(app, "wartreasure", "warPlayerId"); }
+core::Ref<core::HostObject> treasureOf(app::MyApp& app) {
+  return playerdata::ownRecord(dataOf(app), "wartreasure", "warPlayerId");
+}
 
 core::Ref<core::HostObject> cityOf(app::MyApp& app, double cityId) {
   auto filter = core::Table::map({{core::Value("cityId"), core::Value(cityId)}});
@@ -153,7 +156,7 @@ bool UIWarTreasure::IsHaveDot() {
   if (!t) return false;
   const double cityId = app::numberField(t, "cityId");
   core::Ref<core::HostObject> city = cityOf(app, cityId);
-  core::Ref<core::HostObject> joiner = war::ownRecord(app, "warjoiner", "warPlayerId");
+  core::Ref<core::HostObject> joiner = playerdata::ownRecord(dataOf(app), "warjoiner", "warPlayerId");
   if (!city || !joiner || app::numberField(city, "attackCountry") != 0) return false;
   const double smallIsGet = app::numberField(t, "smallIsGet");
   const double bigHasGet = app::numberField(t, "bigHasGet");
@@ -195,7 +198,7 @@ void UIWarTreasure::redraw() {
     atBox = tutorial.city && restsIn(app, "warguidearmy", *tutorial.city);
   } else {
     core::Ref<core::HostObject> city = cityOf(app, cityId);
-    core::Ref<core::HostObject> joiner = war::ownRecord(app, "warjoiner", "warPlayerId");
+    core::Ref<core::HostObject> joiner = playerdata::ownRecord(dataOf(app), "warjoiner", "warPlayerId");
     atBox = city && app::numberField(city, "countryId") == app::numberField(joiner, "countryId") &&
             restsIn(app, "wararmy", cityId);
   }

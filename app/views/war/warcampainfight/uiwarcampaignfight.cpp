@@ -14,6 +14,7 @@
 #include "app/models/campaignmap/logicglobaldef.hpp"
 #include "app/models/drop/dropmanager.hpp"
 #include "app/models/playerdata/mycountry.hpp"
+#include "app/models/playerdata/ownrecord.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/war/seasonkit.hpp"
@@ -168,7 +169,8 @@ void UIWarCampaignFight::onUpdate() {
 
 void UIWarCampaignFight::refreshRank() {
   FightRanking r;
-  core::Ref<core::HostObject> own = ownRecord(getApp(), "waractivityscore", "warPlayerId");
+  core::Ref<core::HostObject> own =
+      playerdata::ownRecord(*getApp().manager<playerdata::PlayerDataMgr>(), "waractivityscore", "warPlayerId");
   r.ownScore = app::numberField(own, "score");
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   const core::Value me = data.m_nPlayerID;

@@ -12,6 +12,7 @@
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/campaignmap/logicglobaldef.hpp"
 #include "app/models/drop/dropmanager.hpp"
+#include "app/models/playerdata/ownrecord.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/war/seasonkit.hpp"
@@ -209,7 +210,8 @@ void UIWarholyActivity::refreshRank() {
   if (!memory.list) return;
   auto holy = getApp().managerIfAny<campaignmap::HolyActiviryMgr>();
   const std::optional<campaignmap::HolyActiviryMgr::RewardList> rewards = holy ? holy->GetRewardList() : std::nullopt;
-  core::Ref<core::HostObject> own = ownRecord(getApp(), "holyActivity", "warPlayerId");
+  core::Ref<core::HostObject> own =
+      playerdata::ownRecord(*getApp().manager<playerdata::PlayerDataMgr>(), "holyActivity", "warPlayerId");
   std::optional<std::size_t> position;
   if (own && app::numberField(own, "score") != 0) {
     const double me = app::numberField(own, "warPlayerId");
