@@ -23,8 +23,10 @@ std::vector<std::uint32_t> openIdsOf(core::HostObject& record) {
   std::vector<std::uint32_t> ids;
   // Ids stay below 2^32: blocks up to 2^24.
   const std::optional<std::int64_t> block = core::wholeIn<std::int64_t>(record.member("index"), {0, (1 << 24) - 1});
+  // Words that name no block or no bits are the server's, not a fault here:
+  // information, and the other words still count.
   if (!block) {
-    kLog.error("openfunc record with index %s skipped", core::toDisplayText(record.member("index")).c_str());
+    kLog.info("openfunc record with index %s skipped", core::toDisplayText(record.member("index")).c_str());
     return ids;
   }
   for (int i = 0; i < 4; ++i) {
@@ -32,8 +34,8 @@ std::vector<std::uint32_t> openIdsOf(core::HostObject& record) {
     const core::Value word = record.member(field);
     const std::optional<std::uint32_t> bits = wordBits(word);
     if (!bits) {
-      kLog.error("openfunc %s of block %lld is no 32-bit word: %s", field.c_str(), static_cast<long long>(*block),
-                 core::toDisplayText(word).c_str());
+      kLog.info("openfunc %s of block %lld is no 32-bit word: %s", field.c_str(), static_cast<long long>(*block),
+                core::toDisplayText(word).c_str());
       continue;
     }
     for (std::uint32_t j = 0; j < 32; ++j)

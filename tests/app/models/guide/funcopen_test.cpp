@@ -31,6 +31,7 @@ TEST(OpenFuncBits, EveryBitOfEveryWordCounts) {
     double index;
     std::vector<double> words;
     std::vector<std::uint32_t> ids;
+    const char* info = "";  // the line for a word or block the client cannot read
   };
   const Case cases[] = {
       {0, {1, 0, 0, 0}, {1}},
@@ -40,11 +41,14 @@ TEST(OpenFuncBits, EveryBitOfEveryWordCounts) {
       {1, {0, 0, 1, 0}, {193}},
       {0, {0, 0, 0, 2147483648.0}, {128}},
       {0, {5, 1, 0, 0}, {1, 3, 33}},
-      {0, {4294967296.0, 1, 0, 0}, {33}},  // no 32-bit word: that word adds nothing
-      {0, {1.5, 0, 0, 0}, {}},
-      {-1, {1, 0, 0, 0}, {}},  // no block
+      // No 32-bit word: that word adds nothing, the others still count.
+      {0, {4294967296.0, 1, 0, 0}, {33}, "[guide] openfunc value0 of block 0 is no 32-bit word: 4294967296"},
+      {0, {1.5, 0, 0, 0}, {}, "[guide] openfunc value0 of block 0 is no 32-bit word: 1.5"},
+      {2, {0, 0, 1.5, 8}, {356}, "[guide] openfunc value2 of block 2 is no 32-bit word: 1.5"},
+      {-1, {1, 0, 0, 0}, {}, "[guide] openfunc record with index -1 skipped"},  // no block
   };
   for (const Case& c : cases) {
+    testsupport::clearLog();
     std::map<std::string, core::Value> f{{"index", core::Value(c.index)}};
     for (std::size_t i = 0; i < c.words.size(); ++i) f["value" + std::to_string(i)] = core::Value(c.words[i]);
     Record r(f);
@@ -52,8 +56,12 @@ TEST(OpenFuncBits, EveryBitOfEveryWordCounts) {
     if (c.words[0] == -1)
       for (std::uint32_t id = 1; id <= 32; ++id) want.push_back(id);
     EXPECT_EQ(guide::openIdsOf(r), want) << "index " << c.index << " word0 " << c.words[0];
+    // The server's words, not a fault of the client: information, no error.
+    if (*c.info) {
+      EXPECT_TRUE(testsupport::loggedInfo(c.info)) << c.info;
+    }
+    EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{}) << "index " << c.index;
   }
-  EXPECT_EQ(testsupport::takeErrors().size(), 3u) << "the two bad words and the bad block are logged";
 }
 
 TEST(OpenFuncBits, TheScreensCopiesAgree) {
