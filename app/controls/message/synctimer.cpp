@@ -30,7 +30,7 @@ constexpr std::int64_t kDriftSpan = 5;
 engine::Scheduler::Id g_tick = 0;
 
 // What a server may send: times from 1970 to the end of the year 9999 and
-// zone offsets within a day. Anything else is a bad message.
+// zone offsets within a day. Anything else is not taken.
 constexpr std::int64_t kMaxServerTime = 253402300799;
 constexpr std::int64_t kMaxZoneOffset = 86400;
 // Doubles are whole up to 2^53: beyond, no time or date field means
@@ -122,14 +122,18 @@ void SyncTimer::sendRequest() { MessageDelegate::SendSimpleMsg(native::MSG_TAG::
 void SyncTimer::OnTimeSync(native::QelNetMsg& msg) {
   const std::int64_t serverTime = msg.ReadLLong();
   const std::int64_t zone = msg.ReadLLong();
-  // Refused before anything changes.
-  if (serverTime < 0 || serverTime > kMaxServerTime)
-    core::raise(core::strprintf("message %d: server time %lld outside 0..%lld", msg.type(),
-                                static_cast<long long>(serverTime), static_cast<long long>(kMaxServerTime)));
-  if (zone < -kMaxZoneOffset || zone > kMaxZoneOffset)
-    core::raise(core::strprintf("message %d: zone offset %lld outside -%lld..%lld", msg.type(),
-                                static_cast<long long>(zone), static_cast<long long>(kMaxZoneOffset),
-                                static_cast<long long>(kMaxZoneOffset)));
+  // Left before anything changes: the server's numbers, not a fault here,
+  // so information, and the clock runs on as it was.
+  if (serverTime < 0 || serverTime > kMaxServerTime) {
+    core::printInfo("message %d: server time %lld outside 0..%lld", msg.type(), static_cast<long long>(serverTime),
+                    static_cast<long long>(kMaxServerTime));
+    return;
+  }
+  if (zone < -kMaxZoneOffset || zone > kMaxZoneOffset) {
+    core::printInfo("message %d: zone offset %lld outside -%lld..%lld", msg.type(), static_cast<long long>(zone),
+                    static_cast<long long>(kMaxZoneOffset), static_cast<long long>(kMaxZoneOffset));
+    return;
+  }
   s.m_nServerZoneTime = zone;
 
   if (!s.m_nServerBaseTime) {

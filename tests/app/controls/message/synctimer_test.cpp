@@ -291,12 +291,12 @@ TEST_F(ServerClock, DateTableWithoutADayIsAnError) {
   EXPECT_EQ(testsupport::errorOf([&] { SyncTimer::GetLocalTime(*t); }), "field 'day' missing in date table");
 }
 
-TEST_F(ServerClock, AbsurdTimesFromTheWireAreABadMessageAndChangeNothing) {
+TEST_F(ServerClock, AbsurdTimesFromTheWireAreInformationAndChangeNothing) {
   constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
   constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
   struct Case {
     std::int64_t time, zone;
-    std::string error;
+    std::string info;
   };
   const Case cases[] = {
       {kMax, 0, "message 6: server time 9223372036854775807 outside 0..253402300799"},
@@ -308,17 +308,21 @@ TEST_F(ServerClock, AbsurdTimesFromTheWireAreABadMessageAndChangeNothing) {
       {1000, -86401, "message 6: zone offset -86401 outside -86400..86400"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.error);
+    SCOPED_TRACE(c.info);
     SetUp();
     serverSends(c.time, c.zone);
-    EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{c.error}) << "as the first message";
+    // The server's numbers, not a fault of the client: no error road.
+    EXPECT_TRUE(testsupport::loggedInfo(c.info)) << "as the first message";
+    EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{}) << "as the first message";
     EXPECT_FALSE(st().m_nServerBaseTime);
     EXPECT_FALSE(st().m_nServerZoneTime);
 
     serverSends(1000, 28800);
     seconds(2);
+    testsupport::clearLog();
     serverSends(c.time, c.zone);
-    EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{c.error}) << "as a later message";
+    EXPECT_TRUE(testsupport::loggedInfo(c.info)) << "as a later message";
+    EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{}) << "as a later message";
     EXPECT_EQ(st().m_nServerBaseTime, 1000);
     EXPECT_EQ(st().m_nServerZoneTime, 28800);
     seconds(1);
