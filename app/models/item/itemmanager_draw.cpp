@@ -34,7 +34,8 @@ void ItemManager::SetItemInfo(double tmplId, const core::Value& amount, engine::
                               engine::ui::Text* amountLabel, engine::ui::Text* nameLabel, engine::Node* quality) {
   const core::Value tmpl = itemOrEquipTemplate(tmplId);
   if (!tmpl.isTable()) {
-    kLog.printError("can't find item tmpl %s", core::formatNumber(tmplId).c_str());
+    // An id the tables lack is the data's, not a fault here: information.
+    kLog.printInfo("can't find item tmpl %s", core::formatNumber(tmplId).c_str());
     return;
   }
   const core::Table& t = tmpl.asTable();

@@ -75,7 +75,9 @@ TEST_F(ItemInfoTest, AbsentWidgetsAreSkippedAndAnUnknownIdIsLogged) {
   EXPECT_EQ(name->getString(), "old");
 
   mgr().SetItemInfo(99, Value(5), icon.get(), amount.get(), name.get(), quality.get());
-  EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{"can't find item tmpl 99"});
+  // The data's id, not a fault of the client: information, no error road.
+  EXPECT_TRUE(testsupport::loggedInfo("can't find item tmpl 99"));
+  EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{});
   EXPECT_EQ(amount->getString(), "3");
   EXPECT_FALSE(app::PortraitUtil::PortraitName(icon.get()).has_value());
 }

@@ -204,9 +204,9 @@ TEST_F(UIBagTest, ATemplateIdThatIsNoWholeNumberFindsNoTemplate) {
   EXPECT_EQ(names(b), (std::vector<std::string>{"item1", "item2"})) << "no sortid: 0, first";
   b.selectPage(1);
   EXPECT_EQ(names(b), (std::vector<std::string>{"item2"}));
-  const std::vector<std::string> errors = testsupport::takeErrors();
-  ASSERT_FALSE(errors.empty());
-  for (const auto& e : errors) EXPECT_EQ(e, "can't find item tmpl 101.5") << "the drawing says so, and only that";
+  // The drawing says so, as information: no error line.
+  EXPECT_TRUE(testsupport::loggedInfo("can't find item tmpl 101.5"));
+  EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{});
 }
 
 }  // namespace

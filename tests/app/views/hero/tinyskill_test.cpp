@@ -61,9 +61,8 @@ TEST_F(TinySkill, OneCellShowsEachBookAsItIsAndForgetsTheLastOne) {
     const engine::Color3B f = part(cell, "imgQuality")->getColor();
     EXPECT_TRUE(f.r == c.frame.r && f.g == c.frame.g && f.b == c.frame.b) << c.what;
   }
-  const std::vector<std::string> errors = testsupport::takeErrors();
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("can't find item tmpl 999999"), std::string::npos);
+  EXPECT_TRUE(testsupport::loggedInfo("can't find item tmpl 999999"));
+  EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{});
 }
 
 TEST_F(TinySkill, DataReachesUpdateByName) {
