@@ -261,7 +261,8 @@ void DropManager::SetDrop(const Drop& drop, Node* icon, Text* amountText, Text* 
       setText(nameText, GetDropName(drop).value_or(""));
       break;
     }
-    default: kLog.printError("can't show drop type %d", root); break;
+    // A reward of a kind with no drawing draws nothing: information.
+    default: kLog.printInfo("can't show drop type %d", root); break;
   }
   setHintTap(drop, icon);
   if (amountText && !skipAmtCheck && !amountTaken) amountText->setVisible(drop.amount > 1);

@@ -10,6 +10,7 @@
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/qualityutil.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
+#include "core/format.hpp"
 #include "engine/assets/texture_cache.hpp"
 #include "engine/director.hpp"
 #include "engine/ui/text.hpp"
@@ -119,12 +120,19 @@ TEST_F(DropDrawTest, PseudoCurrenciesAreDrawnByTheCurrencyManager) {
   EXPECT_EQ(rgb(quality->getTextColor()), app::QualityUtil::GetQualityColor(2));
 }
 
+// Soldiers, plots and kinds the game does not know: the reward's data, not a
+// fault of the client, so an information line and no error road.
 TEST_F(DropDrawTest, ATypeWithoutADrawingIsLoggedAndOnlyItsCountIsHidden) {
-  draw({6, 0, 1});
-  EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{"can't show drop type 6"});
-  EXPECT_FALSE(amount->isVisible());
-  EXPECT_EQ(amount->getString(), "?");
-  EXPECT_EQ(iconName(), "<none>");
+  for (double type : {3.0, 6.0, 0.0, 77.0}) {
+    SCOPED_TRACE(type);
+    testsupport::clearLog();
+    draw({type, 0, 1});
+    EXPECT_TRUE(testsupport::loggedInfo("can't show drop type " + core::formatNumber(type)));
+    EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{});
+    EXPECT_FALSE(amount->isVisible());
+    EXPECT_EQ(amount->getString(), "?");
+    EXPECT_EQ(iconName(), "<none>");
+  }
 }
 
 TEST_F(DropDrawTest, TheSoulGemStaysForTheSameHeroAndGoesWithAnotherPicture) {
