@@ -224,7 +224,8 @@ void UIEquipAllAttr::onCreate(core::Args args) {
   const core::Value& tmpl = core::arg(args, 1);
   const std::string name = forge::kindTableName(tmpl);
   const core::Value table = app::readRecord(app::gameFileReader(), kKindFolder + name);
-  if (!table.isTable()) kLog.printError("wrong can't find equipexattrshow tmpl %s, maybe not export", name.c_str());
+  // A kind the tables lack lists nothing: information, not a fault here.
+  if (!table.isTable()) kLog.printInfo("wrong can't find equipexattrshow tmpl %s, maybe not export", name.c_str());
   entries_ = forge::sortedKindEntries(table);
   auto* list = dynamic_cast<engine::ui::ScrollView*>(bound(*this, "lyList"));
   item::ItemManager& im = *getApp().manager<item::ItemManager>();

@@ -109,15 +109,31 @@ TEST_F(EquipViewsTest, APendingRollShowsBesideTheCurrentOneWithItsMaximumInRed) 
   EXPECT_TRUE(visible(app::ViewUtil::BoundNode(r, "ndStyle", 1)));
 }
 
+// A piece template of that quality, type 2, grade 1 and star 0: it names the
+// kind table quality_2_1_0.
+core::Value kindOf(double quality) {
+  return core::Value(core::Table::map({{core::Value("quality"), core::Value(quality)},
+                                       {core::Value("type"), core::Value(2)},
+                                       {core::Value("grade"), core::Value(1)},
+                                       {core::Value("star"), core::Value(0)}}));
+}
+
 TEST_F(EquipViewsTest, TheAttributeListGoesBySortRarityAndId) {
-  const core::Value tmpl = core::Value(core::Table::map({{core::Value("quality"), core::Value(3)},
-                                                         {core::Value("type"), core::Value(2)},
-                                                         {core::Value("grade"), core::Value(1)},
-                                                         {core::Value("star"), core::Value(0)}}));
+  const core::Value tmpl = kindOf(3);
   auto& list = make<equip::UIEquipAllAttr>(equip::UIEquipAllAttr::kViewName, {core::Value(scene_), tmpl});
   std::vector<double> ids;
   for (const auto& e : list.entries()) ids.push_back(e.asTable().get("id").numberOr(0));
   EXPECT_EQ(ids, (std::vector<double>{3, 2, 1, 4}));
+}
+
+// A piece whose kind has no table lists nothing; the tables', not the
+// client's fault, so an information line and no error road.
+TEST_F(EquipViewsTest, AKindWithoutAnAttributeTableListsNothing) {
+  const core::Value tmpl = kindOf(9);
+  auto& list = make<equip::UIEquipAllAttr>(equip::UIEquipAllAttr::kViewName, {core::Value(scene_), tmpl});
+  EXPECT_TRUE(list.entries().empty());
+  EXPECT_TRUE(testsupport::loggedInfo("wrong can't find equipexattrshow tmpl 9_2_1_0, maybe not export"));
+  EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{});
 }
 
 TEST_F(EquipViewsTest, DissolveReturnsStandCentredAndOnlyCurrenciesAndItemsAreToasted) {
