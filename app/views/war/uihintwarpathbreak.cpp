@@ -32,10 +32,10 @@ void UIHintWarPathBreak::onHintCreate(core::Args args) {
   const core::Value monster = getApp().manager<combatteam::CombatTeamMgr>()->GetMonsterTemplate(monsterId);
   int teams = 0;
   if (monster.isNil()) {
-    // A fault of the tables: the rest of the tooltip still shows, with no
-    // level and no enemy team.
-    kLog.printError("can't find monster template %lld",
-                    static_cast<long long>(core::wholeOr<std::int64_t>(core::Value(monsterId), 0)));
+    // A fault of the tables, not of the client, so information: the rest of
+    // the tooltip still shows, with no level and no enemy team.
+    kLog.printInfo("can't find monster template %lld",
+                   static_cast<long long>(core::wholeOr<std::int64_t>(core::Value(monsterId), 0)));
     show(bound(*this, "labelEnemyLv"), false);
   } else {
     getApp().manager<soldier::SoldierManager>()->SetSoldierLevelTag(kLevelSoldier, app::numberField(monster, "level"),

@@ -93,7 +93,9 @@ TEST_F(PathBreakHint, GarrisonLevelTeamsNameDescriptionAndRewardSlots) {
 
 TEST_F(PathBreakHint, AMissingMonsterTemplateIsLoggedAndTheRestStillShows) {
   auto& h = open(tmpl({{"monsterId", Value(12345)}}));
-  EXPECT_TRUE(errorsContain("can't find monster template 12345"));
+  // The tables', not the client's fault: information, no error road.
+  EXPECT_TRUE(testsupport::loggedInfo("can't find monster template 12345"));
+  EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{});
   EXPECT_FALSE(shown(bound(h, "labelEnemyLv")));
   EXPECT_EQ(textOf(h, "labelEnemyNum"), "敌军 0 队");
   EXPECT_EQ(textOf(h, "lbName"), "黑暗要塞");
