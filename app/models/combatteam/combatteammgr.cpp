@@ -56,9 +56,11 @@ core::Ref<core::Table> heroSkills(app::MyApp& app, std::vector<SkillEntry> entri
   std::vector<core::Value> out;
   for (const SkillEntry& e : entries) {
     core::Value tmpl = skillTemplate(app, e.tmplId);
+    // The skill lookup has reported the missing template; leaving the skill
+    // out is information.
     if (tmpl.isNil()) {
-      combat::printError("hero skill %s (pos 0x%x) has no template, left out", core::formatNumber(e.tmplId).c_str(),
-                         core::clampWhole(e.pos, 0u));
+      combat::printInfo("hero skill %s (pos 0x%x) has no template, left out", core::formatNumber(e.tmplId).c_str(),
+                        core::clampWhole(e.pos, 0u));
       continue;
     }
     out.push_back(core::Value(core::Table::map({{core::Value("template"), tmpl},

@@ -184,9 +184,11 @@ void equipmentSkills(Routines& r, double heroId, std::vector<SkillEntry>& out) {
 std::optional<core::Value> playerHero(Routines& r, const core::Value& hero, double heroId) {
   const double tmplId = number(hero, "tmplId"), star = number(hero, "star"), level = number(hero, "level");
   const core::Value tmpl = r.heroTemplate(tmplId);
+  // A record naming a template the tables lack: information, as the
+  // template lookup's own line is.
   if (!tmpl.isTable()) {
-    combat::printError("hero %s: no template %s, the team is left out", core::formatNumber(heroId).c_str(),
-                       core::formatNumber(tmplId).c_str());
+    combat::printInfo("hero %s: no template %s, the team is left out", core::formatNumber(heroId).c_str(),
+                      core::formatNumber(tmplId).c_str());
     return std::nullopt;
   }
   const core::Value attrs = r.heroAttrs(heroId, tmplId, star, level, true);
@@ -374,9 +376,11 @@ core::Value CombatTeamMgr::GetTeamInfoByData(double teamId) {
     const std::vector<std::pair<double, core::Value>> owned = detail::records(getApp(), "soldier", "tmplId", tmplId);
     const double star = owned.empty() ? 0 : number(owned.front().second, "star");
     const core::Value tmpl = r.soldierTemplate(tmplId);
+    // The soldier model has reported the missing template; leaving the stack
+    // out is information.
     if (!tmpl.isTable()) {
-      combat::printError("team %s stack soldier %s has no template, left out", core::formatNumber(teamId).c_str(),
-                         core::formatNumber(tmplId).c_str());
+      combat::printInfo("team %s stack soldier %s has no template, left out", core::formatNumber(teamId).c_str(),
+                        core::formatNumber(tmplId).c_str());
       continue;
     }
     const core::Value attrs = r.soldierAttrs(tmplId, star, level, true);

@@ -152,11 +152,15 @@ TEST_F(CombatTeamFixture, TeamInfoByDataGivesNothing) {
   sync("hero", {{21, {999, 1, 5, 0, 0}}});
   sync("teamsoldier", {{41, {31, 101, 1, 10, 1, 4}}});
   EXPECT_TRUE(mgr().GetTeamInfoByData(31).isNil());
-  EXPECT_EQ(testsupport::takeErrors().size(), 1u);
+  // The record's, not the client's fault: the hero lookup and the builder
+  // log information, and nothing takes the error road.
+  EXPECT_TRUE(testsupport::loggedInfo("hero 21: no template 999, the team is left out"));
+  EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{});
 }
 
-// A skill or soldier id naming no record: that entry or stack is skipped
-// with an error line, the rest stays.
+// A skill or soldier id naming no record: that entry or stack is skipped,
+// the rest stays. The skill lookup's own line is an error, as the game's
+// rules make it; the builder's leaving out is information.
 TEST_F(CombatTeamFixture, EntriesWithoutATemplateAreSkipped) {
   sync("team", {{31, {21, 0, 1}}});
   sync("hero", kHero);
@@ -165,7 +169,9 @@ TEST_F(CombatTeamFixture, EntriesWithoutATemplateAreSkipped) {
   const core::Value info = mgr().GetTeamInfoByData(31);
   EXPECT_EQ(skillsOf(info), std::vector<Skill>{kTalent});
   EXPECT_EQ(stackField(info, "sort"), std::vector<double>{2});
-  EXPECT_GE(testsupport::takeErrors().size(), 2u);
+  EXPECT_TRUE(testsupport::loggedInfo("hero skill 77777 (pos 0x1) has no template, left out"));
+  EXPECT_TRUE(testsupport::loggedInfo("team 31 stack soldier 555 has no template, left out"));
+  EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{"can't find skill template id:77777"});
 }
 
 // Enemy team 1: one stack, exAttrs defence 10000, hero 1001 with 30011.
