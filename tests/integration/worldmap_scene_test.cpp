@@ -306,8 +306,9 @@ TEST_F(WorldMapSceneLoopback, AMapWithoutItsDescriptionLeavesForTheCity) {
   ASSERT_EQ(app_->manager<worldmap::MapManager>()->GetMapID(), 99);
   // What the city's ways out ask before they leave.
   EXPECT_EQ(app_->getManager(worldmap::MapManager::kKey)->invoke("canShowMap"), core::Value(false));
-  EXPECT_EQ(testsupport::takeErrors(),
-            std::vector<std::string>{"can't find map description worldmap/tiledmap/99.json"});
+  // A map the client lacks is information, not the error road.
+  EXPECT_TRUE(testsupport::loggedInfo("can't find map description worldmap/tiledmap/99.json"));
+  EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{});
   const auto cityShown = [] {
     engine::Node* running = engine::Director::instance().getRunningScene();
     return !app::SceneStack::isChanging() && app::SceneStack::rootScene() == worldmap::MapScene::kCityScene &&
@@ -324,6 +325,7 @@ TEST_F(WorldMapSceneLoopback, AMapWithoutItsDescriptionLeavesForTheCity) {
   };
   for (bool fromCity : {false, true}) {
     SCOPED_TRACE(fromCity ? "from the city" : "first after the login");
+    testsupport::clearLog();
     if (fromCity) {
       app_->enterScene(worldmap::MapScene::kCityScene);
       ASSERT_TRUE(stepUntil(cityShown));
@@ -335,8 +337,8 @@ TEST_F(WorldMapSceneLoopback, AMapWithoutItsDescriptionLeavesForTheCity) {
         << loopback::NamedStandIn::made.size() << " running "
         << engine::Director::instance().getRunningScene()->getName();
     EXPECT_EQ(loopback::NamedStandIn::made, std::vector<std::string>{worldmap::MapScene::kCityScene});
-    EXPECT_EQ(testsupport::takeErrors(),
-              std::vector<std::string>{"can't find map description worldmap/tiledmap/99.json"});
+    EXPECT_TRUE(testsupport::loggedInfo("can't find map description worldmap/tiledmap/99.json"));
+    EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{});
   }
   ASSERT_TRUE(pumpUntil([] { return true; }));
   EXPECT_FALSE(sent(server, "Map_InCity(0)"));

@@ -90,8 +90,10 @@ std::shared_ptr<const MapDescription> MapManager::GetMapConfig(int mapId) {
   if (auto it = m_tMapConfigs.find(mapId); it != m_tMapConfigs.end()) return it->second;
   const std::string file = mapDescriptionFile(mapId);
   std::optional<std::string> text = engine::FileUtils::instance().getStringFromFile(file);
+  // A map the client does not ship is the record's, not a fault here:
+  // information, and the callers keep to what they can show.
   if (!text) {
-    kLog.printError("can't find map description %s", file.c_str());
+    kLog.printInfo("can't find map description %s", file.c_str());
     return nullptr;
   }
   core::Decoded<MapDescription> d = readMapDescription(*text, mapId, file);

@@ -211,8 +211,10 @@ void MapScene::registerTouch() {
 bool MapScene::readMap() {
   const std::string file = mapDescriptionFile(m_nMapId);
   std::optional<std::string> text = engine::FileUtils::instance().getStringFromFile(file);
+  // Information: the map record names a map the client does not ship, and
+  // the scene goes back to the city.
   if (!text) {
-    kLog.printError("can't find map description %s", file.c_str());
+    kLog.printInfo("can't find map description %s", file.c_str());
     return false;
   }
   core::Decoded<MapDescription> d = readMapDescription(*text, m_nMapId, file);

@@ -66,7 +66,8 @@ TEST_F(MapManagerTest, MapAndPlace) {
   mapRecord(3, 0, 0);
   EXPECT_EQ(maps().GetMapID(), 3);
   EXPECT_FALSE(maps().IsInCity()) << "map 3 has no description";
-  EXPECT_TRUE(errorsContain("can't find map description worldmap/tiledmap/3.json"));
+  EXPECT_TRUE(testsupport::loggedInfo("can't find map description worldmap/tiledmap/3.json"));
+  EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{}) << "information, not the error road";
   // A map id no int holds is the first map's, as an absent one.
   for (double id : {2147483648.0, 1e300, -1e300, 2.5, std::numeric_limits<double>::quiet_NaN()}) {
     mapRecord(id, 0, 0);
@@ -81,7 +82,7 @@ TEST_F(MapManagerTest, DescriptionsAndSheetsAreReadOnceAndBadOnesNamed) {
   removeFile("worldmap/tiledmap/1.json");
   EXPECT_EQ(maps().GetMapConfig(1), first) << "kept for the life of the app";
   EXPECT_EQ(maps().GetMapConfig(), nullptr) << "no id counts as 0";
-  EXPECT_TRUE(errorsContain("worldmap/tiledmap/0.json"));
+  EXPECT_TRUE(testsupport::loggedInfo("can't find map description worldmap/tiledmap/0.json"));
   file("worldmap/tiledmap/2.json", R"({"width": 64})");
   EXPECT_EQ(maps().GetMapConfig(2), nullptr);
   EXPECT_TRUE(errorsContain("worldmap/tiledmap/2.json:1: height: missing"));

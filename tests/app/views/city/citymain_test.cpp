@@ -92,15 +92,15 @@ TEST_F(CityMenu, TheExitButtonNeedsAMapTheWorldMapCanShow) {
   UICityMain& m = open();
   for (bool shown : {false, true}) {
     SCOPED_TRACE(shown);
+    testsupport::clearLog();
     // The game's files describe map 1, none map 2.
     sync("map", {{1, {core::Value(shown ? 1 : 2), core::Value(1)}}});
     scenes.entered.clear();
     m.onOutCity();
     EXPECT_EQ(scenes.entered, shown ? std::vector<std::string>{"worldmap.mapscene"} : std::vector<std::string>{});
-    if (!shown) {
-      EXPECT_EQ(testsupport::takeErrors(),
-                std::vector<std::string>{"can't find map description worldmap/tiledmap/2.json"});
-    }
+    // A map the client lacks is information, not the error road.
+    EXPECT_EQ(testsupport::loggedInfo("can't find map description worldmap/tiledmap/2.json"), !shown);
+    EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{});
   }
 }
 

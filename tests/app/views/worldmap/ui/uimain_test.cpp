@@ -646,17 +646,14 @@ TEST_F(BottomBar, LeavingTheCityNeedsAMapTheWorldMapCanShow) {
   UIMain& bar = open(UIMain::CITY);
   for (bool shown : {false, true}) {
     SCOPED_TRACE(shown);
+    testsupport::clearLog();
     sync("map", {{1, {core::Value(shown ? 1 : 99), core::Value(0), core::Value(0)}}});
     scenes.entered.clear();
     bar.onOutCity();
     EXPECT_EQ(scenes.entered, shown ? std::vector<std::string>{"worldmap.mapscene"} : std::vector<std::string>{});
-    const std::vector<std::string> errors = testsupport::takeErrors();
-    if (shown) {
-      EXPECT_TRUE(errors.empty());
-    } else {
-      ASSERT_EQ(errors.size(), 1u);
-      EXPECT_NE(errors[0].find("can't find map description"), std::string::npos);
-    }
+    // A map the client lacks is information, not the error road.
+    EXPECT_EQ(testsupport::loggedInfo("can't find map description worldmap/tiledmap/99.json"), !shown);
+    EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{});
   }
 }
 
