@@ -21,17 +21,22 @@ namespace {
 // More currencies than the game has: the reply is not a collect.
 constexpr int kMostPairs = 100;
 
-// A count and that many (currency type, amount) pairs; a currency type that
-// is not a whole number fails the reply.
+// A count and that many (currency type, amount) pairs. A currency type that
+// is not a whole number names no currency: the server's number, not a fault
+// here, so that pair is left out as information and the others are shown.
 std::vector<std::pair<int, double>> readPairs(native::ReplyReader& reply) {
   std::vector<std::pair<int, double>> out;
   const int n = reply.count(kMostPairs, 2);
   for (int i = 0; i < n; ++i) {
     const double raw = reply.number();
     const double amount = reply.number();
-    const std::optional<int> type = core::wholeIn<int>(raw);
-    if (!type) reply.fail("currency type: " + core::wholeExpected<int>(core::Value(raw)));
     if (!reply.ok()) return {};
+    const std::optional<int> type = core::wholeIn<int>(raw);
+    if (!type) {
+      core::printInfo("collect reply: message %d: currency type: %s, the pair is left out", reply.type(),
+                      core::wholeExpected<int>(core::Value(raw)).c_str());
+      continue;
+    }
     out.emplace_back(*type, amount);
   }
   return out;

@@ -1,9 +1,9 @@
 #pragma once
 // The reply of a collect-all: the error text, then (when it is empty) a
 // count and that many (currency, amount) pairs gained in the city, then the
-// same for the field. A reply short of what its counts name, of another
-// layout, or with a currency type that is not a whole number is refused
-// whole.
+// same for the field. A reply short of what its counts name or of another
+// layout is refused whole; a pair whose currency type is not a whole number
+// is left out (logged as information).
 
 #include <string>
 #include <utility>

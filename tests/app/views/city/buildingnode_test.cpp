@@ -187,13 +187,6 @@ TEST_F(BuildingNode, ACollectReplyThatCannotBeReadTakesTheErrorRoad) {
   };
   const std::string none;
   const Case cases[] = {
-      {"a huge currency type", {none, 1.0, 2.0, 50.0, 1.0, 1e300, 9.0}, "currency type: expected a whole number"},
-      {"a NaN currency type",
-       {none, 1.0, 2.0, 50.0, 1.0, std::numeric_limits<double>::quiet_NaN(), 9.0},
-       "currency type: expected a whole number"},
-      {"a currency type below int",
-       {none, 1.0, 2.0, 50.0, 1.0, -2147483649.0, 9.0},
-       "currency type: expected a whole number"},
       {"a field count past the pairs", {none, 1.0, 2.0, 50.0, 2.0, 3.0, 9.0}, "field 5: count 2 needs 4 fields"},
       {"no field count", {none, 1.0, 2.0, 50.0}, "read of field 5 as a number past the end"},
       {"an amount of text", {none, 1.0, 2.0, F("50"), 0.0}, "field 4 is a string, read as a number"},
@@ -212,6 +205,38 @@ TEST_F(BuildingNode, ACollectReplyThatCannotBeReadTakesTheErrorRoad) {
     const auto* slot = currency.display().slot(2);
     ASSERT_NE(slot, nullptr);
     EXPECT_FALSE(slot->lock.has_value()) << "a refused reply holds no balance: " << c.what;
+  }
+}
+
+// A currency type that is no whole number is the server's, not a fault of
+// the client: that pair is left out as information, with no error road and
+// no toast (the reader's test shows the other pairs kept).
+TEST_F(BuildingNode, ACollectPairWithoutAWholeCurrencyTypeIsLeftOut) {
+  using F = native::QelNetMsg::Field;
+  struct Case {
+    const char* what;
+    std::vector<F> fields;
+    const char* found;
+  };
+  const std::string none;
+  const Case cases[] = {
+      {"a huge currency type", {none, 0.0, 1.0, 1e300, 9.0}, "1e+300"},
+      {"a NaN currency type", {none, 1.0, std::numeric_limits<double>::quiet_NaN(), 9.0, 0.0}, "nan"},
+      {"a currency type below int", {none, 0.0, 1.0, -2147483649.0, 9.0}, "-2147483649"},
+  };
+  openWithReadyMineAndBar();
+  for (const Case& c : cases) {
+    testsupport::clearLog();
+    node(201).collectClickFunc();
+    const std::size_t toasted = toasts.shown.size();
+    collectReply(c.fields);
+    EXPECT_TRUE(testsupport::loggedInfo("collect reply: message " + std::to_string(native::MSG_TAG::Home_CollectAll) +
+                                        ": currency type: expected a whole number from -2147483648 to 2147483647, "
+                                        "found " +
+                                        c.found + ", the pair is left out"))
+        << c.what;
+    EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{}) << c.what;
+    EXPECT_EQ(toasts.shown.size(), toasted) << c.what;
   }
 }
 

@@ -4,6 +4,8 @@
 
 #include <limits>
 
+#include "tests/support/log_capture.hpp"
+
 namespace {
 
 core::Ref<native::QelNetMsg> reply(std::vector<native::QelNetMsg::Field> fields) {
@@ -64,28 +66,40 @@ TEST(CollectReply, ReadsTheGainsOrRefusesAReplyShortOfItsCounts) {
   }
 }
 
-TEST(CollectReply, ACurrencyTypeThatIsNotAWholeNumberRefusesTheReply) {
+// The server's number, not a fault of the client: that pair is left out with
+// an information line, the rest is read.
+TEST(CollectReply, ACurrencyTypeThatIsNotAWholeNumberLeavesItsPairOut) {
+  using Pairs = std::vector<std::pair<int, double>>;
   const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
   struct Case {
     const char* what;
     std::vector<native::QelNetMsg::Field> fields;
     const char* found;
+    Pairs city, field;
   } cases[] = {
-      {"1e300 in the city", {std::string(), 1.0, 1e300, 120.0, 0.0}, "1e+300"},
-      {"NaN in the city", {std::string(), 1.0, nan, 120.0, 0.0}, "nan"},
-      {"-inf after a good pair", {std::string(), 2.0, 2.0, 120.0, -inf, 5.0, 0.0}, "-inf"},
-      {"beyond int in the field", {std::string(), 1.0, 2.0, 120.0, 1.0, 2147483648.0, 40.0}, "2147483648"},
-      {"a fraction in the field", {std::string(), 0.0, 1.0, 2.5, 40.0}, "2.5"},
+      {"1e300 in the city", {std::string(), 1.0, 1e300, 120.0, 0.0}, "1e+300", {}, {}},
+      {"NaN in the city", {std::string(), 1.0, nan, 120.0, 0.0}, "nan", {}, {}},
+      {"-inf after a good pair", {std::string(), 2.0, 2.0, 120.0, -inf, 5.0, 0.0}, "-inf", {{2, 120}}, {}},
+      {"beyond int in the field",
+       {std::string(), 1.0, 2.0, 120.0, 2.0, 2147483648.0, 40.0, 3.0, 9.0},
+       "2147483648",
+       {{2, 120}},
+       {{3, 9}}},
+      {"a fraction in the field", {std::string(), 0.0, 1.0, 2.5, 40.0}, "2.5", {}, {}},
   };
   for (const Case& c : cases) {
+    testsupport::clearLog();
     auto m = reply(c.fields);
     const city::CollectGains g = city::ReadCollectReply(*m);
-    EXPECT_EQ(g.refused, std::string("collect reply: message 101: currency type: expected a whole number from "
-                                     "-2147483648 to 2147483647, found ") +
-                             c.found)
+    EXPECT_EQ(g.refused, "") << c.what;
+    EXPECT_EQ(g.city, c.city) << c.what;
+    EXPECT_EQ(g.field, c.field) << c.what;
+    EXPECT_TRUE(testsupport::loggedInfo(
+        std::string("collect reply: message 101: currency type: expected a whole number from -2147483648 to "
+                    "2147483647, found ") +
+        c.found + ", the pair is left out"))
         << c.what;
-    EXPECT_TRUE(g.city.empty()) << c.what;
-    EXPECT_TRUE(g.field.empty()) << c.what;
+    EXPECT_EQ(testsupport::takeErrors(), std::vector<std::string>{}) << c.what;
   }
 }
 
