@@ -20,8 +20,9 @@ enum class Op {
   Var,
   Field,
   Row,
-  Get,  // a field of a held row
-  Has,  // whether a row is held
+  Get,   // a field of a held row
+  Has,   // whether a row is held
+  Find,  // the first held row a condition holds for
   Add,
   Sub,
   Mul,
@@ -217,6 +218,23 @@ Node parseNode(const DataNode& j, const ParseContext& names, const std::string& 
     n.args.push_back(parseNode(v.at(1), names, where + "." + key + "[1]", depth + 1));
     return n;
   }
+  if (key == "find") {
+    // {"find": ["table", condition]}: inside the condition "row" reads the
+    // row being tried.
+    if (!v.isArray() || v.length() != 2) failAt(j, where, "find wants [table, condition]");
+    if (!names.tableField || !names.tableFields) failAt(j, where, "there are no records to read");
+    if (!v.at(0).isText()) failAt(v.at(0), where + ".find[0]", "a table's name");
+    n.op = Op::Find;
+    n.name = v.at(0).string();
+    if (names.tableField(n.name, "dataId") == ParseContext::kNoTable)
+      failAt(v.at(0), where, "the schema has no table \"" + n.name + "\"");
+    const std::vector<std::string> fields = names.tableFields(n.name);
+    ParseContext inner = names;
+    inner.rowFields = &fields;
+    inner.rowTable = n.name;
+    n.args.push_back(parseNode(v.at(1), inner, where + ".find[1]", depth + 1));
+    return n;
+  }
   const OpInfo* info = nullptr;
   for (const auto& o : kOps)
     if (key == o.name) info = &o;
@@ -278,6 +296,19 @@ VarValue eval(const Node& n, const EvalContext& ctx) {
       if (n.op == Op::Has) return std::int64_t{v.has_value()};
       if (!v) fail(core::strprintf("table \"%s\" has no row %g", n.name.c_str(), key));
       return *v;
+    }
+    case Op::Find: {
+      if (!ctx.ids || !ctx.held) fail("there are no records to read");
+      for (const double id : ctx.ids(n.name)) {
+        EvalContext tried = ctx;
+        tried.row = [&ctx, &n, id](int field) -> VarValue {
+          std::optional<VarValue> v = ctx.held(n.name, id, field);
+          if (!v) fail(core::strprintf("table \"%s\" has no row %g", n.name.c_str(), id));
+          return *v;
+        };
+        if (isTrue(eval(n.args[0], tried))) return id;
+      }
+      return 0.0;
     }
     case Op::Add:
     case Op::Mul: {

@@ -1,8 +1,8 @@
 #pragma once
 // The value expressions of scenario rules: constants, request fields,
-// variables, fields of the row at hand and of any held row, arithmetic, bit
-// operations and comparisons. Parsed and checked once when the scenario loads; evaluated
-// per request. See "Scenario files" in docs/protocol.md.
+// variables, fields of the row at hand and of any held row, the first held
+// row that matches a condition, arithmetic, bit operations and comparisons. Parsed and checked once when the scenario
+// loads; evaluated per request. See "Scenario files" in docs/protocol.md.
 
 #include <cstdint>
 #include <functional>
@@ -67,6 +67,8 @@ struct EvalContext {
   // Reads a field (-1: dataId) of any held row; nothing when the table
   // holds no row of that id.
   std::function<std::optional<VarValue>(const std::string& table, double id, int field)> held;
+  // The ids of a table's held rows, ascending.
+  std::function<std::vector<double>(const std::string& table)> ids;
 };
 
 // What an expression may name, checked at load.
@@ -80,6 +82,9 @@ struct ParseContext {
   // kNoField; empty when the scenario has no records.
   static constexpr int kNoTable = -3, kNoField = -2;
   std::function<int(const std::string& table, const std::string& field)> tableField;
+  // A held table's field names in schema order (what "row" reads in a
+  // condition over its rows).
+  std::function<std::vector<std::string>(const std::string& table)> tableFields;
 };
 
 class Expression {

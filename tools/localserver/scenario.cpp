@@ -48,7 +48,7 @@ struct FieldRecipe {
 };
 
 struct Action {
-  enum class Kind { Insert, Update, Delete, SetVars, Reply, Error, Sync };
+  enum class Kind { Insert, Update, Delete, SetVars, Reply, Error, Sync, Each };
   Kind kind = Kind::Reply;
   std::string where;
   // Record edits.
@@ -62,6 +62,11 @@ struct Action {
   std::optional<int> type;
   std::vector<FieldRecipe> fields;
   std::vector<std::string> syncTables;
+  // each: the rows of table its condition holds for, one at a time, the
+  // variable named by "as" holding the row's id while its actions run.
+  std::string each;
+  std::optional<Val> condition;
+  std::vector<Action> actions;
 };
 
 struct Rule {
@@ -137,7 +142,7 @@ struct Parser {
     ParseContext c;
     c.vars = &rules.vars;
     c.hasRequest = hasRequest;
-    if (rules.hasSchema)
+    if (rules.hasSchema) {
       c.tableField = [&schema = rules.schema](const std::string& tag, const std::string& field) {
         auto it = schema.find(tag);
         if (it == schema.end()) return ParseContext::kNoTable;
@@ -147,6 +152,13 @@ struct Parser {
           if (fields[i].name == field) return static_cast<int>(i);
         return ParseContext::kNoField;
       };
+      c.tableFields = [&schema = rules.schema](const std::string& tag) {
+        std::vector<std::string> out;
+        if (auto it = schema.find(tag); it != schema.end())
+          for (const auto& f : it->second->fields) out.push_back(f.name);
+        return out;
+      };
+    }
     if (row) {
       store.clear();
       for (const auto& f : row->fields) store.push_back(f.name);
@@ -295,10 +307,11 @@ struct Parser {
     const DataStruct* timedRow = timed ? timed->st : nullptr;
     const std::string timedTable = timed ? timed->table : std::string();
     const auto entries = members(j);
-    if (entries.empty()) failAt(j, where, "an action is an object: insert, update, delete, var, reply, error or sync");
+    if (entries.empty())
+      failAt(j, where, "an action is an object: insert, update, delete, var, reply, error, sync or each");
     std::vector<std::string> store;
     std::string kind;
-    for (const char* k : {"insert", "update", "delete", "var", "reply", "error", "sync"})
+    for (const char* k : {"insert", "update", "delete", "var", "reply", "error", "sync", "each"})
       if (kind.empty() && j.has(k)) kind = k;
     if (kind.empty()) failAt(j, where, "unknown action \"" + entries[0].first + "\"");
     auto only = [&](std::initializer_list<const char*> keys) {
@@ -347,6 +360,23 @@ struct Parser {
             failAt(j["add"][a.st->fields[i].name], v.where,
                    "add wants a number field; \"" + a.st->fields[i].name + "\" holds a text");
       }
+      return a;
+    }
+    if (j.has("each")) {
+      only({"each", "as", "if", "do"});
+      a.kind = Action::Kind::Each;
+      a.st = table(j["each"], where + ".each", a.table);
+      if (j.has("as")) {
+        const DataNode as = j["as"];
+        if (!as.isText()) failAt(as, where + ".as", "expected the name of a variable");
+        a.each = as.string();
+        if (isBuiltInVar(a.each)) failAt(as, where + ".as", "a built-in variable cannot be set");
+        if (!rules.vars.count(a.each)) failAt(as, where + ".as", "undeclared variable \"" + a.each + "\"");
+      }
+      // Inside the condition, "row" reads the row being tried.
+      if (j.has("if")) a.condition = value(j["if"], names(hasRequest, a.st, a.table, store), where + ".if");
+      if (!j.has("do")) failAt(j, where, "each wants \"do\"");
+      a.actions = actions(j["do"], where + ".do", timed);
       return a;
     }
     if (j.has("var")) {
@@ -595,6 +625,12 @@ class Run {
       if (!r) return std::nullopt;
       return field < 0 ? VarValue(r->dataId) : r->values[static_cast<std::size_t>(field)];
     };
+    c.ids = [this](const std::string& tag) {
+      std::vector<double> out;
+      if (auto t = world_.tables.find(tag); t != world_.tables.end())
+        for (const auto& [id, row] : t->second.rows) out.push_back(id);
+      return out;
+    };
     if (row) {
       c.row = [row](int i) -> VarValue {
         return i < 0 ? VarValue(row->dataId) : row->values[static_cast<std::size_t>(i)];
@@ -684,6 +720,28 @@ class Run {
         // The failed request's number, as the client reads it: 64-bit.
         if (a.kind == Action::Kind::Error) m->WriteLLong(number);
         messages.push_back(m);
+        return;
+      }
+      case Action::Kind::Each: {
+        // The rows held when it begins, in id order; one an earlier turn
+        // deleted is passed over, and each condition sees the rows as the
+        // earlier turns left them.
+        std::vector<double> ids;
+        for (const auto& [id, row] : table(a).rows) ids.push_back(id);
+        for (const double id : ids) {
+          const PlayerRow* row = findRow(a.table, id);
+          if (!row) continue;
+          if (a.condition) {
+            const VarValue holds = a.condition->eval(context(row));
+            try {
+              if (!isTrue(holds)) continue;
+            } catch (const ScenarioError& e) {
+              fail(a.condition->where, e.what());
+            }
+          }
+          if (!a.each.empty()) world_.vars[a.each] = id;
+          for (const auto& inner : a.actions) perform(inner);
+        }
         return;
       }
       case Action::Kind::Sync: {

@@ -163,6 +163,20 @@ TEST(RuleScenario, BadRulesAreRefusedWithFileAndPlace) {
       {R"("replies": {"Shop_Buy": [{"if": {"get": ["player", 1]}}]})",
        "replies.Shop_Buy[0].if: get wants [table, id, field]"},
       {R"("replies": {"Shop_Buy": [{"if": {"has": [1, 1]}}]})", "replies.Shop_Buy[0].if.has[0]: a table's name"},
+      {R"("replies": {"Shop_Buy": [{"if": {"find": ["item"]}}]})",
+       "replies.Shop_Buy[0].if: find wants [table, condition]"},
+      {R"("replies": {"Shop_Buy": [{"if": {"find": ["ghost", 1]}}]})",
+       "replies.Shop_Buy[0].if: the schema has no table \"ghost\""},
+      {R"("replies": {"Shop_Buy": [{"if": {"find": ["item", {"row": "gold"}]}}]})",
+       "replies.Shop_Buy[0].if.find[1]: table \"item\" has no field \"gold\""},
+      {R"("replies": {"Shop_Buy": [{"do": [{"each": "item", "as": "w", "do": []}]}]})",
+       "replies.Shop_Buy[0].do[0].as: undeclared variable \"w\""},
+      {R"("replies": {"Shop_Buy": [{"do": [{"each": "item", "as": "v"}]}]})",
+       "replies.Shop_Buy[0].do[0]: each wants \"do\""},
+      {R"("replies": {"Shop_Buy": [{"do": [{"each": "item", "if": {"row": "gold"}, "do": []}]}]})",
+       "replies.Shop_Buy[0].do[0].if: table \"item\" has no field \"gold\""},
+      {R"("replies": {"Shop_Buy": [{"do": [{"each": "item", "do": [{"upsert": 1}]}]}]})",
+       "replies.Shop_Buy[0].do[0].do[0]: unknown action \"upsert\""},
       {R"("timers": {})", "timers: expected a list of timed rules"},
       {R"("timers": [{"table": "building", "at": "level", "do": [{"reply": {}}]}])",
        "timers[0].do[0]: a timed rule only edits rows and sets variables"},
@@ -245,6 +259,49 @@ TEST(RuleScenario, ARuleReadsAnyHeldRow) {
   EXPECT_EQ(missing[0]->fields(), std::vector<QelNetMsg::Field>{std::string("none")});
   EXPECT_EQ(testsupport::errorOf([&] { s.answer(*request(699, {5.0}), world, clock); }),
             "replies.699[0].do[0].reply.fields[0]: table \"item\" has no row 5");
+}
+
+// A rule finds rows by what they hold ("find": the smallest id the
+// condition holds for, 0 for none) and runs actions for each row that
+// matches ("each"), every turn seeing the rows as the turns before left them.
+TEST(RuleScenario, ARuleFindsRowsByWhatTheyHoldAndWalksThem) {
+  auto s = Scenario::parse(R"({
+    "vars": {"playerId": 501, "at": 0, "walked": 0},
+    "playerdata": {"schema": "tests/fixtures/localserver/structs.json",
+                   "rows": {"player": [{"dataId": "$playerId", "name": "tester", "gold": 0}],
+                            "item": [{"dataId": 7, "tmplId": 30, "count": 2}, {"dataId": 3, "tmplId": 20, "count": 5},
+                                     {"dataId": 9, "tmplId": 30, "count": 4}, {"dataId": 12, "tmplId": 40, "count": 1}]}},
+    "replies": {
+      "Shop_Buy": [{"do": [{"reply": {"fields": [
+        {"number": {"find": ["item", {"==": [{"row": "tmplId"}, {"field": 1}]}]}},
+        {"number": {"find": ["item", {"and": [{"==": [{"row": "tmplId"}, {"field": 1}]}, {">": [{"row": "dataId"}, 7]}]}]}}]}}]}],
+      "Shop_Refresh": [{"do": [
+        {"each": "item", "as": "at", "if": {"and": [{">=": [{"row": "count"}, 2]}, {"==": [{"row": "tmplId"}, 30]}]},
+         "do": [{"update": "player", "id": "$playerId", "add": {"gold": {"get": ["item", "$at", "count"]}}},
+                {"delete": "item", "id": {"find": ["item", {"and": [{"==": [{"row": "tmplId"}, 30]}, {"!=": [{"row": "dataId"}, "$at"]}]}]}},
+                {"var": {"walked": {"+": ["$walked", 1]}}}]},
+        {"reply": {"fields": [{"number": "$walked"}, {"number": "$at"}]}}]}]
+    }
+  })");
+  auto world = s.start();
+  const localserver::Clock clock{1000, 1};
+  struct Case {
+    double tmplId;
+    std::vector<QelNetMsg::Field> want;  // the first match, the first past id 7
+  };
+  const Case cases[] = {{30, {7.0, 9.0}}, {20, {3.0, 0.0}}, {99, {0.0, 0.0}}};
+  for (const Case& c : cases) {
+    const auto out = s.answer(*request(native::MSG_TAG::Shop_Buy, {c.tmplId}), world, clock);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0]->fields(), c.want) << c.tmplId;
+  }
+  // Row 7's turn deletes the other 30, row 9, which then takes no turn.
+  const auto out = s.answer(*request(native::MSG_TAG::Shop_Refresh), world, clock);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[1]->fields(), (std::vector<QelNetMsg::Field>{1.0, 7.0}));
+  EXPECT_EQ(syncContent(*out[0], s), (std::vector<std::string>{"player:501", "-item:9"}));
+  EXPECT_TRUE(localserver::sameValue(world.tables.at("player").rows.at(501).values[1], VarValue(std::int64_t{2})));
+  EXPECT_EQ(world.tables.at("item").rows.size(), 3u);
 }
 
 TEST(RuleScenario, AFailingRuleChangesNothing) {
