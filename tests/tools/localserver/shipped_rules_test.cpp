@@ -95,4 +95,34 @@ TEST(ShippedRules, AChatLineCarriesTheSpeakersNameAndCountry) {
   }
 }
 
+// A declaration is recorded for the player's guild and counted against the
+// guild's declarations a day (config/guild/guild: two at level 3), once a
+// city; a player in no guild declares nothing.
+TEST(ShippedRules, AWarDeclarationIsRecordedAndCounted) {
+  Shipped s("alliance.json");
+  const double guild = 7;  // the player's, at level 3
+  struct Step {
+    double city;
+    const char* error;
+  };
+  const Step steps[] = {{30001, ""}, {30001, "已经对该城市宣战"}, {30002, ""}, {30003, "今日宣战次数已用完"}};
+  for (const Step& step : steps) EXPECT_EQ(s.answer(tag::War_DeclareWar, {step.city}), step.error) << step.city;
+  for (const double city : {30001.0, 30002.0}) {
+    const std::vector<double> rows = s.rowsWhere("wardeclare", "cityId", city);
+    ASSERT_EQ(rows.size(), 1u) << city;
+    EXPECT_EQ(s.number("wardeclare", rows[0], "guildId"), guild);
+  }
+  EXPECT_TRUE(s.rowsWhere("wardeclare", "cityId", 30003.0).empty());
+  EXPECT_EQ(s.number("guild", guild, "warDeclareAmt"), 2);
+  EXPECT_EQ(s.number("guild", guild, "refreshTime"), static_cast<double>(s.clock.now));
+  // The next day the count starts again.
+  s.clock.now += 86400;
+  EXPECT_EQ(s.answer(tag::War_DeclareWar, {30003.0}), "");
+  EXPECT_EQ(s.number("guild", guild, "warDeclareAmt"), 1);
+
+  Shipped lone("default.json");
+  EXPECT_EQ(lone.answer(tag::War_DeclareWar, {30001.0}), "尚未加入联盟");
+  EXPECT_TRUE(lone.table("wardeclare").rows.empty());
+}
+
 }  // namespace
