@@ -125,4 +125,37 @@ TEST(ShippedRules, AWarDeclarationIsRecordedAndCounted) {
   EXPECT_TRUE(lone.table("wardeclare").rows.empty());
 }
 
+// A building's running step asks its country for help once: the request
+// is recorded as the help list reads it, and a second is refused with a
+// text the city shows as a toast. A player without a country, or a
+// building not being raised, asks nothing.
+TEST(ShippedRules, ABuildingAsksItsCountryForHelpOnce) {
+  Shipped s("alliance.json");  // country 1, embassy 119 at level 3, 122 raised for 3000 s
+  const double player = s.playerId();
+  ASSERT_EQ(s.answer(tag::Country_HelpCreate, {player, 122.0}), "");
+  EXPECT_EQ(s.text("homebuilding", 122, "upgradeCsKey"), "help");
+  const std::vector<double> asked = s.rowsWhere("countryBuildingHelp", "helpPlayerId", player);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(s.number("countryBuildingHelp", asked[0], "helpBuilding"), 122);
+  EXPECT_EQ(s.number("countryBuildingHelp", asked[0], "countryId"), 1);
+  EXPECT_EQ(s.number("countryBuildingHelp", asked[0], "helpBuildLv"), 2);
+  EXPECT_EQ(s.number("countryBuildingHelp", asked[0], "helpTotleAmount"), 8) << "config/home/embassy, level 3";
+  EXPECT_EQ(s.number("countryBuildingHelp", asked[0], "endTime"), s.number("homebuilding", 122, "upgradeTime"));
+  EXPECT_EQ(s.text("countryBuildingHelp", asked[0], "helpPlayerName"), s.text("player", player, "name"));
+
+  EXPECT_EQ(s.answer(tag::Country_HelpCreate, {player, 122.0}), "已经请求过协助");
+  s.set("homebuilding", 122, "upgradeCsKey", std::string(""));
+  EXPECT_EQ(s.answer(tag::Country_HelpCreate, {player, 122.0}), "已经请求过协助") << "the request is still held";
+  EXPECT_EQ(s.rowsWhere("countryBuildingHelp", "helpPlayerId", player).size(), 1u);
+  EXPECT_EQ(s.answer(tag::Country_HelpCreate, {player, 102.0}), "建筑没有在升级");
+  EXPECT_EQ(s.answer(tag::Country_HelpCreate, {player, 118.0}), "没有这个建筑");
+
+  for (const char* file : {"default.json", "battle.json", "tutorial.json"}) {
+    Shipped lone(file);  // no country
+    lone.set("homebuilding", 101, "upgradeTime", static_cast<double>(lone.clock.now + 3000));
+    EXPECT_EQ(lone.answer(tag::Country_HelpCreate, {lone.playerId(), 101.0}), "尚未加入国家") << file;
+    EXPECT_TRUE(lone.rowsWhere("countryBuildingHelp", "helpPlayerId", lone.playerId()).empty()) << file;
+  }
+}
+
 }  // namespace
