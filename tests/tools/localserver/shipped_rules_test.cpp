@@ -158,4 +158,39 @@ TEST(ShippedRules, ABuildingAsksItsCountryForHelpOnce) {
   }
 }
 
+// A hero whose talents the scenario holds rerolls them at the price of its
+// quality (20 premium for template 101, 400 for 411), keeps the draw or
+// drops it; a hero without talents, or a player short of the price, is
+// refused.
+TEST(ShippedRules, AHeroOfTheScenarioRerollsItsTalents) {
+  struct Case {
+    const char* file;
+    double hero;
+    double price;
+  };
+  const Case cases[] = {
+      {"heroes.json", 1, 400}, {"citylife.json", 801, 20}, {"citynew.json", 801, 20}, {"tavern.json", 801, 20}};
+  for (const Case& c : cases) {
+    Shipped s(c.file);
+    const double player = s.playerId();
+    const double slot1 = c.hero * 10 + 1, slot2 = c.hero * 10 + 2;
+    s.set("player", player, "gold", c.price - 1);
+    EXPECT_EQ(s.answer(tag::Hero_TalendRand, {c.hero}), "钻石不足") << c.file;
+    s.set("player", player, "gold", 1000.0);
+    s.set("herotalent", slot1, "randTmplId", 0.0);
+    ASSERT_EQ(s.answer(tag::Hero_TalendRand, {c.hero}), "") << c.file;
+    EXPECT_EQ(s.number("player", player, "gold"), 1000 - c.price) << c.file;
+    EXPECT_NE(s.number("herotalent", slot1, "randTmplId"), 0) << c.file;
+    const double drawn = s.number("herotalent", slot2, "randTmplId");
+    ASSERT_EQ(s.answer(tag::Hero_TalendRandAck, {c.hero, 1.0}), "") << c.file;
+    EXPECT_EQ(s.number("herotalent", slot2, "tmplId"), drawn) << c.file;
+    EXPECT_EQ(s.number("herotalent", slot2, "randTmplId"), 0) << c.file;
+    ASSERT_EQ(s.answer(tag::Hero_TalendRand, {c.hero}), "") << c.file;
+    ASSERT_EQ(s.answer(tag::Hero_TalendRandAck, {c.hero, 0.0}), "") << c.file;
+    EXPECT_EQ(s.number("herotalent", slot2, "tmplId"), drawn) << "a dropped draw leaves the talent: " << c.file;
+    EXPECT_EQ(s.number("herotalent", slot2, "randTmplId"), 0) << c.file;
+    EXPECT_EQ(s.answer(tag::Hero_TalendRand, {c.hero + 1}), "该英雄没有天赋") << c.file;
+  }
+}
+
 }  // namespace
