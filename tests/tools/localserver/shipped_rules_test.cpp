@@ -26,9 +26,12 @@ struct Shipped {
   localserver::World world;
   localserver::Clock clock{1'750'000'000, 1};
 
-  explicit Shipped(const std::string& file)
-      : scenario(Scenario::load(localserver::sourceRoot() + "/tools/localserver/scenarios/" + file)),
-        world(scenario.start()) {
+  static Scenario load(const std::string& file) {
+    return Scenario::load(localserver::sourceRoot() + "/tools/localserver/scenarios/" + file);
+  }
+  explicit Shipped(const std::string& file) : Shipped(load(file)) {}
+  // A fresh server of a scenario already read.
+  explicit Shipped(const Scenario& loaded) : scenario(loaded), world(scenario.start()) {
     scenario.buildTables(world, clock);
   }
 
@@ -190,6 +193,45 @@ TEST(ShippedRules, AHeroOfTheScenarioRerollsItsTalents) {
     EXPECT_EQ(s.number("herotalent", slot2, "tmplId"), drawn) << "a dropped draw leaves the talent: " << c.file;
     EXPECT_EQ(s.number("herotalent", slot2, "randTmplId"), 0) << c.file;
     EXPECT_EQ(s.answer(tag::Hero_TalendRand, {c.hero + 1}), "该英雄没有天赋") << c.file;
+  }
+}
+
+// Every payment template of the shop (config/payment/payment.json) is
+// credited as the shop shows it, in each scenario whose shop opens: a first
+// buy of a gold pack doubles it and adds its red value, the daily pack
+// doubles on the day's first buy, a monthly card gives its direct gold and
+// runs 30 days from now, the growth plan opens its record.
+TEST(ShippedRules, EveryPaymentTemplateIsCredited) {
+  struct Case {
+    double tmplId;
+    double gold, coin, payment;
+  };
+  const Case cases[] = {{1, 120, 0, 6},      {2, 600, 0, 30},     {3, 1960, 0, 98},  {4, 4160, 0, 198},
+                        {5, 6560, 50000, 328}, {6, 10260, 0, 488}, {7, 13760, 0, 648}, {8, 120, 0, 6},
+                        {9, 0, 0, 98},       {102, 250, 0, 25},   {103, 680, 0, 68}};
+  for (const char* file : {"default.json", "alliance.json", "chat.json", "events.json", "mail.json"}) {
+    const Scenario loaded = Shipped::load(file);
+    for (const Case& c : cases) {
+      Shipped s(loaded);
+      const double player = s.playerId();
+      const double gold = s.number("player", player, "gold"), coin = s.number("player", player, "coin");
+      const double payment = s.number("player", player, "payment");
+      ASSERT_EQ(s.answer(tag::Activity_TempPay, {c.tmplId, c.payment * 100}), "") << file << " " << c.tmplId;
+      const std::vector<double> orders = s.rowsWhere("temppay", "tmplId", c.tmplId);
+      ASSERT_EQ(orders.size(), 1u) << file << " " << c.tmplId;
+      ASSERT_EQ(s.answer(tag::Activity_TempPayComplete, {orders[0]}), "") << file << " " << c.tmplId;
+      EXPECT_EQ(s.number("temppay", orders[0], "complete"), 1) << file << " " << c.tmplId;
+      EXPECT_EQ(s.number("player", player, "gold") - gold, c.gold) << file << " " << c.tmplId;
+      EXPECT_EQ(s.number("player", player, "coin") - coin, c.coin) << file << " " << c.tmplId;
+      EXPECT_EQ(s.number("player", player, "payment") - payment, c.payment) << file << " " << c.tmplId;
+      if (c.tmplId == 9) {
+        EXPECT_TRUE(s.has("paygrowplan", player)) << file;
+      }
+      if (c.tmplId > 100) {
+        EXPECT_GE(s.number("paydailyreward", c.tmplId, "endTime"), static_cast<double>(s.clock.now + 30 * 86400))
+            << file << " " << c.tmplId;
+      }
+    }
   }
 }
 
