@@ -3,6 +3,7 @@
 // that a screen opened again shows the change.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -233,6 +234,24 @@ TEST(ShippedRules, EveryPaymentTemplateIsCredited) {
       }
     }
   }
+}
+
+// A lord in its city stands beside its castle on map 1, where the default
+// scenario puts it, in every scenario: not in the map's corner.
+TEST(ShippedRules, ThePlayerStandsBesideTheCastle) {
+  const std::filesystem::path folder = localserver::sourceRoot() + "/tools/localserver/scenarios";
+  int seen = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() != ".json") continue;
+    Shipped s(entry.path().filename().string());
+    const double player = s.playerId();
+    if (!s.has("map", player) || s.number("map", player, "mapId") != 1 || s.number("map", player, "inCity") != 1)
+      continue;
+    ++seen;
+    EXPECT_EQ(s.number("map", player, "posX"), 720) << entry.path().filename();
+    EXPECT_EQ(s.number("map", player, "posY"), 1000) << entry.path().filename();
+  }
+  EXPECT_GE(seen, 20) << "the scenarios whose lord is in its city on map 1";
 }
 
 }  // namespace
