@@ -63,7 +63,8 @@ struct Action {
   std::vector<FieldRecipe> fields;
   std::vector<std::string> syncTables;
   // each: the rows of table its condition holds for, one at a time, the
-  // variable named by "as" holding the row's id while its actions run.
+  // variable named by "as" holding the row's id while its condition is
+  // tried and its actions run.
   std::string each;
   std::optional<Val> condition;
   std::vector<Action> actions;
@@ -731,6 +732,7 @@ class Run {
         for (const double id : ids) {
           const PlayerRow* row = findRow(a.table, id);
           if (!row) continue;
+          if (!a.each.empty()) world_.vars[a.each] = id;
           if (a.condition) {
             const VarValue holds = a.condition->eval(context(row));
             try {
@@ -739,7 +741,6 @@ class Run {
               fail(a.condition->where, e.what());
             }
           }
-          if (!a.each.empty()) world_.vars[a.each] = id;
           for (const auto& inner : a.actions) perform(inner);
         }
         return;

@@ -295,10 +295,11 @@ TEST(RuleScenario, ARuleFindsRowsByWhatTheyHoldAndWalksThem) {
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0]->fields(), c.want) << c.tmplId;
   }
-  // Row 7's turn deletes the other 30, row 9, which then takes no turn.
+  // Row 7's turn deletes the other 30, row 9, which then takes no turn;
+  // the variable is left at the last row tried, 12.
   const auto out = s.answer(*request(native::MSG_TAG::Shop_Refresh), world, clock);
   ASSERT_EQ(out.size(), 2u);
-  EXPECT_EQ(out[1]->fields(), (std::vector<QelNetMsg::Field>{1.0, 7.0}));
+  EXPECT_EQ(out[1]->fields(), (std::vector<QelNetMsg::Field>{1.0, 12.0}));
   EXPECT_EQ(syncContent(*out[0], s), (std::vector<std::string>{"player:501", "-item:9"}));
   EXPECT_TRUE(localserver::sameValue(world.tables.at("player").rows.at(501).values[1], VarValue(std::int64_t{2})));
   EXPECT_EQ(world.tables.at("item").rows.size(), 3u);

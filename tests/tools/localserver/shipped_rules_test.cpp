@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "core/format.hpp"
 #include "native/msgtag.hpp"
 #include "tests/tools/localserver/request.hpp"
 #include "tools/localserver/scenario.hpp"
@@ -207,9 +210,9 @@ TEST(ShippedRules, EveryPaymentTemplateIsCredited) {
     double tmplId;
     double gold, coin, payment;
   };
-  const Case cases[] = {{1, 120, 0, 6},      {2, 600, 0, 30},     {3, 1960, 0, 98},  {4, 4160, 0, 198},
+  const Case cases[] = {{1, 120, 0, 6},        {2, 600, 0, 30},    {3, 1960, 0, 98},   {4, 4160, 0, 198},
                         {5, 6560, 50000, 328}, {6, 10260, 0, 488}, {7, 13760, 0, 648}, {8, 120, 0, 6},
-                        {9, 0, 0, 98},       {102, 250, 0, 25},   {103, 680, 0, 68}};
+                        {9, 0, 0, 98},         {102, 250, 0, 25},  {103, 680, 0, 68}};
   for (const char* file : {"default.json", "alliance.json", "chat.json", "events.json", "mail.json"}) {
     const Scenario loaded = Shipped::load(file);
     for (const Case& c : cases) {
@@ -252,6 +255,98 @@ TEST(ShippedRules, ThePlayerStandsBesideTheCastle) {
     EXPECT_EQ(s.number("map", player, "posY"), 1000) << entry.path().filename();
   }
   EXPECT_GE(seen, 20) << "the scenarios whose lord is in its city on map 1";
+}
+
+// What the team page draws from the records: a team's stacks by slot
+// ("slot:kind/level x amount") and the reserve ("kind/level x amount").
+std::string stacksOf(const Shipped& s, double team) {
+  std::map<double, std::string> bySlot;
+  for (const double id : s.rowsWhere("teamsoldier", "teamId", team))
+    bySlot[s.number("teamsoldier", id, "pos")] =
+        core::strprintf("%g:%g/%gx%g", s.number("teamsoldier", id, "pos"), s.number("teamsoldier", id, "tmplId"),
+                        s.number("teamsoldier", id, "level"), s.number("teamsoldier", id, "amount"));
+  std::string out;
+  for (const auto& [slot, text] : bySlot) out += (out.empty() ? "" : " ") + text;
+  return out;
+}
+std::string reserveOf(const Shipped& s) {
+  std::set<std::string> entries;
+  for (const auto& [id, row] : s.table("homesoldier").rows)
+    entries.insert(core::strprintf("%g/%gx%g", s.number("homesoldier", id, "tmplId"),
+                                   s.number("homesoldier", id, "level"), s.number("homesoldier", id, "amount")));
+  std::string out;
+  for (const std::string& e : entries) out += (out.empty() ? "" : " ") + e;
+  return out;
+}
+
+// The team page's edits change the records the page is drawn from when it
+// opens again: an add tops up the stack of its kind or puts a new stack in
+// the slot (a stack of another kind there going back to the reserve), up
+// to the soldiers the team's hero leads (the battle side's
+// "teamSoldierCap"; not known, the whole entry); a remove sends the stack
+// home, a change swaps the slots, a new hero leads the team at its
+// position, and a dissolved team's stacks go home.
+TEST(ShippedRules, TheTeamPagesEditsChangeTheTeamsRecords) {
+  Shipped s("battle.json");  // team 702 holds 2101/2 x40 at slot 1
+  ASSERT_EQ(stacksOf(s, 702), "1:2101/2x40");
+  ASSERT_EQ(reserveOf(s), "1101/3x200 2101/2x80");
+  struct Step {
+    int type;
+    std::vector<Field> fields;
+    double cap;
+    const char* error;
+    const char* stacks;   // team 702's after the step
+    const char* reserve;  // after the step
+  };
+  const Step steps[] = {
+      {tag::Team_AddSoldier, {702.0, 2101.0, 2.0, 1.0}, 100, "", "1:2101/2x100", "1101/3x200 2101/2x20"},
+      {tag::Team_AddSoldier,
+       {702.0, 2101.0, 2.0, 1.0},
+       100,
+       "无法再带更多的这个兵种了",
+       "1:2101/2x100",
+       "1101/3x200 2101/2x20"},
+      {tag::Team_AddSoldier, {702.0, 1101.0, 3.0, 2.0}, 100, "", "1:2101/2x100 2:1101/3x100", "1101/3x100 2101/2x20"},
+      {tag::Team_AddSoldier,
+       {702.0, 1101.0, 3.0, 3.0},
+       100,
+       "队伍已经满了",
+       "1:2101/2x100 2:1101/3x100",
+       "1101/3x100 2101/2x20"},
+      {tag::Team_AddSoldier,
+       {702.0, 3101.0, 1.0, 3.0},
+       100,
+       "兵种数量不足",
+       "1:2101/2x100 2:1101/3x100",
+       "1101/3x100 2101/2x20"},
+      {tag::Team_ChangePos, {702.0, 1.0, 2.0}, 100, "", "1:1101/3x100 2:2101/2x100", "1101/3x100 2101/2x20"},
+      {tag::Team_ChangePos, {702.0, 2.0, 4.0}, 100, "", "1:1101/3x100 4:2101/2x100", "1101/3x100 2101/2x20"},
+      {tag::Team_RemoteSoldier, {702.0, 2101.0}, 100, "", "1:1101/3x100", "1101/3x100 2101/2x120"},
+      // 2101 onto slot 1: the 1101 stack goes home, the whole entry comes.
+      {tag::Team_AddSoldier, {702.0, 2101.0, 2.0, 1.0}, -1, "", "1:2101/2x120", "1101/3x200"},
+      {tag::Team_Destroy, {702.0}, -1, "", "", "1101/3x200 2101/2x120"},
+  };
+  for (const Step& step : steps) {
+    s.world.vars["teamSoldierCap"] = step.cap;
+    EXPECT_EQ(s.answer(step.type, step.fields), step.error) << step.stacks;
+    EXPECT_EQ(stacksOf(s, 702), step.stacks);
+    EXPECT_EQ(reserveOf(s), step.reserve) << step.stacks;
+  }
+  EXPECT_FALSE(s.has("team", 702));
+  EXPECT_EQ(stacksOf(s, 701), "1:1101/3x3000") << "another team's stacks stay";
+
+  // A hero leads the team at its position, a new team where there is none.
+  EXPECT_EQ(s.answer(tag::Team_Create, {802.0, 3.0}), "");
+  EXPECT_EQ(s.number("team", 703, "heroId"), 802);
+  EXPECT_EQ(s.answer(tag::Team_Create, {803.0, 2.0}), "");
+  const std::vector<double> formed = s.rowsWhere("team", "pos", 2.0);
+  ASSERT_EQ(formed.size(), 1u);
+  EXPECT_EQ(s.number("team", formed[0], "heroId"), 803);
+  EXPECT_EQ(s.number("team", formed[0], "status"), 0);
+  EXPECT_EQ(s.answer(tag::Team_Create, {801.0, 2.0}), "该英雄已在其他队伍中");
+  EXPECT_EQ(s.number("team", formed[0], "heroId"), 803);
+  s.set("team", 701, "status", 1.0);
+  EXPECT_EQ(s.answer(tag::Team_AddSoldier, {701.0, 1101.0, 3.0, 1.0}), "队伍正在忙碌中");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "app/controls/common/recordfields.hpp"
 #include "app/models/combat/control/combatmanager.hpp"
 #include "app/models/combat/control/combatmapmanager.hpp"
 #include "app/models/combat/control/registration.hpp"
@@ -20,6 +21,7 @@
 #include "app/models/combat/spell/spellmanager.hpp"
 #include "app/models/combatteam/combatteammgr.hpp"
 #include "app/models/combatteam/teamsources.hpp"
+#include "app/models/hero/heromanager.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
@@ -99,6 +101,19 @@ struct Referee::Impl : combat::FieldControl {
   void CombatResult() override {}
 
   playerdata::PlayerDataMgr& data() { return *app->manager<playerdata::PlayerDataMgr>(); }
+
+  // The soldiers a team's hero leads, as the team page caps a stack: the
+  // hero's attributes over the records sent so far; 0 without the team
+  // or its hero.
+  double soldierCap(double teamId) {
+    const core::Ref<core::HostObject> team = data().GetPlayerData("team", teamId);
+    const double heroId = team ? app::numberField(team, "heroId") : 0;
+    const core::Ref<core::HostObject> hero = heroId > 0 ? data().GetPlayerData("hero", heroId) : nullptr;
+    if (!hero) return 0;
+    const core::Ref<core::Table> attrs = app->manager<hero::HeroManager>()->GetHeroAttrs(
+        heroId, app::numberField(hero, "tmplId"), app::numberField(hero, "star"), app::numberField(hero, "level"));
+    return app::numberField(core::Value(attrs), "soldiers");
+  }
 
   // The field as the client's battle control builds it from the same message.
   void start(native::QelNetMsg& m) {
@@ -333,6 +348,14 @@ void Referee::sent(const native::QelNetMsg& msg) {
 }
 
 void Referee::before(const native::QelNetMsg& msg, Vars& vars) {
+  if (msg.type() == native::MSG_TAG::Team_AddSoldier) {
+    // What the rules move into the stack is capped by the team's hero.
+    const auto cap = vars.find(kTeamSoldierCap);
+    const auto* teamId = msg.fields().empty() ? nullptr : std::get_if<double>(&msg.fields().front());
+    if (cap == vars.end() || !teamId) return;
+    cap->second = impl_->take(msg, 0.0, [&] { return impl_->soldierCap(*teamId); });
+    return;
+  }
   if (msg.type() == native::MSG_TAG::Combat_TeamInfo) {
     const auto found = vars.find("heroSpells");
     const auto* text = found == vars.end() ? nullptr : std::get_if<std::string>(&found->second);

@@ -28,6 +28,8 @@
 
 namespace localserver {
 
+inline constexpr const char* kTeamSoldierCap = "teamSoldierCap";
+
 class Referee final : public BattleSide {
  public:
   // root: the folder that holds config/ (the game's source root);
@@ -38,7 +40,9 @@ class Referee final : public BattleSide {
   Referee& operator=(const Referee&) = delete;
 
   // At the battle's Combat_End: "battleResult" the server's own result
-  // when it fought the battle to its end, else the client's claim.
+  // when it fought the battle to its end, else the client's claim. At a
+  // Team_AddSoldier: "teamSoldierCap", where the scenario declares it, the
+  // soldiers the team's hero leads (0 without the team or its hero).
   void before(const native::QelNetMsg& msg, Vars& vars) override;
   // At a Combat_End, the result of the round still open.
   std::vector<core::Ref<native::QelNetMsg>> ahead(const native::QelNetMsg& msg) override;
