@@ -349,4 +349,41 @@ TEST(ShippedRules, TheTeamPagesEditsChangeTheTeamsRecords) {
   EXPECT_EQ(s.answer(tag::Team_AddSoldier, {701.0, 1101.0, 3.0, 1.0}), "队伍正在忙碌中");
 }
 
+// The pieces a hero wears, as the hero panel draws them: "piece:hero" of
+// every "heroequip" row, by piece.
+std::string wornBy(const Shipped& s, double hero) {
+  std::set<double> pieces;
+  for (const double id : s.rowsWhere("heroequip", "heroId", hero)) pieces.insert(s.number("heroequip", id, "equipId"));
+  std::string out;
+  for (const double piece : pieces) {
+    out += (out.empty() ? "" : " ") + core::strprintf("%g", piece);
+    if (s.number("equip", piece, "heroId") != hero) out += "(not marked)";
+  }
+  return out;
+}
+
+// A piece put on a slot the hero already fills takes the worn piece of
+// that kind off (template type 1: 501; 502 is type 2); a piece moves from
+// one hero to another; 0 takes a piece off.
+TEST(ShippedRules, APiecePutOnTakesOffTheOneOfItsKind) {
+  for (const char* file : {"tavern.json", "citylife.json"}) {
+    Shipped s(file);  // hero 801 wears a 501 (14 in tavern.json, 111 in citylife.json)
+    const std::string worn = wornBy(s, 801);
+    const double old = std::stod(worn);
+    ASSERT_EQ(s.answer(tag::Equip_Equip, {12.0, 801.0}), "") << file;
+    EXPECT_EQ(wornBy(s, 801), old < 12 ? worn + " 12" : "12 " + worn) << "another kind is worn beside: " << file;
+    ASSERT_EQ(s.answer(tag::Equip_Equip, {11.0, 801.0}), "") << file;
+    EXPECT_EQ(wornBy(s, 801), "11 12") << file;
+    EXPECT_EQ(s.number("equip", old, "heroId"), 0) << file;
+    ASSERT_EQ(s.answer(tag::Equip_Equip, {11.0, 802.0}), "") << file;
+    EXPECT_EQ(wornBy(s, 801), "12") << file;
+    EXPECT_EQ(wornBy(s, 802), "11") << file;
+    ASSERT_EQ(s.answer(tag::Equip_Equip, {12.0, 0.0}), "") << file;
+    EXPECT_EQ(wornBy(s, 801), "") << file;
+    EXPECT_EQ(s.number("equip", 12, "heroId"), 0) << file;
+    EXPECT_EQ(s.answer(tag::Equip_Equip, {13.0, 801.0}), "该装备不在背包中") << file;
+    EXPECT_EQ(s.table("heroequip").rows.size(), 1u) << file;
+  }
+}
+
 }  // namespace
