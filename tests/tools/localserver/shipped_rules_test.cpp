@@ -75,6 +75,15 @@ struct Shipped {
     return std::get<std::string>(get(name, rowId, field));
   }
   double playerId() const { return id("playerId"); }
+  // A row the scenario did not ship, its other fields the server's defaults.
+  void put(const std::string& name, double rowId, const std::map<std::string, VarValue>& fields) {
+    localserver::PlayerRow r;
+    r.dataId = rowId;
+    for (const auto& f : table(name).st->fields)
+      r.values.push_back(f.type == native::playerdata::FieldType::Number ? VarValue(0.0) : VarValue(""));
+    for (const auto& [field, v] : fields) r.values.at(fieldAt(name, field)) = v;
+    world.tables.at(name).rows[rowId] = std::move(r);
+  }
   // The ids of the rows whose field holds v.
   std::vector<double> rowsWhere(const std::string& name, const std::string& field, const VarValue& v) const {
     std::vector<double> out;
@@ -384,6 +393,45 @@ TEST(ShippedRules, APiecePutOnTakesOffTheOneOfItsKind) {
     EXPECT_EQ(s.answer(tag::Equip_Equip, {13.0, 801.0}), "该装备不在背包中") << file;
     EXPECT_EQ(s.table("heroequip").rows.size(), 1u) << file;
   }
+}
+
+// A mail's attachments go to the player's records when it is taken: the
+// currencies to their balances, the items into the bag's stacks (one made
+// for an item the bag lacks); a mail taken, or one whose attachments are
+// only shown (type bit 16), gives nothing. The same for a server-wide mail.
+TEST(ShippedRules, ATakenMailCreditsItsAttachments) {
+  Shipped s("mail.json");
+  const double player = s.playerId();
+  const auto balance = [&](const char* c) { return s.number("player", player, c); };
+  const double coin = balance("coin"), wood = balance("wood"), gold = balance("gold");
+  // Mail 303's one attachment is of 0; 301 also brings two of item 102 (held)
+  // and 3 + 2 of item 777 (not held).
+  s.put("mailitem", 90, {{"mailId", 301.0}, {"type", 4.0}, {"param", 102.0}, {"value", 2.0}});
+  s.put("mailitem", 91, {{"mailId", 301.0}, {"type", 4.0}, {"param", 777.0}, {"value", 3.0}});
+  s.put("mailitem", 92, {{"mailId", 301.0}, {"type", 4.0}, {"param", 777.0}, {"value", 2.0}});
+  struct Step {
+    int type;
+    double mail;
+    const char* error;
+  };
+  const Step steps[] = {
+      {tag::Mail_Take, 301, ""},  {tag::Mail_Take, 301, "已经领取附件"},  {tag::Mail_Take, 302, "已经领取附件"},
+      {tag::Mail_Take, 303, ""},  {tag::Mail_Take, 304, "附件不可领取"},  {tag::Mail_Take, 999, "没有这封邮件"},
+      {tag::Mail_DsTake, 31, ""}, {tag::Mail_DsTake, 31, "已经领取附件"}, {tag::Mail_DsTake, 32, "已经领取附件"}};
+  for (const Step& step : steps) EXPECT_EQ(s.answer(step.type, {step.mail}), step.error) << step.mail;
+  EXPECT_EQ(balance("coin") - coin, 5000);
+  EXPECT_EQ(balance("wood") - wood, 800);
+  EXPECT_EQ(balance("gold") - gold, 100) << "server-wide mail 31";
+  EXPECT_EQ(s.number("item", 2, "stack"), 7) << "item 102: 5 held and 2 taken";
+  const std::vector<double> made = s.rowsWhere("item", "tmplId", 777.0);
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(s.number("item", made[0], "stack"), 5);
+  EXPECT_EQ(s.number("mail", 301, "status"), 1);
+  EXPECT_EQ(s.number("mail", 303, "status"), 1);
+  EXPECT_EQ(s.number("mail", 304, "status"), 0);
+  const std::vector<double> status = s.rowsWhere("dsmailstatus", "mailId", 31.0);
+  ASSERT_EQ(status.size(), 1u);
+  EXPECT_EQ(s.number("dsmailstatus", status[0], "status"), 1);
 }
 
 }  // namespace
