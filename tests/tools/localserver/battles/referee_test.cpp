@@ -16,8 +16,8 @@ using localserver_test::request;
 namespace tag = native::MSG_TAG;
 
 TEST(Referee, AnAddToATeamReadsTheSoldiersItsHeroLeads) {
-  const auto scenario = localserver::Scenario::load(localserver::sourceRoot() +
-                                                    "/tools/localserver/scenarios/battle.json");
+  const auto scenario =
+      localserver::Scenario::load(localserver::sourceRoot() + "/tools/localserver/scenarios/battle.json");
   localserver::World world = scenario.start();
   const localserver::Clock clock{1'750'000'000, 1};
   localserver::Referee referee(localserver::Referee::defaultRoot());
@@ -33,8 +33,7 @@ TEST(Referee, AnAddToATeamReadsTheSoldiersItsHeroLeads) {
   for (const Case& c : cases) {
     localserver::Vars vars{{localserver::kTeamSoldierCap, std::int64_t{-1}}};
     referee.before(*request(tag::Team_AddSoldier, {c.team, 1101.0, 3.0, 1.0}), vars);
-    EXPECT_TRUE(localserver::sameValue(vars.at(localserver::kTeamSoldierCap), localserver::VarValue(c.cap)))
-        << c.team;
+    EXPECT_TRUE(localserver::sameValue(vars.at(localserver::kTeamSoldierCap), localserver::VarValue(c.cap))) << c.team;
   }
   // A scenario that does not declare the cap is left alone.
   localserver::Vars none;
