@@ -294,7 +294,8 @@ std::string reserveOf(const Shipped& s) {
 // to the soldiers the team's hero leads (the battle side's
 // "teamSoldierCap"; not known, the whole entry); a remove sends the stack
 // home, a change swaps the slots, a new hero leads the team at its
-// position, and a dissolved team's stacks go home.
+// position (a stack beyond what it leads sending the excess home), and a
+// dissolved team's stacks go home.
 TEST(ShippedRules, TheTeamPagesEditsChangeTheTeamsRecords) {
   Shipped s("battle.json");  // team 702 holds 2101/2 x40 at slot 1
   ASSERT_EQ(stacksOf(s, 702), "1:2101/2x40");
@@ -356,6 +357,20 @@ TEST(ShippedRules, TheTeamPagesEditsChangeTheTeamsRecords) {
   EXPECT_EQ(s.number("team", formed[0], "heroId"), 803);
   s.set("team", 701, "status", 1.0);
   EXPECT_EQ(s.answer(tag::Team_AddSoldier, {701.0, 1101.0, 3.0, 1.0}), "队伍正在忙碌中");
+  s.set("team", 701, "status", 0.0);
+
+  // A hero leading fewer soldiers than a stack holds sends the excess home;
+  // a tired team keeps its hero, and is not dissolved.
+  s.put("hero", 804, {{"tmplId", 101.0}, {"level", 1.0}});
+  s.world.vars["teamSoldierCap"] = 500.0;
+  ASSERT_EQ(s.answer(tag::Team_Create, {804.0, 1.0}), "");
+  EXPECT_EQ(s.number("team", 701, "heroId"), 804);
+  EXPECT_EQ(stacksOf(s, 701), "1:1101/3x500");
+  EXPECT_EQ(reserveOf(s), "1101/3x2700 2101/2x120");
+  s.set("team", 701, "tiredTime", static_cast<double>(s.clock.now + 600));
+  EXPECT_EQ(s.answer(tag::Team_Create, {801.0, 1.0}), "当前英雄疲劳中，暂时无法更换");
+  EXPECT_EQ(s.answer(tag::Team_Destroy, {701.0}), "当前英雄疲劳中，暂时无法更解散");
+  EXPECT_EQ(s.number("team", 701, "heroId"), 804);
 }
 
 // The pieces a hero wears, as the hero panel draws them: "piece:hero" of

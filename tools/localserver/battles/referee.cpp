@@ -102,12 +102,9 @@ struct Referee::Impl : combat::FieldControl {
 
   playerdata::PlayerDataMgr& data() { return *app->manager<playerdata::PlayerDataMgr>(); }
 
-  // The soldiers a team's hero leads, as the team page caps a stack: the
-  // hero's attributes over the records sent so far; 0 without the team
-  // or its hero.
-  double soldierCap(double teamId) {
-    const core::Ref<core::HostObject> team = data().GetPlayerData("team", teamId);
-    const double heroId = team ? app::numberField(team, "heroId") : 0;
+  // The soldiers a hero leads, as the team page caps a stack: the hero's
+  // attributes over the records sent so far; 0 without the hero.
+  double soldierCap(double heroId) {
     const core::Ref<core::HostObject> hero = heroId > 0 ? data().GetPlayerData("hero", heroId) : nullptr;
     if (!hero) return 0;
     const core::Ref<core::Table> attrs = app->manager<hero::HeroManager>()->GetHeroAttrs(
@@ -348,12 +345,17 @@ void Referee::sent(const native::QelNetMsg& msg) {
 }
 
 void Referee::before(const native::QelNetMsg& msg, Vars& vars) {
-  if (msg.type() == native::MSG_TAG::Team_AddSoldier) {
-    // What the rules move into the stack is capped by the team's hero.
+  if (msg.type() == native::MSG_TAG::Team_AddSoldier || msg.type() == native::MSG_TAG::Team_Create) {
+    // What the rules move into a stack, or leave in it under a new hero, is
+    // capped by the team's hero: the add names the team, the choice the hero.
     const auto cap = vars.find(kTeamSoldierCap);
-    const auto* teamId = msg.fields().empty() ? nullptr : std::get_if<double>(&msg.fields().front());
-    if (cap == vars.end() || !teamId) return;
-    cap->second = impl_->take(msg, 0.0, [&] { return impl_->soldierCap(*teamId); });
+    const auto* first = msg.fields().empty() ? nullptr : std::get_if<double>(&msg.fields().front());
+    if (cap == vars.end() || !first) return;
+    cap->second = impl_->take(msg, 0.0, [&] {
+      if (msg.type() == native::MSG_TAG::Team_Create) return impl_->soldierCap(*first);
+      const core::Ref<core::HostObject> team = impl_->data().GetPlayerData("team", *first);
+      return impl_->soldierCap(team ? app::numberField(team, "heroId") : 0);
+    });
     return;
   }
   if (msg.type() == native::MSG_TAG::Combat_TeamInfo) {

@@ -42,7 +42,8 @@ class Referee final : public BattleSide {
   // At the battle's Combat_End: "battleResult" the server's own result
   // when it fought the battle to its end, else the client's claim. At a
   // Team_AddSoldier: "teamSoldierCap", where the scenario declares it, the
-  // soldiers the team's hero leads (0 without the team or its hero).
+  // soldiers the team's hero leads (0 without the team or its hero); at a
+  // Team_Create, those the chosen hero leads.
   void before(const native::QelNetMsg& msg, Vars& vars) override;
   // At a Combat_End, the result of the round still open.
   std::vector<core::Ref<native::QelNetMsg>> ahead(const native::QelNetMsg& msg) override;
