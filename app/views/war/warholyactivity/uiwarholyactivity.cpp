@@ -147,7 +147,9 @@ void UIWarholyActivity::toggleMiniMap() {
                                                       true));
   const core::Value a[] = {mapView, closer};
   miniMap_ = getApp().createView(kMiniMap, core::Args(a, 2));
-  if (miniMap_) holder_->addChild(miniMap_);
+  // A popup over the window as any other: its dim layer sets the window
+  // back, so the map does not read as lying over the window's texts.
+  if (miniMap_) app::SecondaryView::OpenSecondaryView(holder_.get(), miniMap_);
 }
 
 void UIWarholyActivity::onUpdate() {

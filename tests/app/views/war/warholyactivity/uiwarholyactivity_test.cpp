@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/controls/component/tableviewutil.hpp"
 #include "app/controls/component/timeutil.hpp"
+#include "app/views/base/secondaryview.hpp"
 #include "app/views/war/warholyactivity/registration.hpp"
 #include "core/format.hpp"
 #include "engine/ui/layout.hpp"
@@ -21,14 +24,16 @@ using war::holyactivity::holyStartHour;
 using war::holyactivity::UIWarholyActivity;
 using war::holyactivity::UIWarholyActivityNode;
 
-// The war minimap: records the map view it was made with.
+// The war minimap: records the map view it was made with and its close
+// function.
 class MiniMapStandIn final : public app::ViewBase {
  public:
   MiniMapStandIn(app::MyApp& app, std::string name, core::Args args) : ViewBase(app, std::move(name), args) {
     made.push_back(core::arg(args, 0));
+    closers.push_back(core::arg(args, 1));
   }
   std::string_view typeName() const override { return "MiniMapStandIn"; }
-  static inline std::vector<Value> made;
+  static inline std::vector<Value> made, closers;
 };
 
 // The war-map scene's view, offering its campaign map view.
@@ -50,6 +55,7 @@ class HolyActivity : public ActivityViews {
   void registerWindows(testsupport::StandIns& s) override {
     war::holyactivity::registerHolyActivityViews();
     MiniMapStandIn::made.clear();
+    MiniMapStandIn::closers.clear();
     s.view<MiniMapStandIn>(UIWarholyActivity::kMiniMap).view<MapSceneStandIn>(UIWarholyActivity::kMapScene);
   }
   void SetUp() override {
@@ -313,7 +319,7 @@ TEST_F(HolyActivity, TheKeptRankingOutlivesTheWindowAndAnErrorChangesNothing) {
   EXPECT_EQ(app_->manager<campaignmap::HolyActiviryMgr>()->GetRankList()->size(), 6u);
 }
 
-TEST_F(HolyActivity, TheMapButtonTogglesTheMinimapOverThePopup) {
+TEST_F(HolyActivity, TheMapButtonOpensTheMinimapAsAPopupOverTheWindow) {
   holyCity();
   UIWarholyActivity& w = window();
   engine::Node* holder = w.miniMapHolder();
@@ -328,13 +334,34 @@ TEST_F(HolyActivity, TheMapButtonTogglesTheMinimapOverThePopup) {
   frames(1);
   ASSERT_NE(w.miniMap(), nullptr);
   EXPECT_EQ(w.miniMap()->getParent(), holder);
+  // A popup over the window: a dim layer over the whole screen lies between
+  // the window and the map, as under any other popup.
+  engine::Node* dim = app::SecondaryView::grayNode(w.miniMap());
+  ASSERT_NE(dim, nullptr) << "the minimap opens without a dim layer";
+  EXPECT_EQ(dim->getParent(), holder);
+  const engine::Vec2 corner = dim->convertToWorldSpace({0, 0});
+  EXPECT_FLOAT_EQ(corner.x, 0);
+  EXPECT_FLOAT_EQ(corner.y, 0);
+  EXPECT_FLOAT_EQ(dim->getContentSize().width, screen.width);
+  EXPECT_FLOAT_EQ(dim->getContentSize().height, screen.height);
+  const auto& under = holder->getChildren();
+  const auto at = [&](const engine::Node* n) {
+    return std::find_if(under.begin(), under.end(), [n](const auto& c) { return c.get() == n; });
+  };
+  EXPECT_LT(at(dim), at(w.miniMap())) << "the dim layer is drawn before the map";
   ASSERT_EQ(MiniMapStandIn::made.size(), 1u);
   EXPECT_TRUE(MiniMapStandIn::made[0].isNil()) << "no war map runs: no map view";
+  // Under the popup the window takes no touch; the minimap's own close
+  // button runs the toggle.
   w.onUpdate();
   testsupport::tapMiddle(*bound(w, "btGotomap"));
   frames(1);
+  EXPECT_NE(w.miniMap(), nullptr) << "a tap through the popup's shield reached the window";
+  ASSERT_TRUE(MiniMapStandIn::closers[0].isCallable());
+  MiniMapStandIn::closers[0].asCallable().call({});
+  frames(1);
   EXPECT_EQ(w.miniMap(), nullptr);
-  EXPECT_TRUE(holder->getChildren().empty());
+  EXPECT_TRUE(holder->getChildren().empty()) << "the dim layer stayed";
 
   core::Ref<app::ViewBase> map = app_->createView(UIWarholyActivity::kMapScene);
   scene_->addChild(map, -1);
