@@ -15,8 +15,8 @@
 # Every road also fails on a request its scenario has no rule for
 # (localserver's "no rule for" line: a client waiting for that reply would
 # wait for ever), an error line, a view not found, a script error reported
-# to the server, a lost connection or a --press of the options that never
-# came.
+# to the server, a lost connection or a --press or --scroll of the options
+# that never came.
 
 # Every road's server clock starts at one instant, a Thursday at 19:00 in
 # the scenarios' zone (UTC+8): the war's truces and the raids' hours follow
@@ -53,6 +53,9 @@ road_check() {
   for ((i = 0; i < ${#actions[@]}; i++)); do
     if [ "${actions[$i]}" = "--press" ]; then
       grep -qxF "client: pressing ${actions[$((i + 1))]}" "$log" || fail "${actions[$((i + 1))]} was never pressed"
+    fi
+    if [ "${actions[$i]}" = "--scroll" ]; then
+      grep -qxF "client: scrolling ${actions[$((i + 1))]}" "$log" || fail "${actions[$((i + 1))]} was never scrolled"
     fi
   done
   if [ -n "${ROAD_SCREEN:-}" ]; then

@@ -51,6 +51,10 @@ Parsed parseOptions(int argc, char** argv, RunOptions& o, const Program& p) {
       if (!parseDrag(v))
         return bad(p, "--drag takes whole design units DX,DY, not both 0, that a path inside the screen can travel");
       o.press.push_back(dragStep(v));
+    } else if (p.gameOptions && a == "--scroll") {
+      if (!value(v)) return bad(p, "--scroll needs a list's name");
+      if (!parseScroll(v)) return bad(p, "--scroll takes NAME[:N], then ,start or ,back if wanted");
+      o.press.push_back(scrollStep(v));
     } else if (p.gameOptions && a == "--fingers") {
       if (!value(v)) return bad(p, "--fingers needs a number of fingers");
       if (!parseFingers(v))

@@ -14,7 +14,7 @@ enum class Parsed { Run, Help, Bad, ListViews };
 struct Program {
   const char* name;   // in messages: "client: --root needs a folder"
   const char* usage;  // printed after a bad option
-  // --shots, --shots-at, --drag, --fingers, --type, --battle, --developer, --fake-channel, --list-views.
+  // --shots, --shots-at, --drag, --scroll, --fingers, --type, --battle, --developer, --fake-channel, --list-views.
   bool gameOptions = true;
 };
 

@@ -43,6 +43,7 @@ std::optional<std::vector<int>> parseFrames(const std::string& text) {
 namespace {
 
 constexpr std::string_view kDragStep = "--drag ";
+constexpr std::string_view kScrollStep = "--scroll ";
 constexpr std::string_view kFingersStep = "--fingers ";
 constexpr std::string_view kTypeStep = "--type ";
 
@@ -98,6 +99,11 @@ PressSequence::PressSequence(const std::vector<std::string>& steps) {
     if (s.starts_with(kDragStep))
       if (const std::optional<engine::Vec2> travel = parseDrag(s.substr(kDragStep.size()))) {
         steps_.emplace_back(MapDrag(*travel));
+        continue;
+      }
+    if (s.starts_with(kScrollStep))
+      if (std::optional<ListScrollStep> step = parseScroll(s.substr(kScrollStep.size()))) {
+        steps_.emplace_back(ListScroll(std::move(*step), *scrolls_));
         continue;
       }
     if (s.starts_with(kFingersStep))

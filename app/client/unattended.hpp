@@ -1,17 +1,19 @@
 #pragma once
 // What an unattended run does on its own: the --press buttons, the
-// --drag gestures, the --fingers touches and the --type texts one after
-// the other, pictures
+// --drag gestures, the --scroll jumps, the --fingers touches and the --type
+// texts one after the other, pictures
 // at the frames of --shots-at, and the developer's --battle MSG,ID start
 // request, sent once the player has logged in and the game's first scene
 // has run for a while.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "app/client/buttonpress.hpp"
+#include "app/client/listscroll.hpp"
 #include "engine/node.hpp"
 
 namespace client {
@@ -60,14 +62,17 @@ class TypeText {
 
 class PressSequence {
  public:
-  // Button names, and dragStep, fingersStep and typeStep entries.
+  // Button names, and dragStep, scrollStep, fingersStep and typeStep
+  // entries.
   explicit PressSequence(const std::vector<std::string>& steps);
   // Before each frame: the first step not yet done gets the frame.
   void frame(engine::Node* running);
   bool empty() const { return steps_.empty(); }
 
  private:
-  std::vector<std::variant<ButtonPress, MapDrag, FingersTouch, TypeText>> steps_;
+  // Shared by the scroll steps, where they stay when the sequence moves.
+  std::shared_ptr<ListScrolls> scrolls_ = std::make_shared<ListScrolls>();
+  std::vector<std::variant<ButtonPress, MapDrag, ListScroll, FingersTouch, TypeText>> steps_;
 };
 
 class BattleStart {

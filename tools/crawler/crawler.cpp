@@ -15,8 +15,10 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "app/client/buttonpress.hpp"
+#include "app/client/listscroll.hpp"
 #include "app/client/options.hpp"
 #include "app/client/run.hpp"
 #include "app/client/screencheck.hpp"
@@ -28,6 +30,7 @@
 #include "core/log.hpp"
 #include "engine/clock.hpp"
 #include "engine/director.hpp"
+#include "engine/node_marks.hpp"
 #include "engine/ui/edit_box.hpp"
 #include "engine/ui/scroll_view.hpp"
 #include "engine/ui/text_field.hpp"
@@ -179,6 +182,40 @@ bool tappable(const Candidate& c) {
   return w && w->hitTest(at) && w->isClippingParentContainsPoint(at);
 }
 
+// Whether a finger can drag the list: it takes touches, its middle on the
+// screen and inside what clips it, and it is no map panned by dragging
+// (the drags move those).
+bool draggable(engine::ui::ScrollView& list) {
+  if (!list.isEnabled() || !list.isTouchEnabled()) return false;
+  for (const engine::Node* n = &list; n; n = n->getParent())
+    if (engine::isPannedByDrag(*n)) return false;
+  const engine::Vec2 at = centreOf(list);
+  const engine::Size screen = engine::Director::instance().getVisibleSize();
+  if (at.x < 0 || at.y < 0 || at.x > screen.width || at.y > screen.height) return false;
+  return list.hitTest(at) && list.isClippingParentContainsPoint(at);
+}
+
+// Whether the node lies inside the list (the list itself is none of its
+// cells).
+bool holds(const engine::Node& list, const engine::Node* node) {
+  for (node = node ? node->getParent() : nullptr; node; node = node->getParent())
+    if (node == &list) return true;
+  return false;
+}
+
+// Where a candidate lies in the list's content: a cell reused for another
+// row lies elsewhere.
+std::string contentPlace(const Candidate& c, engine::ui::ScrollView& list) {
+  const engine::Vec2 p = list.getInnerContainer()->convertToNodeSpace(tapPoint(c));
+  const std::string& press = c.press;
+  const std::size_t colon = press.rfind(':');
+  const std::string base = colon != std::string::npos && colon + 1 < press.size() &&
+                                   press.find_first_not_of("0123456789", colon + 1) == std::string::npos
+                               ? press.substr(0, colon)
+                               : press;
+  return core::strprintf("%s@%.0f,%.0f", base.c_str(), p.x, p.y);
+}
+
 // The drags of a shown map: half a screen each way, what lies beyond
 // brought into sight.
 const char* const kDrags[] = {"-500,0", "500,0", "0,-280", "0,280"};
@@ -208,9 +245,10 @@ std::string describePath(const Path& path) {
   std::string out;
   for (const Tap& t : path) {
     if (!out.empty()) out += ' ';
-    out += t.kind == Tap::Kind::Press  ? "--press " + t.what
-           : t.kind == Tap::Kind::Drag ? "--drag " + t.what
-                                       : "--type <" + std::to_string(t.what.size()) + " bytes>";
+    out += t.kind == Tap::Kind::Press    ? "--press " + t.what
+           : t.kind == Tap::Kind::Drag   ? "--drag " + t.what
+           : t.kind == Tap::Kind::Scroll ? "--scroll " + t.what
+                                         : "--type <" + std::to_string(t.what.size()) + " bytes>";
   }
   return out.empty() ? "(the first scene)" : out;
 }
@@ -398,6 +436,7 @@ class Crawl {
       auto [state, path] = queue.front();
       queue.pop_front();
       if (key() != state && !reach(path, state)) continue;
+      shortPath_ = path;
       std::vector<std::vector<Tap>> moves = movesIn();
       for (const std::vector<Tap>& move : moves) {
         if (over_ || r_.taps >= o_.budget || r_.steps > stepCap()) break;
@@ -416,6 +455,7 @@ class Crawl {
           if (settled) queue.emplace_back(reached, to);
         }
         if (reached != state) comeBack(state, path);
+        scrollBack(move, state);
       }
     }
     if (!queue.empty() && r_.taps >= o_.budget)
@@ -544,6 +584,7 @@ class Crawl {
     if (r_.logins > 0) startServer();
     ++r_.logins;
     broken_ = false;
+    scrolls_.clear();
     session_.clear();
     shortPath_.clear();
     lines_.clear();
@@ -585,10 +626,22 @@ class Crawl {
     return d.done();
   }
 
+  // A --scroll as the client makes it, once the frame it waits for has
+  // been settled already.
+  bool scrollList(const std::string& what) {
+    const std::optional<client::ListScrollStep> step = client::parseScroll(what);
+    engine::ui::ScrollView* list = step && running() ? client::findList(*running(), *step) : nullptr;
+    if (!list) return false;
+    core::printInfo("client: scrolling %s", what.c_str());
+    return scrolls_.scroll(*list, *step);
+  }
+
   // The moves of this state: a tap on each candidate a finger reaches, a
-  // text field's with a short and a long text, in the seed's order, the
-  // topmost views' first.
+  // text field's with a short and a long text, a map's drags, and the
+  // scrolls of its lists with the taps they bring into reach, in the seed's
+  // order.
   std::vector<std::vector<Tap>> movesIn() {
+    const std::string state = key();
     std::vector<Candidate> all = candidatesOf(running());
     std::vector<std::string> names;
     std::map<std::string, bool> inputs;
@@ -600,7 +653,22 @@ class Crawl {
     std::vector<std::vector<Tap>> moves;
     if (running() && client::showsDraggedMap(*running()))
       for (const char* d : kDrags) names.push_back(std::string("--drag ") + d);
-    for (const std::string& n : seededOrder(names, o_.seed, key())) {
+    // Each list once while its state's moves are found: scrolled there and
+    // back, its taps there the scroll's moves.
+    std::map<std::string, Path> scrolled;
+    for (Path& move : scrollMoves([this] { return running(); },
+                                  [this](const Tap& t) {
+                                    act({t});
+                                    return !broken_ && !over_;
+                                  })) {
+      const std::string name = describePath(move);
+      if (scrolled.emplace(name, std::move(move)).second) names.push_back(name);
+    }
+    for (const std::string& n : seededOrder(names, o_.seed, state)) {
+      if (const auto it = scrolled.find(n); it != scrolled.end()) {
+        moves.push_back(it->second);
+        continue;
+      }
       if (n.starts_with("--drag ")) {
         moves.push_back({{Tap::Kind::Drag, n.substr(7)}});
         continue;
@@ -623,6 +691,8 @@ class Crawl {
       ++r_.steps;
       session_.push_back(t);
       shortPath_.push_back(t);
+      // A list scrolled shows what its first screen did not: looked at once.
+      shownBy_ = t.kind == Tap::Kind::Scroll && !t.what.ends_with(",back") ? " |--scroll " + t.what : "";
       say("crawl: tap %s\n", describePath(session_).c_str());
       if (t.kind == Tap::Kind::Press) {
         if (!tapNamed(t.what)) {
@@ -633,6 +703,12 @@ class Crawl {
       } else if (t.kind == Tap::Kind::Drag) {
         if (!drag(t.what)) {
           note("no map to drag in " + key());
+          settled = false;
+          break;
+        }
+      } else if (t.kind == Tap::Kind::Scroll) {
+        if (!scrollList(t.what)) {
+          note("no list to scroll: " + t.what + " in " + key());
           settled = false;
           break;
         }
@@ -682,6 +758,18 @@ class Crawl {
     if (!over_ && key() != state) reach(path, state);
   }
 
+  // Back in the state, a list the move scrolled shows again where it did as
+  // the state's moves were found.
+  void scrollBack(const Path& move, const std::string& state) {
+    for (const Tap& t : move) {
+      if (t.kind != Tap::Kind::Scroll || over_ || broken_ || key() != state || !running()) continue;
+      std::optional<client::ListScrollStep> step = client::parseScroll(t.what);
+      if (!step || !scrolls_.away(*running(), *step)) continue;
+      step->to = client::ListScrollStep::To::Back;
+      act({{Tap::Kind::Scroll, step->text()}});
+    }
+  }
+
   // A new login and the path's taps; false (noted) when they lead
   // elsewhere now.
   bool reach(const Path& path, const std::string& state) {
@@ -714,6 +802,7 @@ class Crawl {
 
   // What the last taps broke.
   void check(const Path& session) {
+    const std::string by = std::exchange(shownBy_, {});
     if (!checking_) return;
     for (const std::string& l : lines_) {
       finding(l, session);
@@ -743,7 +832,7 @@ class Crawl {
     }
     if (broken_) return;
     const std::string k = key();
-    if (running() && screenChecked_.insert(k).second) {
+    if (running() && screenChecked_.insert(k + by).second) {
       const engine::Size size = engine::Director::instance().getVisibleSize();
       for (const std::string& f : client::checkScreen(*running(), engine::Rect(0, 0, size.width, size.height))) {
         // A toast floats over whatever it meets for its moment, by design.
@@ -764,6 +853,8 @@ class Crawl {
   std::uint16_t port_ = 0;
   std::vector<std::string> lines_;
   std::set<std::string> tried_;
+  client::ListScrolls scrolls_;
+  std::string shownBy_;  // after a scroll: what it brought into sight
   std::set<std::string> screenChecked_;
   Path session_;
   Path shortPath_;  // the state's first path and the taps made in it since
@@ -783,9 +874,10 @@ class Crawl {
 std::string reproLine(const std::string& scenarioName, const Path& session) {
   std::string out = "scripts/run --scenario " + quoted(scenarioName);
   for (const Tap& t : session)
-    out += (t.kind == Tap::Kind::Press  ? " --press "
-            : t.kind == Tap::Kind::Drag ? " --drag "
-                                        : " --type ") +
+    out += (t.kind == Tap::Kind::Press    ? " --press "
+            : t.kind == Tap::Kind::Drag   ? " --drag "
+            : t.kind == Tap::Kind::Scroll ? " --scroll "
+                                          : " --type ") +
            quoted(t.what);
   return out;
 }
@@ -796,6 +888,47 @@ std::vector<std::string> pressNames(engine::Node& root) {
   std::vector<Candidate> all;
   candidates(root, seen, all);
   for (const Candidate& c : all) out.push_back(c.press);
+  return out;
+}
+
+std::vector<Path> scrollMoves(const std::function<engine::Node*()>& running,
+                              const std::function<bool(const Tap&)>& scroll) {
+  std::vector<Path> out;
+  engine::Node* root = running();
+  if (!root) return out;
+  std::vector<client::ListScrollStep> steps;
+  for (const client::ShownList& l : client::shownLists(*root)) {
+    if (static_cast<int>(steps.size()) >= kMaxScrolledLists) break;
+    if (!client::hasRoomToScroll(*l.list) || !draggable(*l.list)) continue;
+    if (std::optional<client::ListScrollStep> step = client::parseScroll(l.press)) steps.push_back(*step);
+  }
+  for (client::ListScrollStep step : steps) {
+    root = running();
+    engine::ui::ScrollView* list = root ? client::findList(*root, step) : nullptr;
+    if (!list) continue;
+    const bool atEnd = list->getInnerContainerPosition() == client::endOffset(*list);
+    step.to = atEnd ? client::ListScrollStep::To::Start : client::ListScrollStep::To::End;
+    std::set<std::string> before;
+    for (const Candidate& c : candidatesOf(root))
+      if (holds(*list, c.node) && tappable(c)) before.insert(contentPlace(c, *list));
+    const std::string there = step.text();
+    if (!scroll({Tap::Kind::Scroll, there})) break;
+    root = running();
+    list = root ? client::findList(*root, step) : nullptr;
+    if (list)
+      for (const Candidate& c : candidatesOf(root)) {
+        if (!holds(*list, c.node) || !tappable(c) || before.count(contentPlace(c, *list))) continue;
+        if (c.textInput) {
+          for (const char* text : {kShortText, kLongText})
+            out.push_back({{Tap::Kind::Scroll, there}, {Tap::Kind::Press, c.press}, {Tap::Kind::Type, text}});
+        } else {
+          out.push_back({{Tap::Kind::Scroll, there}, {Tap::Kind::Press, c.press}});
+        }
+      }
+    client::ListScrollStep back = step;
+    back.to = client::ListScrollStep::To::Back;
+    if (!scroll({Tap::Kind::Scroll, back.text()})) break;
+  }
   return out;
 }
 

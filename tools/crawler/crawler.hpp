@@ -50,9 +50,10 @@ struct Options {
 };
 
 // One step of a path: a press (the client's --press form), a text typed
-// into the focused input (--type) or a drag of the shown map (--drag DX,DY).
+// into the focused input (--type), a drag of the shown map (--drag DX,DY)
+// or a list's jump to its end, its start or back (--scroll NAME...).
 struct Tap {
-  enum class Kind { Press, Type, Drag };
+  enum class Kind { Press, Type, Drag, Scroll };
   Kind kind = Kind::Press;
   std::string what;
   bool operator<(const Tap& o) const { return kind != o.kind ? kind < o.kind : what < o.what; }
@@ -93,6 +94,18 @@ std::string stateKey(engine::Node* running);
 // The candidates in a seeded order: the same seed, the same order, on
 // every platform (a generator and a shuffle of our own).
 std::vector<std::string> seededOrder(std::vector<std::string> names, std::uint64_t seed, const std::string& state);
+
+// The moves a list's scroll brings into reach. Each shown list with room
+// to scroll that a finger reaches (the first kMaxScrolledLists in tree
+// order) is scrolled to its end (to its start when it shows its end); each
+// of its candidates a finger reaches there and did not before (told by
+// where it lies in the list's content, as a table's cells are reused) is a
+// move of the scroll and its press; then the list is scrolled back.
+// scroll makes a scroll step and settles after it, false once the session
+// cannot go on; running gives the scene as it is after it.
+constexpr int kMaxScrolledLists = 8;
+std::vector<Path> scrollMoves(const std::function<engine::Node*()>& running,
+                              const std::function<bool(const Tap&)>& scroll);
 
 // Runs the crawl; the client's exit code is the run's. The report's lines
 // go to standard output as they come.

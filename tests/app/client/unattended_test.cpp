@@ -1,6 +1,6 @@
 // What an unattended run is told: the battle start request and the frames
-// to picture, and the buttons pressed, the maps dragged and the fingers
-// touched one after the other.
+// to picture, and the buttons pressed, the maps dragged, the lists
+// scrolled and the fingers touched one after the other.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/edit_box.hpp"
 #include "engine/ui/layout.hpp"
+#include "engine/ui/scroll_view.hpp"
 #include "engine/ui/table_view.hpp"
 #include "engine/ui/text.hpp"
 #include "native/msgtag.hpp"
@@ -489,6 +490,96 @@ TEST(UnattendedOptions, TheDragMovesTheMapByItsTravelInItsTurn) {
   run(2 * client::kPressAfterFrames + client::kDragMoveFrames + client::kDragHoldFrames + 30);
   EXPECT_EQ(pressed, (std::vector<std::string>{"btnA at -1000,-600", "btnB at -700,-800"}));
   EXPECT_EQ(map->getPosition(), engine::Vec2(-700, -800));
+  scene->removeAllChildren();
+  engine::Director::instance().reset();
+}
+
+TEST(UnattendedOptions, TheScrollsNames) {
+  using To = client::ListScrollStep::To;
+  const struct {
+    const char* text;
+    bool ok;
+    const char* name;
+    int index;
+    To to;
+    const char* written;  // as text() gives it back
+  } cases[] = {
+      {"lvList", true, "lvList", 1, To::End, "lvList"},
+      {"lvList:2", true, "lvList", 2, To::End, "lvList:2"},
+      {"lvList:1", true, "lvList", 1, To::End, "lvList"},
+      {"#lvList,start", true, "#lvList", 1, To::Start, "#lvList,start"},
+      {"lvList:3,back", true, "lvList", 3, To::Back, "lvList:3,back"},
+      {"a:b", true, "a:b", 1, To::End, "a:b"},
+      {"lv:0", false, "", 0, To::End, ""},
+      {"lv:1001", false, "", 0, To::End, ""},
+      {"lv,up", false, "", 0, To::End, ""},
+      {"lv,", false, "", 0, To::End, ""},
+      {",back", false, "", 0, To::End, ""},
+      {":2", false, "", 0, To::End, ""},
+      {"", false, "", 0, To::End, ""},
+  };
+  for (const auto& c : cases) {
+    const std::optional<client::ListScrollStep> step = client::parseScroll(c.text);
+    ASSERT_EQ(step.has_value(), c.ok) << c.text;
+    if (!step) continue;
+    EXPECT_EQ(step->name, c.name) << c.text;
+    EXPECT_EQ(step->index, c.index) << c.text;
+    EXPECT_EQ(step->to, c.to) << c.text;
+    EXPECT_EQ(step->text(), c.written) << c.text;
+  }
+}
+
+// A --scroll waits as a press does, then jumps the list of that name (a
+// list without one by its holder's; hidden ones not counted) to its end:
+// a vertical one to its bottom, one across to its right end; ",start" to
+// its top, ",back" to where its last scroll began.
+TEST(UnattendedOptions, AScrollJumpsTheNamedListInItsTurn) {
+  auto scene = engine::Node::create();
+  engine::Director::instance().runWithScene(scene);
+  auto list = [&](engine::Node& parent, const char* name, engine::ui::ScrollView::Direction d, engine::Size inner,
+                  bool shown) {
+    auto l = engine::ui::ScrollView::create();
+    l->setName(name);
+    l->setDirection(d);
+    l->setContentSize({200, 200});
+    l->setInnerContainerSize(inner);
+    l->setVisible(shown);
+    parent.addChild(l);
+    l->jumpToTop();
+    l->jumpToLeft();
+    return l;
+  };
+  using D = engine::ui::ScrollView::Direction;
+  list(*scene, "lvA", D::Vertical, {200, 600}, false);
+  auto down = list(*scene, "lvA", D::Vertical, {200, 600}, true);
+  auto panel = engine::ui::Layout::create();
+  panel->setName("panelB");
+  scene->addChild(panel);
+  auto across = list(*panel, "", D::Horizontal, {500, 200}, true);
+  const std::vector<client::ShownList> shown = client::shownLists(*scene);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].press, "lvA");
+  EXPECT_EQ(shown[0].list, down.get());
+  EXPECT_EQ(shown[1].press, "panelB");
+  EXPECT_EQ(shown[1].list, across.get());
+  ASSERT_EQ(down->getInnerContainerPosition(), engine::Vec2(0, -400)) << "the list starts at its top";
+  ASSERT_EQ(across->getInnerContainerPosition(), engine::Vec2(0, 0)) << "the list starts at its left end";
+
+  client::PressSequence steps({client::scrollStep("lvA"), client::scrollStep("panelB"), client::scrollStep("lvA,start"),
+                               client::scrollStep("panelB,back"), client::scrollStep("panelB,back")});
+  std::vector<std::pair<engine::Vec2, engine::Vec2>> seen;
+  for (int i = 0; i < 6 * client::kPressAfterFrames; ++i) {
+    steps.frame(scene.get());
+    const std::pair<engine::Vec2, engine::Vec2> now{down->getInnerContainerPosition(),
+                                                    across->getInnerContainerPosition()};
+    if (seen.empty() || seen.back() != now) seen.push_back(now);
+    if (i == client::kPressAfterFrames - 2) {
+      EXPECT_EQ(seen.size(), 1u) << "the scroll did not wait";
+    }
+  }
+  const std::vector<std::pair<engine::Vec2, engine::Vec2>> want{
+      {{0, -400}, {0, 0}}, {{0, 0}, {0, 0}}, {{0, 0}, {-300, 0}}, {{0, -400}, {-300, 0}}, {{0, -400}, {0, 0}}};
+  EXPECT_EQ(seen, want) << "a second ,back has nothing to go back to";
   scene->removeAllChildren();
   engine::Director::instance().reset();
 }
