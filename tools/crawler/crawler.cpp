@@ -488,6 +488,11 @@ class Crawl {
     const auto deadline = std::chrono::steady_clock::now() + kNetBound;
     for (;;) {
       net.poll();
+      // Whether the session has begun, asked before the server's counts:
+      // asked after them, a session report the server sent in between
+      // counted as come while its counts had it unsent, and the frame ran
+      // before it was read (the login a frame later on some runs).
+      const bool connecting = !net.isConnected();
       const ServerProcess::Traffic t = server_->traffic();
       if (!net.canSend()) {
         // No connection: what it left unread or unanswered is gone with
@@ -498,7 +503,6 @@ class Crawl {
         queuedBase_ = t.queued;
         return;
       }
-      const bool connecting = !net.isConnected();
       const std::size_t handled = t.handled - handledBase_, queued = t.queued - queuedBase_;
       const std::size_t sent = net.sentFrames() - sentBase_, read = net.deliveredFrames() - deliveredBase_;
       if (!connecting && !t.posting && handled == sent && read == queued) return;
