@@ -2,7 +2,9 @@
 # One shipped scenario crawled (build/apps/crawler): every button of every
 # screen it reaches tapped within a budget of taps. Fails on a finding that
 # tests/fixtures/crawl/known_findings.txt does not list for the scenario,
-# printing each with the scripts/run line that repeats it.
+# printing each with the scripts/run line that repeats it, and on any
+# sanitizer's report in the client's or the servers' output (the sanitizer
+# build's crawl), printing its first lines and the last taps before it.
 #   crawl.sh BIN_DIR SOURCE_DIR OUT_DIR SCENARIO [BUDGET]
 # KNOWN names another list.
 set -euo pipefail
@@ -23,6 +25,18 @@ status=0
   "$bin/crawler" --root "$src" --scenario "$file" --name "$scenario" --budget "$budget" \
   --start-clock "$LOCALSERVER_START_CLOCK" --work "$out" --unreached "$src/tests/fixtures/screenroad/unreached.txt") \
   >"$out/crawl.txt" 2>&1 || status=$?
+# The client's sanitizer reports go to the crawl's lines (its error stream),
+# every server's to localserver.log; a report that halts ends the crawl
+# before its summary, a leak's comes after it.
+reports="$(cat "$out/crawl.txt" "$out/localserver.log" 2>/dev/null |
+  grep -E -m 5 "(ERROR|WARNING): [A-Za-z]*Sanitizer|SUMMARY: [A-Za-z]*Sanitizer|runtime error: " || true)"
+if [ -n "$reports" ]; then
+  echo "FAILED: $scenario: a sanitizer's report (the crawl ended with $status):"
+  printf '%s\n' "$reports"
+  echo "  its last taps:"
+  grep '^crawl: tap ' "$out/crawl.txt" | tail -n 3 | sed 's/^/  /'
+  exit 1
+fi
 summary="$(grep "^crawl: $scenario: " "$out/crawl.txt" || true)"
 if [ -z "$summary" ]; then
   echo "FAILED: $scenario: the crawl ended with $status before its summary; its last taps:"
