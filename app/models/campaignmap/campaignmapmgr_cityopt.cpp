@@ -87,13 +87,13 @@ bool CampaignMapMgr::enterScene(std::string_view name, double cityId) {
 
 void CampaignMapMgr::triggerWarCityOpt(CityOpt opt, double cityId) {
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
-  const core::Ref<core::Table> mine = byField("warPlayerId", data.m_nPlayerID);
-  const core::Value joiner(data.GetPlayerDataOne("warjoiner", mine.get()));
-  if (!joiner.isHost()) {
+  const playerdata::WarCountry side = playerdata::warCountry(data);
+  if (!side.joiner) {
     kLog.info("city operation on %g refused: no warjoiner record", cityId);
     return;
   }
-  const double myCountry = app::numberField(joiner, "countryId");
+  const core::Value joiner(side.joiner);
+  const double myCountry = side.id;
   const core::Ref<core::Table> byCity = byField("cityId", core::Value(cityId));
   const core::Value city(data.GetPlayerDataOne("warcity", byCity.get()));
   auto needCity = [&] {

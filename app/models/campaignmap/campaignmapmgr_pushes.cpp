@@ -383,10 +383,7 @@ void CampaignMapMgr::onCityInBattleStatusChange() {
       [this, alive, freeByCity] {
         if (!alive.lock()) return;
         auto& d = *getApp().manager<playerdata::PlayerDataMgr>();
-        const core::Ref<core::Table> joiner = filterOf({{"warPlayerId", d.m_nPlayerID}});
-        std::vector<core::Value> fields{
-            d.m_nPlayerID,
-            core::Value(app::numberField(core::Value(d.GetPlayerDataOne("warjoiner", joiner.get())), "countryId"))};
+        std::vector<core::Value> fields{d.m_nPlayerID, core::Value(playerdata::warCountry(d).id)};
         std::vector<double> sent;
         std::size_t count = 0;
         for (const auto& [city, teams] : freeByCity) count += teams.size();

@@ -332,10 +332,9 @@ core::Value CampaignMapMgr::GetPlayerHomeCityId() {
 core::Value CampaignMapMgr::GetPlayerHomeCityIdNew() {
   // Asked every second (the home pointer).
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
-  const core::Ref<core::HostObject> joiner =
-      data.GetPlayerDataOne("warjoiner", playerdata::fieldFilter("warPlayerId", data.m_nPlayerID));
-  if (!joiner) return {};
-  const core::Ref<core::HostObject> country = playerdata::countryRecord(data, joiner->member("countryId"));
+  const playerdata::WarCountry side = playerdata::warCountry(data);
+  if (!side.joiner) return {};
+  const core::Ref<core::HostObject> country = playerdata::countryRecord(data, core::Value(side.id));
   return country ? country->member("homeCity") : core::Value();
 }
 

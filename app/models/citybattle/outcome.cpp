@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/controls/common/recordfields.hpp"
+#include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamirror.hpp"
 #include "core/table.hpp"
 #include "core/whole.hpp"
@@ -118,7 +119,7 @@ ResultFacts readResultFacts(const playerdata::PlayerDataMirror& data, const core
   const core::Value me = data.m_nPlayerID;
   const core::Value city(app::numberField(battle, "cityId"));
   const core::Value battleId(app::numberField(battle, "dataId"));
-  f.ownCountry = countryOf(one(data, "warjoiner", {{"warPlayerId", me}}));
+  f.ownCountry = playerdata::warCountry(data).id;
   f.winner = countryOf(one(data, "warcity", {{"cityId", city}}));
   const core::Value joiner = one(data, "warcitybattlejoiner", {{"cityId", city}, {"joinPlayerId", me}});
   f.winTimes = joiner.isNil() ? 0 : app::numberField(joiner, "winTimes");
@@ -140,11 +141,11 @@ ResultFacts readResultFacts(const playerdata::PlayerDataMirror& data, const core
 
 std::vector<RankRow> readRankingRows(const playerdata::PlayerDataMirror& data, double battleId) {
   const core::Value me = data.m_nPlayerID;
-  const core::Value joiner = one(data, "warjoiner", {{"warPlayerId", me}});
-  const std::vector<core::Value> ranked = all(
-      data, "battledevoterank", {{"battleId", core::Value(battleId)}, {"countryId", core::Value(countryOf(joiner))}});
+  const playerdata::WarCountry side = playerdata::warCountry(data);
+  const std::vector<core::Value> ranked =
+      all(data, "battledevoterank", {{"battleId", core::Value(battleId)}, {"countryId", core::Value(side.id)}});
   const core::Value devote = one(data, "battledevote", {{"battleId", core::Value(battleId)}, {"warPlayerId", me}});
-  return rankingRows(ranked, devote, joiner.isNil() ? std::string() : app::textField(joiner, "name"),
+  return rankingRows(ranked, devote, side.joiner ? app::textField(core::Value(side.joiner), "name") : std::string(),
                      me.isNumber() ? me.asNumber() : 0);
 }
 

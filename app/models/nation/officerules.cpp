@@ -128,13 +128,14 @@ CityOrders cityOrders(app::MyApp& app, double cityId, double now) {
 }
 
 std::optional<TitleState> titleState(app::MyApp& app, double now) {
-  const core::Value joiner = myJoiner(app);
-  if (joiner.isNil()) return std::nullopt;
+  const playerdata::WarCountry side = playerdata::warCountry(mirror(app));
+  if (!side.joiner) return std::nullopt;
+  const core::Value joiner(side.joiner);
   auto war = app.manager<campaignmap::CampaignMapMgr>();
   TitleState t;
   t.level = numberField(joiner, "workId");
   t.devote = numberField(joiner, "devote") + numberField(joiner, "totalDevote");
-  core::Ref<core::HostObject> country = playerdata::countryRecord(mirror(app), app::recordField(joiner, "countryId"));
+  core::Ref<core::HostObject> country = playerdata::countryRecord(mirror(app), core::Value(side.id));
   t.countryLevel = country ? numberField(country, "level") : 0;
   const core::Value all = war->GetWarTitleTmpl(std::nullopt);
   t.top = !all.isTable() || all.asTable().get(core::Value(t.level + 1)).isNil();

@@ -21,4 +21,11 @@ MyCountry myCountry(const PlayerDataMirror& data) {
   return c;
 }
 
+WarCountry warCountry(const PlayerDataMirror& data) {
+  WarCountry c;
+  c.joiner = ownRecord(data, "warjoiner", "warPlayerId");
+  if (c.joiner) c.id = c.joiner->member("countryId").numberOr(0);
+  return c;
+}
+
 }  // namespace playerdata

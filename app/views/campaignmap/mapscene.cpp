@@ -450,9 +450,7 @@ void MapScene::pointerCheck() {
   auto w = getApp().managerIfAny<CampaignMapMgr>();
   if (!pointer || !w || !mapView || !mapView->nodeMap) return;
   auto& data = dataOf(getApp());
-  core::Ref<core::HostObject> joiner =
-      data.GetPlayerDataOne("warjoiner", keptFilter(pointerJoiner_, "warPlayerId", data.m_nPlayerID));
-  const double country = joiner ? app::numberField(joiner, "countryId") : 0;
+  const double country = playerdata::warCountry(data).id;
   core::Ref<core::HostObject> myCountryRow = playerdata::myCountry(data).record;
   const double sign = myCountryRow ? app::numberField(myCountryRow, "signCityId") : 0;
   const core::Value config = w->GetCityConfig(sign);

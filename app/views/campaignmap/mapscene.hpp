@@ -130,7 +130,7 @@ class MapScene final : public app::ViewBase {
   worldmap::Polygon route_;
   std::optional<double> pointerLast_;
   bool pointerRunning_ = false;
-  core::Ref<core::Table> pointerJoiner_, pointerCity_;  // the pointer check's filters, kept while they hold
+  core::Ref<core::Table> pointerCity_;  // the pointer check's filter, kept while it holds
   double bubbleAcc_ = kBubbleTick;
   bool bubbleStarted_ = false;
   bool pauseHeld_ = false;

@@ -91,7 +91,7 @@ core::Ref<core::HostObject> UIWarCity::flagRecord() const {
 bool UIWarCity::tutorialCapital() const {
   auto& data = dataOf(getApp());
   auto rec = record();
-  return data.GetPlayerDataOne("warguide") && rec && num(warJoiner, "countryId") == num(rec, "countryId") &&
+  return data.GetPlayerDataOne("warguide") && rec && playerdata::warCountry(data).id == num(rec, "countryId") &&
          getApp().manager<CampaignMapMgr>()->IsCityHomePlace(cityId);
 }
 

@@ -101,8 +101,7 @@ void UIWarCity::drawSign() {
     if (cityConfig.isNil()) return;
     auto& d = *getApp().manager<playerdata::PlayerDataMgr>();
     auto city = warCityRecord(d, cityId);
-    auto joiner = playerdata::ownRecord(d, "warjoiner", "warPlayerId");
-    const bool owned = joiner && num(city, "countryId") == num(joiner, "countryId");
+    const bool owned = playerdata::warCountry(d).is(num(city, "countryId"));
     getApp().manager<CampaignMapMgr>()->triggerWarCityOpt(signOperation(owned, num(city, "attackCountry") != 0),
                                                           cityId);
   });

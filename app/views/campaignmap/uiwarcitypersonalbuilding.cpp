@@ -16,7 +16,7 @@
 #include "app/models/campaignmap/warcityrecords.hpp"
 #include "app/models/cost/costmgr.hpp"
 #include "app/models/currency/currencymanager.hpp"
-#include "app/models/playerdata/ownrecord.hpp"
+#include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/secondaryview.hpp"
 #include "app/views/campaignmap/upgradeinfo.hpp"
@@ -70,14 +70,14 @@ void UIWarCityPersonalBuilding::refresh() {
   auto& war = *getApp().manager<CampaignMapMgr>();
   auto& cy = *getApp().manager<currency::CurrencyManager>();
   auto rec = recordWhere(data, "warPrivateBuild", "tmplId", app::recordField(site, "tmplid"));
-  auto joiner = playerdata::ownRecord(data, "warjoiner", "warPlayerId");
+  const playerdata::WarCountry side = playerdata::warCountry(data);
   held = static_cast<bool>(rec);
   level = rec ? app::numberField(rec, "level") : 1;
   const core::Value cur = levels.isTable() ? levels.asTable().get(core::Value(level)) : core::Value();
   const bool hasNext = levels.isTable() && levels.asTable().get(core::Value(level + 1)).isTable();
   const double maxLevel = levels.isTable() ? static_cast<double>(levels.asTable().length()) : 0;
-  const double limit =
-      app::numberField(war.GetWarTitleTmpl(joiner ? app::numberField(joiner, "workId") : 0), "privatebuildlvlimit");
+  const double limit = app::numberField(war.GetWarTitleTmpl(side.joiner ? app::numberField(side.joiner, "workId") : 0),
+                                        "privatebuildlvlimit");
   const core::Value lv[] = {core::Value(app::textField(tmpl, "name")), core::Value(level),
                             core::Value(std::min(limit, maxLevel))};
   setFormat(bound(*this, "lbLevel"), core::Args(lv, 3));
@@ -107,7 +107,7 @@ void UIWarCityPersonalBuilding::refresh() {
     for (const char* name : {"lbWorkNotMatch", "lbWorkMatch", "ndCost", "lbMaxLevel", "currency", "btUpgrade"})
       show(bound(*this, name), false);
     auto city = recordWhere(data, "warcity", "cityId", core::Value(cityId()));
-    const bool own = joiner && city && app::numberField(joiner, "countryId") == app::numberField(city, "countryId");
+    const bool own = city && side.is(app::numberField(city, "countryId"));
     show(bound(*this, "lbNotCountry"), !own);
     show(bound(*this, "lbBecome"), own);
     show(bound(*this, "btBecome"), own);

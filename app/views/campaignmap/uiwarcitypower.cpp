@@ -116,8 +116,8 @@ void UIWarCityPower::drawCondition(int row, bool met, const char* hint) {
 void UIWarCityPower::drawConditions() {
   auto& data = dataOf(getApp());
   auto& war = *getApp().manager<CampaignMapMgr>();
-  auto joiner = playerdata::ownRecord(data, "warjoiner", "warPlayerId");
-  const double contribution = app::numberField(joiner, "totalDevote") + app::numberField(joiner, "devote");
+  const playerdata::WarCountry side = playerdata::warCountry(data);
+  const double contribution = app::numberField(side.joiner, "totalDevote") + app::numberField(side.joiner, "devote");
   const double needed = app::numberField(war.GetWarCityBuildingPowerTmpl(cityId), "countrydevote");
   if (engine::Node* cond = bound(*this, "ndCond", kContributionRow)) {
     const core::Value v[] = {core::Value(contribution), core::Value(needed)};
@@ -125,10 +125,10 @@ void UIWarCityPower::drawConditions() {
   }
   const bool rich = contribution >= needed;
   drawCondition(kContributionRow, rich, "可以通过国战战斗获得贡献");
-  const double country = app::numberField(joiner, "countryId");
+  const double country = side.id;
   auto mine = playerdata::countryRecord(data, core::Value(country));
   const double capital = app::numberField(mine, "homeCity");
-  const bool linked = joiner && (capital == cityId || war.GetMovePath(capital, cityId, country).route.has_value());
+  const bool linked = side.joiner && (capital == cityId || war.GetMovePath(capital, cityId, country).route.has_value());
   drawCondition(kRouteRow, linked, "清理黑暗守军或占领城市保持连通性");
   canBePower = rich && linked;
 }

@@ -49,9 +49,9 @@ Bonus bonusOf(app::MyApp& app) {
   auto data = app.managerIfAny<playerdata::PlayerDataMgr>();
   auto m = app.managerIfAny<LivenessMgr>();
   if (!data || !m) return b;
-  auto filter = core::Table::map({{core::Value("warPlayerId"), data->m_nPlayerID}});
-  b.joiner = data->GetPlayerDataOne("warjoiner", filter.get());
-  b.country = playerdata::countryRecord(*data, core::Value(app::numberField(b.joiner, "countryId")));
+  const playerdata::WarCountry side = playerdata::warCountry(*data);
+  b.joiner = side.joiner;
+  b.country = playerdata::countryRecord(*data, core::Value(side.id));
   b.current = m->GetForceBonusTime();
   b.next = m->GetForceNextBonusTime();
   b.bonus = forceBonusOf(b.joiner && b.country, app::numberField(b.joiner, "bonusForceTakedTime"),

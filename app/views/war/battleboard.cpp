@@ -19,6 +19,7 @@
 #include "app/models/citybattle/records.hpp"
 #include "app/models/guide/guidewarmgr.hpp"
 #include "app/models/hero/heromanager.hpp"
+#include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/team/teammgr.hpp"
 #include "app/views/base/baseutil.hpp"
@@ -128,11 +129,9 @@ void BattleBoard::draw(const core::Ref<core::HostObject>& found) {
   core::Ref<campaignmap::CampaignMapMgr> war = view_.getApp().managerIfAny<campaignmap::CampaignMapMgr>();
   auto cf = filter({{"cityId", core::Value(cityId_)}});
   const core::Value city(data->GetPlayerDataOne("warcity", cf.get()));
-  auto jf = filter({{"warPlayerId", data->m_nPlayerID}});
-  const core::Value joiner(data->GetPlayerDataOne("warjoiner", jf.get()));
   const core::Value tmpl = war ? war->GetWarMapTmpl(cityId_) : core::Value();
   const double owner = city.isNil() ? 0 : app::numberField(city, "countryId");
-  const double ownCountry = joiner.isNil() ? 0 : app::numberField(joiner, "countryId");
+  const double ownCountry = playerdata::warCountry(*data).id;
   if (!defCountryId) defCountryId = owner;
   rewarddevote = war ? app::numberField(war->GetWarCityBuildingPowerTmpl(cityId_), "hitgatecountrydevote") : 0;
 

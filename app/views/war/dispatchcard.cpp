@@ -14,7 +14,7 @@
 #include "app/models/campaignmap/warcityrecords.hpp"
 #include "app/models/citybattle/records.hpp"
 #include "app/models/hero/heromanager.hpp"
-#include "app/models/playerdata/ownrecord.hpp"
+#include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
 #include "app/models/team/wartunables.hpp"
@@ -180,9 +180,9 @@ void UIWarDispatchTeamNodePathBreak::drawChosen() {
   double city = app::numberField(warArmy, "cityId");
   if (!warArmy) {
     auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
-    auto joiner = playerdata::ownRecord(data, "warjoiner", "warPlayerId");
+    const playerdata::WarCountry side = playerdata::warCountry(data);
     auto country =
-        joiner ? campaignmap::recordWhere(data, "warcountry", "countryId", joiner->member("countryId")) : nullptr;
+        side.joiner ? campaignmap::recordWhere(data, "warcountry", "countryId", core::Value(side.id)) : nullptr;
     city = app::numberField(country, "homeCity");
   }
   const core::Value name[] = {core::Value(app::textField(war.GetWarMapTmpl(city), "name"))};
@@ -261,9 +261,9 @@ void UIWarDispatchTeamNodeGuide::drawPlace() {
   const char* format = kStationed;
   double city = 0;
   if (!warArmy) {
-    auto joiner = playerdata::ownRecord(data, "warjoiner", "warPlayerId");
+    const playerdata::WarCountry side = playerdata::warCountry(data);
     auto country =
-        joiner ? campaignmap::recordWhere(data, "warcountry", "countryId", joiner->member("countryId")) : nullptr;
+        side.joiner ? campaignmap::recordWhere(data, "warcountry", "countryId", core::Value(side.id)) : nullptr;
     city = app::numberField(country, "homeCity");
   } else if (const std::optional<citybattle::March> march = citybattle::marchEnd(core::Value(warArmy))) {
     format = kMarching;

@@ -12,6 +12,7 @@
 #include "app/models/citybattle/battlehud.hpp"
 #include "app/models/drop/dropmanager.hpp"
 #include "app/models/hero/heromanager.hpp"
+#include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/soldier/soldiermanager.hpp"
 #include "app/views/base/floatbonus.hpp"
@@ -92,9 +93,7 @@ FigureHint buildTeamFigure(app::ViewBase& view, const core::Value& team, double 
   double playerId = 0;
   if (data) {
     playerId = data->m_nPlayerID.numberOr(0);
-    auto f = core::Table::map({{core::Value("warPlayerId"), data->m_nPlayerID}});
-    if (core::Ref<core::HostObject> j = data->GetPlayerDataOne("warjoiner", f.get()))
-      ownCountry = app::numberField(j, "countryId");
+    if (const playerdata::WarCountry side = playerdata::warCountry(*data); side.joiner) ownCountry = side.id;
   }
   citybattle::TeamFacts facts;
   facts.ownName = app::textField(team, "name");

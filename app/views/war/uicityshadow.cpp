@@ -16,6 +16,7 @@
 #include "app/models/cost/costmgr.hpp"
 #include "app/models/guide/guidewarmgr.hpp"
 #include "app/models/hero/heromanager.hpp"
+#include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/ownrecord.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/team/wartunables.hpp"
@@ -224,14 +225,14 @@ bool UICityShadow::standsInCity(const core::Ref<core::HostObject>& army) const {
 
 shadow::Place UICityShadow::placeOf(const Row& row) const {
   auto& data = dataOf(getApp());
-  auto joiner = playerdata::ownRecord(data, "warjoiner", "warPlayerId");
+  const playerdata::WarCountry side = playerdata::warCountry(data);
   auto city = campaignmap::warCityRecord(data, cityId);
-  auto fief =
-      where({{"cityId", core::Value(cityId)}, {"warjoinerId", joiner ? joiner->member("dataId") : core::Value()}});
+  auto fief = where(
+      {{"cityId", core::Value(cityId)}, {"warjoinerId", side.joiner ? side.joiner->member("dataId") : core::Value()}});
   const bool holder = static_cast<bool>(data.GetPlayerDataOne("warplyPowerCity", fief.get()));
   shadow::Place p;
   p.standsInCity = standsInCity(row.army);
-  p.ownCountry = city && app::numberField(city, "countryId") == app::numberField(joiner, "countryId");
+  p.ownCountry = city && app::numberField(city, "countryId") == side.id;
   p.attacked = app::numberField(city, "attackCountry") != 0;
   p.total = total;
   const double armyHero = app::numberField(row.army, "heroTmplId");

@@ -65,9 +65,8 @@ bool UIHintCityWar::big() const { return big_; }
 
 bool UIHintCityWar::ownCity() const {
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
-  auto joiner = playerdata::ownRecord(data, "warjoiner", "warPlayerId");
   auto rec = campaignmap::warCityRecord(data, cityId);
-  return joiner && rec && num(rec, "countryId") == num(joiner, "countryId");
+  return rec && playerdata::warCountry(data).is(num(rec, "countryId"));
 }
 
 void UIHintCityWar::onHintCreate(core::Args args) {
@@ -290,8 +289,7 @@ void UIHintCityWar::drawMoveFace() {
   engine::Node* one = button(1);
   if (!one) return;
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
-  auto joiner = playerdata::ownRecord(data, "warjoiner", "warPlayerId");
-  auto country = playerdata::countryRecord(data, app::recordField(joiner, "countryId"));
+  auto country = playerdata::countryRecord(data, core::Value(playerdata::warCountry(data).id));
   const double end = num(country, "assembleEndTime");
   const bool teleport = campaignmap::teleportFace(num(data.GetPlayerDataOne("player"), "warGuide"),
                                                   num(country, "assembleCityId"), end, serverNow(), cityId);

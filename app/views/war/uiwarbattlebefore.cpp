@@ -22,6 +22,7 @@
 #include "app/models/combatteam/combatteammgr.hpp"
 #include "app/models/guide/guidewarmgr.hpp"
 #include "app/models/hero/heromanager.hpp"
+#include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/team/teammgr.hpp"
 #include "app/models/team/wartunables.hpp"
@@ -110,10 +111,8 @@ void UIWarBattleBefore::onCreate(core::Args args) {
                                         [this](const core::Value&, const core::Value&) { handOver(); });
 
   auto* data = dataOf(getApp());
-  auto jf = recordFilter({{"warPlayerId", data ? data->m_nPlayerID : core::Value()}});
-  const core::Value joiner = data ? core::Value(data->GetPlayerDataOne("warjoiner", jf.get())) : core::Value();
   const double owner = app::numberField(cityRecord(), "countryId");
-  const bool own = !joiner.isNil() && app::numberField(joiner, "countryId") == owner;
+  const bool own = data && playerdata::warCountry(*data).is(owner);
   show(bound(*this, "btAtk"), !own);
   show(bound(*this, "btDef"), own);
   if (engine::Node* b = bound(*this, own ? "btDef" : "btAtk")) b->setPosition({0, b->getPosition().y});

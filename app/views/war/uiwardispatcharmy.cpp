@@ -123,9 +123,7 @@ void UIWarDispatchArmy::build(engine::Node* parent, double city, double country,
                                         [this](const core::Value&, const core::Value&) { refresh(); });
 }
 
-double UIWarDispatchArmy::myCountry() const {
-  return app::numberField(playerdata::ownRecord(dataOf(getApp()), "warjoiner", "warPlayerId"), "countryId");
-}
+double UIWarDispatchArmy::myCountry() const { return playerdata::warCountry(dataOf(getApp())).id; }
 
 bool UIWarDispatchArmy::isAssemble() const {
   return getApp().manager<campaignmap::OfficeMgr>()->isAssembleCity(cityId);

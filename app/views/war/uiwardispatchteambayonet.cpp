@@ -14,7 +14,7 @@
 #include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/campaignmap/warcityrecords.hpp"
 #include "app/models/combat/control/combatmanager.hpp"
-#include "app/models/playerdata/ownrecord.hpp"
+#include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/team/teammgr.hpp"
 #include "app/models/team/wartunables.hpp"
@@ -52,7 +52,7 @@ void UIWarDispatchTeamBayonet::onCreate(core::Args args) {
   auto& data = *getApp().manager<playerdata::PlayerDataMgr>();
   const double player = data.m_nPlayerID.numberOr(0);
   // Without a "warjoiner" record the player belongs to no country.
-  countryId = app::numberField(playerdata::ownRecord(data, "warjoiner", "warPlayerId"), "countryId");
+  countryId = playerdata::warCountry(data).id;
   for (const auto& team : getApp().manager<team::TeamManager>()->GetAllTeams()) {
     auto filter = core::Table::make();
     filter->set("armyPlayerId", core::Value(player));

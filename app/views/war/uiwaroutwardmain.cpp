@@ -22,6 +22,7 @@
 #include "app/models/combatteam/combatteammgr.hpp"
 #include "app/models/currency/currencymanager.hpp"
 #include "app/models/hero/heromanager.hpp"
+#include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/team/teammgr.hpp"
 #include "app/views/war/citykit.hpp"
@@ -235,9 +236,7 @@ void UIWarOutwardMain::drawHeader(const core::Value& gate, const core::Value& ci
   fillText(bound(*this, "lbArmyAmtAtk"), {core::Value(app::numberField(gate, "attackAmt"))});
 
   auto* data = dataOf(getApp());
-  auto jf = recordFilter({{"warPlayerId", data ? data->m_nPlayerID : core::Value()}});
-  const core::Value joiner = data ? core::Value(data->GetPlayerDataOne("warjoiner", jf.get())) : core::Value();
-  const bool own = !joiner.isNil() && app::numberField(joiner, "countryId") == owner;
+  const bool own = data && playerdata::warCountry(*data).is(owner);
   show(bound(*this, "btAtk"), !own);
   show(bound(*this, "btDef"), own);
   show(bound(*this, "ndAuto"), !own);

@@ -11,6 +11,7 @@
 #include "app/models/campaignmap/mapdesc/roadkeys.hpp"
 #include "app/models/guide/guidewarmgr.hpp"
 #include "app/models/item/itemmanager.hpp"
+#include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "core/callable.hpp"
 #include "core/format.hpp"
@@ -87,12 +88,10 @@ std::optional<double> capital(app::MyApp& app) {
 }
 
 std::optional<double> listedCapital(app::MyApp& app) {
-  const core::Value me = data(app).m_nPlayerID;
-  if (me.isNil()) return std::nullopt;
-  const core::Ref<core::HostObject> joiner = one(app, "warjoiner", {{core::Value("warPlayerId"), me}});
-  const std::optional<double> country = joiner ? number(joiner->member("countryId")) : std::nullopt;
-  for (int c = 1; country && c <= 6; ++c)
-    if (*country == c) return kCapitals[c - 1];
+  if (data(app).m_nPlayerID.isNil()) return std::nullopt;
+  const double country = playerdata::warCountry(data(app)).id;
+  for (int c = 1; c <= 6; ++c)
+    if (country == c) return kCapitals[c - 1];
   return std::nullopt;
 }
 

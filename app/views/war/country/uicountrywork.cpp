@@ -13,6 +13,8 @@
 #include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/drop/droplist.hpp"
 #include "app/models/nation/nationrules.hpp"
+#include "app/models/playerdata/mycountry.hpp"
+#include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/waitingrequest.hpp"
 #include "app/views/war/country/countrybits.hpp"
 #include "app/views/war/seasonkit.hpp"
@@ -95,8 +97,7 @@ void UICountryWork::onUpdate() {
   drawn_ = nation::titleState(getApp(), war::serverNow());
   if (!drawn_) return;
   const nation::TitleState& t = *drawn_;
-  const core::Value joiner = nation::myJoiner(getApp());
-  const double country = app::numberField(joiner, "countryId");
+  const double country = playerdata::warCountry(*getApp().manager<playerdata::PlayerDataMgr>()).id;
   fill(bound(*this, "lbCountryName"),
        {core::Value(getApp().manager<campaignmap::CampaignMapMgr>()->GetHomePlaceName(country)),
         core::Value(t.countryLevel)});

@@ -15,6 +15,7 @@
 #include "app/controls/message/messagedelegate.hpp"
 #include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/drop/droplist.hpp"
+#include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/ownrecord.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/secondaryview.hpp"
@@ -325,9 +326,7 @@ void UISeasonTarget::stageTwo(engine::Node& stage) {
 
 void UISeasonTarget::countryRankUpdate() {
   const std::vector<CountryEntry> sorted = sortedCountries(getApp());
-  core::Ref<core::HostObject> joiner =
-      playerdata::ownRecord(*getApp().manager<playerdata::PlayerDataMgr>(), "warjoiner", "warPlayerId");
-  const double rank = countryRank(sorted, app::numberField(joiner, "countryId"));
+  const double rank = countryRank(sorted, playerdata::warCountry(*getApp().manager<playerdata::PlayerDataMgr>()).id);
   setText(bound(*this, "lbCountryRank"), core::formatNumber(rank));
 }
 
@@ -355,9 +354,7 @@ void UISeasonCountryRank::onCreate(core::Args args) {
   engine::Node* parent = war::parentArg(args);
   countries_ = sortedCountries(getApp());
   auto war = getApp().managerIfAny<campaignmap::CampaignMapMgr>();
-  core::Ref<core::HostObject> joiner =
-      playerdata::ownRecord(*getApp().manager<playerdata::PlayerDataMgr>(), "warjoiner", "warPlayerId");
-  const double mine = app::numberField(joiner, "countryId");
+  const double mine = playerdata::warCountry(*getApp().manager<playerdata::PlayerDataMgr>()).id;
   const std::vector<engine::Node*> slots = boundList(*this, "lyCountry");
   for (std::size_t i = 0; i < slots.size(); ++i) {
     engine::Node* slot = slots[i];

@@ -13,7 +13,7 @@
 #include "app/controls/component/viewutil_nodes.hpp"
 #include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/drop/dropmanager.hpp"
-#include "app/models/playerdata/ownrecord.hpp"
+#include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/warseason/seasonrules.hpp"
 #include "app/views/base/waitingrequest.hpp"
@@ -40,9 +40,8 @@ struct Joiner {
 };
 
 Joiner joinerOf(app::MyApp& app) {
-  core::Ref<core::HostObject> j =
-      playerdata::ownRecord(*app.manager<playerdata::PlayerDataMgr>(), "warjoiner", "warPlayerId");
-  return {static_cast<bool>(j), app::numberField(j, "countryId"), app::numberField(j, "workId")};
+  const playerdata::WarCountry side = playerdata::warCountry(*app.manager<playerdata::PlayerDataMgr>());
+  return {static_cast<bool>(side.joiner), side.id, app::numberField(side.joiner, "workId")};
 }
 
 void addTasks(app::MyApp& app, const core::Ref<core::Table>& rows, bool country, double workId,

@@ -19,6 +19,7 @@
 #include "app/models/campaignmap/warcityrules.hpp"
 #include "app/models/cost/costmgr.hpp"
 #include "app/models/drop/dropmanager.hpp"
+#include "app/models/playerdata/mycountry.hpp"
 #include "app/models/playerdata/ownrecord.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/models/warseason/seasonrules.hpp"
@@ -156,13 +157,11 @@ bool UIWarTreasure::IsHaveDot() {
   if (!t) return false;
   const double cityId = app::numberField(t, "cityId");
   core::Ref<core::HostObject> city = cityOf(app, cityId);
-  core::Ref<core::HostObject> joiner = playerdata::ownRecord(dataOf(app), "warjoiner", "warPlayerId");
-  if (!city || !joiner || app::numberField(city, "attackCountry") != 0) return false;
+  const playerdata::WarCountry side = playerdata::warCountry(dataOf(app));
+  if (!city || !side.joiner || app::numberField(city, "attackCountry") != 0) return false;
   const double smallIsGet = app::numberField(t, "smallIsGet");
   const double bigHasGet = app::numberField(t, "bigHasGet");
-  if (smallIsGet == 0 && restsIn(app, "wararmy", cityId) &&
-      app::numberField(city, "countryId") == app::numberField(joiner, "countryId"))
-    return true;
+  if (smallIsGet == 0 && restsIn(app, "wararmy", cityId) && app::numberField(city, "countryId") == side.id) return true;
   if (bigHasGet > 0 && app::numberField(t, "hasWish") < 0) return true;
   return app::numberField(t, "smallNum") >= maxBoxes(app) && smallIsGet == 1 && bigHasGet == 0;
 }
@@ -198,8 +197,7 @@ void UIWarTreasure::redraw() {
     atBox = tutorial.city && restsIn(app, "warguidearmy", *tutorial.city);
   } else {
     core::Ref<core::HostObject> city = cityOf(app, cityId);
-    core::Ref<core::HostObject> joiner = playerdata::ownRecord(dataOf(app), "warjoiner", "warPlayerId");
-    atBox = city && app::numberField(city, "countryId") == app::numberField(joiner, "countryId") &&
+    atBox = city && app::numberField(city, "countryId") == playerdata::warCountry(dataOf(app)).id &&
             restsIn(app, "wararmy", cityId);
   }
 
