@@ -1,7 +1,10 @@
 #include "tools/crawler/crawler.hpp"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
@@ -380,8 +383,8 @@ class Crawl {
     std::remove(portFile.c_str());
     server_ = std::make_unique<ServerProcess>(
         folder + "/localserver",
-        std::vector<std::string>{"--port", std::to_string(port_), "--port-file", portFile, "--scenario", o_.scenario,
-                                 "--control",
+        std::vector<std::string>{"--port", std::to_string(guard_.port()), "--port-file", portFile, "--scenario",
+                                 o_.scenario, "--control",
                                  // A session id the client has not seen.
                                  "--first-session", std::to_string(1 + 1000 * r_.logins)},
         o_.work + "/localserver.log");
@@ -390,10 +393,8 @@ class Crawl {
     std::ifstream in(portFile);
     int port = 0;
     in >> port;
-    if (!in || port <= 0 || port > 65535) throw std::runtime_error("crawler: the server wrote no port");
-    // The client keeps the address of its first login: each fresh server
-    // takes the same port.
-    port_ = static_cast<std::uint16_t>(port);
+    if (!in || port != guard_.port()) throw std::runtime_error("crawler: the server did not take the held port");
+    port_ = guard_.port();
     requestsSeen_ = 0;
     // The client's counts run on over every connection: this server's
     // traffic starts from here.
@@ -854,6 +855,7 @@ class Crawl {
   std::size_t requestsSeen_ = 0;
   std::size_t sentBase_ = 0, deliveredBase_ = 0, handledBase_ = 0, queuedBase_ = 0;
   bool stuck_ = false;
+  PortGuard guard_;
   std::uint16_t port_ = 0;
   std::vector<std::string> lines_;
   std::set<std::string> tried_;
@@ -959,6 +961,25 @@ std::string stateKey(engine::Node* running) {
   walk(*running, 0);
   return out.empty() ? "(no view)" : out;
 }
+
+PortGuard::PortGuard() {
+  fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd_ < 0) throw std::runtime_error("crawler: no socket to hold the server's port");
+  const int yes = 1;
+  ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof at;
+  if (::bind(fd_, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 ||
+      ::getsockname(fd_, reinterpret_cast<sockaddr*>(&at), &size) != 0) {
+    ::close(fd_);
+    throw std::runtime_error("crawler: cannot hold a loopback port for the server");
+  }
+  port_ = ntohs(at.sin_port);
+}
+
+PortGuard::~PortGuard() { ::close(fd_); }
 
 std::vector<std::string> seededOrder(std::vector<std::string> names, std::uint64_t seed, const std::string& state) {
   std::uint64_t x = seed ^ fnv1a(state);

@@ -93,6 +93,26 @@ std::string stateKey(engine::Node* running);
 
 // The candidates in a seeded order: the same seed, the same order, on
 // every platform (a generator and a shuffle of our own).
+// Holds the crawl's server port between its servers. The client keeps the
+// address of its first login, so every fresh server must take the same
+// port; were it free between two servers, any program asking for a free
+// port could be given it, and the client's next login would reach that
+// program. A loopback socket bound but not listening keeps the port out of
+// the kernel's free ones, while a server binding it with address reuse
+// still listens there (Linux).
+class PortGuard {
+ public:
+  PortGuard();
+  ~PortGuard();
+  PortGuard(const PortGuard&) = delete;
+  PortGuard& operator=(const PortGuard&) = delete;
+  std::uint16_t port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  std::uint16_t port_ = 0;
+};
+
 std::vector<std::string> seededOrder(std::vector<std::string> names, std::uint64_t seed, const std::string& state);
 
 // The moves a list's scroll brings into reach. Each shown list with room

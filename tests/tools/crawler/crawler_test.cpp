@@ -1,11 +1,16 @@
 // The crawler's own rules: the press names it lists are the ones a --press
 // finds, a list's scroll brings what lies beyond its first screen into
 // reach, its choices come in the seed's order, and its repeat lines are
-// what a shell runs as written.
+// what a shell runs as written; the server's port stays the crawl's
+// between its servers.
 
 #include "tools/crawler/crawler.hpp"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -167,7 +172,7 @@ TEST(Crawler, TheSeedAloneOrdersTheChoices) {
   EXPECT_NE(a, crawler::seededOrder(names, 2, "city.uicity"));
   EXPECT_NE(a, crawler::seededOrder(names, 1, "mail.uimail")) << "each state has an order of its own";
   // Pinned: the order is the crawl's, on every platform and build.
-  EXPECT_EQ(crawler::seededOrder({"a", "b", "c", "d"}, 7, "s"), crawler::seededOrder({"a", "b", "c", "d"}, 7, "s"));
+  EXPECT_EQ(crawler::seededOrder({"a", "b", "c", "d"}, 7, "s"), (std::vector<std::string>{"a", "d", "b", "c"}));
 }
 
 TEST(Crawler, ARepeatLineRunsAsWritten) {
@@ -180,6 +185,35 @@ TEST(Crawler, ARepeatLineRunsAsWritten) {
             "scripts/run --scenario tavern.json --press '#btComp:4' --press btTab:1 --press 'lyIcon[青龙]' "
             "--type 'it'\\''s'");
   EXPECT_EQ(crawler::reproLine("default.json", {}), "scripts/run --scenario default.json");
+}
+
+// While the guard holds its port no program asking for a port may take it,
+// and the crawl's next server, binding it with address reuse, listens there.
+TEST(Crawler, TheServersPortIsHeldBetweenServers) {
+  const crawler::PortGuard guard;
+  ASSERT_GT(guard.port(), 0);
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  at.sin_port = htons(guard.port());
+  auto* addr = reinterpret_cast<sockaddr*>(&at);
+
+  const int other = ::socket(AF_INET, SOCK_STREAM, 0);
+  EXPECT_NE(::bind(other, addr, sizeof at), 0) << "a program without address reuse took the held port";
+  ::close(other);
+
+  for (int server = 1; server <= 2; ++server) {
+    SCOPED_TRACE(server);
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int yes = 1;
+    ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    EXPECT_EQ(::bind(listener, addr, sizeof at), 0);
+    EXPECT_EQ(::listen(listener, 1), 0);
+    const int client = ::socket(AF_INET, SOCK_STREAM, 0);
+    EXPECT_EQ(::connect(client, addr, sizeof at), 0);
+    ::close(client);
+    ::close(listener);
+  }
 }
 
 }  // namespace
