@@ -318,19 +318,25 @@ std::string Renderer::pushStencil(float alphaThreshold, const std::function<void
   if (t.stencilLevel >= 255) return "stencil clipping: more than 255 nested masks";
   flush();
   const Gl& gl = context_.gl();
-  if (t.stencilLevel == 0) {
-    // Start from a clean stencil over the whole target.
-    gl.Disable(GL_SCISSOR_TEST);
+  // A discarded screen's mask is counted as ever but marks nothing: its
+  // stencil is neither cleared (a whole-target fill, most of a software
+  // GL's work in such a frame) nor written.
+  if (!discarding()) {
+    if (t.stencilLevel == 0) {
+      // Start from a clean stencil over the whole target.
+      gl.Disable(GL_SCISSOR_TEST);
+      gl.StencilMask(0xFF);
+      gl.ClearStencil(0);
+      gl.Clear(GL_STENCIL_BUFFER_BIT);
+      applyClips();
+    }
+    // The mask marks only where every outer mask holds.
+    gl.Enable(GL_STENCIL_TEST);
     gl.StencilMask(0xFF);
-    gl.ClearStencil(0);
-    gl.Clear(GL_STENCIL_BUFFER_BIT);
-    applyClips();
+    gl.StencilFunc(GL_EQUAL, t.stencilLevel, 0xFF);
+    gl.StencilOp(GL_KEEP, GL_KEEP, GL_INCR);
   }
-  // The mask marks only where every outer mask holds.
-  gl.Enable(GL_STENCIL_TEST);
-  gl.StencilMask(0xFF);
-  gl.StencilFunc(GL_EQUAL, t.stencilLevel, 0xFF);
-  gl.StencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+  // Set even so: a target the mask pushes draws no colour either way.
   gl.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   maskPass_ = true;
   maskThreshold_ = alphaThreshold;
@@ -353,15 +359,19 @@ void Renderer::popStencil() {
   }
   const Gl& gl = context_.gl();
   const int outer = t.stencilLevel - 1;
+  // Discarded, the quad is only counted (flush sends nothing).
+  const bool marks = !discarding();
   // Wherever the inner mask marked (stencil above outer), set it back to
   // outer, so the outer clip holds again exactly as before.
-  gl.StencilFunc(GL_LESS, outer, 0xFF);
-  gl.StencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-  gl.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  if (marks) {
+    gl.StencilFunc(GL_LESS, outer, 0xFF);
+    gl.StencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    gl.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  }
   submit(rectQuad(t.target.view, {255, 255, 255, 255}), *textures_.white(), program(programs::kTextured),
          BlendMode::Normal);
   flush();
-  gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  if (marks) gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   t.stencilLevel = outer;
   applyClips();
 }

@@ -295,6 +295,73 @@ TEST_F(Clipping, StencilMasksKeepOnlyPixelsAtTheThresholdAndNest) {
   EXPECT_EQ(at(r().readPixels(), 100, 100), w);
 }
 
+// The calls that fill pixels (clears and draws), counted on their way to
+// the driver while it lives.
+class PixelCalls {
+ public:
+  explicit PixelCalls(Context& c) : gl_(c.owner().state()->gl) {
+    real = gl_;
+    clears = draws = 0;
+    gl_.Clear = [](GLbitfield mask) {
+      ++clears;
+      real.Clear(mask);
+    };
+    gl_.DrawElements = [](GLenum mode, GLsizei count, GLenum type, const void* indices) {
+      ++draws;
+      real.DrawElements(mode, count, type, indices);
+    };
+  }
+  ~PixelCalls() {
+    gl_.Clear = real.Clear;
+    gl_.DrawElements = real.DrawElements;
+  }
+  PixelCalls(const PixelCalls&) = delete;
+  PixelCalls& operator=(const PixelCalls&) = delete;
+  static inline int clears = 0, draws = 0;
+
+ private:
+  static inline Gl real;
+  Gl& gl_;
+};
+
+// A discarded screen counts its masks' draws as ever but clears and marks
+// nothing; the next drawn frame clips as if none had come between.
+TEST_F(Clipping, ADiscardedScreensMasksReachNoPixelsAndTheNextFrameClipsAsEver) {
+  auto white = solid({255, 255, 255, 255});
+  auto red = solid({255, 0, 0, 255});
+  const Rect all{0, 0, float(context().width()), float(context().height())};
+  PixelCalls calls(context());
+  // The left half masked; the mask's quad, the fill and the pop's quad.
+  auto frame = [&](const std::shared_ptr<Texture>& fill) {
+    r().beginFrame();
+    r().clear({0, 0, 0, 255});
+    ASSERT_EQ(r().pushStencil(0, [&] { drawSprite(r(), sprite(white, {0, 0, 64, 128})); }), "");
+    drawSprite(r(), sprite(fill, all));
+    r().popStencil();
+    r().endFrame();
+  };
+  struct Case {
+    bool discarded;
+    const std::shared_ptr<Texture>* fill;
+    int clears, draws;  // the colour's and the first mask's clears
+    Rgba left;          // the right half stays black
+  };
+  const Rgba black{0, 0, 0, 255}, w{255, 255, 255, 255}, rd{255, 0, 0, 255};
+  // The discarded frame leaves the white one on screen.
+  for (const Case& c : {Case{false, &white, 2, 3, w}, Case{true, &red, 0, 0, w}, Case{false, &red, 2, 3, rd}}) {
+    calls.clears = calls.draws = 0;
+    r().setScreenDiscarded(c.discarded);
+    frame(*c.fill);
+    r().setScreenDiscarded(false);
+    EXPECT_EQ(calls.clears, c.clears) << "discarded " << c.discarded;
+    EXPECT_EQ(calls.draws, c.draws) << "discarded " << c.discarded;
+    EXPECT_EQ(r().stats().drawCalls, 3) << "discarded " << c.discarded;
+    const Image img = r().readPixels();
+    EXPECT_EQ(at(img, 20, 60), c.left) << "discarded " << c.discarded;
+    EXPECT_EQ(at(img, 100, 60), black) << "discarded " << c.discarded;
+  }
+}
+
 TEST_F(Clipping, UnbalancedPopsAndLeftoversAreReported) {
   r().popScissor();
   r().popStencil();
