@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <span>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -54,7 +55,12 @@ struct CountDown final : core::HostObject {
   engine::Scheduler::Id stepId = 0;
   bool stepAfterTick = false;
   std::int64_t shownSecond = 0;  // the server second of the last refresh
-  bool watched = false;          // _timeUtilExit
+  // What a text format wrote last: its values and the label's text then.
+  // The same values make the same text, so a second that shows what the
+  // label still has is not made again (a finished count-down's zeros).
+  std::optional<std::array<std::int64_t, 3>> shownValues;
+  std::string shownText;
+  bool watched = false;  // _timeUtilExit
   Node::HandlerId exitId = 0, enterId = 0;
 };
 
@@ -85,20 +91,42 @@ CountDown& countDownOf(Node& node) {
   return *made;
 }
 
+// The values FormatTime fills in for the hours, minutes and seconds its
+// format holds, in that order.
+std::array<std::int64_t, 3> timeValues(std::string_view format, double seconds);
+
+// Whether two formats write the same texts for the same values.
+bool sameTextFormat(const TimeUtil::Format& a, const TimeUtil::Format& b) {
+  if (std::holds_alternative<std::monostate>(a)) return std::holds_alternative<std::monostate>(b);
+  const auto* x = std::get_if<std::string>(&a);
+  const auto* y = std::get_if<std::string>(&b);
+  return x && y && *x == *y;
+}
+
+void writeText(Node& node, const std::string& text) {
+  const core::Value argv[] = {core::Value(text)};
+  ViewUtil::SetLocalString(&node, core::Args(argv, 1));
+}
+
 void refresh(Node& node, const core::Ref<CountDown>& cd) {
   if (!cd->endTime) return;
   const std::int64_t now = SyncTimer::GetServerTime().first;
   const std::int64_t remaining = wholeSeconds(*cd->endTime - static_cast<double>(now));
   if (cd->isTxt) {
-    std::string text;
     if (const auto* fn = std::get_if<std::function<std::string(std::int64_t)>>(&cd->format)) {
-      text = *fn ? (*fn)(remaining) : std::string();
+      cd->shownValues.reset();
+      writeText(node, *fn ? (*fn)(remaining) : std::string());
     } else {
       const auto* f = std::get_if<std::string>(&cd->format);
-      text = TimeUtil::FormatTime(f ? std::string_view(*f) : TimeUtil::kDefaultFormat, static_cast<double>(remaining));
+      const std::string_view format = f ? std::string_view(*f) : TimeUtil::kDefaultFormat;
+      const auto values = timeValues(format, static_cast<double>(remaining));
+      const auto& label = static_cast<const engine::ui::Text&>(node);
+      if (cd->shownValues != values || label.getString() != cd->shownText) {
+        writeText(node, TimeUtil::FormatTime(format, static_cast<double>(remaining)));
+        cd->shownValues = values;
+        cd->shownText = label.getString();
+      }
     }
-    const core::Value argv[] = {core::Value(text)};
-    ViewUtil::SetLocalString(&node, core::Args(argv, 1));
   }
   if (remaining == 0 && cd->endFunc) {
     TimeUtil::EndFunc end = std::exchange(cd->endFunc, nullptr);
@@ -246,6 +274,25 @@ struct Unit {
   const char* word;      // looked up when the caller gives none
 };
 constexpr Unit kUnits[] = {{"dd", 86400, "天"}, {"hh", 3600, "时"}, {"mm", 60, "分"}, {"ss", 0, "秒"}};
+static_assert(std::size(kUnits) == std::tuple_size_v<decltype(TimeUtil::DescShown::values)>);
+
+std::array<std::int64_t, 3> timeValues(std::string_view format, double seconds) {
+  std::int64_t left = wholeSeconds(seconds);
+  std::array<std::int64_t, 3> values{};
+  std::size_t count = 0;
+  // A tag replaced by "d" makes and breaks no other tag: the format's own
+  // tags are the ones FormatTime fills.
+  for (const Unit& u : {kUnits[1], kUnits[2], kUnits[3]}) {
+    if (format.find(u.tag) == std::string_view::npos) continue;
+    if (u.seconds) {
+      values[count++] = left / u.seconds;
+      left %= u.seconds;
+    } else {
+      values[count++] = left % 60;
+    }
+  }
+  return values;
+}
 
 // ---- registry ----
 
@@ -317,6 +364,7 @@ void TimeUtil::SetTimeCountDown(Node& node, Format format, std::optional<double>
                                 UpdateFunc updateFunc) {
   core::Ref<CountDown> cd(&countDownOf(node));
   cd->endTime = endTime;
+  if (!sameTextFormat(cd->format, format)) cd->shownValues.reset();
   cd->format = std::move(format);
   cd->endFunc = std::move(endFunc);
   cd->updateFunc = std::move(updateFunc);
@@ -344,33 +392,35 @@ bool TimeUtil::IsCountingDown(const Node& node) {
 }
 
 std::string TimeUtil::FormatTime(std::string_view format, double seconds) {
-  std::int64_t left = wholeSeconds(seconds);
+  const std::array<std::int64_t, 3> values = timeValues(format, seconds);
   std::string text(format);
-  std::array<std::int64_t, 3> values{};
   std::size_t count = 0;
   for (const Unit& u : {kUnits[1], kUnits[2], kUnits[3]}) {
     if (text.find(u.tag) == std::string::npos) continue;
     replaceAllIn(text, u.tag, "d");
-    if (u.seconds) {
-      values[count++] = left / u.seconds;
-      left %= u.seconds;
-    } else {
-      values[count++] = left % 60;
-    }
+    ++count;
   }
   return formatFields(text, std::span<const std::int64_t>(values.data(), count));
 }
 
-std::string TimeUtil::DescTime(std::string_view format, double seconds, bool trim, std::optional<int> maxUnits,
-                               const UnitTexts& units) {
-  struct Found {
-    const Unit* unit;
-    std::size_t place;
-    std::int64_t value;
-    std::string word;
-    bool kept = false;
-  };
-  std::vector<Found> found;
+namespace {
+
+// A DescTime format's units, in kUnits' order: where each first stands,
+// its value and whether the text shows it.
+struct DescUnit {
+  const Unit* unit = nullptr;
+  std::size_t place = 0;
+  std::int64_t value = 0;
+  bool kept = false;
+};
+struct DescUnits {
+  std::array<DescUnit, std::size(kUnits)> found;
+  std::size_t count = 0;
+};
+
+// What DescTime keeps, in fixed room: it is asked every second.
+DescUnits descUnits(std::string_view format, double seconds, bool trim, std::optional<int> maxUnits) {
+  DescUnits d;
   std::int64_t left = wholeSeconds(seconds);
   for (const Unit& u : kUnits) {
     const std::size_t place = format.find(u.tag);
@@ -380,51 +430,80 @@ std::string TimeUtil::DescTime(std::string_view format, double seconds, bool tri
       value = left / u.seconds;
       left %= u.seconds;
     }
-    auto given = units.find(u.tag);
-    found.push_back({&u, place, value, given != units.end() ? given->second : Localization::GetDescText(u.word)});
+    d.found[d.count++] = {&u, place, value};
   }
-  if (found.empty()) return {};
+  if (d.count == 0) return d;
+  const std::span<DescUnit> found(d.found.data(), d.count);
 
   // Leading zero units vanish; with none above 0 the smallest unit shows 0.
-  std::vector<bool> shown(found.size(), false);
+  std::array<bool, std::size(kUnits)> shown{};
   bool seenValue = false;
   for (std::size_t i = 0; i < found.size(); ++i) {
     seenValue = seenValue || found[i].value > 0;
     shown[i] = seenValue;
   }
-  if (!seenValue) shown.back() = true;
+  if (!seenValue) shown[found.size() - 1] = true;
 
-  std::vector<std::size_t> byPlace;
+  std::array<std::size_t, std::size(kUnits)> byPlace{};
+  std::size_t places = 0;
   for (std::size_t i = 0; i < found.size(); ++i)
-    if (shown[i]) byPlace.push_back(i);
-  std::sort(byPlace.begin(), byPlace.end(),
-            [&](std::size_t a, std::size_t b) { return found[a].place < found[b].place; });
+    if (shown[i]) byPlace[places++] = i;
+  // By place in the format (at most four: an insertion).
+  for (std::size_t k = 1; k < places; ++k) {
+    const std::size_t unit = byPlace[k];
+    std::size_t j = k;
+    for (; j > 0 && found[byPlace[j - 1]].place > found[unit].place; --j) byPlace[j] = byPlace[j - 1];
+    byPlace[j] = unit;
+  }
   std::size_t lastPlace = 0;
-  for (const Found& f : found) lastPlace = std::max(lastPlace, f.place);
+  for (const DescUnit& f : found) lastPlace = std::max(lastPlace, f.place);
   int kept = 0;
-  for (std::size_t i : byPlace) {
-    Found& f = found[i];
+  for (std::size_t k = 0; k < places; ++k) {
+    DescUnit& f = found[byPlace[k]];
     if (maxUnits && kept >= *maxUnits) continue;
     if (trim && f.value == 0 && !(f.place == lastPlace && kept == 0)) continue;
     f.kept = true;
     ++kept;
+  }
+  return d;
+}
+
+}  // namespace
+
+std::string TimeUtil::DescTime(std::string_view format, double seconds, bool trim, std::optional<int> maxUnits,
+                               const UnitTexts& units) {
+  const DescUnits d = descUnits(format, seconds, trim, maxUnits);
+  if (d.count == 0) return {};
+  std::array<std::string, std::size(kUnits)> words;
+  for (std::size_t i = 0; i < d.count; ++i) {
+    auto given = units.find(d.found[i].unit->tag);
+    words[i] = given != units.end() ? given->second : Localization::GetDescText(d.found[i].unit->word);
   }
 
   // One walk over the format, so that an inserted unit word is never read
   // as a tag.
   std::string out;
   for (std::size_t i = 0; i < format.size();) {
-    const Found* hit = nullptr;
-    for (const Found& f : found)
-      if (format.substr(i, 2) == f.unit->tag) hit = &f;
+    std::optional<std::size_t> hit;
+    for (std::size_t k = 0; k < d.count; ++k)
+      if (format.substr(i, 2) == d.found[k].unit->tag) hit = k;
     if (!hit) {
       out += format[i++];
       continue;
     }
-    if (hit->kept) out += std::to_string(hit->value) + hit->word;
+    if (d.found[*hit].kept) out += std::to_string(d.found[*hit].value) + words[*hit];
     i += 2;
   }
   return out;
+}
+
+TimeUtil::DescShown TimeUtil::DescTimeShown(std::string_view format, double seconds, bool trim,
+                                            std::optional<int> maxUnits) {
+  const DescUnits d = descUnits(format, seconds, trim, maxUnits);
+  DescShown shown;
+  for (std::size_t i = 0; i < d.count; ++i)
+    if (d.found[i].kept) shown.values[static_cast<std::size_t>(d.found[i].unit - kUnits)] = d.found[i].value;
+  return shown;
 }
 
 TimeUtil::YMDT TimeUtil::GetYMDT(double time) {

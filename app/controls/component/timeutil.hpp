@@ -10,6 +10,7 @@
 // FormatTime formats with its own small formatter, never printf with the
 // caller's text: only "%[flags][width][.prec]d" fields take a value.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -52,6 +53,18 @@ class TimeUtil {
   using UnitTexts = std::map<std::string, std::string, std::less<>>;
   static std::string DescTime(std::string_view format, double seconds, bool trim = false,
                               std::optional<int> maxUnits = std::nullopt, const UnitTexts& units = {});
+
+  // What DescTime shows of those seconds in that format: the value of
+  // each unit it writes ("dd", "hh", "mm", "ss"; -1 for one it leaves
+  // out). Equal for equal texts (with the same unit words), and made
+  // without the heap: a count-down asks it every second to know whether
+  // its text needs making again.
+  struct DescShown {
+    std::array<std::int64_t, 4> values{-1, -1, -1, -1};
+    bool operator==(const DescShown&) const = default;
+  };
+  static DescShown DescTimeShown(std::string_view format, double seconds, bool trim = false,
+                                 std::optional<int> maxUnits = std::nullopt);
 
   struct YMDT {
     std::int64_t year = 0, month = 0, day = 0;

@@ -29,6 +29,7 @@
 #include "engine/action_interval.hpp"
 #include "engine/assets/sprite.hpp"
 #include "engine/director.hpp"
+#include "engine/ui/text.hpp"
 #include "native/msgtag.hpp"
 #include "packages/mvc/modulecatalog.hpp"
 #include "packages/mvc/myapp.hpp"
@@ -332,19 +333,23 @@ void MapScene::_updateSeasonInfo() {
     panel->runAction(out);
     return;
   }
-  if (engine::Node* line = bound(*this, "seasonInfo")) {
+  if (bound(*this, "seasonInfo")) {
     core::Ref<core::HostObject> info = playerdata::myCountry(dataOf(getApp())).info;
     const double season = app::numberField(wt, "season");
-    const double number = status == 1 ? (info ? app::numberField(info, "warCount") + 1 : season) : season - 1;
-    const char* key = status == 1 ? kInSeasonText : kSeasonOverText;
+    seasonLine_.number = status == 1 ? (info ? app::numberField(info, "warCount") + 1 : season) : season - 1;
+    seasonLine_.key = status == 1 ? kInSeasonText : kSeasonOverText;
+    seasonLine_.shown.reset();
     const double end = status == 1 ? app::numberField(wt, "endTime") : app::numberField(wt, "startTime");
+    // Counted down on the panel, which has no text of its own: the line
+    // shows days and hours for most of a season, so it is written only
+    // when what it shows changes, not made anew every second.
     app::TimeUtil::SetTimeCountDown(
-        *line,
-        [key, number](std::int64_t left) {
-          return app::Localization::GetDescText(
-              key, number, app::TimeUtil::DescTime("ddhhmmss", static_cast<double>(left), true, 2));
+        *panel, {}, end,
+        [this] {
+          showSeasonLeft(0);
+          _updateSeasonInfo();
         },
-        end, [this] { _updateSeasonInfo(); });
+        [this](std::int64_t left) { showSeasonLeft(left); });
   }
   playAnima = true;
   panel->setCascadeOpacityEnabled(true);
@@ -358,6 +363,20 @@ void MapScene::_updateSeasonInfo() {
   in->setTag(kPanelFadeTag);
   panel->runAction(in);
   showStatus = status;
+}
+
+void MapScene::showSeasonLeft(std::int64_t left) {
+  auto* line = dynamic_cast<engine::ui::Text*>(bound(*this, "seasonInfo"));
+  if (!line || !seasonLine_.key) return;
+  const auto shown = app::TimeUtil::DescTimeShown(kSeasonLeftFormat, static_cast<double>(left), true, 2);
+  // The line's own text is checked too, in case something else wrote it.
+  if (seasonLine_.shown == shown && line->getString() == seasonLine_.text) return;
+  const core::Value argv[] = {core::Value(
+      app::Localization::GetDescText(seasonLine_.key, seasonLine_.number,
+                                     app::TimeUtil::DescTime(kSeasonLeftFormat, static_cast<double>(left), true, 2)))};
+  app::ViewUtil::SetLocalString(line, core::Args(argv, 1));
+  seasonLine_.shown = shown;
+  seasonLine_.text = line->getString();
 }
 
 bool MapScene::noticeShown(int line) {

@@ -11,11 +11,13 @@
 // leave button is used) and mapInfo (a table whose viewPort the map view
 // reads and keeps), both optional.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/controls/component/timeutil.hpp"
 #include "app/models/campaignmap/warteams.hpp"
 #include "app/models/worldmap/navmesh/shapelib.hpp"
 #include "core/bound.hpp"
@@ -42,6 +44,7 @@ class MapScene final : public app::ViewBase {
   static constexpr const char* kNeedKingQuest = "请先完成【国王任务】";
   static constexpr const char* kInSeasonText = "第{1}赛季  剩余{2}";
   static constexpr const char* kSeasonOverText = "第{1}赛季已结束  {2}后开启新赛季";
+  static constexpr const char* kSeasonLeftFormat = "ddhhmmss";  // the season line's time, two units
   static constexpr const char* kMusicIdle = "audio/music/world.mp3";
   static constexpr const char* kMusicBusy = "audio/music/worldmove.mp3";
   static constexpr int kBottomBarWarMode = 3;
@@ -87,6 +90,9 @@ class MapScene final : public app::ViewBase {
   void openSeason();
   void _updateSeasonDot();
   void _updateSeasonInfo();
+  // The season line's text for that many seconds left, written when what
+  // it shows differs from what the line has.
+  void showSeasonLeft(std::int64_t left);
   // Whether the notice line's condition holds now (1 to 3).
   bool noticeShown(int line);
   void updateSignCityPoint();
@@ -129,6 +135,14 @@ class MapScene final : public app::ViewBase {
   std::vector<core::Ref<app::ViewBase>> hud_;
   worldmap::Polygon route_;
   std::optional<double> pointerLast_;
+  // What the season line was made of and its text as written.
+  struct SeasonLine {
+    const char* key = nullptr;
+    double number = 0;
+    std::optional<app::TimeUtil::DescShown> shown;
+    std::string text;
+  };
+  SeasonLine seasonLine_;
   bool pointerRunning_ = false;
   core::Ref<core::Table> pointerCity_;  // the pointer check's filter, kept while it holds
   double bubbleAcc_ = kBubbleTick;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "engine/ui/text.hpp"
 #include "native/msgtag.hpp"
 #include "tests/app/controls/message/wire.hpp"
+#include "tests/support/allocation_count.hpp"
 #include "tests/support/app_reset.hpp"
 #include "tests/support/errors.hpp"
 
@@ -107,6 +110,37 @@ TEST_F(CountDownTest, SettingARunningCountDownShowsAtTheNextRefresh) {
   EXPECT_EQ(shown(), "00:03:19") << "a stopped label keeps its text";
   TimeUtil::SetTimeCountDown(*label, {}, 1300.0);
   EXPECT_EQ(shown(), "00:04:57") << "after a stop it redraws at once";
+}
+
+// A second that shows the values the label has makes no text (nothing is
+// allocated); a label written over meanwhile gets the count-down's text
+// at the next refresh.
+TEST_F(CountDownTest, ASecondShowingTheSameValuesMakesNoText) {
+  struct Case {
+    const char* what;
+    TimeUtil::Format format;
+    double endsIn;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"a finished count-down's zeros", {}, -10, "00:00:00"},
+      {"minutes without seconds", std::string("%.2mm min"), 630, "10 min"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto n = engine::ui::Text::create("{1}");
+    scene_->addChild(n);
+    TimeUtil::SetTimeCountDown(*n, c.format, static_cast<double>(now) + c.endsIn);
+    frames(4);
+    const long long before = testsupport::allocations();
+    frames(8);
+    EXPECT_EQ(testsupport::allocations() - before, 0) << "two seconds showing the same";
+    EXPECT_EQ(n->getString(), c.want);
+    n->setString("--");
+    frames(4);
+    EXPECT_EQ(n->getString(), c.want);
+    n->removeFromParent();
+  }
 }
 
 TEST_F(CountDownTest, UpdateCallbackAfterZeroDependsOnTheEndCallback) {
@@ -362,6 +396,36 @@ TEST(TimeTexts, DescTime) {
     SCOPED_TRACE(std::string(c.format) + " " + std::to_string(c.seconds));
     EXPECT_EQ(TimeUtil::DescTime(c.format, c.seconds, c.trim, c.maxUnits, c.units), c.want);
   }
+}
+
+// DescTimeShown tells the texts DescTime makes apart: over the first hour
+// and the hour past a day, two neighbours' texts differ exactly when their
+// shown units do.
+TEST(TimeTexts, DescTimeShownChangesWithTheText) {
+  struct Case {
+    const char* format;
+    bool trim;
+    std::optional<int> maxUnits;
+  };
+  const Case cases[] = {
+      {"ddhhmmss", true, 2}, {"ddhhmmss", false, 2}, {"hhmmss", true, {}}, {"mm:ss", false, 1}, {"ddhh", true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    int changes = 0;
+    for (double from : {0.0, 86400.0 - 60})
+      for (double s = from; s < from + 3700; ++s) {
+        const bool texts = TimeUtil::DescTime(c.format, s, c.trim, c.maxUnits) !=
+                           TimeUtil::DescTime(c.format, s + 1, c.trim, c.maxUnits);
+        const bool shown = !(TimeUtil::DescTimeShown(c.format, s, c.trim, c.maxUnits) ==
+                             TimeUtil::DescTimeShown(c.format, s + 1, c.trim, c.maxUnits));
+        ASSERT_EQ(shown, texts) << s << " seconds";
+        changes += texts;
+      }
+    EXPECT_GT(changes, 0);
+  }
+  EXPECT_EQ(TimeUtil::DescTimeShown("ddhhmmss", 86400 + 59, true, 2).values,
+            (std::array<std::int64_t, 4>{1, -1, -1, 59}));
 }
 
 // Dates in the server's zone, set by the server's first time message.

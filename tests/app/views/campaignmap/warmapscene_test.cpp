@@ -29,6 +29,7 @@
 #include "engine/ui/text.hpp"
 #include "native/msgtag.hpp"
 #include "tests/app/views/campaignmap/campaignmap_fixture.hpp"
+#include "tests/support/allocation_count.hpp"
 #include "tests/support/pictures.hpp"
 #include "tests/support/touches.hpp"
 
@@ -243,6 +244,40 @@ TEST_F(WarMapScene, SeasonLineShowsTheStatusAndFadesOnAChange) {
   clock(2);
   EXPECT_EQ(text(node("seasonInfo")), "第4赛季已结束  1时59分后开启新赛季");
   EXPECT_EQ(s.showStatus, 0);
+}
+
+// The season line counts down in its two largest units (leaving out a
+// zero one) and is made again only when what it shows changes: seconds
+// that show the same allocate nothing; a line written over meanwhile gets
+// its text back at the next second.
+TEST_F(WarMapScene, TheSeasonLineIsMadeAgainOnlyWhenWhatItShowsChanges) {
+  push("wartime", {{1,
+                    {{"warTmplId", Value(1)},
+                     {"season", Value(4)},
+                     {"startTime", Value(kNoon - 3600)},
+                     {"seasonTime", Value(kNoon)},
+                     {"endTime", Value(kNoon + 86400 + 66)}}}});
+  push("dsplayerinfo",
+       {{kPlayer, {{"infoPlayerId", Value(kPlayer)}, {"countryId", Value(1)}, {"warCount", Value(2)}}}});
+  build();
+  clock(2);  // the fade-in
+  const std::string line = "第3赛季  剩余1天1分";
+  ASSERT_EQ(text(node("seasonInfo")), line);
+  const long long before = testsupport::allocations();
+  clock(2);
+  EXPECT_EQ(testsupport::allocations() - before, 0) << "two seconds showing the same";
+  dynamic_cast<engine::ui::Text&>(*node("seasonInfo")).setString("--");
+  clock(1);
+  EXPECT_EQ(text(node("seasonInfo")), line);
+  struct Step {
+    int seconds;
+    const char* want;
+  };
+  for (const Step& s :
+       {Step{1, "第3赛季  剩余1天1分"}, Step{1, "第3赛季  剩余1天59秒"}, Step{1, "第3赛季  剩余1天58秒"}}) {
+    clock(s.seconds);
+    EXPECT_EQ(text(node("seasonInfo")), s.want) << s.seconds;
+  }
 }
 
 TEST_F(WarMapScene, TwoStatusChangesDuringTheFadeInApplyOneAfterTheOther) {
