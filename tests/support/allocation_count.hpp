@@ -1,28 +1,14 @@
 #pragma once
-// A counting operator new, for test programs that check that some work
-// allocates nothing: allocations() before and after it. Include it from
-// exactly one file of a program: it replaces the global operator new and
-// delete (counted, then malloc and free), in every test of the program.
+// The count of news made in a test program that counts them, for tests
+// that check that some work allocates nothing: allocations() before and
+// after it. The counting operator new is in
+// tests/support/counting_new.hpp, included from exactly one file of the
+// program.
 
 #include <atomic>
-#include <cstdlib>
-#include <new>
 
 namespace testsupport {
 inline std::atomic<long long> gAllocations{0};
 // The news made so far, on any thread.
 inline long long allocations() { return gAllocations.load(std::memory_order_relaxed); }
-// Out of line, so the compiler pairs no inlined free with a new.
-[[gnu::noinline]] inline void release(void* p) noexcept { std::free(p); }
 }  // namespace testsupport
-
-void* operator new(std::size_t n) {
-  testsupport::gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return ::operator new(n); }
-void operator delete(void* p) noexcept { testsupport::release(p); }
-void operator delete[](void* p) noexcept { testsupport::release(p); }
-void operator delete(void* p, std::size_t) noexcept { testsupport::release(p); }
-void operator delete[](void* p, std::size_t) noexcept { testsupport::release(p); }

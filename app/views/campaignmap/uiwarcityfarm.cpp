@@ -23,6 +23,7 @@
 #include "app/models/playerdata/ownrecord.hpp"
 #include "app/models/playerdata/playerdatamgr.hpp"
 #include "app/views/base/floatbonus.hpp"
+#include "app/views/campaignmap/markerhost.hpp"
 #include "app/views/city/uicitymainuicurrency.hpp"
 #include "app/views/war/seasonkit.hpp"
 #include "core/callable.hpp"
@@ -97,6 +98,7 @@ void UIWarCityFarm::onUpdate(const core::Value& config) {
                                           });
   }
   UICampaignCity::onUpdate(config);
+  drawn_ = drawnNow(config);  // the site is the config's from here on
   auto& war = *getApp().manager<CampaignMapMgr>();
   const core::Value tmpl = war.GetWarCityBuildingTmpl(core::Value(tmplid()));
   auto rec = build();
@@ -171,15 +173,34 @@ void UIWarCityFarm::drawBubble() {
     const engine::Vec2 a = tap->getAnchorPoint();
     bubble->setPosition(p.x + s.width * (0.5f - a.x), p.y + s.height * (1 - a.y));
   }
+  armBubble();
+}
+
+void UIWarCityFarm::armBubble() {
   app::TimeUtil::SetTimeCountDown(
       *bubble, {}, now() + kRedrawSeconds,
       [this] {
         if (cityConfig.isNil()) return;
         const core::Value config = cityConfig;
+        if (drawn_ && !drawn_->open && *drawn_ == drawnNow(config)) {
+          // Drawn from the same as last time: the sign alone follows the
+          // wallet (its listener's check, once more).
+          runUpgradeCheck();
+          armBubble();
+          return;
+        }
         onUpdate(config);
       },
       [this](std::int64_t) { tickBubble(); });
   tickBubble();
+}
+
+UIWarCityFarm::Drawn UIWarCityFarm::drawnNow(const core::Value& config) {
+  auto rec = build();
+  const bool open =
+      uiWarMap && (uiWarMap->openCityId() == app::numberField(config, "tmplid") || uiWarMap->openMarker() == this);
+  return {config, rec, rec ? app::numberField(rec, "level") : 1,
+          ownRecord(dataOf(getApp()), "warjoiner", "warPlayerId") != nullptr, open};
 }
 
 void UIWarCityFarm::tickBubble() {

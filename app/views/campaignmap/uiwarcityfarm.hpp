@@ -7,6 +7,7 @@
 // the private-building panel of the site, one at a time.
 
 #include <functional>
+#include <optional>
 
 #include "app/views/campaignmap/uicampaigncity.hpp"
 #include "core/host.hpp"
@@ -47,7 +48,26 @@ class UIWarCityFarm final : public UICampaignCity {
   double currency() const;
   void runUpgradeCheck();
   void drawBubble();
+  // Starts the bubble's period again: its end redraws the marker.
+  void armBubble();
   void tickBubble();
+  // What a redraw is made of: the site's settings, the viewer's record of
+  // it and its level, whether the viewer has joined the war, and whether
+  // the map has this site open. The same make the same marker, so the
+  // periodic redraw waits for one of them to change.
+  struct Drawn {
+    core::Value config;
+    core::Ref<core::HostObject> record;
+    double level = 0;
+    bool joined = false;
+    bool open = false;
+    bool operator==(const Drawn& o) const {
+      return config.identity() == o.config.identity() && record == o.record && level == o.level && joined == o.joined &&
+             open == o.open;
+    }
+  };
+  Drawn drawnNow(const core::Value& config);
+  std::optional<Drawn> drawn_;
   void openPanel();
 };
 

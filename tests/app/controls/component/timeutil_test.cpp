@@ -18,8 +18,8 @@
 #include "engine/ui/text.hpp"
 #include "native/msgtag.hpp"
 #include "tests/app/controls/message/wire.hpp"
-#include "tests/support/allocation_count.hpp"
 #include "tests/support/app_reset.hpp"
+#include "tests/support/counting_new.hpp"
 #include "tests/support/errors.hpp"
 
 namespace {

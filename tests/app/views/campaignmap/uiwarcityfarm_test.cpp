@@ -4,6 +4,8 @@
 // site, the income bubble on a stepped clock, its red for a full storage,
 // taking the income and the one panel a tap opens; and the fief hint.
 
+#include <algorithm>
+
 #include "app/controls/common/recordfields.hpp"
 #include "app/controls/component/colorutil.hpp"
 #include "app/controls/component/richtext.hpp"
@@ -12,6 +14,7 @@
 #include "app/views/campaignmap/uiwarcityfarm.hpp"
 #include "app/views/campaignmap/upgradeinfo.hpp"
 #include "tests/app/views/campaignmap/warcity_fixture.hpp"
+#include "tests/support/allocation_count.hpp"
 #include "tests/support/pictures.hpp"
 
 namespace warcitytest {
@@ -168,6 +171,39 @@ TEST_F(FiefMarkers, BubbleAppearsAtThePeriodAndTheMarkerRedrawsEveryThirtySecond
   EXPECT_FLOAT_EQ(m->bubble->getPosition().y,
                   tap->getPosition().y + tap->getContentSize().height * (1 - tap->getAnchorPoint().y));
   EXPECT_GT(tap->getContentSize().height, 0);
+}
+
+// The redraw every thirty seconds makes nothing anew while what the marker
+// is drawn from stays (no allocation), and draws it again once that changes.
+TEST_F(FiefMarkers, ThePeriodicRedrawWaitsForWhatTheMarkerIsDrawnFromToChange) {
+  held(1);
+  auto m = site();
+  advance(31);
+  // Two periods, device and server clocks going on together second by
+  // second, the bubble's and the sign's checks in them. The server clock
+  // moves on at its own request every five seconds, which allocates (a few
+  // news, one more or less by the digits): the redraws fall on those
+  // seconds and add nothing to them; the other seconds allocate nothing.
+  long long quiet = 0, least = -1, most = 0;
+  for (int i = 0; i < 61; ++i) {
+    const std::size_t sentBefore = wire.trace.size();
+    const long long before = testsupport::allocations();
+    ++now;
+    frames(60);
+    const long long made = testsupport::allocations() - before;
+    if (wire.trace.size() == sentBefore) {
+      quiet += made;
+      continue;
+    }
+    least = least < 0 ? made : std::min(least, made);
+    most = std::max(most, made);
+  }
+  EXPECT_EQ(quiet, 0);
+  EXPECT_LE(most, least + 3) << "a redraw's second against the clock's other requests";
+  EXPECT_FALSE(app::ColorUtil::isGray(*m));
+  unheld();
+  advance(31);
+  EXPECT_TRUE(app::ColorUtil::isGray(*m));
 }
 
 TEST_F(FiefMarkers, FullStorageTurnsTheBubbleRedAndRefusesTheTap) {

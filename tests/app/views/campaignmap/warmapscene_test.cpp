@@ -29,7 +29,7 @@
 #include "engine/ui/text.hpp"
 #include "native/msgtag.hpp"
 #include "tests/app/views/campaignmap/campaignmap_fixture.hpp"
-#include "tests/support/allocation_count.hpp"
+#include "tests/support/counting_new.hpp"
 #include "tests/support/pictures.hpp"
 #include "tests/support/touches.hpp"
 
