@@ -20,6 +20,15 @@ void* operator new(std::size_t n) {
   throw std::bad_alloc();
 }
 void* operator new[](std::size_t n) { return ::operator new(n); }
+// The nothrow forms too (libraries loaded at run time, the GL driver's among
+// them, call them), so every new this program's delete frees is ours.
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  testsupport::gAllocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return ::operator new(n, t); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { testsupport::release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { testsupport::release(p); }
 void operator delete(void* p) noexcept { testsupport::release(p); }
 void operator delete[](void* p) noexcept { testsupport::release(p); }
 void operator delete(void* p, std::size_t) noexcept { testsupport::release(p); }
