@@ -38,15 +38,18 @@ ButtonPress::ButtonPress(std::string name) : text_(name), name_(std::move(name))
       return;
     }
   }
-  const std::size_t colon = name_.rfind(':');
-  if (colon == std::string::npos) return;
-  const std::string count = name_.substr(colon + 1);
+  if (const std::optional<int> n = takeIndex(name_)) index_ = *n;
+}
+
+std::optional<int> takeIndex(std::string& name) {
+  const std::size_t colon = name.rfind(':');
+  if (colon == std::string::npos) return 1;
+  const std::string count = name.substr(colon + 1);
   // Anything but a count after the colon is part of the name.
-  if (count.empty() || count.find_first_not_of("0123456789") != std::string::npos) return;
+  if (count.empty() || count.find_first_not_of("0123456789") != std::string::npos) return 1;
   const std::optional<int> n = core::wholeIn<int>(std::strtod(count.c_str(), nullptr), {1, 1000});
-  if (!n) return;
-  index_ = *n;
-  name_.resize(colon);
+  if (n) name.resize(colon);
+  return n;
 }
 
 void ButtonPress::frame(engine::Node* running) {

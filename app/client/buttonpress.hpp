@@ -73,6 +73,11 @@ constexpr int kDragHoldFrames = 8;
 // How far from the screen's edges a drag's path keeps (design units).
 constexpr float kDragMargin = 20;
 
+// The count of a "NAME:N" (1 to 1000), the name cut to NAME; 1 for a name
+// with no count after its last colon (the colon then part of the name);
+// nothing, the name untouched, for a count out of that range.
+std::optional<int> takeIndex(std::string& name);
+
 // Where one finger goes down on the running tree to travel so far: the
 // path centred on the screen, else the nearest one on a grid that keeps
 // inside the screen and starts where no shown widget would swallow the

@@ -1,11 +1,8 @@
 #include "app/client/listscroll.hpp"
 
-#include <cstdlib>
-
 #include "app/client/buttonpress.hpp"
 #include "app/controls/component/viewutil_binding.hpp"
 #include "core/log.hpp"
-#include "core/whole.hpp"
 #include "packages/mvc/transitionutil.hpp"
 
 namespace client {
@@ -54,16 +51,10 @@ std::optional<ListScrollStep> parseScroll(const std::string& text) {
       return std::nullopt;
     rest.resize(comma);
   }
-  if (const std::size_t colon = rest.rfind(':'); colon != std::string::npos) {
-    const std::string count = rest.substr(colon + 1);
-    // Anything but a count after the colon is part of the name, as a press's.
-    if (!count.empty() && count.find_first_not_of("0123456789") == std::string::npos) {
-      const std::optional<int> n = core::wholeIn<int>(std::strtod(count.c_str(), nullptr), {1, 1000});
-      if (!n) return std::nullopt;
-      step.index = *n;
-      rest.resize(colon);
-    }
-  }
+  // A press's "NAME:N".
+  const std::optional<int> n = takeIndex(rest);
+  if (!n) return std::nullopt;
+  step.index = *n;
   if (rest.empty()) return std::nullopt;
   step.name = rest;
   return step;
