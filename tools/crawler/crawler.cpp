@@ -210,12 +210,8 @@ bool holds(const engine::Node& list, const engine::Node* node) {
 // row lies elsewhere.
 std::string contentPlace(const Candidate& c, engine::ui::ScrollView& list) {
   const engine::Vec2 p = list.getInnerContainer()->convertToNodeSpace(tapPoint(c));
-  const std::string& press = c.press;
-  const std::size_t colon = press.rfind(':');
-  const std::string base = colon != std::string::npos && colon + 1 < press.size() &&
-                                   press.find_first_not_of("0123456789", colon + 1) == std::string::npos
-                               ? press.substr(0, colon)
-                               : press;
+  std::string base = c.press;
+  client::takeIndex(base);
   return core::strprintf("%s@%.0f,%.0f", base.c_str(), p.x, p.y);
 }
 
@@ -244,14 +240,23 @@ std::uint64_t fnv1a(const std::string& s) {
   return h;
 }
 
+// The client option that makes a tap of this kind.
+const char* optionOf(Tap::Kind kind) {
+  switch (kind) {
+    case Tap::Kind::Press: return "--press";
+    case Tap::Kind::Drag: return "--drag";
+    case Tap::Kind::Scroll: return "--scroll";
+    case Tap::Kind::Type: return "--type";
+  }
+  return "";
+}
+
 std::string describePath(const Path& path) {
   std::string out;
   for (const Tap& t : path) {
     if (!out.empty()) out += ' ';
-    out += t.kind == Tap::Kind::Press    ? "--press " + t.what
-           : t.kind == Tap::Kind::Drag   ? "--drag " + t.what
-           : t.kind == Tap::Kind::Scroll ? "--scroll " + t.what
-                                         : "--type <" + std::to_string(t.what.size()) + " bytes>";
+    out += std::string(optionOf(t.kind)) + ' ' +
+           (t.kind == Tap::Kind::Type ? "<" + std::to_string(t.what.size()) + " bytes>" : t.what);
   }
   return out.empty() ? "(the first scene)" : out;
 }
@@ -879,12 +884,7 @@ class Crawl {
 
 std::string reproLine(const std::string& scenarioName, const Path& session) {
   std::string out = "scripts/run --scenario " + quoted(scenarioName);
-  for (const Tap& t : session)
-    out += (t.kind == Tap::Kind::Press    ? " --press "
-            : t.kind == Tap::Kind::Drag   ? " --drag "
-            : t.kind == Tap::Kind::Scroll ? " --scroll "
-                                          : " --type ") +
-           quoted(t.what);
+  for (const Tap& t : session) out += std::string(" ") + optionOf(t.kind) + ' ' + quoted(t.what);
   return out;
 }
 

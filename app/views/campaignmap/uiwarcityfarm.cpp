@@ -200,7 +200,7 @@ UIWarCityFarm::Drawn UIWarCityFarm::drawnNow(const core::Value& config) {
   const bool open =
       uiWarMap && (uiWarMap->openCityId() == app::numberField(config, "tmplid") || uiWarMap->openMarker() == this);
   return {config, rec, rec ? app::numberField(rec, "level") : 1,
-          ownRecord(dataOf(getApp()), "warjoiner", "warPlayerId") != nullptr, open};
+          playerdata::ownRecord(dataOf(getApp()), "warjoiner", "warPlayerId") != nullptr, open};
 }
 
 void UIWarCityFarm::tickBubble() {
