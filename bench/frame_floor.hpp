@@ -411,10 +411,13 @@ inline long long nodesVisited() {
 struct Motion {
   long long nodes = 0, actions = 0;
   std::size_t wire = 0;
+  // A sprite frame's first use makes it (a load, like a texture's).
+  std::size_t framesMade = 0;
   bool operator==(const Motion&) const = default;
 };
 inline Motion motion() {
   Motion m;
+  m.framesMade = engine::assets::SpriteFrameCache::instance().framesMade();
   engine::Director& d = engine::Director::instance();
   if (engine::Node* s = d.getRunningScene())
     s->visit([&m, &d](engine::Node& n, const engine::AffineTransform&) {
@@ -505,9 +508,10 @@ void sceneFrames(benchmark::State& state, bool moving, bool rasterise, Move&& mo
   std::vector<long long> perFrame;
   perFrame.reserve(kTraced);  // no new of its own in the traced frames
   long long quiet = 0;
-  // At rest, a frame that makes, changes or lets go of no texture, draws as
-  // many quads in as many draws as the last, walks as many nodes, runs as
-  // many actions and sends nothing is a steady one: no text is shown anew,
+  // At rest, a frame that makes no sprite frame, makes, changes or lets go
+  // of no texture, draws as many quads in as many draws as the last, walks
+  // as many nodes, runs as many actions and sends nothing is a steady one:
+  // no text is shown anew,
   // nothing is loaded, nothing comes, goes or begins. What moves
   // (animations, the clock's hands) moves without allocating, so such a
   // frame should allocate nothing.
@@ -731,8 +735,8 @@ inline void printTable(const SummaryReporter& reporter, const TableSpec& t) {
       std::printf("  %-4s %6.2f  %5.1f %%\n", x.c_str() + 1, reporter.counter(stillBare + x, "allocs"),
                   100 * reporter.counter(stillBare + x, "quiet"));
   std::printf(
-      "\nsteady frames at rest (no texture made, changed or let go of; the last frame's quads, draws, nodes and "
-      "actions; nothing sent), the screen discarded: their share, "
+      "\nsteady frames at rest (no texture or sprite frame made, no texture changed or let go of; the last frame's "
+      "quads, draws, nodes and actions; nothing sent), the screen discarded: their share, "
       "allocations per steady frame, steady frames that allocate\n");
   for (const std::string& x : t.rows)
     if (reporter.nanos(stillBare + x) > 0)

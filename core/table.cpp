@@ -24,6 +24,8 @@ inline std::size_t arrayIndex(double k, std::size_t limit) {
 constexpr std::size_t kMostKept = 256;
 constexpr std::size_t kMostRoom = 16;
 constexpr bool kKeep = !kAddressSanitizer;
+// How many of the spares last let go of make() chooses among.
+constexpr std::size_t kSparesLookedAt = 4;
 
 // Set once the thread's spares are gone: a table released later (held by a
 // static, released after the thread's own objects) is freed at once.
@@ -58,13 +60,31 @@ inline bool sameBytes(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-Ref<Table> Table::make() {
+Ref<Table> Table::make(std::size_t arrayRoom) {
   if (Spares* s = Spares::of(); s && !s->tables.empty()) {
-    Table* t = s->tables.back();
-    s->tables.pop_back();
+    // Of the last few let go of, the one with the least room that holds
+    // arrayRoom items (the last one when none does): lists a script makes
+    // and lets go of every tick keep finding their room while maps are
+    // made between them.
+    std::vector<Table*>& spares = s->tables;
+    const std::size_t last = spares.size() - 1;
+    std::size_t pick = last;
+    std::size_t best = spares[last]->array_.capacity();
+    for (std::size_t k = 1; k < kSparesLookedAt && k <= last; ++k) {
+      const std::size_t room = spares[last - k]->array_.capacity();
+      if (room >= arrayRoom && (best < arrayRoom || room < best)) {
+        pick = last - k;
+        best = room;
+      }
+    }
+    Table* t = spares[pick];
+    spares.erase(spares.begin() + static_cast<std::ptrdiff_t>(pick));
+    t->array_.reserve(arrayRoom);
     return Ref<Table>(t);
   }
-  return Ref<Table>(new Table());
+  Ref<Table> t(new Table());
+  t->array_.reserve(arrayRoom);
+  return t;
 }
 
 void Table::destroy() noexcept {
@@ -85,8 +105,7 @@ void Table::destroy() noexcept {
 }
 
 Ref<Table> Table::list(std::initializer_list<Value> values) {
-  Ref<Table> t = make();
-  t->array_.reserve(values.size());
+  Ref<Table> t = make(values.size());
   for (const Value& v : values) t->set(Value(static_cast<double>(t->array_.size() + 1)), v);
   return t;
 }
@@ -126,22 +145,27 @@ Value Table::get(double key) const {
   return e < 0 ? Value() : entries_[static_cast<std::size_t>(e)].value;
 }
 
-Value Table::get(std::string_view key) const {
-  if (entries_.empty()) return Value();
+long Table::findTextEntry(std::string_view key) const {
+  if (entries_.empty()) return -1;
   if (index_.empty()) {
-    for (const Entry& e : entries_)
-      if (e.key.isText() && e.key.asText() == key) return e.value;
-    return Value();
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+      if (entries_[i].key.isText() && entries_[i].key.asText() == key) return static_cast<long>(i);
+    return -1;
   }
   // Probe with the bytes' hash so a lookup by name allocates nothing.
   std::size_t h = hashBytes(key);
   std::size_t mask = index_.size() - 1;
   for (std::size_t p = h & mask;; p = (p + 1) & mask) {
     std::uint32_t e = index_[p];
-    if (e == kEmpty) return Value();
+    if (e == kEmpty) return -1;
     const Value& k = entries_[e].key;
-    if (k.isText() && k.textObject().hash() == h && k.asText() == key) return entries_[e].value;
+    if (k.isText() && k.textObject().hash() == h && k.asText() == key) return static_cast<long>(e);
   }
+}
+
+Value Table::get(std::string_view key) const {
+  long e = findTextEntry(key);
+  return e < 0 ? Value() : entries_[static_cast<std::size_t>(e)].value;
 }
 
 const Value* Table::find(const Value& key, const Value** storedKey) const noexcept {
@@ -182,6 +206,20 @@ const Value* Table::find(const Value& key, const Value** storedKey) const noexce
   return &hit->value;
 }
 
+void Table::assignEntry(Entry& entry, Value value) {
+  if (entry.value.isNil() && !value.isNil()) ++liveEntries_;
+  if (!entry.value.isNil() && value.isNil()) --liveEntries_;
+  entry.value = std::move(value);
+}
+
+void Table::set(std::string_view key, Value value) {
+  if (long e = findTextEntry(key); e >= 0) {
+    assignEntry(entries_[static_cast<std::size_t>(e)], std::move(value));
+    return;
+  }
+  set(Value(key), std::move(value));
+}
+
 void Table::set(const Value& key, Value value) {
   if (key.isNil()) raise("table index is nil");
   if (key.isNumber()) {
@@ -205,10 +243,7 @@ void Table::set(const Value& key, Value value) {
   std::size_t h = key.hash();
   long e = entries_.empty() ? -1 : findEntry(key, h);
   if (e >= 0) {
-    Entry& entry = entries_[static_cast<std::size_t>(e)];
-    if (entry.value.isNil() && !value.isNil()) ++liveEntries_;
-    if (!entry.value.isNil() && value.isNil()) --liveEntries_;
-    entry.value = std::move(value);
+    assignEntry(entries_[static_cast<std::size_t>(e)], std::move(value));
     return;
   }
   if (value.isNil()) return;

@@ -18,7 +18,9 @@ class Table final : public Object {
   Table() = default;
   // A table the thread let go of when it has one (emptied, its room kept),
   // else a new one.
-  static Ref<Table> make();
+  // With arrayRoom, room for that many items 1..n, from a spare that has
+  // it when one of the last few let go of does.
+  static Ref<Table> make(std::size_t arrayRoom = 0);
   // {v1, v2, ...} as the list 1..n.
   static Ref<Table> list(std::initializer_list<Value> values);
   // {{k1, v1}, {k2, v2}, ...}.
@@ -36,9 +38,10 @@ class Table final : public Object {
 
   // A nil value removes the key. A nil or NaN key raises a script error.
   void set(const Value& key, Value value);
-  void set(std::string_view key, Value value) { set(Value(key), std::move(value)); }
-  void set(const char* key, Value value) { set(Value(key), std::move(value)); }
-  void set(const std::string& key, Value value) { set(Value(key), std::move(value)); }
+  // A key already held is set in place, without making its text anew.
+  void set(std::string_view key, Value value);
+  void set(const char* key, Value value) { set(std::string_view(key), std::move(value)); }
+  void set(const std::string& key, Value value) { set(std::string_view(key), std::move(value)); }
 
   // The border n: t[n] is set and t[n+1] is not, n counting from 1.
   std::size_t length() const noexcept { return array_.size(); }
@@ -79,6 +82,9 @@ class Table final : public Object {
   static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
 
   long findEntry(const Value& key, std::size_t hash) const;
+  // The entry of a text key by its bytes (no text made), or -1.
+  long findTextEntry(std::string_view key) const;
+  void assignEntry(Entry& entry, Value value);
   void insertEntry(Value key, std::size_t hash, Value value);
   void rebuildIndex(std::size_t capacity);
   void migrateFromHash();

@@ -370,8 +370,7 @@ Value Concat::eval(Frame& f) const {
 }
 
 Value TableCtor::eval(Frame& f) const {
-  core::Ref<core::Table> t = core::Table::make();
-  if (positional) t->reserveArray(positional);
+  core::Ref<core::Table> t = core::Table::make(positional);
   for (const Entry& e : entries) {
     if (e.keyExpr) {
       Value k = e.keyExpr->eval(f);

@@ -28,6 +28,7 @@ struct SpriteFrameCache::Impl {
   std::map<std::string, std::shared_ptr<const SpriteFrame>> placeholders;
   PlaceholderLru placeholderOrder;  // the names of placeholders, for the bound
   std::map<std::string, Padded> padded;
+  std::size_t made = 0;
 
   static std::string folderOf(const std::string& path) {
     const auto slash = path.rfind('/');
@@ -88,6 +89,7 @@ struct SpriteFrameCache::Impl {
 
   std::shared_ptr<const SpriteFrame> build(Frame& f) {
     if (f.built) return f.built;
+    ++made;
     auto frame = std::make_shared<SpriteFrame>();
     frame->name = f.data.name;
     frame->offset = f.data.offset;
@@ -179,6 +181,8 @@ std::shared_ptr<const SpriteFrame> SpriteFrameCache::findSpriteFrame(const std::
   return it == impl_->frames.end() ? nullptr : impl_->build(it->second);
 }
 
+std::size_t SpriteFrameCache::framesMade() const { return impl_->made; }
+
 std::shared_ptr<const SpriteFrame> SpriteFrameCache::getSpriteFrame(const std::string& frameName) {
   if (auto found = findSpriteFrame(frameName)) return found;
   if (!placeholderArt()) return nullptr;
@@ -189,6 +193,7 @@ std::shared_ptr<const SpriteFrame> SpriteFrameCache::getSpriteFrame(const std::s
     return it->second;
   }
   warnPlaceholder(frameName, "sprite frame not found in the loaded sheets");
+  ++m.made;
   auto frame = std::make_shared<SpriteFrame>();
   frame->name = frameName;
   frame->texture = placeholderTexture(frameName, kPlaceholderSize, kPlaceholderSize);

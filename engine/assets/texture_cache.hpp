@@ -105,6 +105,9 @@ class SpriteFrameCache {
   // A frame of a loaded sheet, or null: nothing is made up for a name no
   // sheet has, and nothing is logged.
   std::shared_ptr<const SpriteFrame> findSpriteFrame(const std::string& frameName);
+  // The frames made so far: a sheet's frame is made on its first use, a
+  // placeholder when first asked for. Never goes down.
+  std::size_t framesMade() const;
   // The picture to show the frame on a sprite node, whose content is the
   // whole rectangle: the sheet's texture and rect for an untrimmed frame,
   // else a copy padded to the untrimmed size (made once per frame).

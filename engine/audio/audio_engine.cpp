@@ -119,8 +119,11 @@ std::string AudioEngine::driverName() const { return device_->open ? device_->dr
 
 void AudioEngine::end() { device_ = std::make_unique<Device>(); }
 
-void AudioEngine::record(std::string line) {
-  if (recording_) events_.push_back(std::move(line));
+void AudioEngine::record(std::initializer_list<std::string_view> parts) {
+  if (!recording_) return;
+  std::string line;
+  for (std::string_view part : parts) line += part;
+  events_.push_back(std::move(line));
 }
 
 std::string AudioEngine::fail(std::string error) {
@@ -148,17 +151,17 @@ std::string AudioEngine::load(std::map<std::string, Sound*>& sounds, const std::
 }
 
 std::string AudioEngine::recordError(std::string error) {
-  if (!error.empty()) record("error " + error);
+  if (!error.empty()) record({"error ", error});
   return error;
 }
 
 std::string AudioEngine::preloadEffect(const std::string& path) {
-  record("preloadEffect " + path);
+  record({"preloadEffect ", path});
   return recordError(load(device_->effects, path, loadChunk));
 }
 
 void AudioEngine::unloadEffect(const std::string& path) {
-  record("unloadEffect " + path);
+  record({"unloadEffect ", path});
   Device& d = *device_;
   auto it = d.effects.find(path);
   if (it == d.effects.end()) return;
@@ -178,18 +181,18 @@ bool AudioEngine::isEffectLoaded(const std::string& path) const { return device_
 int AudioEngine::playEffect(const std::string& path) {
   Device& d = *device_;
   if (const std::string error = load(d.effects, path, loadChunk); !error.empty()) {
-    record("playEffect " + path + " 0");
+    record({"playEffect ", path, " 0"});
     recordError(error);
     return 0;
   }
   auto it = d.effects.find(path);
   if (it == d.effects.end()) {  // silent
-    record("playEffect " + path + " 0");
+    record({"playEffect ", path, " 0"});
     return 0;
   }
   const int channel = Mix_PlayChannel(-1, it->second, 0);
   if (channel < 0 || channel >= kChannels) {
-    record("playEffect " + path + " 0");
+    record({"playEffect ", path, " 0"});
     fail("audio: cannot play " + inQuotes(path) + ": " + Mix_GetError());
     return 0;
   }
@@ -197,12 +200,12 @@ int AudioEngine::playEffect(const std::string& path) {
   const int id = d.nextId++;
   d.channelIds[channel] = id;
   d.channelChunks[channel] = it->second;
-  record("playEffect " + path + " " + std::to_string(id));
+  if (recording_) record({"playEffect ", path, " ", std::to_string(id)});
   return id;
 }
 
 void AudioEngine::stopEffect(int id) {
-  record("stopEffect " + std::to_string(id));
+  if (recording_) record({"stopEffect ", std::to_string(id)});
   Device& d = *device_;
   const int c = d.channelOf(id);
   if (c < 0) return;
@@ -217,30 +220,30 @@ bool AudioEngine::isEffectPlaying(int id) const {
 }
 
 void AudioEngine::pauseAllEffects() {
-  record("pauseAllEffects");
+  record({"pauseAllEffects"});
   if (device_->open) Mix_Pause(-1);
 }
 
 void AudioEngine::resumeAllEffects() {
-  record("resumeAllEffects");
+  record({"resumeAllEffects"});
   if (device_->open) Mix_Resume(-1);
 }
 
 void AudioEngine::setEffectsVolume(float volume) {
   effectsVolume_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
-  record("effectsVolume " + volumeText(effectsVolume_));
+  if (recording_) record({"effectsVolume ", volumeText(effectsVolume_)});
   if (device_->open) Mix_Volume(-1, mixerVolume(effectsVolume_));
 }
 
 std::string AudioEngine::preloadBackgroundMusic(const std::string& path) {
-  record("preloadMusic " + path);
+  record({"preloadMusic ", path});
   return recordError(load(device_->music, path, Mix_LoadMUS));
 }
 
 std::string AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
   Device& d = *device_;
   const std::string error = load(d.music, path, Mix_LoadMUS);
-  record("playMusic " + path + (loop ? " loop" : " once"));
+  record({"playMusic ", path, loop ? " loop" : " once"});
   if (!error.empty()) return recordError(error);
   auto it = d.music.find(path);
   if (it == d.music.end()) return "";  // silent
@@ -254,7 +257,7 @@ std::string AudioEngine::playBackgroundMusic(const std::string& path, bool loop)
 }
 
 void AudioEngine::stopBackgroundMusic(bool releaseData) {
-  record(releaseData ? "stopMusic release" : "stopMusic");
+  record({releaseData ? "stopMusic release" : "stopMusic"});
   Device& d = *device_;
   if (!d.open) return;
   Mix_HaltMusic();
@@ -270,18 +273,18 @@ void AudioEngine::stopBackgroundMusic(bool releaseData) {
 }
 
 void AudioEngine::pauseBackgroundMusic() {
-  record("pauseMusic");
+  record({"pauseMusic"});
   if (device_->open) Mix_PauseMusic();
 }
 
 void AudioEngine::resumeBackgroundMusic() {
-  record("resumeMusic");
+  record({"resumeMusic"});
   if (device_->open) Mix_ResumeMusic();
 }
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
   musicVolume_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
-  record("musicVolume " + volumeText(musicVolume_));
+  if (recording_) record({"musicVolume ", volumeText(musicVolume_)});
   if (device_->open) Mix_VolumeMusic(mixerVolume(musicVolume_));
 }
 

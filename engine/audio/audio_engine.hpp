@@ -10,9 +10,11 @@
 // File errors (a missing or undecodable file) are returned, never logged:
 // the callers have their own reports for them.
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine::audio {
@@ -79,7 +81,8 @@ class AudioEngine {
  private:
   AudioEngine();
   struct Device;
-  void record(std::string line);
+  // The parts as one line, when recording; nothing is built otherwise.
+  void record(std::initializer_list<std::string_view> parts);
   std::string fail(std::string error);
   // The full path of an existing file, or "" with the error set.
   std::string locate(const std::string& path, std::string& error) const;

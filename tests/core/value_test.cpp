@@ -12,8 +12,10 @@
 #include "core/error.hpp"
 #include "core/format.hpp"
 #include "core/random.hpp"
+#include "core/sanitizer.hpp"
 #include "core/table.hpp"
 #include "core/text.hpp"
+#include "tests/support/counting_new.hpp"
 
 using core::Kind;
 using core::Table;
@@ -181,11 +183,15 @@ TEST(Table, MatchesAReferenceMapUnderRandomEdits) {
     int v = static_cast<int>(rng() % 1000);
     Value key = text ? Value(std::to_string(k)) : Value(k);
     auto refKey = std::make_pair(text ? 1 : 0, std::to_string(k));
+    // Text keys are set by value or by name, which takes its own road for
+    // a key already held.
+    const bool byName = text && rng() % 2;
+    const std::string name = std::to_string(k);
     if (remove) {
-      t->set(key, Value());
+      byName ? t->set(std::string_view(name), Value()) : t->set(key, Value());
       ref.erase(refKey);
     } else {
-      t->set(key, v);
+      byName ? t->set(std::string_view(name), Value(v)) : t->set(key, v);
       ref[refKey] = v;
     }
     if (step % 97 == 0) {
@@ -207,6 +213,52 @@ TEST(Table, MatchesAReferenceMapUnderRandomEdits) {
       }
       EXPECT_EQ(ref.count({0, std::to_string(t->length() + 1)}), 0u);
     }
+  }
+}
+
+// Fields set again by name every few seconds (a count's character sizes)
+// make no key text, in a small table and in one with an index.
+TEST(Table, SettingAHeldTextKeyByNameMakesNoText) {
+  for (int keys : {3, 40}) {
+    auto t = Table::make();
+    std::vector<std::string> names;
+    for (int i = 0; i < keys; ++i) names.push_back("frameWidth" + std::to_string(i));
+    for (const std::string& name : names) t->set(name, Value(1.0));
+    t->set(names[1], Value());
+    const long long before = testsupport::allocations();
+    for (const std::string& name : names) t->set(std::string_view(name), Value(2.0));
+    EXPECT_EQ(testsupport::allocations() - before, 0) << keys << " keys";
+    EXPECT_EQ(t->size(), static_cast<std::size_t>(keys)) << "the removed key is back";
+    EXPECT_EQ(t->get(std::string_view(names[1])), Value(2.0));
+    std::vector<std::string> order;
+    t->forEach([&](const Value& k, const Value&) { order.push_back(std::string(k.asText())); });
+    EXPECT_EQ(order, names) << "in the order first set";
+  }
+}
+
+// A script's list made and let go of every tick, with maps made and kept
+// between the ticks, finds its room again: make() hands a map the spare
+// with no room and the list the one with room.
+TEST(Table, AListMadeEveryTickFindsItsRoomWhileMapsAreMadeBetween) {
+  if (core::kAddressSanitizer) GTEST_SKIP() << "no table is kept under the address sanitizer";
+  std::vector<core::Ref<Table>> kept;
+  const Value tip("tip");  // a script's constant, made once
+  {
+    core::Ref<Table> warm = Table::make(1);
+    warm->push(tip);
+    core::Ref<Table> map = Table::make();
+    map->set("army", Value(1));
+  }
+  for (int tick = 0; tick < 20; ++tick) {
+    core::Ref<Table> map = Table::make();
+    map->set("team", Value(tick));
+    kept.push_back(map);
+    const long long before = testsupport::allocations();
+    core::Ref<Table> list = Table::make(1);
+    list->push(tip);
+    EXPECT_EQ(testsupport::allocations() - before, 0) << "tick " << tick;
+    // One spare back for the next tick's map.
+    core::Ref<Table> spare = Table::make();
   }
 }
 

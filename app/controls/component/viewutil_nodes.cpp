@@ -1,6 +1,7 @@
 #include "app/controls/component/viewutil_nodes.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -388,15 +389,15 @@ void SetSpriteFrameStr(Node& node, std::string_view text, float spacing, Vec2 an
   core::Table& list = listValue.asTable();
   auto& frames = engine::assets::SpriteFrameCache::instance();
 
-  struct Shown {
-    Node* node;
-    float width, height;
-  };
-  std::vector<Shown> shown;
-  std::string frameName(prefix);
+  // A count shown anew every few seconds (action points, a timer) makes
+  // no allocation once its character nodes exist: the frame name is built
+  // in the thread's buffer, the sizes live on the nodes.
+  thread_local std::string frameName;
+  float totalWidth = 0, totalHeight = 0;
+  std::size_t count = 0;
   for (std::size_t i = 0; i < text.size();) {
     const std::size_t len = Utf8CharAt(text, i);
-    const std::size_t slot = shown.size() + 1;
+    const std::size_t slot = count + 1;
     Node* charNode = nullptr;
     if (slot <= list.length() && list.get(static_cast<double>(slot)).isHost())
       charNode = dynamic_cast<Node*>(&list.get(static_cast<double>(slot)).asHost());
@@ -406,8 +407,10 @@ void SetSpriteFrameStr(Node& node, std::string_view text, float spacing, Vec2 an
       list.set(core::Value(static_cast<double>(slot)), core::Value(made));
       charNode = made.get();
     }
-    frameName.resize(prefix.size());
-    frameName += std::to_string(codePointAt(text, i, len));
+    frameName.assign(prefix);
+    char code[16];
+    const auto written = std::to_chars(code, code + sizeof code, codePointAt(text, i, len));
+    frameName.append(code, written.ptr);
     frameName += ".png";
     float w = 0, h = 0;
     if (auto frame = frames.findSpriteFrame(frameName)) {
@@ -420,10 +423,12 @@ void SetSpriteFrameStr(Node& node, std::string_view text, float spacing, Vec2 an
     }
     SetBoundField(*charNode, kFrameWidth, core::Value(static_cast<double>(w)));
     SetBoundField(*charNode, kFrameHeight, core::Value(static_cast<double>(h)));
-    shown.push_back({charNode, w, h});
+    totalWidth += w;
+    totalHeight = std::max(totalHeight, h);
+    ++count;
     i += len;
   }
-  for (std::size_t slot = shown.size() + 1; slot <= list.length(); ++slot) {
+  for (std::size_t slot = count + 1; slot <= list.length(); ++slot) {
     const core::Value v = list.get(static_cast<double>(slot));
     if (auto* extra = v.isHost() ? dynamic_cast<Node*>(&v.asHost()) : nullptr) {
       clearCharPicture(*extra);
@@ -432,16 +437,14 @@ void SetSpriteFrameStr(Node& node, std::string_view text, float spacing, Vec2 an
     }
   }
 
-  float totalWidth = 0, totalHeight = 0;
-  for (const Shown& s : shown) {
-    totalWidth += s.width;
-    totalHeight = std::max(totalHeight, s.height);
-  }
-  if (!shown.empty()) totalWidth += spacing * static_cast<float>(shown.size() - 1);
+  if (count > 0) totalWidth += spacing * static_cast<float>(count - 1);
   float before = 0;
-  for (const Shown& s : shown) {
-    s.node->setPosition(before - totalWidth * anchor.x + s.width / 2, s.height / 2 - totalHeight * anchor.y);
-    before += s.width + spacing;
+  for (std::size_t slot = 1; slot <= count; ++slot) {
+    auto* charNode = dynamic_cast<Node*>(&list.get(static_cast<double>(slot)).asHost());
+    const auto w = static_cast<float>(BoundField(*charNode, kFrameWidth).numberOr(0));
+    const auto h = static_cast<float>(BoundField(*charNode, kFrameHeight).numberOr(0));
+    charNode->setPosition(before - totalWidth * anchor.x + w / 2, h / 2 - totalHeight * anchor.y);
+    before += w + spacing;
   }
 }
 

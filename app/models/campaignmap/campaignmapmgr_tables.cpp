@@ -402,6 +402,10 @@ core::Value CampaignMapMgr::GetInvestigateCost(double playerLevel) {
   return {};
 }
 
+namespace {
+constexpr std::size_t kHeroTipTextsEach = 4;
+}  // namespace
+
 std::optional<CampaignMapMgr::HeroTip> CampaignMapMgr::GetHeroTips(const core::Value& entry, const core::Value& hero) {
   const core::Value tips = files_.get("config/hero/herotips");
   if (!tips.isTable()) return std::nullopt;
@@ -413,6 +417,9 @@ std::optional<CampaignMapMgr::HeroTip> CampaignMapMgr::GetHeroTips(const core::V
       if (k.isNumber() && t.isTable()) heroTipsById_.emplace(k.asNumber(), t);
     });
     heroTipsFile_ = tips;
+    // Room for a few texts from every tip, made with the file: the list
+    // asked for ten times a second then never grows when more tips apply.
+    heroTipsScratch_.reserve(kHeroTipTextsEach * heroTipsById_.size());
   }
   core::Random& random = core::scriptRandom();
   std::int64_t key = 1;

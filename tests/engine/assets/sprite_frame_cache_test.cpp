@@ -232,6 +232,26 @@ TEST_F(SpriteFrameCacheTest, AsyncSheetLoadsReadTheTextureOnceAndCallBackInOrder
   EXPECT_TRUE(now) << "a loaded sheet calls back at once";
 }
 
+// A frame's first use makes it; later uses hand back the one made, and a
+// name no sheet has makes nothing with placeholder art off.
+TEST_F(SpriteFrameCacheTest, AFrameIsMadeOnItsFirstUseOnly) {
+  writeSheet("s", 2);
+  ASSERT_EQ(frames().addSpriteFrames("spritesheets/s.plist"), "");
+  setPlaceholderArt(false);
+  const std::size_t before = frames().framesMade();
+  ASSERT_TRUE(frames().findSpriteFrame("plain.png"));
+  EXPECT_EQ(frames().framesMade(), before + 1);
+  ASSERT_TRUE(frames().getSpriteFrame("plain.png"));
+  ASSERT_TRUE(frames().findSpriteFrame("rot.png"));
+  EXPECT_EQ(frames().framesMade(), before + 2);
+  EXPECT_FALSE(frames().getSpriteFrame("no_such.png"));
+  EXPECT_EQ(frames().framesMade(), before + 2);
+  setPlaceholderArt(true);
+  ASSERT_TRUE(frames().getSpriteFrame("no_such.png"));
+  ASSERT_TRUE(frames().getSpriteFrame("no_such.png"));
+  EXPECT_EQ(frames().framesMade(), before + 3) << "a placeholder is made once";
+}
+
 TEST_F(SpriteFrameCacheTest, ATruncatedPlistGivesAnErrorNamingTheFile) {
   const std::string whole = plist(2, "s.png", true);
   write("spritesheets/cut.plist", whole.substr(0, whole.size() / 2));

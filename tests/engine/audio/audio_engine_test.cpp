@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/counting_new.hpp"
 #include "tests/support/log_capture.hpp"
 
 namespace engine::audio {
@@ -72,6 +73,37 @@ TEST_F(Audio, EffectsPreloadPlayStopAndUnload) {
   EXPECT_FLOAT_EQ(engine().getEffectsVolume(), 0.25f);
   engine().setEffectsVolume(7);
   EXPECT_FLOAT_EQ(engine().getEffectsVolume(), 1);
+}
+
+// The effect cache lets an unused effect go every half minute: unless a
+// test asks for the lines, no call builds one. With recording on, each
+// call is one line of its parts.
+TEST_F(Audio, ACallBuildsItsLineOnlyWhenRecording) {
+  ASSERT_TRUE(engine().open());
+  ASSERT_EQ(engine().preloadEffect(kBlip), "");
+  const int id = engine().playEffect(kBlip);
+  engine().stopEffect(id);
+  engine().setEffectsVolume(0.5f);
+  engine().unloadEffect(kBlip);
+  const std::vector<std::string> lines(engine().events().end() - 4, engine().events().end());
+  EXPECT_EQ(lines, (std::vector<std::string>{"playEffect " + kBlip + " " + std::to_string(id),
+                                             "stopEffect " + std::to_string(id), "effectsVolume 0.5",
+                                             "unloadEffect " + kBlip}));
+
+  ASSERT_EQ(engine().preloadEffect(kBlip), "");
+  const int again = engine().playEffect(kBlip);
+  engine().setRecording(false);
+  const std::size_t recorded = engine().events().size();
+  const long long before = testsupport::allocations();
+  engine().stopEffect(again);
+  engine().pauseAllEffects();
+  engine().resumeAllEffects();
+  engine().setEffectsVolume(0.25f);
+  engine().pauseBackgroundMusic();
+  engine().unloadEffect(kBlip);
+  EXPECT_EQ(testsupport::allocations() - before, 0);
+  EXPECT_EQ(engine().events().size(), recorded);
+  EXPECT_FALSE(engine().isEffectLoaded(kBlip));
 }
 
 TEST_F(Audio, MusicPlayStopPauseAndVolume) {

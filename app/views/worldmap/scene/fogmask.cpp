@@ -74,6 +74,11 @@ namespace CloudSave {
 
 namespace {
 std::string writablePath(const CloudData& d) { return engine::FileUtils::instance().writablePath() + d.fileName(); }
+// The path of the mask in hand; a mask set by hand has it made here.
+const std::string& savePath(CloudData& d) {
+  if (d.savePath.empty()) d.savePath = writablePath(d);
+  return d.savePath;
+}
 }  // namespace
 
 bool Load(CloudData& d) {
@@ -82,7 +87,8 @@ bool Load(CloudData& d) {
   d.tex = std::make_shared<FogMask>(d.cloudWidth, d.cloudHeight);
   engine::FileUtils& files = engine::FileUtils::instance();
   files.purgeCachedEntries();
-  const std::string path = writablePath(d);
+  d.savePath = writablePath(d);
+  const std::string& path = d.savePath;
   if (std::filesystem::exists(path)) {
     engine::assets::Decoded img = engine::assets::decodeImageFile(path, d.fileName());
     if (img.error.empty()) {
@@ -96,7 +102,7 @@ bool Load(CloudData& d) {
 
 void Flush(CloudData& d) {
   if (!d.saveClientDirty || !d.tex) return;
-  engine::render::savePng(writablePath(d), d.tex->pixels());
+  engine::render::savePng(savePath(d), d.tex->pixels());
   engine::FileUtils::instance().purgeCachedEntries();
   d.saveClientDirty = false;
 }
@@ -117,7 +123,7 @@ void Release(CloudData& d, bool lastWrite) {
 void Clear(CloudData& d) {
   if (!d.tex) return;
   std::error_code ec;
-  std::filesystem::remove(writablePath(d), ec);
+  std::filesystem::remove(savePath(d), ec);
   engine::FileUtils::instance().purgeCachedEntries();
   d.saveClientDirty = false;
   Release(d, false);

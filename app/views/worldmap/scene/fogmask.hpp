@@ -77,6 +77,9 @@ struct CloudData {
   std::function<bool()> fullyExplored;
   // "savedfog_<player>_<map>.png"
   std::string fileName() const;
+  // Its full path, made when the mask is made (the writes every few
+  // seconds build no text).
+  std::string savePath;
 };
 
 // A clearing: the brush's size, the size at which it ends, its centre.

@@ -758,7 +758,11 @@ void UIMain::drawActPoint(std::optional<double> forced) {
   curActPt_ = n;
   const auto* recover = act->GetRecoverTmpl(code);
   const double maxPoint = recover ? recover->maxPoint : 0;
-  actText_ = core::formatNumber(n) + "/" + core::formatNumber(maxPoint);
+  // Built in place: the text keeps its room from one count to the next.
+  actText_.clear();
+  core::appendNumber(actText_, n);
+  actText_ += '/';
+  core::appendNumber(actText_, maxPoint);
   if (actPt_) app::ViewUtil::SetSpriteFrameStr(*actPt_, actText_, -2);
   actPercent_ = ActPointPercent(n, maxPoint);
   if (actBar_) actBar_->setPercent(static_cast<float>(*actPercent_));

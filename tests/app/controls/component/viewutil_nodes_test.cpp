@@ -21,6 +21,7 @@
 #include "engine/ui/text.hpp"
 #include "packages/resource/res.hpp"
 #include "tests/app/controls/component/binding_fixture.hpp"
+#include "tests/support/allocation_count.hpp"
 #include "tests/support/app_reset.hpp"
 #include "tests/support/log_capture.hpp"
 
@@ -323,6 +324,32 @@ TEST_F(ViewUtilNodes, ImageFontTextReusesItsCharacterNodes) {
   EXPECT_FLOAT_EQ(chars[0]->getPosition().x, 6) << "left aligned";
   EXPECT_FLOAT_EQ(chars[0]->getPosition().y, 8) << "standing on the origin";
   EXPECT_FLOAT_EQ(chars[1]->getPosition().x, 18);
+}
+
+// A count shown anew in as many characters (the action points, a timer)
+// reuses its character nodes and pictures without allocating, once each
+// frame has been used, and lays them out as a new text would be.
+TEST_F(ViewUtilNodes, ImageFontCountShownAnewAllocatesNothing) {
+  loadFont();
+  auto n = Node::create();
+  scene_->addChild(n);
+  VU::SetSpriteFrameStr(*n, "0123456789/", -2);
+  VU::SetSpriteFrameStr(*n, "12/50", -2);
+  for (const char* text : {"13/50", "97/50", "10/50"}) {
+    SCOPED_TRACE(text);
+    const long long before = testsupport::allocations();
+    VU::SetSpriteFrameStr(*n, text, -2);
+    EXPECT_EQ(testsupport::allocations() - before, 0);
+    auto fresh = Node::create();
+    VU::SetSpriteFrameStr(*fresh, text, -2);
+    const std::vector<Node*> shown = VU::SpriteFrameStrNodes(*n), made = VU::SpriteFrameStrNodes(*fresh);
+    ASSERT_GE(shown.size(), made.size());
+    for (std::size_t i = 0; i < made.size(); ++i) {
+      EXPECT_FLOAT_EQ(shown[i]->getPosition().x, made[i]->getPosition().x) << i;
+      EXPECT_FLOAT_EQ(shown[i]->getPosition().y, made[i]->getPosition().y) << i;
+    }
+    EXPECT_EQ(pictures(*n), pictures(*fresh));
+  }
 }
 
 TEST_F(ViewUtilNodes, ImageFontSkipsCharactersWithoutFrame) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "app/controls/component/portraitutil.hpp"
 #include "app/controls/component/tableviewutil.hpp"
 #include "app/controls/component/viewutil_calls.hpp"
+#include "app/models/campaignmap/campaignmapmgr.hpp"
 #include "app/models/campaignmap/mapdesc/roadkeys.hpp"
 #include "app/models/hero/registration.hpp"
 #include "app/views/base/uiemptyview.hpp"
@@ -747,6 +749,26 @@ namespace {
 using campaignmap::UISideBar;
 using campaignmap::UISideBarRaid;
 using campaignmap::UIWarArmySideBar;
+
+// The tips are asked for ten times a second: once their file is read, a
+// moment when more tips apply than ever before grows nothing.
+TEST_F(WarMapScene, MoreTipsApplyingThanEverBeforeAllocateNothing) {
+  build();
+  auto war = app_->manager<campaignmap::CampaignMapMgr>();
+  const Value entry(core::Table::map({{"army", Value(core::Table::map({{"moveEndTime", Value(kNoon + 600)}}))}}));
+  const Value seasoned(core::Table::map({{"level", Value(20)}}));
+  const Value fresh(core::Table::map({{"level", Value(5)}}));
+  ASSERT_TRUE(war->GetHeroTips(entry, seasoned));
+  std::set<std::string> texts;
+  for (int i = 0; i < 40; ++i) {
+    const long long before = testsupport::allocations();
+    const auto tip = war->GetHeroTips(entry, fresh);
+    EXPECT_EQ(testsupport::allocations() - before, 0) << i;
+    ASSERT_TRUE(tip);
+    texts.insert(core::toDisplayText(tip->text));
+  }
+  EXPECT_EQ(texts, (std::set<std::string>{"行军中，请稍候", "我还需要历练"})) << "either tip, drawn at random";
+}
 
 TEST_F(WarMapScene, BubblesShowHideAndATapPausesThemSixtySeconds) {
   push("team", {{701, {{"pos", Value(1)}, {"heroId", Value(1)}}}});

@@ -14,6 +14,7 @@
 #include "app/views/worldmap/scene/fogcloudlayer.hpp"
 #include "engine/file_utils.hpp"
 #include "tests/app/views/worldmap/scene/mapscene_fixture.hpp"
+#include "tests/support/counting_new.hpp"
 
 namespace {
 
@@ -70,6 +71,15 @@ class FogTest : public worldmaptest::MapSceneFixture {
     std::filesystem::remove(fogFile());
     MapSceneFixture::TearDown();
   }
+  // Player 501's fog data for map 1, of the given size, with no mask yet.
+  static CloudData fogOf501(int width, int height) {
+    CloudData d;
+    d.playerId = "501";
+    d.mapId = 1;
+    d.cloudWidth = width;
+    d.cloudHeight = height;
+    return d;
+  }
   static std::string fogFile() { return engine::FileUtils::instance().writablePath() + "savedfog_501_1.png"; }
   CloudLayer& fog(worldmap::MapScene& s) {
     return dynamic_cast<CloudLayer&>(*s.mapNode()->getChildByName(CloudLayer::kName));
@@ -98,6 +108,31 @@ TEST_F(FogTest, TheAvatarBrushGrowsInPlaceAndShrinksOnTheMove) {
   layer->cloudData.saveClientDirty = false;
 }
 
+// The mask is written every few seconds while the avatar clears it: the
+// write makes no path anew, and a mask made for another player or map
+// writes to its own file.
+TEST_F(FogTest, AWriteMakesNoPathAndGoesToTheMasksOwnFile) {
+  CloudData d = fogOf501(8, 4);
+  EXPECT_FALSE(CloudSave::Load(d));
+  d.saveClientDirty = true;
+  const long long before = testsupport::allocations();
+  CloudSave::Flush(d);
+  EXPECT_EQ(testsupport::allocations() - before, 0);
+  EXPECT_TRUE(std::filesystem::exists(fogFile()));
+  EXPECT_FALSE(d.saveClientDirty);
+
+  d.playerId = "502";
+  d.tex = nullptr;
+  CloudSave::Load(d);
+  d.saveClientDirty = true;
+  CloudSave::Flush(d);
+  const std::string other = engine::FileUtils::instance().writablePath() + "savedfog_502_1.png";
+  EXPECT_TRUE(std::filesystem::exists(other));
+  CloudSave::Clear(d);
+  EXPECT_FALSE(std::filesystem::exists(other));
+  EXPECT_TRUE(std::filesystem::exists(fogFile())) << "the first player's file stays";
+}
+
 TEST_F(FogTest, TheFileRoundTripsTheExactPixelsAndIsKeptPerPlayerAndMap) {
   mapRecord(1, 720, 976);
   worldmap::MapScene& s = enter();
@@ -111,11 +146,7 @@ TEST_F(FogTest, TheFileRoundTripsTheExactPixelsAndIsKeptPerPlayerAndMap) {
   const engine::render::Image before = f.cloudData.tex->pixels();
   leave();
   ASSERT_TRUE(std::filesystem::exists(fogFile())) << "leaving within 3 s still writes";
-  CloudData again;
-  again.playerId = "501";
-  again.mapId = 1;
-  again.cloudWidth = 128;
-  again.cloudHeight = 64;
+  CloudData again = fogOf501(128, 64);
   EXPECT_TRUE(CloudSave::Load(again));
   EXPECT_EQ(again.tex->pixels().pixels, before.pixels);
   CloudData small = again;
