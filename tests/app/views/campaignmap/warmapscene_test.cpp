@@ -25,6 +25,7 @@
 #include "app/views/campaignmap/uiwararmy.hpp"
 #include "app/views/campaignmap/uiwararmysidebar.hpp"
 #include "core/callable.hpp"
+#include "core/sanitizer.hpp"
 #include "engine/render/scene_nodes.hpp"
 #include "engine/skeleton/skeleton_node.hpp"
 #include "engine/ui/layout.hpp"
@@ -753,6 +754,7 @@ using campaignmap::UIWarArmySideBar;
 // The tips are asked for ten times a second: once their file is read, a
 // moment when more tips apply than ever before grows nothing.
 TEST_F(WarMapScene, MoreTipsApplyingThanEverBeforeAllocateNothing) {
+  if (core::kAddressSanitizer) GTEST_SKIP() << "no table is kept under the address sanitizer";
   build();
   auto war = app_->manager<campaignmap::CampaignMapMgr>();
   const Value entry(core::Table::map({{"army", Value(core::Table::map({{"moveEndTime", Value(kNoon + 600)}}))}}));
