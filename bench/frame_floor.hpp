@@ -511,10 +511,9 @@ void sceneFrames(benchmark::State& state, bool moving, bool rasterise, Move&& mo
   // At rest, a frame that makes no sprite frame, makes, changes or lets go
   // of no texture, draws as many quads in as many draws as the last, walks
   // as many nodes, runs as many actions and sends nothing is a steady one:
-  // no text is shown anew,
   // nothing is loaded, nothing comes, goes or begins. What moves
-  // (animations, the clock's hands) moves without allocating, so such a
-  // frame should allocate nothing.
+  // (animations, the clock's hands, a count drawn in glyph sprites) moves
+  // without allocating, so such a frame should allocate nothing.
   const bool judge = !rasterise && !moving;
   long long steady = 0, steadyAllocs = 0, steadyAllocating = 0;
   engine::render::FrameStats last{};
