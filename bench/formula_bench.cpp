@@ -31,6 +31,8 @@ const Formula kFormulas[] = {
      "function(level) if level < 3 then return 0 elseif level < 6 then return -2500 else return -9900 end end", 1},
     {"owner_hp", "function(level, damage, count, owner) local hp = owner.attributes.hp return - count * 0.05 * hp end",
      4},
+    // A list made and let go of on every call, as a tip script's is.
+    {"list", "function(level) local t = {level, level * 2} return t[1] + t[2] end", 1},
 };
 
 constexpr benchmark::IterationCount kCalls = 1000000;
