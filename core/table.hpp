@@ -65,7 +65,6 @@ class Table final : public Object {
 
   // Array part for fast positional reads (values may be nil in holes).
   const std::vector<Value>& arrayPart() const noexcept { return array_; }
-  void reserveArray(std::size_t n) { array_.reserve(n); }
   // Room for n keyed entries, for a table whose keys are known ahead.
   void reserveEntries(std::size_t n) { entries_.reserve(n); }
 

@@ -187,10 +187,9 @@ class Reader {
     }
     lx_.next();
 
-    core::Ref<core::Table> t = core::Table::make();
+    core::Ref<core::Table> t = core::Table::make(positional);
     const std::size_t end = pending_.size();
     if (lines_) record(*t, line, base, end);
-    if (positional) t->reserveArray(positional);
     if (!mixed) {
       // Positional entries first (the array part, in order), then the keyed
       // ones in their order: the same table, as no key can repeat across

@@ -75,8 +75,7 @@ void reportCellTouch(const std::vector<core::Value>& rows, const ListTouchFn& to
 // ---- TableViewUtil ----
 
 core::Value rowsValue(const std::vector<core::Value>& rows) {
-  auto t = core::Table::make();
-  t->reserveArray(rows.size());
+  auto t = core::Table::make(rows.size());
   for (const core::Value& r : rows) t->push(r);
   return core::Value(t);
 }

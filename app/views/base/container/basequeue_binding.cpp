@@ -11,8 +11,7 @@ namespace {
 
 core::Value asList(const std::optional<BaseQueue::Values>& values) {
   if (!values) return {};
-  auto t = core::Table::make();
-  t->reserveArray(values->size());
+  auto t = core::Table::make(values->size());
   for (std::size_t i = 0; i < values->size(); ++i) t->set(core::Value(static_cast<double>(i + 1)), (*values)[i]);
   return core::Value(t);
 }
