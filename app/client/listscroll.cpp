@@ -13,6 +13,11 @@ constexpr std::string_view kScrollStep = "--scroll ";
 
 using Direction = engine::ui::ScrollView::Direction;
 
+// A press's "NAME", "NAME:2", ...
+std::string indexed(const std::string& name, int index) {
+  return index == 1 ? name : name + ":" + std::to_string(index);
+}
+
 std::string ownName(const engine::Node& node) {
   if (!node.getName().empty()) return node.getName();
   const auto bound = app::ViewUtil::BindName(node);
@@ -23,8 +28,7 @@ void collect(engine::Node& node, std::map<std::string, int>& seen, std::vector<S
   if (!node.isVisible()) return;
   if (auto* list = dynamic_cast<engine::ui::ScrollView*>(&node))
     if (const std::string name = listName(*list); !name.empty()) {
-      const int k = ++seen[name];
-      out.push_back({k == 1 ? name : name + ":" + std::to_string(k), list});
+      out.push_back({indexed(name, ++seen[name]), list});
     }
   for (const auto& child : node.getChildren()) collect(*child, seen, out);
 }
@@ -32,7 +36,7 @@ void collect(engine::Node& node, std::map<std::string, int>& seen, std::vector<S
 }  // namespace
 
 std::string ListScrollStep::text() const {
-  std::string out = index == 1 ? name : name + ":" + std::to_string(index);
+  std::string out = indexed(name, index);
   if (to == To::Start) out += ",start";
   if (to == To::Back) out += ",back";
   return out;
@@ -76,7 +80,7 @@ std::vector<ShownList> shownLists(engine::Node& root) {
 }
 
 engine::ui::ScrollView* findList(engine::Node& root, const ListScrollStep& step) {
-  const std::string want = step.index == 1 ? step.name : step.name + ":" + std::to_string(step.index);
+  const std::string want = indexed(step.name, step.index);
   for (const ShownList& l : shownLists(root))
     if (l.press == want) return l.list;
   return nullptr;
