@@ -264,6 +264,13 @@ Node parseNode(const DataNode& j, const ParseContext& names, const std::string& 
   return n;
 }
 
+// A field of a held row; a row not held is an error.
+VarValue heldField(const EvalContext& ctx, const std::string& table, double id, int field) {
+  std::optional<VarValue> v = ctx.held ? ctx.held(table, id, field) : std::nullopt;
+  if (!v) fail(core::strprintf("table \"%s\" has no row %g", table.c_str(), id));
+  return *v;
+}
+
 VarValue eval(const Node& n, const EvalContext& ctx) {
   auto arg = [&](std::size_t i) { return eval(n.args[i], ctx); };
   switch (n.op) {
@@ -292,20 +299,14 @@ VarValue eval(const Node& n, const EvalContext& ctx) {
       if (std::holds_alternative<std::string>(id)) fail("a row's id is a number");
       const double key =
           std::holds_alternative<double>(id) ? std::get<double>(id) : static_cast<double>(std::get<std::int64_t>(id));
-      const std::optional<VarValue> v = ctx.held ? ctx.held(n.name, key, n.rowField) : std::nullopt;
-      if (n.op == Op::Has) return std::int64_t{v.has_value()};
-      if (!v) fail(core::strprintf("table \"%s\" has no row %g", n.name.c_str(), key));
-      return *v;
+      if (n.op == Op::Has) return std::int64_t{ctx.held && ctx.held(n.name, key, n.rowField).has_value()};
+      return heldField(ctx, n.name, key, n.rowField);
     }
     case Op::Find: {
       if (!ctx.ids || !ctx.held) fail("there are no records to read");
       for (const double id : ctx.ids(n.name)) {
         EvalContext tried = ctx;
-        tried.row = [&ctx, &n, id](int field) -> VarValue {
-          std::optional<VarValue> v = ctx.held(n.name, id, field);
-          if (!v) fail(core::strprintf("table \"%s\" has no row %g", n.name.c_str(), id));
-          return *v;
-        };
+        tried.row = [&ctx, &n, id](int field) { return heldField(ctx, n.name, id, field); };
         if (isTrue(eval(n.args[0], tried))) return id;
       }
       return 0.0;
